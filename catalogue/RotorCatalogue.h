@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <ranges>
+#include <span>
+#include <string_view>
+
+#include "catalogue/Manufacturer.h"
+#include "catalogue/RotorSpec.h"
+
+namespace rotaglen {
+
+// The built-in rotor data: constant tables, nothing allocated or computed at start-up.
+class RotorCatalogue {
+public:
+    static std::string_view DisplayName(Manufacturer manufacturer);
+
+    // The group's rows in list order (empty for Other).
+    static std::span<const CatalogueEntry> Rotors(Manufacturer manufacturer);
+
+    // The group's rotor names in list order.
+    static auto RotorNames(Manufacturer manufacturer)
+    {
+        return Rotors(manufacturer) | std::views::transform(&CatalogueEntry::name);
+    }
+
+    // The first rotor of the group, or nothing for a group without rotors.
+    static std::optional<std::string_view> DefaultRotor(Manufacturer manufacturer);
+
+    // Exact, case-sensitive match over every group; no trimming, no partial match.
+    static std::optional<RotorSpec> FindRotor(std::string_view name);
+};
+
+// The rows of each maker, in the order the rotor list shows them.
+extern const std::span<const CatalogueEntry> kBeckmanRotors;
+extern const std::span<const CatalogueEntry> kSorvallRotors;
+
+}  // namespace rotaglen

@@ -50,7 +50,10 @@ public:
 
     const std::vector<std::string>& rotorList() const { return rotorList_; }
 
-    friend bool operator==(const FieldRecord&, const FieldRecord&) = default;
+    friend bool operator==(const FieldRecord& a, const FieldRecord& b)
+    {
+        return a.texts_ == b.texts_ && a.rotorList_ == b.rotorList_;
+    }
 
 private:
     static std::size_t index(Field field) { return static_cast<std::size_t>(field); }

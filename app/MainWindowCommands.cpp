@@ -128,12 +128,15 @@ bool MainWindowCommands::convert(const std::string& rcfTyped, const std::string&
             const double thousands = *rpm / kRpmUnit;
             rcf = (*radius * kRcfPerMmAt1000Rpm) * (thousands * thousands);
         }
-        // A speed so far below zero that its square leaves the range of a double.
-        if (!std::isfinite(rcf)) {
+        // A speed so far below zero that its square leaves the range of a double, or comes so
+        // close to its top that rounding it to 15 digits goes past it (1.7976931348623153E+308 is
+        // written "1.79769313486232E+308", which no double holds): no box could show that RCF.
+        const std::string rcfText = std::isfinite(rcf) ? GeneralNumberText(rcf) : std::string();
+        if (!std::isfinite(rcf) || !std::isfinite(LenientValue(rcfText))) {
             refuse(kRcfTooHigh, {Field::Text10, Field::Label17, Field::Label18});
             return false;
         }
-        fields_.setText(Field::Label18, GeneralNumberText(rcf));
+        fields_.setText(Field::Label18, rcfText);
     }
     fields_.setText(Field::Label18, WholeNumberText(LenientValue(text(Field::Label18))));
     fields_.setText(Field::Text9, text(Field::Label18));

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# ./dev fuzz [SECONDS]: builds the fuzz targets (libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each of them for SECONDS (default 300), all at once.
+# The corpus grows in build-fuzz/corpus; an input that breaks a rule is kept in
+# build-fuzz/findings. Exits non-zero on any finding.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-300}
+if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
+    echo "usage: ./dev fuzz [seconds per target]" >&2
+    exit 2
+fi
+
+build=build-fuzz
+targets=(lenient_value strict_value calculate)
+mkdir -p "$build/logs" "$build/findings"
+
+if ! { cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 &&
+    cmake --build "$build"; } >"$build/logs/build.log" 2>&1; then
+    tail -n 40 "$build/logs/build.log"
+    echo "fuzz: the fuzz targets did not build" >&2
+    exit 1
+fi
+
+pids=()
+for target in "${targets[@]}"; do
+    mkdir -p "$build/corpus/$target"
+    # The first folder takes the new inputs; the committed corpus is only read.
+    "$build/fuzz_$target" "$build/corpus/$target" "tests/fuzz/corpus/$target" \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+        -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
+        >"$build/logs/$target.log" 2>&1 &
+    pids+=($!)
+done
+
+failed=0
+for i in "${!targets[@]}"; do
+    target=${targets[$i]}
+    log=$build/logs/$target.log
+    if wait "${pids[$i]}"; then
+        runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+        echo "fuzz: $target ${runs:-?} runs in ${seconds}s, no finding"
+    else
+        failed=1
+        echo "fuzz: $target FOUND A FAULT (log: $log)"
+        grep -E 'rule broken|Assertion|ERROR: |runtime error|SUMMARY|Test unit written' "$log" | head -n 20 || tail -n 30 "$log"
+    fi
+done
+exit "$failed"

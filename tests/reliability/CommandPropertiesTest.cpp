@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/NumberRules.h"
 #include "catalogue/RotorCatalogue.h"
 #include "tests/core/CoreDoubles.h"
 #include "tests/reliability/HostileTexts.h"
@@ -166,6 +167,33 @@ TEST_P(EveryRotorOfTheCatalogue, EveryRcfUpToTheLimitComesBackWithinRounding)
         ASSERT_TRUE(failure.empty()) << failure;
     }
     RecordProperty("presses", static_cast<int>(presses));
+}
+
+// Pasted texts far longer than the fuzz targets try, whose digits and exponent must be weighed
+// together: each is read as the C library reads it, and a press on it in either box goes by the
+// rules.
+TEST(PastedTexts, AMegabyteLongIsReadWhole)
+{
+    constexpr std::size_t kMegabyte = 1'000'000;
+    const std::string texts[] = {
+        "1" + std::string(kMegabyte, '0'),                // beyond doubles
+        std::string(kMegabyte, ' ') + "5000",             // 5000
+        "0." + std::string(kMegabyte, '0') + "1e1000000", // 0.1
+        std::string(kMegabyte, '0') + "1e-999990",        // below the denormals
+        "1" + std::string(kMegabyte, '0') + "e-1000000",  // 1
+        "-" + std::string(kMegabyte, '9'),                // beyond doubles, negative
+        std::string(kMegabyte / 2, '7') + "e-" + std::to_string(kMegabyte / 2 - 3), // 777.77...
+    };
+    for (const std::string& text : texts) {
+        EXPECT_EQ(LenientValue(text), ReferenceLenientValue(text)) << Printable(text);
+        for (const Field box : {Field::Text9, Field::Text10}) {
+            CoreWindow window;
+            window.fields.setText(box, text);
+            std::size_t presses = 0;
+            const std::string failure = PressCalculateAndCheck(window, presses);
+            EXPECT_TRUE(failure.empty()) << failure;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Reliability, EveryRotorOfTheCatalogue, ::testing::ValuesIn(EveryRotor()), TestName);

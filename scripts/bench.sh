@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Start-up time to the first painted frame and peak memory of the main window, against a bare Qt
+# window with one label: on a virtual X server (xcb) and on the offscreen platform.
+#   ./dev bench [--runs N] [--warmup N]     (ROTAGLEN_BUILD_DIR picks another build folder)
+# It reports; it does not pass or fail on the targets.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=${ROTAGLEN_BUILD_DIR:-build}
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build_dir" --target rotaglen_startup_bench -- --quiet
+bench=$build_dir/bench/rotaglen_startup_bench
+
+# A desktop session has a private runtime folder; without one Qt warns on every start.
+runtime_dir=$(mktemp -d)
+trap 'rm -rf "$runtime_dir"' EXIT
+export XDG_RUNTIME_DIR=$runtime_dir
+
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb "$bench" "$@"
+QT_QPA_PLATFORM=offscreen "$bench" "$@"

@@ -193,7 +193,7 @@ int main(int argc, char** argv)
             return usage(argv[0]);
         }
     }
-    Series main{"rotaglen", programs.size() > 0 ? programs[0] : ROTAGLEN_PROGRAM, {}};
+    Series rotaglen{"rotaglen", programs.size() > 0 ? programs[0] : ROTAGLEN_PROGRAM, {}};
     Series bare{"bare window", programs.size() > 1 ? programs[1] : BARE_WINDOW_PROGRAM, {}};
     const std::vector<std::string> env = childEnvironment(FIRST_FRAME_PROBE);
     std::FILE* errors = std::tmpfile();
@@ -206,7 +206,7 @@ int main(int argc, char** argv)
     // Alternate, and swap the order in every other pair, so that drift in the machine's load and
     // any advantage of going first or second fall on both programs alike.
     for (int i = -warmup; i < runs; ++i) {
-        Series* order[2] = {&bare, &main};
+        Series* order[2] = {&bare, &rotaglen};
         if (i % 2 != 0)
             std::swap(order[0], order[1]);
         for (Series* series : order) {
@@ -222,13 +222,14 @@ int main(int argc, char** argv)
     std::printf("%s: medians of %d alternating runs each\n", platform != nullptr ? platform : "default",
                 runs);
     std::printf("  %-12s %11s %10s %14s\n", "", "first frame", "peak RSS", "(RSS in-proc)");
-    for (const Series* series : {&bare, &main})
+    for (const Series* series : {&bare, &rotaglen})
         std::printf("  %-12s %8.1f ms %6.1f MiB %10.1f MiB\n", series->label.c_str(),
                     series->medianOf(&Run::firstFrameMs), series->medianOf(&Run::peakRssMiB),
                     series->medianOf(&Run::selfPeakRssMiB));
-    const double timeRatio = main.medianOf(&Run::firstFrameMs) / bare.medianOf(&Run::firstFrameMs);
-    const double memoryRatio = main.medianOf(&Run::peakRssMiB) / bare.medianOf(&Run::peakRssMiB);
-    const double selfMemoryRatio = main.medianOf(&Run::selfPeakRssMiB) / bare.medianOf(&Run::selfPeakRssMiB);
+    const double timeRatio = rotaglen.medianOf(&Run::firstFrameMs) / bare.medianOf(&Run::firstFrameMs);
+    const double memoryRatio = rotaglen.medianOf(&Run::peakRssMiB) / bare.medianOf(&Run::peakRssMiB);
+    const double selfMemoryRatio =
+        rotaglen.medianOf(&Run::selfPeakRssMiB) / bare.medianOf(&Run::selfPeakRssMiB);
     std::printf("  %-12s %10.2fx %9.2fx %13.2fx   targets <= 1.25x, <= 1.10x\n", "ratio", timeRatio,
                 memoryRatio, selfMemoryRatio);
     return 0;

@@ -29,7 +29,7 @@ for target in "${targets[@]}"; do
     # The first folder takes the new inputs; the committed corpus is only read.
     "$build/fuzz_$target" "$build/corpus/$target" "tests/fuzz/corpus/$target" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
-        -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
+        -print_final_stats=1 -dict=tests/fuzz/numbers.dict -artifact_prefix="$build/findings/$target-" \
         >"$build/logs/$target.log" 2>&1 &
     pids+=($!)
 done

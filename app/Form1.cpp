@@ -1,0 +1,243 @@
+#include "app/Form1.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/FormParts.h"
+#include "app/InputBox.h"
+#include "app/QtPlatform.h"
+#include "app/RotorBox.h"
+#include "app/Twips.h"
+#include "infowindows/Form2.h"
+#include "infowindows/Form3.h"
+#include "infowindows/Form5.h"
+
+namespace rotaglen {
+
+namespace {
+
+std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
+
+} // namespace
+
+struct Form1::Desktop {
+    QtMessageBox messages;
+    SystemClock clock;
+    SystemDateLocale locale;
+
+    Services services() { return {messages, clock, locale, std::make_shared<DesktopBrowser>()}; }
+};
+
+Form1::Form1() : Form1(std::make_unique<Desktop>()) {}
+
+Form1::Form1(std::unique_ptr<Desktop> desktop) : Form1(desktop->services(), std::move(desktop)) {}
+
+Form1::Form1(const Services& services) : Form1(services, nullptr) {}
+
+Form1::Form1(const Services& services, std::unique_ptr<Desktop>&& desktop)
+    : desktop_(std::move(desktop)), browser_(services.browser),
+      commands_(*this, services.messages, services.clock, services.locale)
+{
+    if (desktop_)
+        desktop_->messages.setOwner(this);
+    build();
+    wire();
+    commands_.Form_Load();
+    // The date line is the one text whose length depends on the user: the locale's short date.
+    // Its box grows to the right where the line needs it, over the empty strip at the bottom.
+    WidenToText(*labels_[Index(Field::Label15)], width());
+    CentreOnScreen(*this);
+}
+
+Form1::~Form1() = default;
+
+void Form1::build()
+{
+    MakeFixedWindow(*this, "Form1", QStringLiteral("Rotaglen 1.0"), TwipsSize(6495, 5790));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    const QColor white(kFieldWhite);
+    const auto field = [this](Field which, QLabel* label) { labels_[Index(which)] = label; };
+
+    // The title band is wider than the window and so reaches its right edge.
+    auto* band = new QWidget(this);
+    band->setObjectName(QStringLiteral("Frame6"));
+    band->setGeometry(TwipsBox(0, 0, 6735, 495));
+    SetColours(*band, QColor(kTitleBand));
+    QLabel* title = AddLabel(*band, "Label1", TwipsBox(2250, 120, 2235, 255), QStringLiteral("Rotaglen 1.0"),
+                             QColor(kTitleBand));
+    title->setFont(DesignFont(kTitlePixelSize));
+
+    QGroupBox* choose = AddFrame(*this, "Frame3", TwipsBox(240, 600, 3015, 1215));
+    QPushButton* beckman = AddButton(*choose, "Command2", TwipsBox(120, 240, 855, 375),
+                                     QStringLiteral("&Beckman "), QStringLiteral("Beckman Instruments"));
+    QPushButton* sorvall = AddButton(*choose, "Command3", TwipsBox(1080, 240, 855, 375),
+                                     QStringLiteral("&Sorvall"), QStringLiteral("Sorvall Rotors"));
+    QPushButton* other = AddButton(*choose, "Command5", TwipsBox(2040, 240, 855, 375),
+                                   QStringLiteral("&Other"), QStringLiteral("unavailable with this version"));
+    other->setEnabled(false); // no rotors of other makers yet
+    QPushButton* about =
+        AddButton(*choose, "Command6", TwipsBox(120, 720, 855, 375), QStringLiteral("&About"));
+    QPushButton* help =
+        AddButton(*choose, "Command8", TwipsBox(1080, 720, 855, 375), QStringLiteral("&Help"));
+    QPushButton* website = AddButton(*choose, "Command7", TwipsBox(2040, 720, 855, 375),
+                                     QStringLiteral("&Website"), QStringLiteral("Orvane website"));
+
+    QGroupBox* rotor = AddFrame(*this, "Frame4", TwipsBox(3480, 600, 2775, 1215), QStringLiteral("Rotor"));
+    QLabel* maker = AddLabel(*rotor, "Label16", TwipsBox(240, 360, 1935, 255), {}, white);
+    maker->setToolTip(QStringLiteral("manufacturer"));
+    field(Field::Label16, maker);
+    Combo1_ = new RotorBox(rotor);
+    Combo1_->setObjectName(QStringLiteral("Combo1"));
+    Combo1_->setGeometry(TwipsBox(225, 720, 2175, 315));
+    Combo1_->setToolTip(QStringLiteral("select rotor"));
+    SetColours(*Combo1_, white);
+
+    QGroupBox* specs =
+        AddFrame(*this, "Frame2", TwipsBox(240, 2040, 3015, 3375), QStringLiteral("Rotor specifications"));
+    struct SpecRow {
+        const char* captionName;
+        const char* caption;
+        const char* valueName;
+        Field value;
+    };
+    constexpr SpecRow kRows[] = {
+        {"Label2", "max speed (rpm)", "Label19", Field::Label19},
+        {"Label3", "max RCF (g)", "Label20", Field::Label20},
+        {"Label4", "R max (mm)", "Label21", Field::Label21},
+        {"Label5", "R min (mm)", "Label22", Field::Label22},
+        {"Label9", "R av (mm)", "Label23", Field::Label23},
+        {"Label6", "No. tubes,vol (ml)", "Label24", Field::Label24},
+        {"Label7", "capacity (ml)", "Label25", Field::Label25},
+        {"Label8", "k factor", "Label26", Field::Label26},
+    };
+    constexpr int kFirstRowTop = Pixels(360);
+    constexpr int kRowStep = Pixels(360);
+    int top = kFirstRowTop;
+    for (const SpecRow& row : kRows) {
+        AddLabel(*specs, row.captionName, QRect(Pixels(240), top, Pixels(1335), Pixels(255)),
+                 QString::fromLatin1(row.caption), QColor(kSpecCaption));
+        field(row.value,
+              AddLabel(*specs, row.valueName, QRect(Pixels(1800), top, Pixels(855), Pixels(255)), {}, white));
+        top += kRowStep;
+    }
+
+    const auto addInput = [&white](QWidget& frame, const char* name) {
+        auto* box = new InputBox(&frame);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setGeometry(TwipsBox(1440, 360, 855, 285));
+        SetColours(*box, white);
+        return box;
+    };
+    QGroupBox* rcfCalculator =
+        AddFrame(*this, "Frame5", TwipsBox(3480, 2040, 2775, 1215), QStringLiteral("RCF calculator"));
+    AddLabel(*rcfCalculator, "Label11", TwipsBox(240, 360, 975, 255), QStringLiteral("  Input RPM:"),
+             QColor(kRpmCalculatorCaption));
+    Text10_ = addInput(*rcfCalculator, "Text10");
+    AddLabel(*rcfCalculator, "Label13", TwipsBox(240, 720, 975, 255), QStringLiteral("RCF at RPM:"),
+             QColor(kRpmCalculatorCaption));
+    field(Field::Label18, AddLabel(*rcfCalculator, "Label18", TwipsBox(1440, 720, 855, 255), {}, white));
+
+    QGroupBox* rpmCalculator =
+        AddFrame(*this, "Frame1", TwipsBox(3480, 3360, 2775, 1215), QStringLiteral("RPM calculator"));
+    AddLabel(*rpmCalculator, "Label10", TwipsBox(240, 360, 975, 255), QStringLiteral("  Input RCF:"),
+             QColor(kRcfCalculatorCaption));
+    Text9_ = addInput(*rpmCalculator, "Text9");
+    AddLabel(*rpmCalculator, "Label12", TwipsBox(240, 720, 975, 255), QStringLiteral("RPM at RCF:"),
+             QColor(kRcfCalculatorCaption));
+    field(Field::Label17, AddLabel(*rpmCalculator, "Label17", TwipsBox(1440, 720, 855, 255), {}, white));
+
+    QGroupBox* commands = AddFrame(*this, "Frame7", TwipsBox(3480, 4680, 2775, 735));
+    QPushButton* calculate = AddButton(*commands, "Command4", TwipsBox(120, 240, 855, 375),
+                                       QStringLiteral("&calculate"), QStringLiteral("calculate RCF or RPM"));
+    QPushButton* reset =
+        AddButton(*commands, "Command9", TwipsBox(1080, 240, 735, 375), QStringLiteral("&reset"));
+    QPushButton* quit =
+        AddButton(*commands, "Command1", TwipsBox(1920, 240, 735, 375), QStringLiteral("&quit"));
+
+    field(Field::Label15, AddLabel(*this, "Label15", TwipsBox(2760, 5520, 1575, 255)));
+
+    // The keyboard order: the calculator first, then the commands, the makers, the information
+    // buttons and last the rotor box, from which Tab wraps round to the RPM input.
+    const QWidget* const order[] = {Text10_, Text9_, calculate, reset, quit,    beckman,
+                                    sorvall, other,  about,     help,  website, Combo1_};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+    ShowFocusedButtonAsDefault(*this, calculate);
+    Text10_->setFocus();
+}
+
+void Form1::wire()
+{
+    const auto button = [this](const char* name) {
+        return findChild<QPushButton*>(QString::fromLatin1(name));
+    };
+    QPushButton* calculate = button("Command4");
+    connect(calculate, &QPushButton::clicked, this, [this] { commands_.Command4_Click(); });
+    connect(button("Command2"), &QPushButton::clicked, this, [this] { commands_.Command2_Click(); });
+    connect(button("Command3"), &QPushButton::clicked, this, [this] { commands_.Command3_Click(); });
+    connect(button("Command5"), &QPushButton::clicked, this, [this] { commands_.Command5_Click(); });
+    connect(button("Command9"), &QPushButton::clicked, this, [this] { commands_.Command9_Click(); });
+    connect(button("Command1"), &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(button("Command6"), &QPushButton::clicked, this, &Form1::Command6_Click);
+    connect(button("Command8"), &QPushButton::clicked, this, &Form1::Command8_Click);
+    connect(button("Command7"), &QPushButton::clicked, this, &Form1::Command7_Click);
+    connect(Combo1_, &RotorBox::chosen, this, [this] { commands_.Combo1_Click(); });
+    connect(Text9_, &InputBox::clicked, this, [this] { commands_.Text9_Click(); });
+    connect(Text10_, &InputBox::clicked, this, [this] { commands_.Text10_Click(); });
+
+    // Calculate is the window's default button: Enter in an input box or in the rotor box
+    // presses it. Enter on another button presses that button, which handles the key itself.
+    for (QLineEdit* box : {static_cast<QLineEdit*>(Text9_), static_cast<QLineEdit*>(Text10_)})
+        connect(box, &QLineEdit::returnPressed, calculate, &QPushButton::click);
+    connect(Combo1_, &RotorBox::enterPressed, calculate, &QPushButton::click);
+}
+
+void Form1::Command1_Click() { close(); }
+
+void Form1::Command6_Click() { Form2::Open(); }
+
+void Form1::Command7_Click() { Form5::Open(browser_); }
+
+void Form1::Command8_Click() { Form3::Open(); }
+
+std::string Form1::text(Field field) const
+{
+    switch (field) {
+    case Field::Combo1:
+        return Combo1_->currentText().toStdString();
+    case Field::Text9:
+        return Text9_->text().toStdString();
+    case Field::Text10:
+        return Text10_->text().toStdString();
+    default:
+        return labels_[Index(field)]->text().toStdString();
+    }
+}
+
+void Form1::setText(Field field, std::string_view text)
+{
+    const QString value = FromUtf8(text);
+    switch (field) {
+    case Field::Combo1:
+        Combo1_->setFieldText(value);
+        return;
+    case Field::Text9:
+        Text9_->setText(value);
+        return;
+    case Field::Text10:
+        Text10_->setText(value);
+        return;
+    default:
+        labels_[Index(field)]->setText(value);
+        return;
+    }
+}
+
+void Form1::clearRotorList() { Combo1_->removeAllEntries(); }
+
+void Form1::appendRotor(std::string_view name) { Combo1_->appendEntry(FromUtf8(name)); }
+
+} // namespace rotaglen

@@ -1,0 +1,58 @@
+#include "infowindows/Form5.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include "app/FormParts.h"
+#include "app/Twips.h"
+#include "infowindows/BuildSettings.h"
+#include "infowindows/OpenOnce.h"
+
+namespace rotaglen {
+
+namespace {
+
+QPointer<Form5> openWindow;
+
+} // namespace
+
+Form5* Form5::Open(std::shared_ptr<WebsiteOpener> browser)
+{
+    return OpenOnce(openWindow, [&browser] { return new Form5(std::move(browser)); });
+}
+
+Form5::Form5(std::shared_ptr<WebsiteOpener> browser) : browser_(std::move(browser))
+{
+    MakeIndependentWindow(*this, Qt::Window);
+    MakeFixedWindow(*this, "Form5", FromUtf8(WebsiteAddress), TwipsSize(2970, 1215));
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    QLabel* question = AddWrappedLabel(
+        *this, "Label1", TwipsBox(0, 120, 3015, 495),
+        QStringLiteral("This requires a web browser and internet connection. Do you wish to continue?"));
+    question->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    // Neither button is the window's default: Enter presses the one that has the focus.
+    QPushButton* yes = AddButton(*this, "Command1", TwipsBox(600, 720, 735, 375), QStringLiteral("Yes"));
+    QPushButton* no = AddButton(*this, "Command2", TwipsBox(1680, 720, 735, 375), QStringLiteral("No"));
+    connect(yes, &QPushButton::clicked, this, &Form5::Command1_Click);
+    connect(no, &QPushButton::clicked, this, &Form5::Command2_Click);
+    setTabOrder(yes, no);
+    ShowFocusedButtonAsDefault(*this, nullptr);
+    yes->setFocus();
+}
+
+// The window is gone from the screen before the browser is asked for, so that a slow browser
+// start does not leave the question standing.
+void Form5::Command1_Click()
+{
+    close();
+    if (browser_)
+        browser_->open(WebsiteAddress);
+}
+
+void Form5::Command2_Click() { close(); }
+
+} // namespace rotaglen

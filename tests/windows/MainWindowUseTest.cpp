@@ -1,0 +1,289 @@
+#include <QWheelEvent>
+
+#include <functional>
+
+#include "catalogue/RotorCatalogue.h"
+#include "tests/windows/WindowTestSupport.h"
+
+namespace rotaglen::testing {
+namespace {
+
+const std::vector<std::string> kType100Ti{"100000", "799772", "71.6", "39.5", "55.5", "8 x 6.5", "52", "15"};
+const std::vector<std::string> kT890{"90000", "692149", "76.5", "34.2", "55.0", "8 x 12.5", "100", "25.1"};
+
+std::vector<std::string> listOf(QComboBox& combo)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < combo.count(); ++i)
+        names.push_back(combo.itemText(i).toStdString());
+    return names;
+}
+
+std::vector<std::string> namesOf(Manufacturer manufacturer)
+{
+    const auto names = RotorCatalogue::RotorNames(manufacturer);
+    return {names.begin(), names.end()};
+}
+
+using MainWindowUse = MainWindowTest;
+
+TEST_F(MainWindowUse, StartsWithBeckmanInstrumentsAndType100TiButNoEntryChosen)
+{
+    EXPECT_EQ(text("Label15"), "3/7/2026 09:05 AM");
+    EXPECT_EQ(text("Label16"), "Beckman Instruments");
+    auto* combo = control<QComboBox>("Combo1");
+    EXPECT_EQ(combo->currentText(), "Type 100Ti");
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(listOf(*combo), namesOf(Manufacturer::BeckmanInstruments));
+    EXPECT_EQ(specTexts(), kType100Ti);
+    for (const char* name : {"Text9", "Text10", "Label17", "Label18"})
+        EXPECT_EQ(text(name), "") << name;
+    EXPECT_EQ(focusedName(), "Text10");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// Sorvall, "SS-34" from the list, RCF 10000 and Enter, then a click into the RPM box.
+TEST_F(MainWindowUse, TypicalUseFromSorvallToTheNextConversion)
+{
+    clickOn("Command3");
+    EXPECT_EQ(text("Label16"), "Sorvall Centrifuges");
+    EXPECT_EQ(text("Combo1"), "T-890");
+    EXPECT_EQ(listOf(*control<QComboBox>("Combo1")), namesOf(Manufacturer::Sorvall));
+    EXPECT_EQ(specTexts(), kT890);
+
+    chooseWithMouse("SS-34");
+    EXPECT_EQ(text("Combo1"), "SS-34");
+    EXPECT_EQ(text("Label19"), "20500");
+    EXPECT_EQ(text("Label20"), "50228");
+    EXPECT_EQ(text("Label21"), "107.0");
+
+    typeInto("Text9", "10000");
+    press(Qt::Key_Return);
+    EXPECT_EQ(text("Text9"), "10000");
+    EXPECT_EQ(text("Label18"), "10000");
+    EXPECT_EQ(text("Text10"), "9147");
+    EXPECT_EQ(text("Label17"), "9147");
+    EXPECT_TRUE(messages.shown.empty());
+
+    clickOn("Text10");
+    EXPECT_EQ(text("Text10"), "9147");
+    EXPECT_EQ(text("Text9"), "");
+    EXPECT_EQ(text("Label17"), "");
+    EXPECT_EQ(text("Label18"), "");
+    EXPECT_EQ(text("Combo1"), "SS-34");
+    EXPECT_EQ(text("Label19"), "20500");
+}
+
+TEST_F(MainWindowUse, ManufacturerButtonsRefillTheListWithoutDuplicates)
+{
+    clickOn("Command2");
+    clickOn("Command3");
+    clickOn("Command2");
+    auto* combo = control<QComboBox>("Combo1");
+    EXPECT_EQ(listOf(*combo), namesOf(Manufacturer::BeckmanInstruments));
+    EXPECT_EQ(combo->currentText(), "Type 100Ti");
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(specTexts(), kType100Ti);
+}
+
+TEST_F(MainWindowUse, ArrowKeysInTheRotorBoxChooseTheNextEntry)
+{
+    typeInto("Text9", "5000");
+    control("Combo1")->setFocus();
+    press(Qt::Key_Down); // no entry was chosen: the first one
+    EXPECT_EQ(text("Combo1"), "Type 100Ti");
+    EXPECT_EQ(text("Text9"), ""); // the choice empties the calculator
+    press(Qt::Key_Down);
+    EXPECT_EQ(text("Combo1"), "Type 90Ti");
+    EXPECT_EQ(text("Label19"), "90000");
+    press(Qt::Key_Up);
+    EXPECT_EQ(text("Combo1"), "Type 100Ti");
+    EXPECT_EQ(specTexts(), kType100Ti);
+}
+
+// Choosing the rotor already shown still runs the choice, which empties the calculator.
+TEST_F(MainWindowUse, ChoosingTheShownRotorAgainEmptiesTheCalculator)
+{
+    typeInto("Text9", "10000");
+    press(Qt::Key_Return);
+    ASSERT_EQ(text("Text10"), "11182");
+    chooseWithMouse("Type 100Ti");
+    for (const char* name : {"Text9", "Text10", "Label17", "Label18"})
+        EXPECT_EQ(text(name), "") << name;
+    EXPECT_EQ(specTexts(), kType100Ti);
+}
+
+// Typing a rotor's name is not choosing it: Enter calculates for the rotor shown, and no entry is
+// added to the list, whether the field is left by Enter or by the focus moving on.
+TEST_F(MainWindowUse, TypingARotorNameNeitherChoosesItNorAddsIt)
+{
+    auto* combo = control<QComboBox>("Combo1");
+    const auto before = listOf(*combo);
+    typeInto("Text9", "10000");
+    QLineEdit* field = combo->lineEdit();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "Type 90Ti");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(text("Combo1"), "Type 90Ti");
+    EXPECT_EQ(specTexts(), kType100Ti);
+    EXPECT_EQ(text("Text9"), "10000");
+    EXPECT_EQ(text("Text10"), "11182"); // calculated with Type 100Ti's radius
+
+    field->selectAll();
+    QTest::keyClicks(field, "Type 80Ti");
+    press(Qt::Key_Tab);
+    EXPECT_NE(focusedName(), "Combo1");
+    EXPECT_EQ(specTexts(), kType100Ti);
+    EXPECT_EQ(text("Text10"), "11182");
+
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "SS-34 new rotor");
+    QTest::keyClick(field, Qt::Key_Enter);
+    EXPECT_EQ(listOf(*combo), before);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(MainWindowUse, TypingALetterCompletesNothing)
+{
+    QLineEdit* field = control<QComboBox>("Combo1")->lineEdit();
+    field->setFocus();
+    field->clear();
+    QTest::keyClicks(field, "S");
+    EXPECT_EQ(field->text(), "S");
+}
+
+TEST_F(MainWindowUse, TheWheelOverTheRotorBoxChangesNothing)
+{
+    auto* combo = control<QComboBox>("Combo1");
+    combo->setFocus();
+    const QPoint at = combo->rect().center();
+    QWheelEvent wheel(at, combo->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(combo, &wheel);
+    EXPECT_EQ(combo->currentText(), "Type 100Ti");
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(specTexts(), kType100Ti);
+}
+
+// A click clears the other box and both results; keyboard focus and the program's own writes
+// clear nothing; a click into the box that has the focus clears again.
+TEST_F(MainWindowUse, OnlyAMouseClickIntoAnInputBoxClearsTheOthers)
+{
+    typeInto("Text9", "10000");
+    press(Qt::Key_Return);
+    ASSERT_EQ(text("Text10"), "11182");
+
+    control("Text10")->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), "Text9");
+    for (const auto& [name, expected] :
+         {std::pair{"Text9", "10000"}, {"Text10", "11182"}, {"Label17", "11182"}, {"Label18", "10000"}})
+        EXPECT_EQ(text(name), expected) << name;
+
+    clickOn("Text9"); // already focused
+    EXPECT_EQ(text("Text9"), "10000");
+    EXPECT_EQ(text("Text10"), "");
+    EXPECT_EQ(text("Label17"), "");
+    EXPECT_EQ(text("Label18"), "");
+
+    press(Qt::Key_Return);
+    ASSERT_EQ(text("Text10"), "11182");
+    clickOn("Text9");
+    EXPECT_EQ(text("Text10"), "");
+}
+
+TEST_F(MainWindowUse, ARightClickOrAPressThatEndsOutsideIsNoClick)
+{
+    typeInto("Text9", "10000");
+    press(Qt::Key_Return);
+    QWidget* box = control("Text10");
+    QTest::mouseClick(box, Qt::RightButton, {}, box->rect().center());
+    QTest::mousePress(box, Qt::LeftButton, {}, box->rect().center());
+    QTest::mouseRelease(box, Qt::LeftButton, {}, box->rect().bottomRight() + QPoint(20, 20));
+    EXPECT_EQ(text("Text9"), "10000");
+    EXPECT_EQ(text("Label18"), "10000");
+}
+
+TEST_F(MainWindowUse, ADoubleClickIntoAnInputBoxClearsLikeAClick)
+{
+    typeInto("Text9", "10000");
+    press(Qt::Key_Return);
+    QWidget* box = control("Text10");
+    // Its second press arrives as a double-click event.
+    const QPoint at = box->rect().center();
+    QTest::mouseClick(box, Qt::LeftButton, {}, at);
+    control<QLineEdit>("Text9")->setText("10000");
+    QMouseEvent second(QEvent::MouseButtonDblClick, at, box->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(box, &second);
+    QTest::mouseRelease(box, Qt::LeftButton, {}, at);
+    EXPECT_EQ(text("Text9"), "");
+    EXPECT_EQ(text("Text10"), "11182");
+}
+
+// The warning is shown while the refused values are still in view, and the fields it names are
+// emptied once it has been dismissed.
+TEST_F(MainWindowUse, AWarningEmptiesItsFieldsAfterItIsDismissed)
+{
+    std::vector<std::string> whileShown;
+    struct Watching final : MessageBox {
+        std::function<void(const Message&)> onShow;
+        void show(const Message& message) override { onShow(message); }
+    } watching;
+    watching.onShow = [this, &whileShown](const Message& message) {
+        whileShown = {std::string(message.title), text("Text9"), text("Text10"), text("Label17")};
+    };
+    window = std::make_unique<Form1>(Form1::Services{watching, clock, locale, browser});
+    Activate(*window);
+
+    typeInto("Text10", "100001");
+    press(Qt::Key_Return);
+    EXPECT_EQ(whileShown, (std::vector<std::string>{"RPM", "", "100001", ""}));
+    EXPECT_EQ(text("Text10"), "100001");
+    EXPECT_EQ(text("Text9"), "");
+
+    // Both boxes filled: a click into the RCF box, then Shift+Tab, which clears nothing, back to
+    // the RPM box.
+    typeInto("Text9", "900000");
+    press(Qt::Key_Backtab);
+    ASSERT_EQ(focusedName(), "Text10");
+    control<QLineEdit>("Text10")->selectAll();
+    QTest::keyClicks(control("Text10"), "50000");
+    clickOn("Command4");
+    EXPECT_EQ(whileShown, (std::vector<std::string>{"RCF", "900000", "50000", ""}));
+    EXPECT_EQ(text("Text9"), "900000");
+    EXPECT_EQ(text("Text10"), "");
+    EXPECT_EQ(text("Label17"), "");
+}
+
+TEST_F(MainWindowUse, ResetEmptiesTheCalculatorAndKeepsTheRotor)
+{
+    clickOn("Command3");
+    typeInto("Text10", "10000");
+    clickOn("Command4");
+    ASSERT_EQ(text("Label18"), "8545");
+    clickOn("Command9");
+    for (const char* name : {"Text9", "Text10", "Label17", "Label18"})
+        EXPECT_EQ(text(name), "") << name;
+    EXPECT_EQ(specTexts(), kT890);
+    EXPECT_EQ(text("Combo1"), "T-890");
+}
+
+TEST_F(MainWindowUse, CalculateWithNothingTypedAsksForData)
+{
+    clickOn("Command4");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0], kEnterData);
+    EXPECT_EQ(specTexts(), kType100Ti);
+}
+
+TEST_F(MainWindowUse, QuitClosesTheMainWindow)
+{
+    clickOn("Command1");
+    EXPECT_FALSE(window->isVisible());
+}
+
+} // namespace
+} // namespace rotaglen::testing

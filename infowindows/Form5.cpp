@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "app/FormParts.h"
 #include "app/Twips.h"
 #include "infowindows/BuildSettings.h"
@@ -34,9 +36,16 @@ Form5::Form5(std::shared_ptr<WebsiteOpener> browser) : browser_(std::move(browse
         QStringLiteral("This requires a web browser and internet connection. Do you wish to continue?"));
     question->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    // Neither button is the window's default: Enter presses the one that has the focus.
     QPushButton* yes = AddButton(*this, "Command1", TwipsBox(600, 720, 735, 375), QStringLiteral("Yes"));
     QPushButton* no = AddButton(*this, "Command2", TwipsBox(1680, 720, 735, 375), QStringLiteral("No"));
+    // The question's box is drawn a little wider than the window. In the substitute face its first
+    // line would reach past the window's edge and be cut, so it wraps within the window instead,
+    // taking a third line in the room above the buttons.
+    question->resize(std::min(question->width(), width() - question->x()), question->height());
+    question->resize(question->width(), std::clamp(question->heightForWidth(question->width()),
+                                                   question->height(), yes->y() - question->y()));
+
+    // Neither button is the window's default: Enter presses the one that has the focus.
     connect(yes, &QPushButton::clicked, this, &Form5::Command1_Click);
     connect(no, &QPushButton::clicked, this, &Form5::Command2_Click);
     setTabOrder(yes, no);

@@ -261,13 +261,20 @@ TEST_F(InfoWindows, WebsiteAsksInItsDesignWithTheFocusOnYes)
     QWidget* website = open("Command7", "Form5");
     ASSERT_NE(website, nullptr);
     const Placed kWebsite[] = {
-        {"Label1", "Form5", TwipsBox(0, 120, 3015, 495),
-         "This requires a web browser and internet connection. Do you wish to continue?", ""},
         {"Command1", "Form5", TwipsBox(600, 720, 735, 375), "Yes", ""},
         {"Command2", "Form5", TwipsBox(1680, 720, 735, 375), "No", ""},
     };
     for (const Placed& placed : kWebsite)
         ExpectPlaced(*website, placed);
+    // The question wraps within the window, in the room above the buttons.
+    auto* question = Find<QLabel>(*website, "Label1");
+    EXPECT_EQ(question->text(),
+              "This requires a web browser and internet connection. Do you wish to continue?");
+    EXPECT_EQ(question->pos(), TwipsPoint(0, 120));
+    EXPECT_EQ(question->width(), std::min(Pixels(3015), website->width()));
+    EXPECT_GE(question->height(), Pixels(495));
+    EXPECT_LE(question->geometry().bottom(), Pixels(720) - 1);
+    EXPECT_EQ(question->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     ASSERT_TRUE(QTest::qWaitForWindowActive(website));
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "Command1");
 }

@@ -16,13 +16,25 @@ QString Describe(const QWidget& widget)
     return widget.window()->objectName() + QLatin1Char('.') + widget.objectName();
 }
 
+// The part of a widget's box that its window shows: a box may be drawn reaching past the edge.
+QRect VisibleRect(const QWidget& widget)
+{
+    QRect visible = widget.rect();
+    for (const QWidget* w = &widget; w->parentWidget(); w = w->parentWidget()) {
+        const QRect parent = w->parentWidget()->rect().translated(-widget.mapTo(w->parentWidget(), QPoint()));
+        visible &= parent;
+    }
+    return visible;
+}
+
 void ExpectButtonFits(QPushButton& button)
 {
     QStyleOptionButton option;
     option.initFrom(&button);
     option.text = button.text();
     option.features = button.autoDefault() ? QStyleOptionButton::AutoDefaultButton : QStyleOptionButton::None;
-    const QRect contents = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    const QRect contents =
+        button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button) & VisibleRect(button);
     const QSize text = button.fontMetrics().size(Qt::TextShowMnemonic | Qt::TextSingleLine, button.text());
     EXPECT_LE(text.width(), contents.width())
         << Describe(button).toStdString() << " " << button.text().toStdString();
@@ -32,7 +44,7 @@ void ExpectButtonFits(QPushButton& button)
 // A single line fits when both its width and its height do.
 void ExpectLineFits(const QLabel& label, const QString& text)
 {
-    const QRect room = label.contentsRect();
+    const QRect room = label.contentsRect() & VisibleRect(label);
     const QFontMetrics metrics = label.fontMetrics();
     EXPECT_LE(metrics.horizontalAdvance(text), room.width())
         << Describe(label).toStdString() << " '" << text.toStdString() << "'";
@@ -43,6 +55,8 @@ void ExpectLineFits(const QLabel& label, const QString& text)
 void ExpectParagraphFits(const QLabel& label)
 {
     const QFontMetrics metrics = label.fontMetrics();
+    EXPECT_EQ(VisibleRect(label), label.rect())
+        << Describe(label).toStdString() << " reaches out of its window";
     EXPECT_LE(label.heightForWidth(label.width()), label.height()) << Describe(label).toStdString();
     for (const QString& word : label.text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
         EXPECT_LE(metrics.horizontalAdvance(word), label.width())

@@ -161,10 +161,10 @@ void Form1::build()
 
     // The keyboard order: the calculator first, then the commands, the makers, the information
     // buttons and last the rotor box, from which Tab wraps round to the RPM input.
-    const QWidget* const order[] = {Text10_, Text9_, calculate, reset, quit,    beckman,
-                                    sorvall, other,  about,     help,  website, Combo1_};
+    QWidget* const order[] = {Text10_, Text9_, calculate, reset, quit,    beckman,
+                              sorvall, other,  about,     help,  website, Combo1_};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+        setTabOrder(order[i], order[i + 1]);
     ShowFocusedButtonAsDefault(*this, calculate);
     Text10_->setFocus();
 }

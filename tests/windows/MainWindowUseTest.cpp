@@ -2,6 +2,9 @@
 
 #include <functional>
 
+#include <QSignalSpy>
+
+#include "app/RotorBox.h"
 #include "catalogue/RotorCatalogue.h"
 #include "tests/windows/WindowTestSupport.h"
 
@@ -143,6 +146,33 @@ TEST_F(MainWindowUse, TypingARotorNameNeitherChoosesItNorAddsIt)
     QTest::keyClick(field, Qt::Key_Enter);
     EXPECT_EQ(listOf(*combo), before);
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// The rotor choice is reported for a pick from the list only: never for the program's own refills
+// and texts, nor for typing, leaving the field or Enter in it.
+TEST_F(MainWindowUse, OnlyAPickFromTheListReportsARotorChoice)
+{
+    auto* combo = control<RotorBox>("Combo1");
+    QSignalSpy choices(combo, &RotorBox::chosen);
+    clickOn("Command3");
+    clickOn("Command2");
+    pressAccessKey(Qt::Key_S);
+    QLineEdit* field = combo->lineEdit();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "T-890");
+    QTest::keyClick(field, Qt::Key_Return);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(choices.count(), 0);
+
+    chooseWithMouse("SS-34");
+    EXPECT_EQ(choices.count(), 1);
+    combo->setFocus();
+    press(Qt::Key_Down);
+    EXPECT_EQ(choices.count(), 2);
+    EXPECT_EQ(text("Combo1"), "SM-24 (outer)"); // the entry after SS-34
+    EXPECT_EQ(text("Label19"), "20500");
+    EXPECT_EQ(text("Label20"), "51965");
 }
 
 TEST_F(MainWindowUse, TypingALetterCompletesNothing)

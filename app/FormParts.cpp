@@ -27,6 +27,8 @@ QFont FontOf(const char* family, int pixelSize, QFont::StyleHint hint)
     font.setStyleHint(hint);
     font.setWeight(QFont::Normal);
     font.setItalic(false);
+    // Glyphs snapped to whole pixels are rendered once each and look crisper at these small sizes.
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/Accessibility.h"
 #include "app/FormParts.h"
 #include "app/InputBox.h"
 #include "app/QtPlatform.h"
@@ -56,6 +57,7 @@ Form1::~Form1() = default;
 void Form1::build()
 {
     MakeFixedWindow(*this, "Form1", QStringLiteral("Rotaglen 1.0"), TwipsSize(6495, 5790));
+    SetAccessibleRole(staticMetaObject, QAccessible::Window);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     const QColor white(kFieldWhite);
@@ -86,7 +88,8 @@ void Form1::build()
                                      QStringLiteral("&Website"), QStringLiteral("Orvane website"));
 
     QGroupBox* rotor = AddFrame(*this, "Frame4", TwipsBox(3480, 600, 2775, 1215), QStringLiteral("Rotor"));
-    QLabel* maker = AddLabel(*rotor, "Label16", TwipsBox(240, 360, 1935, 255), {}, white);
+    // The manufacturer line has no caption of its own: screen readers tell it by its tooltip.
+    QLabel* maker = AddFieldLabel(*rotor, "Label16", TwipsBox(240, 360, 1935, 255));
     maker->setToolTip(QStringLiteral("manufacturer"));
     field(Field::Label16, maker);
     Combo1_ = new RotorBox(rotor);
@@ -117,10 +120,13 @@ void Form1::build()
     constexpr int kRowStep = Pixels(360);
     int top = kFirstRowTop;
     for (const SpecRow& row : kRows) {
-        AddLabel(*specs, row.captionName, QRect(Pixels(240), top, Pixels(1335), Pixels(255)),
-                 QString::fromLatin1(row.caption), QColor(kSpecCaption));
-        field(row.value,
-              AddLabel(*specs, row.valueName, QRect(Pixels(1800), top, Pixels(855), Pixels(255)), {}, white));
+        QLabel* caption =
+            AddLabel(*specs, row.captionName, QRect(Pixels(240), top, Pixels(1335), Pixels(255)),
+                     QString::fromLatin1(row.caption), QColor(kSpecCaption));
+        QLabel* value =
+            AddFieldLabel(*specs, row.valueName, QRect(Pixels(1800), top, Pixels(855), Pixels(255)));
+        SetCaption(*caption, *value);
+        field(row.value, value);
         top += kRowStep;
     }
 
@@ -133,21 +139,27 @@ void Form1::build()
     };
     QGroupBox* rcfCalculator =
         AddFrame(*this, "Frame5", TwipsBox(3480, 2040, 2775, 1215), QStringLiteral("RCF calculator"));
-    AddLabel(*rcfCalculator, "Label11", TwipsBox(240, 360, 975, 255), QStringLiteral("  Input RPM:"),
-             QColor(kRpmCalculatorCaption));
+    QLabel* rpmCaption = AddLabel(*rcfCalculator, "Label11", TwipsBox(240, 360, 975, 255),
+                                  QStringLiteral("  Input RPM:"), QColor(kRpmCalculatorCaption));
     Text10_ = addInput(*rcfCalculator, "Text10");
-    AddLabel(*rcfCalculator, "Label13", TwipsBox(240, 720, 975, 255), QStringLiteral("RCF at RPM:"),
-             QColor(kRpmCalculatorCaption));
-    field(Field::Label18, AddLabel(*rcfCalculator, "Label18", TwipsBox(1440, 720, 855, 255), {}, white));
+    SetCaption(*rpmCaption, *Text10_);
+    QLabel* rcfResultCaption = AddLabel(*rcfCalculator, "Label13", TwipsBox(240, 720, 975, 255),
+                                        QStringLiteral("RCF at RPM:"), QColor(kRpmCalculatorCaption));
+    QLabel* rcfResult = AddFieldLabel(*rcfCalculator, "Label18", TwipsBox(1440, 720, 855, 255));
+    SetCaption(*rcfResultCaption, *rcfResult);
+    field(Field::Label18, rcfResult);
 
     QGroupBox* rpmCalculator =
         AddFrame(*this, "Frame1", TwipsBox(3480, 3360, 2775, 1215), QStringLiteral("RPM calculator"));
-    AddLabel(*rpmCalculator, "Label10", TwipsBox(240, 360, 975, 255), QStringLiteral("  Input RCF:"),
-             QColor(kRcfCalculatorCaption));
+    QLabel* rcfCaption = AddLabel(*rpmCalculator, "Label10", TwipsBox(240, 360, 975, 255),
+                                  QStringLiteral("  Input RCF:"), QColor(kRcfCalculatorCaption));
     Text9_ = addInput(*rpmCalculator, "Text9");
-    AddLabel(*rpmCalculator, "Label12", TwipsBox(240, 720, 975, 255), QStringLiteral("RPM at RCF:"),
-             QColor(kRcfCalculatorCaption));
-    field(Field::Label17, AddLabel(*rpmCalculator, "Label17", TwipsBox(1440, 720, 855, 255), {}, white));
+    SetCaption(*rcfCaption, *Text9_);
+    QLabel* rpmResultCaption = AddLabel(*rpmCalculator, "Label12", TwipsBox(240, 720, 975, 255),
+                                        QStringLiteral("RPM at RCF:"), QColor(kRcfCalculatorCaption));
+    QLabel* rpmResult = AddFieldLabel(*rpmCalculator, "Label17", TwipsBox(1440, 720, 855, 255));
+    SetCaption(*rpmResultCaption, *rpmResult);
+    field(Field::Label17, rpmResult);
 
     QGroupBox* commands = AddFrame(*this, "Frame7", TwipsBox(3480, 4680, 2775, 735));
     QPushButton* calculate = AddButton(*commands, "Command4", TwipsBox(120, 240, 855, 375),

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "app/Accessibility.h"
 #include "app/DesignFrame.h"
 #include "app/rotaglen.xpm"
 
@@ -41,6 +42,20 @@ QColor ReadableOn(const QColor& background, const QColor& systemText)
     return background.lightness() >= 128 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
+// Labels hold plain text at the top of a box that keeps its size, as AddLabel says.
+QLabel* Placed(QLabel* label, const char* name, const QRect& box, const QString& text)
+{
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(box);
+    label->setBackgroundRole(QPalette::Button);
+    label->setForegroundRole(QPalette::ButtonText);
+    label->setAutoFillBackground(true);
+    label->setText(text);
+    return label;
+}
+
 } // namespace
 
 QFont DesignFont(int pixelSize) { return FontOf(kDesignFamily, pixelSize, QFont::SansSerif); }
@@ -61,16 +76,7 @@ void SetColours(QWidget& widget, const QColor& colour)
 
 QLabel* AddLabel(QWidget& parent, const char* name, const QRect& box, const QString& text)
 {
-    auto* label = new QLabel(&parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setGeometry(box);
-    label->setBackgroundRole(QPalette::Button);
-    label->setForegroundRole(QPalette::ButtonText);
-    label->setAutoFillBackground(true);
-    label->setText(text);
-    return label;
+    return Placed(new QLabel(&parent), name, box, text);
 }
 
 QLabel* AddLabel(QWidget& parent, const char* name, const QRect& box, const QString& text,
@@ -78,6 +84,13 @@ QLabel* AddLabel(QWidget& parent, const char* name, const QRect& box, const QStr
 {
     QLabel* label = AddLabel(parent, name, box, text);
     SetColours(*label, background);
+    return label;
+}
+
+QLabel* AddFieldLabel(QWidget& parent, const char* name, const QRect& box)
+{
+    QLabel* label = Placed(new FieldLabel(&parent), name, box, {});
+    SetColours(*label, QColor(kFieldWhite));
     return label;
 }
 

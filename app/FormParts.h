@@ -51,6 +51,10 @@ QLabel* AddLabel(QWidget& parent, const char* name, const QRect& box, const QStr
 QLabel* AddLabel(QWidget& parent, const char* name, const QRect& box, const QString& text,
                  const QColor& background);
 
+// A label that shows one of the window's fields, white as fields are. Screen readers read it by
+// its value; SetCaption tells them what the value is.
+QLabel* AddFieldLabel(QWidget& parent, const char* name, const QRect& box);
+
 // A label whose text wraps at word boundaries within its box, as the information windows show
 // their texts.
 QLabel* AddWrappedLabel(QWidget& parent, const char* name, const QRect& box, const QString& text);

@@ -2,6 +2,7 @@
 
 #include "app/InputBox.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -86,6 +87,20 @@ void RotorBox::setFieldText(const QString& text)
     const QSignalBlocker quiet(this);
     setCurrentIndex(-1);
     setEditText(text);
+}
+
+// The list is made when it is first needed, so it is named only then.
+void RotorBox::showPopup()
+{
+    view()->setAccessibleName(toolTip());
+    QComboBox::showPopup();
+}
+
+bool RotorBox::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTipChange)
+        field_->setAccessibleName(toolTip());
+    return QComboBox::event(event);
 }
 
 void RotorBox::wheelEvent(QWheelEvent* event) { event->ignore(); }

@@ -20,12 +20,18 @@ public:
     // Sets the text in the field, with no entry of the list chosen.
     void setFieldText(const QString& text);
 
+    // Screen readers on Linux read the box by its text, the rotor's name. Its text field and its
+    // list, which hold the focus while the user types or picks, are named after the box's tooltip
+    // instead, so that they are announced by what they are for.
+    void showPopup() override;
+
 signals:
     void chosen();
     // Enter pressed in the text field.
     void enterPressed();
 
 protected:
+    bool event(QEvent* event) override;
     // The wheel scrolls the window under the pointer rather than change the rotor in passing.
     void wheelEvent(QWheelEvent* event) override;
 

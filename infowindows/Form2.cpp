@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "app/Accessibility.h"
 #include "app/FormParts.h"
 #include "app/Twips.h"
 #include "infowindows/BuildSettings.h"
@@ -28,6 +29,7 @@ Form2::Form2()
     // Out of the task bar: a tool window, still a top-level window of its own.
     MakeIndependentWindow(*this, Qt::Tool);
     MakeFixedWindow(*this, "Form2", QStringLiteral("About"), TwipsSize(3615, 3270));
+    SetAccessibleRole(staticMetaObject, QAccessible::Dialog);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/Accessibility.h"
 #include "app/FormParts.h"
 #include "app/Twips.h"
 #include "infowindows/BuildSettings.h"
@@ -45,6 +46,7 @@ Form3::Form3()
 {
     MakeIndependentWindow(*this, Qt::Window);
     MakeFixedWindow(*this, "Form3", QStringLiteral("Help"), TwipsSize(5910, 4575));
+    SetAccessibleRole(staticMetaObject, QAccessible::Dialog);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(kFieldWhite));
     setPalette(palette);
@@ -79,6 +81,9 @@ Form3::Form3()
     QLabel* exponent = addText("Label10", TwipsBox(4080, 2280, 135, 135), QStringLiteral("2"));
     exponent->setFont(ExponentFont());
     exponent->move(formula->geometry().topRight() + QPoint(1, 0) + kExponentOffset);
+    // A screen reader reads the two labels one after the other, and a "2" standing alone after the
+    // bracket would not say that it is raised: it is read as what it means.
+    exponent->setAccessibleName(QStringLiteral("squared"));
 
     // The reports paragraph takes a line more in the substitute face than the window was drawn
     // for. Its box grows to hold it, and the e-mail address below moves down as far as needed, in

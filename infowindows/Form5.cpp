@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/Accessibility.h"
 #include "app/FormParts.h"
 #include "app/Twips.h"
 #include "infowindows/BuildSettings.h"
@@ -28,6 +29,7 @@ Form5::Form5(std::shared_ptr<WebsiteOpener> browser) : browser_(std::move(browse
 {
     MakeIndependentWindow(*this, Qt::Window);
     MakeFixedWindow(*this, "Form5", FromUtf8(WebsiteAddress), TwipsSize(2970, 1215));
+    SetAccessibleRole(staticMetaObject, QAccessible::Dialog);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 

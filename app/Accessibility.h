@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QAccessible>
+#include <QLabel>
+
+class QMetaObject;
+
+// What screen readers are told about the windows, through Qt's accessibility (the AT-SPI bus on
+// Linux desktops).
+namespace rotaglen {
+
+// A label that shows a field of a window: a rotor's specification, a result, the manufacturer.
+// A screen reader reads a label by its accessible name, so the name must be the value itself:
+// exactly the text shown, also while the field is empty, never its caption or its frame's title
+// in place of an empty value (which is what a plain label falls back to).
+class FieldLabel final : public QLabel {
+    Q_OBJECT
+public:
+    explicit FieldLabel(QWidget* parent);
+};
+
+// Tells screen readers that `caption` says what `control` is: the caption labels the control and
+// the control is labelled by it. A field keeps its value as its name and gets the caption as its
+// description; an input box, whose value is read from its text, is named by the caption. Leading
+// blanks that indent a caption on screen are left out.
+void SetCaption(QLabel& caption, QWidget& control);
+
+// Screen readers announce every window of `windowClass` in `role`: a window that only informs or
+// asks is a dialog, whose texts they read out when it opens.
+void SetAccessibleRole(const QMetaObject& windowClass, QAccessible::Role role);
+
+} // namespace rotaglen

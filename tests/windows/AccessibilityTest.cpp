@@ -233,6 +233,8 @@ TEST_F(Accessibility, NoControlOfAnyWindowIsNamelessAndEveryLabelReadsAsShown)
             EXPECT_EQ(Name(accessible), exponent ? "squared" : label->text().toStdString());
             if (label->window() == window.get() && values.count(label->objectName().toStdString())) {
                 EXPECT_NE(Description(accessible), "") << "a value without its caption";
+                // Qt announces a label's new text only while the label has no name of its own.
+                EXPECT_TRUE(label->accessibleName().isEmpty()) << "a value whose changes go unannounced";
             }
         }
     }

@@ -49,8 +49,8 @@ void MainWindowCommands::Combo1_Click()
 {
     clearCalculator();
     // A name that is in no list (only typing can make one) leaves the rotor shown as it is.
-    if (const auto spec = RotorCatalogue::FindRotor(text(Field::Combo1)))
-        showSpec(*spec);
+    if (const auto specs = RotorCatalogue::FindRotor(text(Field::Combo1)))
+        showSpec(*specs);
 }
 
 void MainWindowCommands::Command9_Click() { clearCalculator(); }
@@ -152,21 +152,21 @@ void MainWindowCommands::showManufacturer(Manufacturer manufacturer)
 
     const auto rotor = RotorCatalogue::DefaultRotor(manufacturer);
     fields_.setText(Field::Combo1, rotor.value_or(""));
-    const auto spec = rotor ? RotorCatalogue::FindRotor(*rotor) : std::nullopt;
-    showSpec(spec.value_or(kNoRotor));
+    const auto specs = rotor ? RotorCatalogue::FindRotor(*rotor) : std::nullopt;
+    showSpec(specs.value_or(kNoRotor));
     clearCalculator();
 }
 
-void MainWindowCommands::showSpec(const RotorSpec& spec)
+void MainWindowCommands::showSpec(const RotorSpec& specs)
 {
-    fields_.setText(Field::Label19, spec.MaxSpeed);
-    fields_.setText(Field::Label20, spec.MaxRcf);
-    fields_.setText(Field::Label21, spec.RMax);
-    fields_.setText(Field::Label22, spec.RMin);
-    fields_.setText(Field::Label23, spec.RAv.value_or(kMissingValue));
-    fields_.setText(Field::Label24, spec.TubesVol);
-    fields_.setText(Field::Label25, spec.Capacity);
-    fields_.setText(Field::Label26, spec.KFactor);
+    fields_.setText(Field::Label19, specs.MaxSpeed);
+    fields_.setText(Field::Label20, specs.MaxRcf);
+    fields_.setText(Field::Label21, specs.RMax);
+    fields_.setText(Field::Label22, specs.RMin);
+    fields_.setText(Field::Label23, specs.RAv.value_or(kMissingValue));
+    fields_.setText(Field::Label24, specs.TubesVol);
+    fields_.setText(Field::Label25, specs.Capacity);
+    fields_.setText(Field::Label26, specs.KFactor);
 }
 
 void MainWindowCommands::clearCalculator()

@@ -37,7 +37,7 @@ public:
 
 private:
     void showManufacturer(Manufacturer manufacturer);
-    void showSpec(const RotorSpec& spec);
+    void showSpec(const RotorSpec& specs);
     void clearCalculator();
     // Shows the warning, then empties the fields it names: once the user has dismissed it, so
     // that the refused values stay in view while it is open.

@@ -41,7 +41,7 @@ std::optional<RotorSpec> RotorCatalogue::FindRotor(std::string_view name)
     for (const auto group : {kBeckmanRotors, kSorvallRotors}) {
         for (const CatalogueEntry& entry : group) {
             if (entry.name == name)
-                return entry.spec;
+                return entry.specs;
         }
     }
     return std::nullopt;

@@ -25,7 +25,7 @@ struct RotorSpec {
 // One row of the catalogue: a rotor name and its specifications.
 struct CatalogueEntry {
     std::string_view name;
-    RotorSpec spec;
+    RotorSpec specs;
 };
 
 }  // namespace rotaglen

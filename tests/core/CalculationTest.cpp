@@ -195,11 +195,11 @@ TEST(Calculator, EveryRotorRoundTripsItsLimits)
                 continue;
             CoreWindow window;
             window.chooseRotor(entry.name);
-            window.calculate(entry.spec.MaxRcf, "");
-            EXPECT_EQ(window[Field::Text10], entry.spec.MaxSpeed) << entry.name;
+            window.calculate(entry.specs.MaxRcf, "");
+            EXPECT_EQ(window[Field::Text10], entry.specs.MaxSpeed) << entry.name;
             window.commands.Command9_Click();
-            window.calculate("", entry.spec.MaxSpeed);
-            EXPECT_EQ(window[Field::Text9], entry.spec.MaxRcf) << entry.name;
+            window.calculate("", entry.specs.MaxSpeed);
+            EXPECT_EQ(window[Field::Text9], entry.specs.MaxRcf) << entry.name;
             EXPECT_TRUE(window.messages.shown.empty()) << entry.name;
             ++checked;
         }

@@ -83,13 +83,13 @@ TEST(FindRotor, FindsEveryRowByItsExactName)
     for (const CatalogueEntry& entry : allEntries()) {
         const auto found = RotorCatalogue::FindRotor(entry.name);
         ASSERT_TRUE(found.has_value()) << entry.name;
-        EXPECT_EQ(*found, entry.spec) << entry.name;
+        EXPECT_EQ(*found, entry.specs) << entry.name;
     }
 }
 
 struct KnownRow {
     std::string_view name;
-    RotorSpec spec;
+    RotorSpec specs;
 };
 
 // Rows whose texts the program must show exactly as the makers print them: kept zeros, texts
@@ -132,7 +132,7 @@ TEST_P(KnownRows, ShowsTheMakersTextsExactly)
 {
     const auto found = RotorCatalogue::FindRotor(GetParam().name);
     ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(*found, GetParam().spec);
+    EXPECT_EQ(*found, GetParam().specs);
 }
 
 std::string caseName(const ::testing::TestParamInfo<KnownRow>& info)
@@ -175,9 +175,9 @@ TEST(RotorCatalogueTexts, LimitsAndRadiusArePlainDecimals)
     const std::regex decimal("[0-9]+(\\.[0-9])?");
     for (const CatalogueEntry& entry : allEntries()) {
         const std::string name(entry.name);
-        EXPECT_TRUE(std::regex_match(std::string(entry.spec.MaxSpeed), whole)) << name;
-        EXPECT_TRUE(std::regex_match(std::string(entry.spec.MaxRcf), whole)) << name;
-        EXPECT_TRUE(std::regex_match(std::string(entry.spec.RMax), decimal)) << name;
+        EXPECT_TRUE(std::regex_match(std::string(entry.specs.MaxSpeed), whole)) << name;
+        EXPECT_TRUE(std::regex_match(std::string(entry.specs.MaxRcf), whole)) << name;
+        EXPECT_TRUE(std::regex_match(std::string(entry.specs.RMax), decimal)) << name;
     }
 }
 
@@ -187,9 +187,9 @@ TEST(RotorCatalogueTexts, MaxRcfFollowsFromSpeedAndRadiusExceptForThree)
 {
     std::set<std::string> outside;
     for (const CatalogueEntry& entry : allEntries()) {
-        const double speedThousands = LenientValue(entry.spec.MaxSpeed) / 1000;
-        const double rcf = (LenientValue(entry.spec.RMax) * 1.117) * (speedThousands * speedThousands);
-        if (WholeNumberText(LenientValue(GeneralNumberText(rcf))) != entry.spec.MaxRcf)
+        const double speedThousands = LenientValue(entry.specs.MaxSpeed) / 1000;
+        const double rcf = (LenientValue(entry.specs.RMax) * 1.117) * (speedThousands * speedThousands);
+        if (WholeNumberText(LenientValue(GeneralNumberText(rcf))) != entry.specs.MaxRcf)
             outside.emplace(entry.name);
     }
     EXPECT_EQ(outside, (std::set<std::string>{"F-20/MICRO", "GS-3", "SH-3000/microplate"}));

@@ -67,7 +67,7 @@ struct ManufacturerCase {
     Manufacturer manufacturer;
     const char* displayName;
     const char* rotor;
-    std::vector<std::string> spec;
+    std::vector<std::string> specs;
 };
 
 void PrintTo(const ManufacturerCase& c, std::ostream* out) { *out << c.name; }
@@ -90,7 +90,7 @@ TEST_P(ManufacturerButton, ShowsItsListAndDefaultRotor)
         EXPECT_EQ(window[Field::Label16], c.displayName);
         EXPECT_EQ(window.fields.rotorList(), namesOf(c.manufacturer));
         EXPECT_EQ(window[Field::Combo1], c.rotor);
-        EXPECT_EQ(specTexts(window), c.spec);
+        EXPECT_EQ(specTexts(window), c.specs);
         expectCalculatorEmpty(window);
     }
 }
@@ -170,14 +170,14 @@ TEST_P(Clearing, EmptiesOnlyItsFields)
     CoreWindow window;
     window.chooseRotor("SS-34");
     window.calculate("10000", "");
-    const std::vector<std::string> spec = specTexts(window);
+    const std::vector<std::string> specs = specTexts(window);
     const FieldRecord before = window.fields;
 
     (window.commands.*GetParam().press)();
 
     for (std::size_t i = 0; i < kCalculatorFields.size(); ++i)
         EXPECT_EQ(window[kCalculatorFields[i]], GetParam().after[i]) << i;
-    EXPECT_EQ(specTexts(window), spec);
+    EXPECT_EQ(specTexts(window), specs);
     for (const Field field : {Field::Label15, Field::Label16, Field::Combo1})
         EXPECT_EQ(window[field], before.text(field));
     EXPECT_EQ(window.fields.rotorList(), before.rotorList());

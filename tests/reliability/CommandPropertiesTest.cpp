@@ -36,8 +36,8 @@ std::vector<Rotor> EveryRotor()
     for (const auto manufacturer : {Manufacturer::BeckmanInstruments, Manufacturer::Sorvall}) {
         for (const CatalogueEntry& entry : RotorCatalogue::Rotors(manufacturer)) {
             rotors.push_back({rotors.size(), manufacturer, std::string(entry.name),
-                              std::string(entry.spec.MaxSpeed), std::string(entry.spec.MaxRcf),
-                              std::string(entry.spec.RMax)});
+                              std::string(entry.specs.MaxSpeed), std::string(entry.specs.MaxRcf),
+                              std::string(entry.specs.RMax)});
         }
     }
     // The Other group has no rotor; its empty fields are held to the same rules.

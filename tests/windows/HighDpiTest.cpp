@@ -359,10 +359,10 @@ TEST_F(HighDpi, NoCatalogueTextIsClippedAtTheFactor)
         for (const CatalogueEntry& entry : RotorCatalogue::Rotors(manufacturer)) {
             const QString name = QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size()));
             ExpectLineInkFits(rotorField->font(), name, rotorRoom, factor, "Combo1");
-            const RotorSpec& spec = entry.spec;
+            const RotorSpec& specs = entry.specs;
             for (const std::string_view value :
-                 {spec.MaxSpeed, spec.MaxRcf, spec.RMax, spec.RMin, spec.RAv.value_or("   - "), spec.TubesVol,
-                  spec.Capacity, spec.KFactor})
+                 {specs.MaxSpeed, specs.MaxRcf, specs.RMax, specs.RMin, specs.RAv.value_or("   - "), specs.TubesVol,
+                  specs.Capacity, specs.KFactor})
                 ExpectInkFits(*valueBox, QString::fromUtf8(value.data(), qsizetype(value.size())), factor);
         }
     }

@@ -44,10 +44,10 @@ TEST_F(TextFit, EveryCatalogueTextFitsTheFieldThatShowsIt)
         for (const CatalogueEntry& entry : RotorCatalogue::Rotors(manufacturer)) {
             const QString name = QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size()));
             EXPECT_LE(rotorField->fontMetrics().horizontalAdvance(name), rotorRoom) << entry.name;
-            const RotorSpec& spec = entry.spec;
+            const RotorSpec& specs = entry.specs;
             for (const std::string_view value :
-                 {spec.MaxSpeed, spec.MaxRcf, spec.RMax, spec.RMin, spec.RAv.value_or("   - "), spec.TubesVol,
-                  spec.Capacity, spec.KFactor})
+                 {specs.MaxSpeed, specs.MaxRcf, specs.RMax, specs.RMin, specs.RAv.value_or("   - "), specs.TubesVol,
+                  specs.Capacity, specs.KFactor})
                 ExpectLineFits(*valueBox, QString::fromUtf8(value.data(), qsizetype(value.size())));
         }
     }

@@ -9,7 +9,7 @@ class QMetaObject;
 // Linux desktops).
 namespace rotaglen {
 
-// A label that shows a field of a window: a rotor's specification, a result, the manufacturer.
+// A label that shows a field of a window: one of a rotor's figures, a result, the manufacturer.
 // A screen reader reads a label by its accessible name, so the name must be the value itself:
 // exactly the text shown, also while the field is empty, never its caption or its frame's title
 // in place of an empty value (which is what a plain label falls back to). Give it no accessible

@@ -9,7 +9,7 @@ std::string twoDigits(int value)
     return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
 }
 
-}  // namespace
+} // namespace
 
 std::string DateLineText(const LocalDateTime& when, const DateLocale& locale)
 {
@@ -18,4 +18,4 @@ std::string DateLineText(const LocalDateTime& when, const DateLocale& locale)
            locale.timeSeparator() + twoDigits(when.minute) + (when.hour < 12 ? " AM" : " PM");
 }
 
-}  // namespace rotaglen
+} // namespace rotaglen

@@ -6,9 +6,9 @@ namespace rotaglen {
 
 struct LocalDateTime {
     int year = 0;
-    int month = 1;  // 1 to 12
-    int day = 1;    // 1 to 31
-    int hour = 0;   // 0 to 23
+    int month = 1; // 1 to 12
+    int day = 1;   // 1 to 31
+    int hour = 0;  // 0 to 23
     int minute = 0;
 };
 
@@ -31,4 +31,4 @@ public:
 // noon both show as 12, so 00:05 is "12:05 AM" and 12:00 is "12:00 PM".
 std::string DateLineText(const LocalDateTime& when, const DateLocale& locale);
 
-}  // namespace rotaglen
+} // namespace rotaglen

@@ -10,8 +10,8 @@ namespace rotaglen {
 
 namespace {
 
-constexpr double kRcfPerMmAt1000Rpm = 1.117;  // RCF = 1.117 x R max (mm) x (RPM / 1000)^2
-constexpr double kRpmUnit = 1000.0;           // the formula takes the speed in thousands
+constexpr double kRcfPerMmAt1000Rpm = 1.117; // RCF = 1.117 x R max (mm) x (RPM / 1000)^2
+constexpr double kRpmUnit = 1000.0;          // the formula takes the speed in thousands
 
 // What the R av field shows for the one rotor whose makers give no average radius, rather than
 // leave the radius of the rotor shown before standing beside this one's data.
@@ -24,7 +24,7 @@ constexpr RotorSpec kNoRotor{"", "", "", "", "", "", "", ""};
 // its sign, since no field could show it.
 bool exceeds(double value, double limit) { return limit < value || !std::isfinite(value); }
 
-}  // namespace
+} // namespace
 
 MainWindowCommands::MainWindowCommands(MainWindowFields& fields, MessageBox& messages, const Clock& clock,
                                        const DateLocale& locale)
@@ -110,7 +110,7 @@ bool MainWindowCommands::convert(const std::string& rcfTyped, const std::string&
         const double rcf = LenientValue(rcfTyped);
         const double rpm =
             std::sqrt(rcf / (LenientValue(text(Field::Label21)) * kRcfPerMmAt1000Rpm)) * kRpmUnit;
-        if (!std::isfinite(rpm)) {  // only a rotor without a radius gets here
+        if (!std::isfinite(rpm)) { // only a rotor without a radius gets here
             refuse(kRpmTooHigh, {Field::Text9, Field::Label17, Field::Label18});
             return false;
         }
@@ -184,4 +184,4 @@ void MainWindowCommands::refuse(const Message& message, std::initializer_list<Fi
         clear(field);
 }
 
-}  // namespace rotaglen
+} // namespace rotaglen

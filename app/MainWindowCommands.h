@@ -25,15 +25,15 @@ public:
     // shown, and holds both to the rotor's limits.
     void Command4_Click();
 
-    void Command2_Click();  // Beckman
-    void Command3_Click();  // Sorvall
-    void Command5_Click();  // Other (its button stays disabled)
+    void Command2_Click(); // Beckman
+    void Command3_Click(); // Sorvall
+    void Command5_Click(); // Other (its button stays disabled)
     // A rotor chosen from the list: the rotor box's text is that entry's name.
     void Combo1_Click();
 
-    void Command9_Click();  // reset
-    void Text9_Click();     // a mouse click into the RCF input
-    void Text10_Click();    // a mouse click into the RPM input
+    void Command9_Click(); // reset
+    void Text9_Click();    // a mouse click into the RCF input
+    void Text10_Click();   // a mouse click into the RPM input
 
 private:
     void showManufacturer(Manufacturer manufacturer);
@@ -52,4 +52,4 @@ private:
     const DateLocale& locale_;
 };
 
-}  // namespace rotaglen
+} // namespace rotaglen

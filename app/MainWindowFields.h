@@ -11,21 +11,21 @@ namespace rotaglen {
 // The main window's fields, named after the controls that hold them. They are the calculator's
 // whole working state: every command reads and writes these texts and keeps nothing else.
 enum class Field : std::size_t {
-    Label15,  // date and time of start-up
-    Label16,  // manufacturer
-    Combo1,   // the rotor box's edit text
-    Label19,  // max speed (rpm)
-    Label20,  // max RCF (g)
-    Label21,  // R max (mm)
-    Label22,  // R min (mm)
-    Label23,  // R av (mm)
-    Label24,  // No. tubes, vol (ml)
-    Label25,  // capacity (ml)
-    Label26,  // k factor
-    Text9,    // RCF input
-    Label17,  // RPM result
-    Text10,   // RPM input
-    Label18,  // RCF result
+    Label15, // date and time of start-up
+    Label16, // manufacturer
+    Combo1,  // the rotor box's edit text
+    Label19, // max speed (rpm)
+    Label20, // max RCF (g)
+    Label21, // R max (mm)
+    Label22, // R min (mm)
+    Label23, // R av (mm)
+    Label24, // No. tubes, vol (ml)
+    Label25, // capacity (ml)
+    Label26, // k factor
+    Text9,   // RCF input
+    Label17, // RPM result
+    Text10,  // RPM input
+    Label18, // RCF result
 };
 inline constexpr std::size_t kFieldCount = 15;
 
@@ -62,4 +62,4 @@ private:
     std::vector<std::string> rotorList_;
 };
 
-}  // namespace rotaglen
+} // namespace rotaglen

@@ -15,8 +15,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 struct ScannedNumber {
-    std::string number;      // normalised for std::from_chars; empty when there is none
-    std::size_t length = 0;  // characters of the text that it covers
+    std::string number;     // normalised for std::from_chars; empty when there is none
+    std::size_t length = 0; // characters of the text that it covers
 };
 
 // Scans "[+-]digits[.digits][(E|e|D|d)[+-]digits]" (at least one mantissa digit) at the start of
@@ -108,11 +108,11 @@ double readDecimal(std::string_view number)
 
     long long exponent = 0;
     if (i < number.size()) {
-        ++i;  // 'e'
+        ++i; // 'e'
         const bool exponentNegative = i < number.size() && number[i] == '-';
         if (exponentNegative)
             ++i;
-        constexpr long long cap = 1'000'000'000;  // far past any double; keeps the sum in range
+        constexpr long long cap = 1'000'000'000; // far past any double; keeps the sum in range
         for (; i < number.size(); ++i) {
             exponent = exponent * 10 + (number[i] - '0');
             if (exponent > cap)
@@ -126,7 +126,7 @@ double readDecimal(std::string_view number)
     return negative ? -magnitude : magnitude;
 }
 
-}  // namespace
+} // namespace
 
 double LenientValue(std::string_view text)
 {
@@ -185,7 +185,7 @@ std::string GeneralNumberText(double value)
 std::string WholeNumberText(double value)
 {
     assert(std::isfinite(value));
-    const double whole = std::round(value);  // halves away from zero
+    const double whole = std::round(value); // halves away from zero
     if (whole == 0.0)
         return "0";
     // Fixed notation of a whole double gives its exact digits, however many it needs.
@@ -197,4 +197,4 @@ std::string WholeNumberText(double value)
     return std::string(buffer.data(), end);
 }
 
-}  // namespace rotaglen
+} // namespace rotaglen

@@ -30,4 +30,4 @@ std::string GeneralNumberText(double value);
 // never "-0". The value must be finite.
 std::string WholeNumberText(double value);
 
-}  // namespace rotaglen
+} // namespace rotaglen

@@ -28,4 +28,4 @@ public:
     virtual void show(const Message& message) = 0;
 };
 
-}  // namespace rotaglen
+} // namespace rotaglen

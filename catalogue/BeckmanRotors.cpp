@@ -64,8 +64,8 @@ constexpr CatalogueEntry kRows[] = {
 };
 // clang-format on
 
-}  // namespace
+} // namespace
 
 const std::span<const CatalogueEntry> kBeckmanRotors{kRows};
 
-}  // namespace rotaglen
+} // namespace rotaglen

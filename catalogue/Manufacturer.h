@@ -6,7 +6,7 @@ namespace rotaglen {
 enum class Manufacturer {
     BeckmanInstruments,
     Sorvall,
-    Other,  // reserved for additional rotors; holds none yet
+    Other, // reserved for additional rotors; holds none yet
 };
 
-}  // namespace rotaglen
+} // namespace rotaglen

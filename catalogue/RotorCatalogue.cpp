@@ -47,4 +47,4 @@ std::optional<RotorSpec> RotorCatalogue::FindRotor(std::string_view name)
     return std::nullopt;
 }
 
-}  // namespace rotaglen
+} // namespace rotaglen

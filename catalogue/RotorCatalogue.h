@@ -35,4 +35,4 @@ public:
 extern const std::span<const CatalogueEntry> kBeckmanRotors;
 extern const std::span<const CatalogueEntry> kSorvallRotors;
 
-}  // namespace rotaglen
+} // namespace rotaglen

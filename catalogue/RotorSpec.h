@@ -9,14 +9,14 @@ namespace rotaglen {
 // Every text is shown exactly as stored: "84.0" keeps its zero, "   - " its blanks.
 // Only MaxSpeed, MaxRcf and RMax are ever read as numbers.
 struct RotorSpec {
-    std::string_view MaxSpeed;  // rpm
-    std::string_view MaxRcf;    // x g
-    std::string_view RMax;      // mm
-    std::string_view RMin;      // mm
+    std::string_view MaxSpeed; // rpm
+    std::string_view MaxRcf;   // x g
+    std::string_view RMax;     // mm
+    std::string_view RMin;     // mm
     // mm; one rotor ("Type 42.2Ti") has no average radius in the makers' data.
     std::optional<std::string_view> RAv;
-    std::string_view TubesVol;  // number of tubes x volume of one tube, ml
-    std::string_view Capacity;  // ml
+    std::string_view TubesVol; // number of tubes x volume of one tube, ml
+    std::string_view Capacity; // ml
     std::string_view KFactor;
 
     friend constexpr bool operator==(const RotorSpec&, const RotorSpec&) = default;
@@ -28,4 +28,4 @@ struct CatalogueEntry {
     RotorSpec specs;
 };
 
-}  // namespace rotaglen
+} // namespace rotaglen

@@ -98,8 +98,8 @@ constexpr CatalogueEntry kRows[] = {
 };
 // clang-format on
 
-}  // namespace
+} // namespace
 
 const std::span<const CatalogueEntry> kSorvallRotors{kRows};
 
-}  // namespace rotaglen
+} // namespace rotaglen

@@ -18,8 +18,8 @@ struct Boxes {
     friend bool operator==(const Boxes&, const Boxes&) = default;
     friend std::ostream& operator<<(std::ostream& out, const Boxes& b)
     {
-        return out << "RCF box \"" << b.Text9 << "\", RPM result \"" << b.Label17 << "\", RPM box \"" << b.Text10
-                   << "\", RCF result \"" << b.Label18 << '"';
+        return out << "RCF box \"" << b.Text9 << "\", RPM result \"" << b.Label17 << "\", RPM box \""
+                   << b.Text10 << "\", RCF result \"" << b.Label18 << '"';
     }
 };
 
@@ -30,10 +30,10 @@ Boxes boxes(const CoreWindow& window)
 
 struct CalculationCase {
     const char* name;
-    const char* rotor;  // as chosen from the list; the start-up rotor is "Type 100Ti"
+    const char* rotor; // as chosen from the list; the start-up rotor is "Type 100Ti"
     const char* rcfTyped;
     const char* rpmTyped;
-    Boxes after;  // RCF box, RPM result, RPM box, RCF result
+    Boxes after; // RCF box, RPM result, RPM box, RCF result
     std::optional<Message> message;
 };
 
@@ -99,7 +99,11 @@ const CalculationCase kCases[] = {
     {"GS3MaxRcf", "GS-3", "13639", "", {"13639", "8983", "8983", "13639"}, {}},
     {"F20MicroMaxSpeedGivesRcfAboveItsLimit", "F-20/MICRO", "", "20500", {"54030", "", "", ""}, kRcfTooHigh},
     {"F20MicroMaxRcf", "F-20/MICRO", "51427", "", {"51427", "20000", "20000", "51427"}, {}},
-    {"MicroplateMaxRcfGivesRpmAboveItsLimit", "SH-3000/microplate", "3706", "", {"", "", "6035", ""},
+    {"MicroplateMaxRcfGivesRpmAboveItsLimit",
+     "SH-3000/microplate",
+     "3706",
+     "",
+     {"", "", "6035", ""},
      kRpmTooHigh},
     {"MicroplateMaxSpeed", "SH-3000/microplate", "", "4700", {"2248", "4700", "4700", "2248"}, {}},
     {"SPXMaxRcf", "SP/X", "4962", "", {"4962", "6000", "6000", "4962"}, {}},
@@ -123,10 +127,10 @@ INSTANTIATE_TEST_SUITE_P(Calculator, Calculate, ::testing::ValuesIn(kCases),
 TEST(Calculator, HugeComputedRcfIsShownAsPlainDigits)
 {
     CoreWindow window;
-    window.calculate("", "-1e150");  // 79.9772 x 10^294 x g
+    window.calculate("", "-1e150"); // 79.9772 x 10^294 x g
     const std::string rcf = window[Field::Text9];
     EXPECT_EQ(rcf.size(), 296u);
-    EXPECT_EQ(LenientValue(rcf), 7.99772e295);  // the exact digits of that double
+    EXPECT_EQ(LenientValue(rcf), 7.99772e295); // the exact digits of that double
     EXPECT_EQ(rcf.find_first_not_of("0123456789"), std::string::npos);
     ASSERT_EQ(window.messages.shown.size(), 1u);
     EXPECT_EQ(window.messages.shown.front(), kRcfTooHigh);
@@ -224,5 +228,5 @@ TEST(Calculator, ARotorWithoutDataNeverShowsNonsense)
     }
 }
 
-}  // namespace
-}  // namespace rotaglen
+} // namespace
+} // namespace rotaglen

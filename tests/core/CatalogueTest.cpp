@@ -149,9 +149,15 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, KnownRows, ::testing::ValuesIn(kKnownRows), 
 TEST(FindRotor, TwinRowsStaySeparateEntries)
 {
     const std::pair<std::string_view, std::string_view> twins[] = {
-        {"RP100-AT3", "S100-AT3"}, {"RP100-AT4", "S100-AT4"},         {"RP80-AT2 (outer)", "S80-AT2 (outer)"},
-        {"RP70-AT", "S70-AT"},     {"RP80-AT2 (inner)", "S80-AT2 (inner)"}, {"RP45-A", "S45-A"},
-        {"RP120-VT", "S120-VT"},   {"RP55-S", "S55-S"},               {"SP/X", "A-500"},
+        {"RP100-AT3", "S100-AT3"},
+        {"RP100-AT4", "S100-AT4"},
+        {"RP80-AT2 (outer)", "S80-AT2 (outer)"},
+        {"RP70-AT", "S70-AT"},
+        {"RP80-AT2 (inner)", "S80-AT2 (inner)"},
+        {"RP45-A", "S45-A"},
+        {"RP120-VT", "S120-VT"},
+        {"RP55-S", "S55-S"},
+        {"SP/X", "A-500"},
         {"HG-4L", "H-4000"},
     };
     for (const auto& [first, second] : twins) {
@@ -195,5 +201,5 @@ TEST(RotorCatalogueTexts, MaxRcfFollowsFromSpeedAndRadiusExceptForThree)
     EXPECT_EQ(outside, (std::set<std::string>{"F-20/MICRO", "GS-3", "SH-3000/microplate"}));
 }
 
-}  // namespace
-}  // namespace rotaglen
+} // namespace
+} // namespace rotaglen

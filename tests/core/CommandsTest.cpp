@@ -85,7 +85,7 @@ TEST_P(ManufacturerButton, ShowsItsListAndDefaultRotor)
         window.chooseRotor("SS-34");
         window.calculate("10000", "");
         (window.commands.*c.press)();
-        (window.commands.*c.press)();  // pressed twice: no entry doubled
+        (window.commands.*c.press)(); // pressed twice: no entry doubled
 
         EXPECT_EQ(window[Field::Label16], c.displayName);
         EXPECT_EQ(window.fields.rotorList(), namesOf(c.manufacturer));
@@ -97,13 +97,13 @@ TEST_P(ManufacturerButton, ShowsItsListAndDefaultRotor)
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, ManufacturerButton,
-    ::testing::Values(
-        ManufacturerCase{"Beckman", &MainWindowCommands::Command2_Click, Manufacturer::BeckmanInstruments,
-                         "Beckman Instruments", "Type 100Ti", kType100Ti},
-        ManufacturerCase{"Sorvall", &MainWindowCommands::Command3_Click, Manufacturer::Sorvall,
-                         "Sorvall Centrifuges", "T-890", kT890},
-        ManufacturerCase{"Other", &MainWindowCommands::Command5_Click, Manufacturer::Other, "Additional rotors",
-                         "", std::vector<std::string>(8, "")}),
+    ::testing::Values(ManufacturerCase{"Beckman", &MainWindowCommands::Command2_Click,
+                                       Manufacturer::BeckmanInstruments, "Beckman Instruments", "Type 100Ti",
+                                       kType100Ti},
+                      ManufacturerCase{"Sorvall", &MainWindowCommands::Command3_Click, Manufacturer::Sorvall,
+                                       "Sorvall Centrifuges", "T-890", kT890},
+                      ManufacturerCase{"Other", &MainWindowCommands::Command5_Click, Manufacturer::Other,
+                                       "Additional rotors", "", std::vector<std::string>(8, "")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A manufacturer button shows the same texts as choosing its default rotor from the list.
@@ -123,8 +123,8 @@ TEST(RotorChoice, ReplacesAllEightFieldsAndKeepsManufacturerAndList)
     CoreWindow window;
     window.commands.Command3_Click();
     window.chooseRotor("SH-3000/microplate");
-    EXPECT_EQ(specTexts(window),
-              (std::vector<std::string>{"4700", "3706", "91.1", "   - ", "   - ", "microplate", "   - ", "8138"}));
+    EXPECT_EQ(specTexts(window), (std::vector<std::string>{"4700", "3706", "91.1", "   - ", "   - ",
+                                                           "microplate", "   - ", "8138"}));
     window.chooseRotor("HBB-12");
     EXPECT_EQ(specTexts(window),
               (std::vector<std::string>{"2900", "2462", "262.1", "   - ", "262.1", "6 place", "", "   - "}));
@@ -141,8 +141,8 @@ TEST(RotorChoice, RotorWithoutAverageRadiusShowsThePlaceholder)
 {
     CoreWindow window;
     window.chooseRotor("Type 42.2Ti");
-    EXPECT_EQ(specTexts(window),
-              (std::vector<std::string>{"42000", "222654", "113.0", "104.0", "   - ", "72 x 0.23", "16.5", "9"}));
+    EXPECT_EQ(specTexts(window), (std::vector<std::string>{"42000", "222654", "113.0", "104.0", "   - ",
+                                                           "72 x 0.23", "16.5", "9"}));
 }
 
 TEST(RotorChoice, UnknownNameKeepsTheRotorButEmptiesTheCalculator)
@@ -158,7 +158,7 @@ TEST(RotorChoice, UnknownNameKeepsTheRotorButEmptiesTheCalculator)
 struct ClearingCase {
     const char* name;
     void (MainWindowCommands::*press)();
-    std::array<const char*, 4> after;  // RCF box, RPM result, RPM box, RCF result
+    std::array<const char*, 4> after; // RCF box, RPM result, RPM box, RCF result
 };
 
 void PrintTo(const ClearingCase& c, std::ostream* out) { *out << c.name; }
@@ -186,9 +186,10 @@ TEST_P(Clearing, EmptiesOnlyItsFields)
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, Clearing,
-    ::testing::Values(ClearingCase{"Reset", &MainWindowCommands::Command9_Click, {"", "", "", ""}},
-                      ClearingCase{"ClickIntoRcfBox", &MainWindowCommands::Text9_Click, {"10000", "", "", ""}},
-                      ClearingCase{"ClickIntoRpmBox", &MainWindowCommands::Text10_Click, {"", "", "9147", ""}}),
+    ::testing::Values(
+        ClearingCase{"Reset", &MainWindowCommands::Command9_Click, {"", "", "", ""}},
+        ClearingCase{"ClickIntoRcfBox", &MainWindowCommands::Text9_Click, {"10000", "", "", ""}},
+        ClearingCase{"ClickIntoRpmBox", &MainWindowCommands::Text10_Click, {"", "", "9147", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // After a click into a box only that box holds a value, so calculate converts from it.
@@ -200,7 +201,7 @@ TEST(Clearing, ClickIntoRpmBoxThenCalculateConvertsTheRpm)
     window.commands.Text10_Click();
     window.commands.Command4_Click();
     EXPECT_EQ(window[Field::Text10], "9147");
-    EXPECT_EQ(window[Field::Text9], "10000");  // 1.117 x 107.0 x 9.147^2 = 9999.87
+    EXPECT_EQ(window[Field::Text9], "10000"); // 1.117 x 107.0 x 9.147^2 = 9999.87
     EXPECT_TRUE(window.messages.shown.empty());
 }
 
@@ -213,5 +214,5 @@ TEST(Clearing, ResetOnEmptyFieldsChangesNothing)
     EXPECT_TRUE(window.messages.shown.empty());
 }
 
-}  // namespace
-}  // namespace rotaglen
+} // namespace
+} // namespace rotaglen

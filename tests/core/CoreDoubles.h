@@ -76,4 +76,4 @@ struct CoreWindow {
     }
 };
 
-}  // namespace rotaglen::testing
+} // namespace rotaglen::testing

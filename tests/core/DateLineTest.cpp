@@ -42,5 +42,5 @@ TEST(DateLine, UsesTheLocalesDateAndTimeSeparator)
     EXPECT_EQ(DateLineText({2026, 12, 21, 13, 7}, Dotted{}), "21.12.2026 01.07 PM");
 }
 
-}  // namespace
-}  // namespace rotaglen
+} // namespace
+} // namespace rotaglen

@@ -77,16 +77,17 @@ TEST_P(StrictValueReads, OnlyAWholeNumber)
     EXPECT_EQ(StrictValue(GetParam().text), GetParam().value) << '"' << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    NumberRules, StrictValueReads,
-    ::testing::Values(StrictCase{"71.6", 71.6}, StrictCase{"  107.0 ", 107.0}, StrictCase{"-11182", -11182},
-                      StrictCase{"+5", 5}, StrictCase{"1e3", 1000}, StrictCase{"1,000", 1000},
-                      StrictCase{"12,345.5", 12345.5}, StrictCase{"", std::nullopt},
-                      StrictCase{"   ", std::nullopt}, StrictCase{"abc", std::nullopt},
-                      StrictCase{"5000 g", std::nullopt}, StrictCase{"1 000", std::nullopt},
-                      StrictCase{",100", std::nullopt}, StrictCase{"100,", std::nullopt},
-                      StrictCase{"1.5,0", std::nullopt}, StrictCase{"-", std::nullopt},
-                      StrictCase{"1e", std::nullopt}, StrictCase{"\t5", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(NumberRules, StrictValueReads,
+                         ::testing::Values(StrictCase{"71.6", 71.6}, StrictCase{"  107.0 ", 107.0},
+                                           StrictCase{"-11182", -11182}, StrictCase{"+5", 5},
+                                           StrictCase{"1e3", 1000}, StrictCase{"1,000", 1000},
+                                           StrictCase{"12,345.5", 12345.5}, StrictCase{"", std::nullopt},
+                                           StrictCase{"   ", std::nullopt}, StrictCase{"abc", std::nullopt},
+                                           StrictCase{"5000 g", std::nullopt},
+                                           StrictCase{"1 000", std::nullopt},
+                                           StrictCase{",100", std::nullopt}, StrictCase{"100,", std::nullopt},
+                                           StrictCase{"1.5,0", std::nullopt}, StrictCase{"-", std::nullopt},
+                                           StrictCase{"1e", std::nullopt}, StrictCase{"\t5", std::nullopt}));
 
 struct TextCase {
     double value;
@@ -132,5 +133,5 @@ TEST(WholeNumberText, WritesEveryDigitOfTheLargestDouble)
     EXPECT_EQ(text.substr(0, 6), "179769");
 }
 
-}  // namespace
-}  // namespace rotaglen
+} // namespace
+} // namespace rotaglen

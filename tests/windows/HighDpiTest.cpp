@@ -361,8 +361,8 @@ TEST_F(HighDpi, NoCatalogueTextIsClippedAtTheFactor)
             ExpectLineInkFits(rotorField->font(), name, rotorRoom, factor, "Combo1");
             const RotorSpec& specs = entry.specs;
             for (const std::string_view value :
-                 {specs.MaxSpeed, specs.MaxRcf, specs.RMax, specs.RMin, specs.RAv.value_or("   - "), specs.TubesVol,
-                  specs.Capacity, specs.KFactor})
+                 {specs.MaxSpeed, specs.MaxRcf, specs.RMax, specs.RMin, specs.RAv.value_or("   - "),
+                  specs.TubesVol, specs.Capacity, specs.KFactor})
                 ExpectInkFits(*valueBox, QString::fromUtf8(value.data(), qsizetype(value.size())), factor);
         }
     }

@@ -46,8 +46,8 @@ TEST_F(TextFit, EveryCatalogueTextFitsTheFieldThatShowsIt)
             EXPECT_LE(rotorField->fontMetrics().horizontalAdvance(name), rotorRoom) << entry.name;
             const RotorSpec& specs = entry.specs;
             for (const std::string_view value :
-                 {specs.MaxSpeed, specs.MaxRcf, specs.RMax, specs.RMin, specs.RAv.value_or("   - "), specs.TubesVol,
-                  specs.Capacity, specs.KFactor})
+                 {specs.MaxSpeed, specs.MaxRcf, specs.RMax, specs.RMin, specs.RAv.value_or("   - "),
+                  specs.TubesVol, specs.Capacity, specs.KFactor})
                 ExpectLineFits(*valueBox, QString::fromUtf8(value.data(), qsizetype(value.size())));
         }
     }

@@ -5,10 +5,10 @@
 #include <array>
 #include <memory>
 
-#include "app/DateLine.h"
-#include "app/MainWindowCommands.h"
-#include "app/MainWindowFields.h"
-#include "app/UserMessages.h"
+#include "calculator/DateLine.h"
+#include "calculator/MainWindowCommands.h"
+#include "calculator/MainWindowFields.h"
+#include "calculator/UserMessages.h"
 #include "infowindows/WebsiteOpener.h"
 
 class QLabel;

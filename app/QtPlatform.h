@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <QString>
 
-#include "app/DateLine.h"
-#include "app/UserMessages.h"
+#include "calculator/DateLine.h"
+#include "calculator/UserMessages.h"
 
 class QWidget;
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "catalogue/RotorCatalogue.h"
-#include "tests/core/CoreDoubles.h"
+#include "tests/calculator/CalculatorDoubles.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/reliability/PressChecks.h"
 

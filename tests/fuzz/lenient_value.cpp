@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/NumberRules.h"
+#include "calculator/NumberRules.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/reliability/ReferenceNumbers.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/NumberRules.h"
+#include "calculator/NumberRules.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/reliability/ReferenceNumbers.h"
 

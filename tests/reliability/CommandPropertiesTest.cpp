@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/NumberRules.h"
+#include "calculator/NumberRules.h"
 #include "catalogue/RotorCatalogue.h"
-#include "tests/core/CoreDoubles.h"
+#include "tests/calculator/CalculatorDoubles.h"
 #include "tests/reliability/HostileTexts.h"
 #include "tests/reliability/PressChecks.h"
 #include "tests/reliability/PropertySeed.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/core/CoreDoubles.h"
+#include "tests/calculator/CalculatorDoubles.h"
 #include "tests/reliability/PressChecks.h"
 
 namespace rotaglen::reliability {

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "app/NumberRules.h"
+#include "calculator/NumberRules.h"
 #include "tests/reliability/HostileTexts.h"
 #include "tests/reliability/PropertySeed.h"
 #include "tests/reliability/ReferenceNumbers.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/MainWindowFields.h"
-#include "app/UserMessages.h"
-#include "tests/core/CoreDoubles.h"
+#include "calculator/MainWindowFields.h"
+#include "calculator/UserMessages.h"
+#include "tests/calculator/CalculatorDoubles.h"
 
 // What every press of the calculator's commands must do, whatever the user typed: checks that
 // both the property tests and the fuzz targets apply to each press they make. Each check gives an

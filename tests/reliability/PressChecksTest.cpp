@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/core/CoreDoubles.h"
+#include "tests/calculator/CalculatorDoubles.h"
 #include "tests/reliability/PressChecks.h"
 
 // The checks that every generated press goes through would pass anything if they were wrong in

@@ -18,7 +18,7 @@
 
 #include "app/Form1.h"
 #include "infowindows/WebsiteOpener.h"
-#include "tests/core/CoreDoubles.h"
+#include "tests/calculator/CalculatorDoubles.h"
 
 namespace rotaglen::testing {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/DateLine.h"
-#include "app/MainWindowCommands.h"
-#include "app/MainWindowFields.h"
-#include "app/UserMessages.h"
+#include "calculator/DateLine.h"
+#include "calculator/MainWindowCommands.h"
+#include "calculator/MainWindowFields.h"
+#include "calculator/UserMessages.h"
 
 namespace rotaglen::testing {
 

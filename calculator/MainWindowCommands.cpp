@@ -1,9 +1,9 @@
-#include "app/MainWindowCommands.h"
+#include "calculator/MainWindowCommands.h"
 
 #include <cmath>
 #include <limits>
 
-#include "app/NumberRules.h"
+#include "calculator/NumberRules.h"
 #include "catalogue/RotorCatalogue.h"
 
 namespace rotaglen {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "catalogue/RotorCatalogue.h"
-#include "tests/core/CoreDoubles.h"
+#include "tests/calculator/CalculatorDoubles.h"
 
 namespace rotaglen {
 namespace {

@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
-#include "app/NumberRules.h"
+#include "calculator/NumberRules.h"
 #include "catalogue/RotorCatalogue.h"
-#include "tests/core/CoreDoubles.h"
+#include "tests/calculator/CalculatorDoubles.h"
 
 namespace rotaglen {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/DateLine.h"
-#include "tests/core/CoreDoubles.h"
+#include "calculator/DateLine.h"
+#include "tests/calculator/CalculatorDoubles.h"
 
 namespace rotaglen {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/NumberRules.h"
+#include "calculator/NumberRules.h"
 #include "catalogue/RotorCatalogue.h"
 
 namespace rotaglen {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/DateLine.h"
-#include "app/MainWindowFields.h"
-#include "app/UserMessages.h"
+#include "calculator/DateLine.h"
+#include "calculator/MainWindowFields.h"
+#include "calculator/UserMessages.h"
 #include "catalogue/Manufacturer.h"
 #include "catalogue/RotorSpec.h"
 

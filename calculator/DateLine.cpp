@@ -1,4 +1,4 @@
-#include "app/DateLine.h"
+#include "calculator/DateLine.h"
 
 namespace rotaglen {
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "app/NumberRules.h"
+#include "calculator/NumberRules.h"
 
 namespace rotaglen {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/NumberRules.h"
+#include "calculator/NumberRules.h"
 
 #include <array>
 #include <cassert>

@@ -1,0 +1,220 @@
+#pragma once
+
+// The run planner's figures over the catalogue and the lab's own rotors. Values, not texts: the
+// command-line tool and the planner window format them (see PlannerText.h for the formatting both
+// share, so that their outputs agree to the byte).
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace rotaglen::planner {
+
+// The eight texts of a rotor exactly as stored ("   - " keeps its blanks), owned, so that the
+// lab's own rotors can carry texts made from their figures.
+struct RotorTexts {
+    std::string maxSpeed, maxRcf, rMax, rMin, rAv, tubesVol, capacity, kFactor;
+};
+
+// A rotor as the planner reads it. Figures the texts do not give are not known, never 0.
+struct Rotor {
+    std::string name;
+    std::string maker; // display name: "Beckman Instruments", "Sorvall" or "My rotors"
+    RotorTexts texts;
+    double maxSpeedRpm = 0;
+    double maxRcfG = 0;
+    double rMaxMm = 0;
+    std::optional<double> rMinMm;
+    std::optional<double> rAvMm;
+    std::optional<double> kFactor; // at the maximum speed
+    std::optional<double> capacityMl;
+};
+
+// A catalogue text read as a number: blanks stripped, "," a thousands separator ("2,233" is
+// 2233). A placeholder (" - ", empty) or words ("microplate") are not known.
+std::optional<double> CatalogueFigure(std::string_view text);
+
+// Why a figure cannot be given for this rotor or these inputs.
+enum class RefusalKind {
+    RpmTooHigh, // a speed above the rotor's maximum speed
+    RcfTooHigh, // a speed whose RCF at R max is above the rotor's maximum RCF
+    NotKnown,   // a figure the rotor's data lack (R av of Type 42.2Ti, the k factor of H-400)
+    NoRadius,   // the adapter leaves no radius above 0
+};
+
+struct Refusal {
+    RefusalKind kind;
+    std::string reason;          // one line for the user: "RPM too high for this rotor! (max 41000 rpm)"
+    std::optional<double> limit; // the limit in figures, where a limit refused it
+};
+
+// A figure or the reason there is none.
+template <class T> class Result {
+public:
+    Result(T value) : state_(std::move(value)) {}
+    Result(Refusal refusal) : state_(std::move(refusal)) {}
+    bool ok() const { return state_.index() == 0; }
+    explicit operator bool() const { return ok(); }
+    const T& value() const { return std::get<0>(state_); }
+    const T& operator*() const { return value(); }
+    const T* operator->() const { return &value(); }
+    const Refusal& refusal() const { return std::get<1>(state_); }
+
+private:
+    std::variant<T, Refusal> state_;
+};
+
+// The catalogue's 139 rotors in list order (Beckman Instruments, then Sorvall), followed by the
+// lab's own rotors in the order given.
+class RotorSet {
+public:
+    static RotorSet Catalogue();
+    static RotorSet WithOwnRotors(std::vector<Rotor> ownRotors); // the catalogue and then these
+    explicit RotorSet(std::vector<Rotor> rotors);
+
+    std::span<const Rotor> all() const { return rotors_; }
+    std::vector<const Rotor*> ofMaker(std::string_view maker) const; // display name, ignoring case
+
+    struct Found {
+        const Rotor* rotor = nullptr;      // the match, if any
+        std::vector<std::string> closest;  // the closest names when there is none (at most 5)
+        bool ambiguous = false;            // several rotors match ignoring case and blanks
+    };
+    // An exact match wins; otherwise a match ignoring case and blanks ("sw41ti" is "SW 41Ti");
+    // otherwise nothing, with the closest names.
+    Found find(std::string_view name) const;
+
+    // Name as the lookup compares it: lower case, blanks dropped.
+    static std::string FoldedName(std::string_view name);
+
+private:
+    std::vector<Rotor> rotors_;
+};
+
+enum class RadiusKind { Max, Av, Min, Mm };
+
+struct RadiusChoice {
+    RadiusKind kind = RadiusKind::Max;
+    double mm = 0;        // the radius typed in, for RadiusKind::Mm
+    double adapterMm = 0; // an adapter's height, taken off the radius
+};
+
+// The radius the choice gives for this rotor, in mm; refused when the rotor lacks that radius or
+// the adapter leaves none above 0.
+Result<double> RadiusMm(const Rotor& rotor, const RadiusChoice& choice);
+
+// RCF = 1.117 x r x (n / 1000)^2, and its inverse.
+double RcfAt(double radiusMm, double speedRpm);
+double SpeedFor(double rcfG, double radiusMm);
+
+// A result rounded as the calculator rounds: 15 significant digits first, then half away from 0.
+double WholeNumber(double value);
+
+// A speed given as rpm or as an RCF at R max.
+struct Speed {
+    enum class Kind { Rpm, Rcf } kind = Kind::Rpm;
+    double value = 0;
+};
+
+struct Conversion {
+    RadiusKind radius = RadiusKind::Max;
+    double radiusMm = 0;
+    double speedRpm = 0;  // whole number
+    double rcfG = 0;      // whole number, at radiusMm
+    double rcfAtRMaxG = 0; // the RCF the speed gives at R max, held to the rotor's maximum RCF
+};
+
+// RCF -> speed and speed -> RCF at the chosen radius, held to both limits. At R max with no
+// adapter they give exactly what the calculator window shows and refuse exactly where it warns.
+Result<Conversion> ConvertRcf(const Rotor& rotor, double rcfG, const RadiusChoice& radius = {});
+Result<Conversion> ConvertSpeed(const Rotor& rotor, double speedRpm, const RadiusChoice& radius = {});
+
+// The speed in rpm a Speed stands for on this rotor (an RCF is taken at R max), held to the limits.
+Result<double> SpeedRpm(const Rotor& rotor, const Speed& speed);
+
+enum class KSource { Catalogue, Radii };
+
+struct KFactor {
+    double value = 0;    // unrounded
+    KSource source = KSource::Catalogue;
+    double atSpeedRpm = 0;
+};
+
+// At the rotor's maximum speed: the catalogue's k where known, else
+// 2.53e11 x ln(R max / R min) / (max speed)^2; not known when neither can be had.
+Result<KFactor> KFactorAtMax(const Rotor& rotor);
+// At speed n: k x (max speed / n)^2.
+Result<KFactor> KFactorAt(const Rotor& rotor, double speedRpm);
+
+struct RunLeg {
+    const Rotor* rotor = nullptr;
+    double speedRpm = 0;
+    KFactor k;
+    double minutes = 0;
+};
+struct RunTime {
+    RunLeg from, to;
+};
+// The time in `to` that pellets like `minutes` in `from`: t2 = t1 x k2(n2) / k1(n1); n2 defaults
+// to the maximum speed of `to`.
+Result<RunTime> TimeAcross(const Rotor& from, double minutes, const Speed& fromSpeed, const Rotor& to,
+                           std::optional<Speed> toSpeed = std::nullopt);
+
+struct Pelleting {
+    double speedRpm = 0;
+    KFactor k;
+    double svedberg = 0;
+    double hours = 0; // k(n) / S
+};
+Result<Pelleting> PelletingTime(const Rotor& rotor, double svedberg, std::optional<Speed> speed = std::nullopt);
+
+inline constexpr double kDefaultRatedDensity = 1.2; // g/ml
+
+struct Derating {
+    double density = 0;
+    double ratedDensity = kDefaultRatedDensity;
+    double speedRpm = 0; // max speed x sqrt(d0 / d) when d > d0, rounded down; else max speed
+    double rcfG = 0;     // at R max, rounded down
+};
+Result<Derating> Derate(const Rotor& rotor, double density, double ratedDensity = kDefaultRatedDensity);
+
+struct CompareQuery {
+    std::optional<double> rcfG;                 // run at the speed giving this RCF at `radius`
+    RadiusKind radius = RadiusKind::Max;        // Max, Av or Min
+    std::optional<std::string> maker;           // display name or "beckman" / "sorvall", ignoring case
+    std::optional<double> minCapacityMl;
+    std::optional<double> density;              // lowers the maximum speed (rated 1.2 g/ml)
+    struct Reference {
+        const Rotor* rotor = nullptr;
+        double minutes = 0;
+        Speed speed;
+    };
+    std::optional<Reference> reference;
+};
+
+struct CompareRow {
+    const Rotor* rotor = nullptr;
+    double speedRpm = 0;
+    double rcfAtRMaxG = 0;
+    KFactor k;
+    std::optional<double> minutes; // to match the reference run, where one is given
+};
+
+struct LeftOut {
+    const Rotor* rotor = nullptr;
+    std::string reason; // the figure that is not known, or the limit that refused it
+};
+
+struct Comparison {
+    std::vector<CompareRow> rows; // by minutes, else by k factor; ties in catalogue order
+    std::vector<LeftOut> leftOut; // rotors that could not be placed for a figure not known
+};
+// Refused only when the reference run itself cannot be computed.
+Result<Comparison> Compare(const RotorSet& rotors, const CompareQuery& query);
+
+} // namespace rotaglen::planner

@@ -42,7 +42,12 @@ QSet<QString> stagedFiles()
 
 TEST(StagedInstall, HoldsExactlyTheProgramAndItsDesktopFiles)
 {
-    QSet<QString> expected{QStringLiteral("bin/rotaglen"), DesktopEntry, Metainfo};
+    QSet<QString> expected{QStringLiteral("bin/rotaglen"),
+                           DesktopEntry,
+                           Metainfo,
+                           QStringLiteral("share/man/man1/rotaglen.1"),
+                           QStringLiteral("share/doc/rotaglen/copyright"),
+                           QStringLiteral("share/doc/rotaglen/changelog")};
     for (int size : IconSizes)
         expected.insert(themeIcon(size, QStringLiteral("rotaglen")));
 
@@ -55,15 +60,21 @@ TEST(StagedInstall, HoldsExactlyTheProgramAndItsDesktopFiles)
     EXPECT_TRUE(QFileInfo(staged(QStringLiteral("bin/rotaglen"))).isExecutable());
 }
 
-TEST(DesktopEntry, PassesDesktopFileValidate)
+// Every desktop entry the install puts in the menus. Hints count as faults too: the one for two main
+// categories means a menu lists the program twice.
+TEST(DesktopEntry, EveryEntryPassesDesktopFileValidateWithoutHints)
 {
-    const auto result = runTool(QStringLiteral("desktop-file-validate"), {staged(DesktopEntry)});
-    ASSERT_TRUE(result.started) << result.output.toStdString();
-    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
-    // Hints are advice (two main categories put the program in both menus, as intended); warnings
-    // and errors are faults.
-    EXPECT_FALSE(result.output.contains(QStringLiteral("error:"))) << result.output.toStdString();
-    EXPECT_FALSE(result.output.contains(QStringLiteral("warning:"))) << result.output.toStdString();
+    const QDir applications(staged(QStringLiteral("share/applications")));
+    const QStringList entries = applications.entryList({QStringLiteral("*.desktop")}, QDir::Files);
+    ASSERT_TRUE(entries.contains(QFileInfo(DesktopEntry).fileName())) << entries.join(' ').toStdString();
+    for (const QString& entry : entries) {
+        const auto result = runTool(QStringLiteral("desktop-file-validate"), {applications.filePath(entry)});
+        ASSERT_TRUE(result.started) << result.output.toStdString();
+        EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+        for (const QString& level :
+             {QStringLiteral("error:"), QStringLiteral("warning:"), QStringLiteral("hint:")})
+            EXPECT_FALSE(result.output.contains(level)) << result.output.toStdString();
+    }
 }
 
 TEST(DesktopEntry, StartsTheInstalledProgramWithoutArguments)
@@ -85,7 +96,27 @@ TEST(DesktopEntry, NamesTheProgramAndItsMenus)
     const auto keys = readDesktopEntry(staged(DesktopEntry));
     EXPECT_EQ(keys.value(QStringLiteral("Name")), QStringLiteral("Rotaglen"));
     EXPECT_FALSE(keys.value(QStringLiteral("Comment")).isEmpty());
-    EXPECT_EQ(keys.value(QStringLiteral("Categories")), QStringLiteral("Science;Education;"));
+}
+
+// A menu files a program under each main category its entry names; Rotaglen belongs under Science
+// alone. The additional categories only sort it within that menu.
+TEST(DesktopEntry, ListedUnderScienceOnly)
+{
+    const QSet<QString> mainCategories{
+        QStringLiteral("AudioVideo"),  QStringLiteral("Audio"),     QStringLiteral("Video"),
+        QStringLiteral("Development"), QStringLiteral("Education"), QStringLiteral("Game"),
+        QStringLiteral("Graphics"),    QStringLiteral("Network"),   QStringLiteral("Office"),
+        QStringLiteral("Science"),     QStringLiteral("Settings"),  QStringLiteral("System"),
+        QStringLiteral("Utility")};
+    const QStringList categories = readDesktopEntry(staged(DesktopEntry))
+                                       .value(QStringLiteral("Categories"))
+                                       .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QStringList named;
+    for (const QString& category : categories)
+        if (mainCategories.contains(category))
+            named.append(category);
+    EXPECT_EQ(named, QStringList{QStringLiteral("Science")}) << categories.join(';').toStdString();
+    EXPECT_GT(categories.size(), named.size()) << "no additional category to sort it within Science";
 }
 
 TEST(DesktopEntry, IconIsInstalledAtEveryThemeSize)

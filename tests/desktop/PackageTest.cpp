@@ -4,6 +4,7 @@
 #include "DesktopTools.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using rotaglen::desktoptest::runTool;
+using rotaglen::desktoptest::ToolResult;
 
 namespace {
 
@@ -66,7 +68,11 @@ TEST(DebPackage, HoldsTheInstalledFilesBelowUsr)
     }
     QSet<QString> expected{QStringLiteral("./usr/bin/rotaglen"),
                            QStringLiteral("./usr/share/applications/rotaglen.desktop"),
-                           QStringLiteral("./usr/share/metainfo/org.example.rotaglen.metainfo.xml")};
+                           QStringLiteral("./usr/share/metainfo/org.example.rotaglen.metainfo.xml"),
+                           QStringLiteral("./usr/share/man/man1/rotaglen.1.gz"),
+                           QStringLiteral("./usr/share/doc/rotaglen/copyright"),
+                           QStringLiteral("./usr/share/doc/rotaglen/changelog.gz"),
+                           QStringLiteral("./usr/share/lintian/overrides/rotaglen")};
     for (int size : {32, 64, 128, 256})
         expected.insert(QStringLiteral("./usr/share/icons/hicolor/%1x%1/apps/rotaglen.png").arg(size));
     EXPECT_EQ(files, expected) << listing.output.toStdString();
@@ -145,6 +151,146 @@ TEST_F(PackagedBinary, IsStrippedOfDebugInformation)
     ASSERT_EQ(sections.exitCode, 0) << sections.output.toStdString();
     EXPECT_TRUE(sections.output.contains(QStringLiteral(".text")));
     EXPECT_FALSE(sections.output.contains(QStringLiteral(".debug_info")));
+}
+
+// What Debian's archive checks before it takes a package. Errors and warnings are faults; so are
+// the informational tags, which include the missing hardening and the compiler stamps left in a
+// binary. The package's own overrides (usr/share/lintian/overrides) are honoured, each with its
+// reason beside it.
+ToolResult lintian(const QString& deb)
+{
+    return runTool(QStringLiteral("lintian"),
+                   {QStringLiteral("--allow-root"), QStringLiteral("--fail-on"),
+                    QStringLiteral("error,warning,info"), QStringLiteral("--display-info"),
+                    QStringLiteral("--no-tag-display-limit"), deb},
+                   300000);
+}
+
+TEST(DebPackage, PassesLintian)
+{
+    const QString deb = thePackage();
+    ASSERT_FALSE(deb.isEmpty());
+    const auto result = lintian(deb);
+    ASSERT_TRUE(result.started) << result.output.toStdString();
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_FALSE(result.output.contains(
+        QRegularExpression(QStringLiteral("^[EWI]: "), QRegularExpression::MultilineOption)))
+        << result.output.toStdString();
+}
+
+// The same package with one of its faults put back must fail, so a clean lintian run above means
+// the package is sound and not that lintian looked at nothing or ignored a level.
+struct Spoiling {
+    const char* name;
+    const char* file; // relative to the unpacked package
+    bool stampBinary; // put a compiler stamp back instead of removing the file
+    const char* tag;  // what lintian must report
+};
+
+const Spoiling Spoilings[] = {
+    {"NoCopyright", "usr/share/doc/rotaglen/copyright", false, "no-copyright-file"},
+    {"NoChangelog", "usr/share/doc/rotaglen/changelog.gz", false, "no-changelog"},
+    {"NoManualPage", "usr/share/man/man1/rotaglen.1.gz", false, "no-manual-page"},
+    {"CompilerStampInBinary", "usr/bin/rotaglen", true, "binary-has-unneeded-section .comment"},
+};
+
+void PrintTo(const Spoiling& spoiling, std::ostream* out) { *out << spoiling.name; }
+
+class SpoiledPackage : public testing::TestWithParam<Spoiling> {};
+
+TEST_P(SpoiledPackage, FailsLintian)
+{
+    const Spoiling& spoiling = GetParam();
+    const QString deb = thePackage();
+    ASSERT_FALSE(deb.isEmpty());
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString tree = work.filePath(QStringLiteral("tree"));
+    const auto unpack = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--raw-extract"), deb, tree});
+    ASSERT_EQ(unpack.exitCode, 0) << unpack.output.toStdString();
+
+    const QString target = tree + QLatin1Char('/') + QString::fromUtf8(spoiling.file);
+    ASSERT_TRUE(QFileInfo::exists(target)) << spoiling.file;
+    if (spoiling.stampBinary) {
+        const QString stamp = work.filePath(QStringLiteral("stamp"));
+        QFile file(stamp);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("GCC: (Debian) 12\n");
+        file.close();
+        const auto add = runTool(QStringLiteral("objcopy"), {QStringLiteral("--add-section"),
+                                                             QStringLiteral(".comment=") + stamp, target});
+        ASSERT_EQ(add.exitCode, 0) << add.output.toStdString();
+    } else {
+        ASSERT_TRUE(QFile::remove(target));
+    }
+    // The sums of the changed files no longer match; lintian would report that first.
+    QFile::remove(tree + QStringLiteral("/DEBIAN/md5sums"));
+    const QString spoiled = work.filePath(QStringLiteral("spoiled.deb"));
+    const auto pack = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--root-owner-group"),
+                                                           QStringLiteral("--build"), tree, spoiled});
+    ASSERT_EQ(pack.exitCode, 0) << pack.output.toStdString();
+
+    const auto result = lintian(spoiled);
+    ASSERT_TRUE(result.started) << result.output.toStdString();
+    EXPECT_NE(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_TRUE(result.output.contains(QString::fromUtf8(spoiling.tag))) << result.output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SpoiledPackage, testing::ValuesIn(Spoilings),
+                         [](const testing::TestParamInfo<Spoiling>& info) { return info.param.name; });
+
+// Every program the package installs, in whatever folder, as the loader sees it.
+QStringList programsIn(const QString& root)
+{
+    QStringList programs;
+    for (const QString& folder : {QStringLiteral("usr/bin"), QStringLiteral("usr/sbin")}) {
+        const QDir dir(root + QLatin1Char('/') + folder);
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Executable))
+            programs.append(dir.filePath(name));
+    }
+    return programs;
+}
+
+// Each program is built the way the distribution builds its own: its code loads at a random
+// address (PIE), every symbol is bound at start and the relocations then made read-only (full
+// RELRO), and no compiler stamp is left in it.
+TEST_F(PackagedBinary, EveryProgramIsHardened)
+{
+    const QStringList programs = programsIn(unpacked.path());
+    ASSERT_TRUE(programs.contains(binary)) << programs.join(QLatin1Char(' ')).toStdString();
+    for (const QString& program : programs) {
+        SCOPED_TRACE(program.toStdString());
+        const auto headers =
+            runTool(QStringLiteral("readelf"),
+                    {QStringLiteral("--program-headers"), QStringLiteral("--dynamic"),
+                     QStringLiteral("--section-headers"), QStringLiteral("--wide"), program});
+        ASSERT_EQ(headers.exitCode, 0) << headers.output.toStdString();
+        const QString& text = headers.output;
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(\(FLAGS_1\)\s+Flags:.*\bPIE\b)"))))
+            << "not a position-independent executable";
+        EXPECT_TRUE(text.contains(
+            QRegularExpression(QStringLiteral(R"(^\s*GNU_RELRO\b)"), QRegularExpression::MultilineOption)))
+            << "no read-only relocations";
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(\(FLAGS\)\s+.*\bBIND_NOW\b)"))))
+            << "symbols bound lazily, so the relocations stay writable";
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral(R"(\]\s+\.comment\s)"))))
+            << "compiler stamp left in the binary";
+    }
+}
+
+// The newest entry of the packaged changelog is this release: a version raised without a word in
+// the changelog tells users nothing of what changed.
+TEST_F(PackagedBinary, ChangelogOpensWithThisRelease)
+{
+    const auto changelog = runTool(
+        QStringLiteral("gzip"),
+        {QStringLiteral("-dc"), unpacked.filePath(QStringLiteral("usr/share/doc/rotaglen/changelog.gz"))});
+    ASSERT_EQ(changelog.exitCode, 0) << changelog.output.toStdString();
+    const QString first = changelog.output.section(QLatin1Char('\n'), 0, 0);
+    const auto heading =
+        QRegularExpression(QStringLiteral(R"(^rotaglen \(([^)]+)\) \S+; urgency=\S+$)")).match(first);
+    ASSERT_TRUE(heading.hasMatch()) << first.toStdString();
+    EXPECT_EQ(heading.captured(1), QStringLiteral(ROTAGLEN_VERSION));
 }
 
 } // namespace

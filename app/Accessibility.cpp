@@ -22,14 +22,14 @@ public:
     }
 };
 
-struct WindowRole {
+struct KnownRole {
     const QMetaObject* windowClass;
     QAccessible::Role role;
 };
 
-std::vector<WindowRole>& WindowRoles()
+std::vector<KnownRole>& WindowRoles()
 {
-    static std::vector<WindowRole> roles;
+    static std::vector<KnownRole> roles;
     return roles;
 }
 
@@ -42,25 +42,16 @@ QAccessibleInterface* InterfaceFor(const QString& className, QObject* object)
         return nullptr;
     if (className == QLatin1String(FieldLabel::staticMetaObject.className()))
         return new FieldLabelAccessible(static_cast<FieldLabel*>(widget));
-    for (const WindowRole& window : WindowRoles()) {
+    for (const KnownRole& window : WindowRoles()) {
         if (className == QLatin1String(window.windowClass->className()))
             return new QAccessibleWidget(widget, window.role);
     }
     return nullptr;
 }
 
-void InstallInterfaces()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(&InterfaceFor);
-        return true;
-    }();
-    (void)installed;
-}
-
 } // namespace
 
-FieldLabel::FieldLabel(QWidget* parent) : QLabel(parent) { InstallInterfaces(); }
+FieldLabel::FieldLabel(QWidget* parent) : QLabel(parent) {}
 
 void SetCaption(QLabel& caption, QWidget& control)
 {
@@ -72,17 +63,23 @@ void SetCaption(QLabel& caption, QWidget& control)
         control.setAccessibleName(text);
 }
 
-void SetAccessibleRole(const QMetaObject& windowClass, QAccessible::Role role)
+void InstallAccessibility(std::initializer_list<WindowRole> windowRoles)
 {
-    InstallInterfaces();
-    std::vector<WindowRole>& roles = WindowRoles();
-    const auto known = std::find_if(roles.begin(), roles.end(), [&windowClass](const WindowRole& window) {
-        return window.windowClass == &windowClass;
-    });
-    if (known == roles.end())
-        roles.push_back({&windowClass, role});
-    else
-        known->role = role;
+    std::vector<KnownRole>& roles = WindowRoles();
+    for (const WindowRole& window : windowRoles) {
+        const auto known = std::find_if(roles.begin(), roles.end(), [&window](const KnownRole& role) {
+            return role.windowClass == &window.windowClass;
+        });
+        if (known == roles.end())
+            roles.push_back({&window.windowClass, window.role});
+        else
+            known->role = window.role;
+    }
+    static const bool installed = [] {
+        QAccessible::installFactory(&InterfaceFor);
+        return true;
+    }();
+    (void)installed;
 }
 
 } // namespace rotaglen

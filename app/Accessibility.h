@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QLabel>
 
+#include <initializer_list>
+
 class QMetaObject;
 
 // What screen readers are told about the windows, through Qt's accessibility (the AT-SPI bus on
@@ -26,8 +28,15 @@ public:
 // blanks that indent a caption on screen are left out.
 void SetCaption(QLabel& caption, QWidget& control);
 
-// Screen readers announce every window of `windowClass` in `role`: a window that only informs or
-// asks is a dialog, whose texts they read out when it opens.
-void SetAccessibleRole(const QMetaObject& windowClass, QAccessible::Role role);
+// A class of window and the role screen readers announce its windows in: a window that only
+// informs or asks is a dialog, whose texts they read out when it opens.
+struct WindowRole {
+    const QMetaObject& windowClass;
+    QAccessible::Role role;
+};
+
+// Installs what screen readers are told about the field labels and the windows of `windowRoles`.
+// Called once at start-up, after the application has been created and before the first window.
+void InstallAccessibility(std::initializer_list<WindowRole> windowRoles);
 
 } // namespace rotaglen

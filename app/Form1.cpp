@@ -6,11 +6,14 @@
 #include <QPushButton>
 
 #include "app/Accessibility.h"
-#include "app/FormParts.h"
+#include "app/ControlFactories.h"
+#include "app/FontsAndColours.h"
 #include "app/InputBox.h"
 #include "app/QtPlatform.h"
 #include "app/RotorBox.h"
 #include "app/Twips.h"
+#include "app/Utf8Text.h"
+#include "app/WindowBehaviour.h"
 #include "infowindows/Form2.h"
 #include "infowindows/Form3.h"
 #include "infowindows/Form5.h"
@@ -21,7 +24,57 @@ namespace {
 
 std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
 
+// One of the two calculator frames: an input box under its caption and a result under its own,
+// both captions in the frame's colour.
+struct CalculatorDesign {
+    const char* frameName;
+    QRect frameBox;
+    const char* title;
+    const char* inputCaptionName;
+    const char* inputCaption;
+    const char* inputName;
+    const char* resultCaptionName;
+    const char* resultCaption;
+    const char* resultName;
+    QRgb captionColour;
+};
+
+struct Calculator {
+    InputBox* input;
+    QLabel* result;
+};
+
+Calculator AddCalculator(QWidget& window, const CalculatorDesign& design)
+{
+    QGroupBox* frame = AddFrame(window, design.frameName, design.frameBox, QString::fromLatin1(design.title));
+    const QColor captionColour(design.captionColour);
+    QLabel* inputCaption = AddLabel(*frame, design.inputCaptionName, TwipsBox(240, 360, 975, 255),
+                                    QString::fromLatin1(design.inputCaption), captionColour);
+    auto* input = new InputBox(frame);
+    input->setObjectName(QString::fromLatin1(design.inputName));
+    input->setGeometry(TwipsBox(1440, 360, 855, 285));
+    SetColours(*input, QColor(kFieldWhite));
+    SetCaption(*inputCaption, *input);
+    QLabel* resultCaption = AddLabel(*frame, design.resultCaptionName, TwipsBox(240, 720, 975, 255),
+                                     QString::fromLatin1(design.resultCaption), captionColour);
+    QLabel* result = AddFieldLabel(*frame, design.resultName, TwipsBox(1440, 720, 855, 255));
+    SetCaption(*resultCaption, *result);
+    return {input, result};
+}
+
 } // namespace
+
+struct Form1::Buttons {
+    QPushButton* Command1; // quit
+    QPushButton* Command2; // Beckman
+    QPushButton* Command3; // Sorvall
+    QPushButton* Command4; // calculate
+    QPushButton* Command5; // Other
+    QPushButton* Command6; // About
+    QPushButton* Command7; // Website
+    QPushButton* Command8; // Help
+    QPushButton* Command9; // reset
+};
 
 struct Form1::Desktop {
     QtMessageBox messages;
@@ -43,8 +96,7 @@ Form1::Form1(const Services& services, std::unique_ptr<Desktop>&& desktop)
 {
     if (desktop_)
         desktop_->messages.setOwner(this);
-    build();
-    wire();
+    wire(build());
     commands_.Form_Load();
     // The date line is the one text whose length depends on the user: the locale's short date.
     // Its box grows to the right where the line needs it, over the empty strip at the bottom.
@@ -54,13 +106,11 @@ Form1::Form1(const Services& services, std::unique_ptr<Desktop>&& desktop)
 
 Form1::~Form1() = default;
 
-void Form1::build()
+Form1::Buttons Form1::build()
 {
     MakeFixedWindow(*this, "Form1", QStringLiteral("Rotaglen 1.0"), TwipsSize(6495, 5790));
-    SetAccessibleRole(staticMetaObject, QAccessible::Window);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    const QColor white(kFieldWhite);
     const auto field = [this](Field which, QLabel* label) { labels_[Index(which)] = label; };
 
     // The title band is wider than the window and so reaches its right edge.
@@ -96,7 +146,7 @@ void Form1::build()
     Combo1_->setObjectName(QStringLiteral("Combo1"));
     Combo1_->setGeometry(TwipsBox(225, 720, 2175, 315));
     Combo1_->setToolTip(QStringLiteral("select rotor"));
-    SetColours(*Combo1_, white);
+    SetColours(*Combo1_, QColor(kFieldWhite));
 
     QGroupBox* specs =
         AddFrame(*this, "Frame2", TwipsBox(240, 2040, 3015, 3375), QStringLiteral("Rotor specifications"));
@@ -130,35 +180,15 @@ void Form1::build()
         top += kRowStep;
     }
 
-    const auto addInput = [&white](QWidget& frame, const char* name) {
-        auto* box = new InputBox(&frame);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setGeometry(TwipsBox(1440, 360, 855, 285));
-        SetColours(*box, white);
-        return box;
-    };
-    QGroupBox* rcfCalculator =
-        AddFrame(*this, "Frame5", TwipsBox(3480, 2040, 2775, 1215), QStringLiteral("RCF calculator"));
-    QLabel* rpmCaption = AddLabel(*rcfCalculator, "Label11", TwipsBox(240, 360, 975, 255),
-                                  QStringLiteral("  Input RPM:"), QColor(kRpmCalculatorCaption));
-    Text10_ = addInput(*rcfCalculator, "Text10");
-    SetCaption(*rpmCaption, *Text10_);
-    QLabel* rcfResultCaption = AddLabel(*rcfCalculator, "Label13", TwipsBox(240, 720, 975, 255),
-                                        QStringLiteral("RCF at RPM:"), QColor(kRpmCalculatorCaption));
-    QLabel* rcfResult = AddFieldLabel(*rcfCalculator, "Label18", TwipsBox(1440, 720, 855, 255));
-    SetCaption(*rcfResultCaption, *rcfResult);
+    const auto [rpmInput, rcfResult] = AddCalculator(
+        *this, {"Frame5", TwipsBox(3480, 2040, 2775, 1215), "RCF calculator", "Label11",
+                "  Input RPM:", "Text10", "Label13", "RCF at RPM:", "Label18", kRpmCalculatorCaption});
+    Text10_ = rpmInput;
     field(Field::Label18, rcfResult);
-
-    QGroupBox* rpmCalculator =
-        AddFrame(*this, "Frame1", TwipsBox(3480, 3360, 2775, 1215), QStringLiteral("RPM calculator"));
-    QLabel* rcfCaption = AddLabel(*rpmCalculator, "Label10", TwipsBox(240, 360, 975, 255),
-                                  QStringLiteral("  Input RCF:"), QColor(kRcfCalculatorCaption));
-    Text9_ = addInput(*rpmCalculator, "Text9");
-    SetCaption(*rcfCaption, *Text9_);
-    QLabel* rpmResultCaption = AddLabel(*rpmCalculator, "Label12", TwipsBox(240, 720, 975, 255),
-                                        QStringLiteral("RPM at RCF:"), QColor(kRcfCalculatorCaption));
-    QLabel* rpmResult = AddFieldLabel(*rpmCalculator, "Label17", TwipsBox(1440, 720, 855, 255));
-    SetCaption(*rpmResultCaption, *rpmResult);
+    const auto [rcfInput, rpmResult] = AddCalculator(
+        *this, {"Frame1", TwipsBox(3480, 3360, 2775, 1215), "RPM calculator", "Label10",
+                "  Input RCF:", "Text9", "Label12", "RPM at RCF:", "Label17", kRcfCalculatorCaption});
+    Text9_ = rcfInput;
     field(Field::Label17, rpmResult);
 
     QGroupBox* commands = AddFrame(*this, "Frame7", TwipsBox(3480, 4680, 2775, 735));
@@ -179,23 +209,20 @@ void Form1::build()
         setTabOrder(order[i], order[i + 1]);
     ShowFocusedButtonAsDefault(*this, calculate);
     Text10_->setFocus();
+    return {quit, beckman, sorvall, calculate, other, about, website, help, reset};
 }
 
-void Form1::wire()
+void Form1::wire(const Buttons& buttons)
 {
-    const auto button = [this](const char* name) {
-        return findChild<QPushButton*>(QString::fromLatin1(name));
-    };
-    QPushButton* calculate = button("Command4");
-    connect(calculate, &QPushButton::clicked, this, [this] { commands_.Command4_Click(); });
-    connect(button("Command2"), &QPushButton::clicked, this, [this] { commands_.Command2_Click(); });
-    connect(button("Command3"), &QPushButton::clicked, this, [this] { commands_.Command3_Click(); });
-    connect(button("Command5"), &QPushButton::clicked, this, [this] { commands_.Command5_Click(); });
-    connect(button("Command9"), &QPushButton::clicked, this, [this] { commands_.Command9_Click(); });
-    connect(button("Command1"), &QPushButton::clicked, this, &Form1::Command1_Click);
-    connect(button("Command6"), &QPushButton::clicked, this, &Form1::Command6_Click);
-    connect(button("Command8"), &QPushButton::clicked, this, &Form1::Command8_Click);
-    connect(button("Command7"), &QPushButton::clicked, this, &Form1::Command7_Click);
+    connect(buttons.Command4, &QPushButton::clicked, this, [this] { commands_.Command4_Click(); });
+    connect(buttons.Command2, &QPushButton::clicked, this, [this] { commands_.Command2_Click(); });
+    connect(buttons.Command3, &QPushButton::clicked, this, [this] { commands_.Command3_Click(); });
+    connect(buttons.Command5, &QPushButton::clicked, this, [this] { commands_.Command5_Click(); });
+    connect(buttons.Command9, &QPushButton::clicked, this, [this] { commands_.Command9_Click(); });
+    connect(buttons.Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(buttons.Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
+    connect(buttons.Command8, &QPushButton::clicked, this, &Form1::Command8_Click);
+    connect(buttons.Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
     connect(Combo1_, &RotorBox::chosen, this, [this] { commands_.Combo1_Click(); });
     connect(Text9_, &InputBox::clicked, this, [this] { commands_.Text9_Click(); });
     connect(Text10_, &InputBox::clicked, this, [this] { commands_.Text10_Click(); });
@@ -203,8 +230,8 @@ void Form1::wire()
     // Calculate is the window's default button: Enter in an input box or in the rotor box
     // presses it. Enter on another button presses that button, which handles the key itself.
     for (QLineEdit* box : {static_cast<QLineEdit*>(Text9_), static_cast<QLineEdit*>(Text10_)})
-        connect(box, &QLineEdit::returnPressed, calculate, &QPushButton::click);
-    connect(Combo1_, &RotorBox::enterPressed, calculate, &QPushButton::click);
+        connect(box, &QLineEdit::returnPressed, buttons.Command4, &QPushButton::click);
+    connect(Combo1_, &RotorBox::enterPressed, buttons.Command4, &QPushButton::click);
 }
 
 void Form1::Command1_Click() { close(); }

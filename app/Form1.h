@@ -50,8 +50,9 @@ private:
     explicit Form1(std::unique_ptr<Desktop> desktop);
     Form1(const Services& services, std::unique_ptr<Desktop>&& desktop);
 
-    void build();
-    void wire();
+    struct Buttons; // the command buttons, as build made them
+    Buttons build();
+    void wire(const Buttons& buttons);
 
     std::string text(Field field) const override;
     void setText(Field field, std::string_view text) override;

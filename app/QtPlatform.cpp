@@ -1,11 +1,14 @@
 #include "app/QtPlatform.h"
 
+#include <QAbstractButton>
 #include <QDate>
 #include <QDateTime>
+#include <QIcon>
 #include <QMessageBox>
 #include <QTime>
 
-#include "app/FormParts.h"
+#include "app/ProgramIcon.h"
+#include "app/Utf8Text.h"
 
 namespace rotaglen {
 
@@ -17,6 +20,10 @@ void QtMessageBox::show(const Message& message)
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowIcon(ProgramIcon());
+    // Some desktop themes put an icon on every dialog button, a check mark beside "OK". The box
+    // already shows its information or warning icon; the button carries only its text.
+    for (QAbstractButton* button : box.buttons())
+        button->setIcon(QIcon());
     box.exec();
 }
 

@@ -5,10 +5,13 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "app/Accessibility.h"
-#include "app/FormParts.h"
+#include "app/ControlFactories.h"
+#include "app/FontsAndColours.h"
 #include "app/Twips.h"
+#include "app/Utf8Text.h"
+#include "app/WindowBehaviour.h"
 #include "infowindows/BuildSettings.h"
+#include "infowindows/InformationWindow.h"
 #include "infowindows/OpenOnce.h"
 
 namespace rotaglen {
@@ -27,11 +30,7 @@ Form2* Form2::Open()
 Form2::Form2()
 {
     // Out of the task bar: a tool window, still a top-level window of its own.
-    MakeIndependentWindow(*this, Qt::Tool);
-    MakeFixedWindow(*this, "Form2", QStringLiteral("About"), TwipsSize(3615, 3270));
-    SetAccessibleRole(staticMetaObject, QAccessible::Dialog);
-    setBackgroundRole(QPalette::Button);
-    setAutoFillBackground(true);
+    SetUpInformationWindow(*this, Qt::Tool, "Form2", QStringLiteral("About"), TwipsSize(3615, 3270));
 
     QGroupBox* frame = AddFrame(*this, "Frame1", TwipsBox(120, 0, 3375, 1695));
 

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 
-#include "app/Accessibility.h"
-#include "app/FormParts.h"
+#include "app/ControlFactories.h"
+#include "app/FontsAndColours.h"
 #include "app/Twips.h"
+#include "app/Utf8Text.h"
+#include "app/WindowBehaviour.h"
 #include "infowindows/BuildSettings.h"
+#include "infowindows/InformationWindow.h"
 #include "infowindows/OpenOnce.h"
 
 namespace rotaglen {
@@ -44,13 +47,8 @@ Form3* Form3::Open()
 
 Form3::Form3()
 {
-    MakeIndependentWindow(*this, Qt::Window);
-    MakeFixedWindow(*this, "Form3", QStringLiteral("Help"), TwipsSize(5910, 4575));
-    SetAccessibleRole(staticMetaObject, QAccessible::Dialog);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(kFieldWhite));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    SetUpInformationWindow(*this, Qt::Window, "Form3", QStringLiteral("Help"), TwipsSize(5910, 4575),
+                           kFieldWhite);
 
     auto* band = new QWidget(this);
     band->setObjectName(QStringLiteral("Frame1"));

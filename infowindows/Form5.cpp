@@ -6,10 +6,12 @@
 
 #include <algorithm>
 
-#include "app/Accessibility.h"
-#include "app/FormParts.h"
+#include "app/ControlFactories.h"
 #include "app/Twips.h"
+#include "app/Utf8Text.h"
+#include "app/WindowBehaviour.h"
 #include "infowindows/BuildSettings.h"
+#include "infowindows/InformationWindow.h"
 #include "infowindows/OpenOnce.h"
 
 namespace rotaglen {
@@ -27,11 +29,7 @@ Form5* Form5::Open(std::shared_ptr<WebsiteOpener> browser)
 
 Form5::Form5(std::shared_ptr<WebsiteOpener> browser) : browser_(std::move(browser))
 {
-    MakeIndependentWindow(*this, Qt::Window);
-    MakeFixedWindow(*this, "Form5", FromUtf8(WebsiteAddress), TwipsSize(2970, 1215));
-    SetAccessibleRole(staticMetaObject, QAccessible::Dialog);
-    setBackgroundRole(QPalette::Button);
-    setAutoFillBackground(true);
+    SetUpInformationWindow(*this, Qt::Window, "Form5", FromUtf8(WebsiteAddress), TwipsSize(2970, 1215));
 
     QLabel* question = AddWrappedLabel(
         *this, "Label1", TwipsBox(0, 120, 3015, 495),

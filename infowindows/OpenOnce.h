@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/FormParts.h"
+#include "app/WindowBehaviour.h"
 
 namespace rotaglen {
 
@@ -20,18 +20,6 @@ template <class Window, class Make> Window* OpenOnce(QPointer<Window>& open, Mak
     CentreOnScreen(*open);
     BringToFront(*open);
     return open;
-}
-
-// Attributes shared by the information windows: each is a top-level window of its own, with no
-// owner, destroyed when it is closed; and each keeps the program running while it is open, even
-// after the main window has been closed.
-inline void MakeIndependentWindow(QWidget& window, Qt::WindowType type)
-{
-    window.setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint);
-    window.setAttribute(Qt::WA_DeleteOnClose);
-    // A tool window would not hold the program open by default; this one must.
-    window.setAttribute(Qt::WA_QuitOnClose);
 }
 
 } // namespace rotaglen

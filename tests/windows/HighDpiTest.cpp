@@ -9,6 +9,7 @@
 #include <iostream>
 #include <map>
 
+#include "app/Startup.h"
 #include "catalogue/RotorCatalogue.h"
 #include "tests/windows/TextFit.h"
 
@@ -391,6 +392,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication application(argc, argv);
+    rotaglen::SetUpApplication();
     if (argc == 2 && std::string_view(argv[1]) == rotaglen::testing::kPrintLayout)
         return rotaglen::testing::PrintLayout();
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,6 +1,6 @@
 #include <QGroupBox>
 
-#include "app/FormParts.h"
+#include "app/ProgramIcon.h"
 #include "app/Twips.h"
 #include "infowindows/BuildSettings.h"
 #include "tests/windows/WindowTestSupport.h"
@@ -17,28 +17,13 @@ QWidget* OnlyVisible(const char* name)
 
 QImage IconImage(const QWidget& window) { return window.windowIcon().pixmap(32, 32).toImage(); }
 
-struct Placed {
-    const char* name;
-    const char* container;
-    QRect box;
-    const char* text;
-    const char* tooltip;
-};
-
-void ExpectPlaced(QWidget& window, const Placed& placed)
+// The information windows' labels wrap their text within their boxes.
+void ExpectPlacedAndWrapped(QWidget& window, const Placed& placed)
 {
-    SCOPED_TRACE(placed.name);
-    QWidget* widget = Find<QWidget>(window, placed.name);
-    ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(widget->parentWidget()->objectName().toStdString(), placed.container);
-    EXPECT_EQ(widget->geometry(), placed.box);
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-        EXPECT_EQ(label->text().toStdString(), placed.text);
-        EXPECT_TRUE(label->wordWrap());
-    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
-        EXPECT_EQ(button->text().toStdString(), placed.text);
+    ExpectPlaced(window, placed);
+    if (auto* label = window.findChild<QLabel*>(QString::fromLatin1(placed.name))) {
+        EXPECT_TRUE(label->wordWrap()) << placed.name;
     }
-    EXPECT_EQ(widget->toolTip().toStdString(), placed.tooltip);
 }
 
 class InfoWindows : public MainWindowTest {
@@ -192,7 +177,7 @@ TEST_F(InfoWindows, AboutShowsTheSettingsInItsDesign)
         {"Command1", "Form2", TwipsBox(1530, 2820, 615, 375), "OK", ""},
     };
     for (const Placed& placed : kAbout)
-        ExpectPlaced(*about, placed);
+        ExpectPlacedAndWrapped(*about, placed);
     EXPECT_TRUE(Find<QLabel>(*about, "Label3")->font().underline());
     EXPECT_EQ(Find<QLabel>(*about, "Label1")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(Find<QLabel>(*about, "Label2")->palette().color(QPalette::WindowText).rgb(), qRgb(0, 0, 255));
@@ -213,7 +198,7 @@ TEST_F(InfoWindows, HelpShowsTheFormulaWithItsExponentRaisedAfterIt)
         {"Command1", "Form3", TwipsBox(2610, 4020, 735, 375), "OK", ""},
     };
     for (const Placed& placed : kHelp)
-        ExpectPlaced(*help, placed);
+        ExpectPlacedAndWrapped(*help, placed);
     auto* usage = Find<QLabel>(*help, "Label2");
     EXPECT_EQ(usage->geometry(), TwipsBox(240, 720, 5475, 1095));
     EXPECT_TRUE(usage->text().startsWith("The Rotaglen prompts the user for an RCF value,"));
@@ -265,7 +250,7 @@ TEST_F(InfoWindows, WebsiteAsksInItsDesignWithTheFocusOnYes)
         {"Command2", "Form5", TwipsBox(1680, 720, 735, 375), "No", ""},
     };
     for (const Placed& placed : kWebsite)
-        ExpectPlaced(*website, placed);
+        ExpectPlacedAndWrapped(*website, placed);
     // The question wraps within the window, in the room above the buttons.
     auto* question = Find<QLabel>(*website, "Label1");
     EXPECT_EQ(question->text(),

@@ -2,20 +2,11 @@
 #include <QKeySequence>
 #include <QStyle>
 
-#include "app/FormParts.h"
 #include "app/Twips.h"
 #include "tests/windows/WindowTestSupport.h"
 
 namespace rotaglen::testing {
 namespace {
-
-struct Placed {
-    const char* name;
-    const char* container; // the frame or the window that holds it
-    QRect box;             // in pixels, from the design's twips
-    const char* caption;   // null where the text is a field's
-    const char* tooltip;
-};
 
 const Placed kMainWindow[] = {
     {"Frame6", "Form1", TwipsBox(0, 0, 6735, 495), nullptr, ""},
@@ -63,32 +54,12 @@ const Placed kMainWindow[] = {
     {"Command1", "Frame7", TwipsBox(1920, 240, 735, 375), "&quit", ""},
 };
 
-QString CaptionOf(QWidget* widget)
-{
-    if (auto* label = qobject_cast<QLabel*>(widget))
-        return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        return button->text();
-    if (auto* frame = qobject_cast<QGroupBox*>(widget))
-        return frame->title();
-    return {};
-}
-
 using MainWindowLayout = MainWindowTest;
 
 TEST_F(MainWindowLayout, EveryControlStandsInItsFrameAtItsPlaceWithItsCaptionAndTooltip)
 {
-    for (const Placed& placed : kMainWindow) {
-        SCOPED_TRACE(placed.name);
-        QWidget* widget = control(placed.name);
-        ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->parentWidget()->objectName().toStdString(), placed.container);
-        EXPECT_EQ(widget->geometry(), placed.box);
-        if (placed.caption) {
-            EXPECT_EQ(CaptionOf(widget).toStdString(), placed.caption);
-        }
-        EXPECT_EQ(widget->toolTip().toStdString(), placed.tooltip);
-    }
+    for (const Placed& placed : kMainWindow)
+        ExpectPlaced(*window, placed);
     // The date line's box may only grow to the right, for a long date of the user's locale.
     const QRect dateLine = control("Label15")->geometry();
     EXPECT_EQ(dateLine.topLeft(), TwipsPoint(2760, 5520));

@@ -11,22 +11,7 @@
 namespace rotaglen::testing {
 namespace {
 
-const std::vector<std::string> kType100Ti{"100000", "799772", "71.6", "39.5", "55.5", "8 x 6.5", "52", "15"};
 const std::vector<std::string> kT890{"90000", "692149", "76.5", "34.2", "55.0", "8 x 12.5", "100", "25.1"};
-
-std::vector<std::string> listOf(QComboBox& combo)
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < combo.count(); ++i)
-        names.push_back(combo.itemText(i).toStdString());
-    return names;
-}
-
-std::vector<std::string> namesOf(Manufacturer manufacturer)
-{
-    const auto names = RotorCatalogue::RotorNames(manufacturer);
-    return {names.begin(), names.end()};
-}
 
 using MainWindowUse = MainWindowTest;
 
@@ -37,7 +22,7 @@ TEST_F(MainWindowUse, StartsWithBeckmanInstrumentsAndType100TiButNoEntryChosen)
     auto* combo = control<QComboBox>("Combo1");
     EXPECT_EQ(combo->currentText(), "Type 100Ti");
     EXPECT_EQ(combo->currentIndex(), -1);
-    EXPECT_EQ(listOf(*combo), namesOf(Manufacturer::BeckmanInstruments));
+    EXPECT_EQ(ListOf(*combo), NamesOf(Manufacturer::BeckmanInstruments));
     EXPECT_EQ(specTexts(), kType100Ti);
     for (const char* name : {"Text9", "Text10", "Label17", "Label18"})
         EXPECT_EQ(text(name), "") << name;
@@ -51,7 +36,7 @@ TEST_F(MainWindowUse, TypicalUseFromSorvallToTheNextConversion)
     clickOn("Command3");
     EXPECT_EQ(text("Label16"), "Sorvall Centrifuges");
     EXPECT_EQ(text("Combo1"), "T-890");
-    EXPECT_EQ(listOf(*control<QComboBox>("Combo1")), namesOf(Manufacturer::Sorvall));
+    EXPECT_EQ(ListOf(*control<QComboBox>("Combo1")), NamesOf(Manufacturer::Sorvall));
     EXPECT_EQ(specTexts(), kT890);
 
     chooseWithMouse("SS-34");
@@ -83,7 +68,7 @@ TEST_F(MainWindowUse, ManufacturerButtonsRefillTheListWithoutDuplicates)
     clickOn("Command3");
     clickOn("Command2");
     auto* combo = control<QComboBox>("Combo1");
-    EXPECT_EQ(listOf(*combo), namesOf(Manufacturer::BeckmanInstruments));
+    EXPECT_EQ(ListOf(*combo), NamesOf(Manufacturer::BeckmanInstruments));
     EXPECT_EQ(combo->currentText(), "Type 100Ti");
     EXPECT_EQ(combo->currentIndex(), -1);
     EXPECT_EQ(specTexts(), kType100Ti);
@@ -121,7 +106,7 @@ TEST_F(MainWindowUse, ChoosingTheShownRotorAgainEmptiesTheCalculator)
 TEST_F(MainWindowUse, TypingARotorNameNeitherChoosesItNorAddsIt)
 {
     auto* combo = control<QComboBox>("Combo1");
-    const auto before = listOf(*combo);
+    const auto before = ListOf(*combo);
     typeInto("Text9", "10000");
     QLineEdit* field = combo->lineEdit();
     field->setFocus();
@@ -144,7 +129,7 @@ TEST_F(MainWindowUse, TypingARotorNameNeitherChoosesItNorAddsIt)
     field->selectAll();
     QTest::keyClicks(field, "SS-34 new rotor");
     QTest::keyClick(field, Qt::Key_Enter);
-    EXPECT_EQ(listOf(*combo), before);
+    EXPECT_EQ(ListOf(*combo), before);
     EXPECT_TRUE(messages.shown.empty());
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -17,10 +18,66 @@
 #include <vector>
 
 #include "app/Form1.h"
+#include "catalogue/RotorCatalogue.h"
 #include "infowindows/WebsiteOpener.h"
 #include "tests/calculator/CalculatorDoubles.h"
 
 namespace rotaglen::testing {
+
+// The eight specifications of "Type 100Ti", the rotor shown at start, in display order.
+inline const std::vector<std::string> kType100Ti{"100000", "799772",  "71.6", "39.5",
+                                                 "55.5",   "8 x 6.5", "52",   "15"};
+
+// The catalogue's rotor names of one manufacturer, in list order.
+inline std::vector<std::string> NamesOf(Manufacturer manufacturer)
+{
+    const auto names = RotorCatalogue::RotorNames(manufacturer);
+    return {names.begin(), names.end()};
+}
+
+// The entries of a rotor list, in order.
+inline std::vector<std::string> ListOf(const QComboBox& combo)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < combo.count(); ++i)
+        names.push_back(combo.itemText(i).toStdString());
+    return names;
+}
+
+// A control of a window's design: its name, the frame or window that holds it, its box in
+// pixels from the design's twips, its caption (null where the text is a field's, not fixed) and
+// its tooltip.
+struct Placed {
+    const char* name;
+    const char* container;
+    QRect box;
+    const char* caption;
+    const char* tooltip;
+};
+
+inline QString CaptionOf(const QWidget& widget)
+{
+    if (auto* label = qobject_cast<const QLabel*>(&widget))
+        return label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(&widget))
+        return button->text();
+    if (auto* frame = qobject_cast<const QGroupBox*>(&widget))
+        return frame->title();
+    return {};
+}
+
+inline void ExpectPlaced(const QWidget& window, const Placed& placed)
+{
+    SCOPED_TRACE(placed.name);
+    auto* widget = window.findChild<QWidget*>(QString::fromLatin1(placed.name));
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->parentWidget()->objectName().toStdString(), placed.container);
+    EXPECT_EQ(widget->geometry(), placed.box);
+    if (placed.caption) {
+        EXPECT_EQ(CaptionOf(*widget).toStdString(), placed.caption);
+    }
+    EXPECT_EQ(widget->toolTip().toStdString(), placed.tooltip);
+}
 
 // Records each address instead of starting a browser, together with what windows were on the
 // screen at that moment.

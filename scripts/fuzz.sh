@@ -5,6 +5,8 @@
 # build-fuzz/findings. Exits non-zero on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/progress.bash
+started=$SECONDS
 
 seconds=${1:-300}
 if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
@@ -16,10 +18,10 @@ build=build-fuzz
 targets=(lenient_value strict_value calculate)
 mkdir -p "$build/logs" "$build/findings"
 
-if ! { cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 &&
-    cmake --build "$build"; } >"$build/logs/build.log" 2>&1; then
-    tail -n 40 "$build/logs/build.log"
-    echo "fuzz: the fuzz targets did not build" >&2
+echo "fuzz: building the ${#targets[@]} fuzz targets with libFuzzer, ASan and UBSan, in $build/"
+if ! { cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 >"$build/logs/build.log" &&
+    cmake --build "$build" 2>&1 | tee -a "$build/logs/build.log" | progress_filter ninja "fuzz: "; }; then
+    echo "fuzz: the fuzz targets did not build (log: $build/logs/build.log)" >&2
     exit 1
 fi
 
@@ -34,17 +36,23 @@ for target in "${targets[@]}"; do
     pids+=($!)
 done
 
+progress_wait "$seconds" "fuzz: running ${targets[*]} at once" "${pids[@]}"
+
 failed=0
 for i in "${!targets[@]}"; do
     target=${targets[$i]}
     log=$build/logs/$target.log
     if wait "${pids[$i]}"; then
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-        echo "fuzz: $target ${runs:-?} runs in ${seconds}s, no finding"
+        echo "fuzz: $target, ${runs:-?} inputs tried, no finding"
     else
         failed=1
         echo "fuzz: $target FOUND A FAULT (log: $log)"
         grep -E 'rule broken|Assertion|ERROR: |runtime error|SUMMARY|Test unit written' "$log" | head -n 20 || tail -n 30 "$log"
     fi
 done
+elapsed=$(progress_seconds $((SECONDS - started)))
+if [ "$failed" -eq 0 ]; then
+    echo "fuzz: ${#targets[@]} targets, $(progress_seconds "$seconds") each, no finding, $elapsed"
+fi
 exit "$failed"

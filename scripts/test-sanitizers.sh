@@ -5,29 +5,35 @@
 # finding stops the run and fails it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/progress.bash
 
+started=$SECONDS
 build=build-asan
 mkdir -p "$build"
+build_log=$build/build.log
 log=$build/sanitizers.log
 flags="-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined,float-cast-overflow"
 flags+=" -fno-sanitize-recover=all -D_GLIBCXX_ASSERTIONS"
 # Instrumented code gives false "may be used uninitialized" warnings in the standard library.
 flags+=" -Wno-maybe-uninitialized"
 
-if ! { cmake -S . -B "$build" -G Ninja -DROTAGLEN_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_COMPILER=g++ -DCMAKE_CXX_FLAGS="$flags" &&
-    cmake --build "$build"; } >"$log" 2>&1; then
-    tail -n 40 "$log"
-    echo "sanitizers: the instrumented build failed" >&2
+echo "sanitizers: building the core and its tests with ASan and UBSan, in $build/"
+# The sanitizers check what the release hardening guards against, more closely; fortified string
+# functions would hide calls from them.
+if ! { cmake -S . -B "$build" -G Ninja -DROTAGLEN_CORE_ONLY=ON -DROTAGLEN_HARDENING=OFF \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ -DCMAKE_CXX_FLAGS="$flags" >"$build_log" &&
+    cmake --build "$build" 2>&1 | tee -a "$build_log" | progress_filter ninja "sanitizers: "; }; then
+    echo "sanitizers: the instrumented build failed (log: $build_log)" >&2
     exit 1
 fi
 
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:strict_init_order=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-if ! ctest --test-dir "$build" --output-on-failure -j "$(nproc)" >"$log" 2>&1; then
-    grep -E 'runtime error|ERROR: AddressSanitizer|ERROR: LeakSanitizer|SUMMARY|Failure|FAILED|tests failed' "$log" |
-        head -n 30
+echo "sanitizers: running the core's tests under ASan and UBSan"
+if ! ctest --test-dir "$build" --output-on-failure -j "$(nproc)" 2>&1 | tee "$log" |
+    progress_filter ctest-quiet "sanitizers: "; then
     echo "sanitizers: a test failed under ASan/UBSan (log: $log)" >&2
     exit 1
 fi
-echo "sanitizers: $(grep -E 'tests passed' "$log")"
+count=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")
+echo "sanitizers: ${count:-all} tests, no finding, $(progress_seconds $((SECONDS - started)))"

@@ -94,6 +94,15 @@ void RotorBox::showPopup()
 {
     view()->setAccessibleName(toolTip());
     QComboBox::showPopup();
+    // With an entry chosen, the list opens at that entry. After a refill none is, and the list
+    // would open scrolled to wherever the previous list was left, with the rotor shown out of view
+    // and another under the pointer: it opens as a freshly filled list does instead.
+    if (currentIndex() < 0) {
+        view()->scrollToTop();
+        const int shown = findText(currentText(), Qt::MatchExactly);
+        if (shown >= 0)
+            view()->scrollTo(model()->index(shown, modelColumn()));
+    }
 }
 
 bool RotorBox::event(QEvent* event)

@@ -22,7 +22,8 @@ public:
 
     // Screen readers on Linux read the box by its text, the rotor's name. Its text field and its
     // list, which hold the focus while the user types or picks, are named after the box's tooltip
-    // instead, so that they are announced by what they are for.
+    // instead, so that they are announced by what they are for. The list opens with the rotor
+    // shown in view.
     void showPopup() override;
 
 signals:

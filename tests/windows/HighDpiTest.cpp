@@ -369,6 +369,37 @@ TEST_F(HighDpi, NoCatalogueTextIsClippedAtTheFactor)
     }
 }
 
+// The separator lines of the About and Help windows grow with the window: as many device pixels
+// high as their one-pixel box times the factor, in their fixed colour, along their whole length.
+TEST_F(HighDpi, SeparatorLinesAreTheirBoxTimesTheFactorHigh)
+{
+    std::size_t checked = 0;
+    for (QWidget* window : all.windows) {
+        const auto* line = window->findChild<QWidget*>(QStringLiteral("Line1"), Qt::FindDirectChildrenOnly);
+        if (!line)
+            continue;
+        SCOPED_TRACE(window->objectName().toStdString());
+        const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect expected = InDevicePixels(QRect(line->mapTo(window, QPoint()), line->size()), factor);
+        const QRect columns = expected & picture.rect();
+        int top = -1, bottom = -1;
+        for (int y = std::max(0, expected.top() - 4);
+             y <= std::min(picture.height() - 1, expected.bottom() + 4); ++y) {
+            int black = 0;
+            for (int x = columns.left(); x <= columns.right(); ++x)
+                black += picture.pixel(x, y) == qRgb(0, 0, 0);
+            if (black == columns.width()) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+        EXPECT_EQ(top, expected.top());
+        EXPECT_EQ(bottom, expected.bottom());
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2u) << "the About and Help windows each have a line";
+}
+
 // Run with --print-layout, the program prints the layout of the four windows, one control a
 // line, and ends: the reference at 100 % for a run at another factor. A window that fails to open
 // leaves its controls out, which the run that asked for the layout notices.

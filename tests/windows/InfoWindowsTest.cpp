@@ -308,6 +308,82 @@ TEST_F(InfoWindows, AllFourWindowsShareTheProgramIcon)
         EXPECT_EQ(IconImage(*open(opening.button, opening.window)), icon) << opening.window;
 }
 
+// Every opening shows the one icon the main window has. An icon made afresh for each window would
+// be drawn into Qt's pixmap cache again at every opening, and the cache would keep every copy.
+TEST_F(InfoWindows, EveryOpeningReusesTheOneProgramIcon)
+{
+    const qint64 icon = window->windowIcon().cacheKey();
+    for (const Opening& opening : kOpenings) {
+        for (int time = 1; time <= 3; ++time) {
+            QWidget* shown = open(opening.button, opening.window);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->windowIcon().cacheKey(), icon)
+                << opening.window << " opened " << time << " times";
+            QTest::mouseClick(Find<QWidget>(*shown, opening.closer), Qt::LeftButton);
+            DestroyClosedWindows();
+        }
+    }
+    EXPECT_EQ(ProgramIcon().cacheKey(), icon);
+}
+
+// The lines keep the colour they were drawn in whatever the desktop's theme, as the backgrounds
+// do: on the Help window's white, a dark theme's light text colour would make its line vanish.
+struct Theme {
+    const char* name;
+    QColor window;
+    QColor text;
+};
+
+class SeparatorLines : public InfoWindows, public ::testing::WithParamInterface<Theme> {
+protected:
+    void SetUp() override
+    {
+        original = QApplication::palette();
+        QPalette themed = original;
+        const Theme& theme = GetParam();
+        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
+            themed.setColor(role, theme.window);
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text,
+                                               QPalette::Light, QPalette::Midlight})
+            themed.setColor(role, theme.text);
+        QApplication::setPalette(themed);
+        InfoWindows::SetUp();
+    }
+
+    void TearDown() override
+    {
+        InfoWindows::TearDown();
+        QApplication::setPalette(original);
+    }
+
+    QPalette original;
+};
+
+TEST_P(SeparatorLines, AreDrawnInTheirOwnColourOnEveryTheme)
+{
+    for (const auto& [button, name] : {std::pair{"Command6", "Form2"}, std::pair{"Command8", "Form3"}}) {
+        QWidget* shown = open(button, name);
+        ASSERT_NE(shown, nullptr);
+        auto* line = Find<QWidget>(*shown, "Line1");
+        ASSERT_NE(line, nullptr);
+        const QImage picture = line->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(picture.isNull());
+        int otherColour = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                otherColour += picture.pixel(x, y) != qRgb(0, 0, 0);
+        }
+        EXPECT_EQ(otherColour, 0) << name << ": pixels of the line not in its colour";
+    }
+}
+
+const Theme kThemes[] = {
+    {"Light", QColor(239, 239, 239), QColor(0, 0, 0)},
+    {"Dark", QColor(48, 48, 48), QColor(240, 240, 240)},
+};
+INSTANTIATE_TEST_SUITE_P(Themes, SeparatorLines, ::testing::ValuesIn(kThemes),
+                         [](const ::testing::TestParamInfo<Theme>& info) { return info.param.name; });
+
 TEST(ProgramIcon, IsA32By32PictureOfAtMost16Colours)
 {
     const QImage image(QStringLiteral(ROTAGLEN_ICON_FILE), "XPM");

@@ -1,3 +1,4 @@
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <functional>
@@ -159,6 +160,59 @@ TEST_F(MainWindowUse, OnlyAPickFromTheListReportsARotorChoice)
     EXPECT_EQ(text("Label19"), "20500");
     EXPECT_EQ(text("Label20"), "51965");
 }
+
+// A refill leaves no entry chosen. The list must then open as a freshly filled one does, at its
+// top with the rotor shown in view, not scrolled to where the previous list was left.
+struct Refill {
+    const char* name;
+    const char* before; // the button whose list is opened and scrolled to its end
+    const char* refill; // the button pressed next
+    const char* shown;  // the rotor shown after the refill
+};
+
+class RotorListAfterRefill : public MainWindowTest, public ::testing::WithParamInterface<Refill> {};
+
+TEST_P(RotorListAfterRefill, OpensWithTheShownRotorInViewAsAFreshListDoes)
+{
+    const Refill& refill = GetParam();
+    auto* combo = control<QComboBox>("Combo1");
+    QAbstractItemView* list = combo->view();
+    const auto openList = [&] {
+        combo->showPopup();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    };
+
+    clickOn(refill.refill);
+    openList();
+    const int freshScroll = list->verticalScrollBar()->value();
+    combo->hidePopup();
+
+    // The user picks the last entry of the other list, which scrolls that list to its end.
+    clickOn(refill.before);
+    chooseWithMouse(combo->itemText(combo->count() - 1));
+    openList();
+    ASSERT_GT(list->verticalScrollBar()->value(), freshScroll) << "the list is long enough to scroll";
+    combo->hidePopup();
+
+    clickOn(refill.refill);
+    ASSERT_EQ(text("Combo1"), refill.shown);
+    openList();
+    EXPECT_EQ(list->verticalScrollBar()->value(), freshScroll);
+    const int row = combo->findText(QString::fromLatin1(refill.shown), Qt::MatchExactly);
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0))))
+        << refill.shown << " is out of view";
+    combo->hidePopup();
+}
+
+const Refill kRefills[] = {
+    {"SorvallAfterBeckman", "Command2", "Command3", "T-890"},
+    {"BeckmanAfterSorvall", "Command3", "Command2", "Type 100Ti"},
+    {"BeckmanAgain", "Command2", "Command2", "Type 100Ti"},
+    {"SorvallAgain", "Command3", "Command3", "T-890"},
+};
+INSTANTIATE_TEST_SUITE_P(Lists, RotorListAfterRefill, ::testing::ValuesIn(kRefills),
+                         [](const ::testing::TestParamInfo<Refill>& info) { return info.param.name; });
 
 TEST_F(MainWindowUse, TypingALetterCompletesNothing)
 {

@@ -1,5 +1,7 @@
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QUrl>
 
 #include "app/QtPlatform.h"
@@ -58,6 +60,61 @@ TEST(QtMessageBox, ShowsTheMessageModallyWithASingleOkAndReturnsWhenDismissed)
         EXPECT_EQ(seen.buttons, std::vector<QString>{QStringLiteral("OK")});
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+// A desktop theme that puts an icon on every dialog button, as some do: a check mark beside "OK".
+class IconsOnDialogButtons final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (which == SP_DialogOkButton) {
+            QPixmap check(16, 16);
+            check.fill(Qt::darkGreen);
+            return QIcon(check);
+        }
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+};
+
+// The box shows its information or warning icon; its OK button carries its text alone.
+TEST(QtMessageBox, KeepsItsIconInTheBoxAndNoneOnItsButton)
+{
+    const QString styleName = QApplication::style()->name();
+    QApplication::setStyle(new IconsOnDialogButtons(QStyleFactory::create(styleName)));
+    QtMessageBox box;
+    for (const Message& message : {kEnterData, kRpmTooHigh}) {
+        bool seen = false;
+        bool buttonIcon = true;
+        bool boxIcon = false;
+        QTimer::singleShot(0, [&] {
+            auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!open)
+                return;
+            seen = true;
+            buttonIcon = !open->button(QMessageBox::Ok)->icon().isNull();
+            boxIcon = !open->iconPixmap().isNull();
+            QTest::mouseClick(open->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        QTimer::singleShot(5000, [] {
+            if (QWidget* stuck = QApplication::activeModalWidget())
+                stuck->close();
+        });
+        box.show(message);
+        ASSERT_TRUE(seen) << message.prompt;
+        EXPECT_FALSE(buttonIcon) << message.prompt;
+        EXPECT_TRUE(boxIcon) << message.prompt;
+    }
+    QApplication::setStyle(QStyleFactory::create(styleName));
 }
 
 // The main window as the program makes it, with the desktop's own message box: the warning is

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -14,9 +16,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -88,6 +93,24 @@ public:
         if (!reply)
             return std::nullopt;
         return std::pair<int, int>{reply->width, reply->height};
+    }
+
+    // The window's pixels as the server holds them, one 0x00RRGGBB word a pixel, row by row.
+    std::vector<uint32_t> picture(xcb_window_t window, int width, int height) const
+    {
+        ReplyPtr<xcb_get_image_reply_t> reply(
+            xcb_get_image_reply(connection_,
+                                xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                              uint16_t(width), uint16_t(height), ~0u),
+                                nullptr),
+            &std::free);
+        if (!reply || xcb_get_image_data_length(reply.get()) != 4 * width * height)
+            return {};
+        std::vector<uint32_t> pixels(std::size_t(width) * std::size_t(height));
+        std::memcpy(pixels.data(), xcb_get_image_data(reply.get()), 4 * pixels.size());
+        for (uint32_t& pixel : pixels)
+            pixel &= 0xFFFFFFu;
+        return pixels;
     }
 
 private:
@@ -213,6 +236,133 @@ TEST(RealStart, MainWindowOpensAndClosesUnderXvfb)
     }
     EXPECT_EQ(*exitCode, 0);
 }
+
+// The program started on this server with `arguments` after its name.
+pid_t StartProgram(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable) {
+        if (std::strncmp(*variable, "QT_QPA_PLATFORM=", 16) != 0)
+            environment.emplace_back(*variable);
+    }
+    environment.emplace_back("QT_QPA_PLATFORM=xcb");
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> words{programPath};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, programPath.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
+    return pid;
+}
+
+struct Shown {
+    std::optional<std::pair<int, int>> size;
+    std::vector<uint32_t> picture; // empty when no window appeared
+};
+
+// Starts the program, waits for its main window to be drawn, reads its size and pixels, and
+// closes it. The date line, which follows the clock, and the RPM input, where the text cursor
+// blinks, are painted over in black, so that two starts show the same picture.
+Shown ShowMainWindow(const XServer& x, const std::vector<std::string>& arguments)
+{
+    const pid_t pid = StartProgram(arguments);
+    EXPECT_GT(pid, 0);
+    if (pid <= 0)
+        return {};
+    bool ended = false;
+    const auto window = WaitForWindow(x, "Rotaglen 1.0", pid, ended);
+    Shown shown;
+    if (window) {
+        shown.size = x.size(*window);
+        const auto [width, height] = shown.size.value_or(std::pair{0, 0});
+        // Drawn once two reads a little apart agree.
+        for (int tries = 0; tries < 40; ++tries) {
+            std::this_thread::sleep_for(100ms);
+            std::vector<uint32_t> picture = x.picture(*window, width, height);
+            for (int y = 0; y < height; ++y) {
+                for (int xAt = 0; xAt < width; ++xAt) {
+                    const bool dateLine = y >= 5520 / 15;
+                    const bool rpmInput = xAt >= (3480 + 1440) / 15 && xAt < (3480 + 1440 + 855) / 15 &&
+                                          y >= (2040 + 360) / 15 && y < (2040 + 360 + 285) / 15;
+                    if (!picture.empty() && (dateLine || rpmInput))
+                        picture[std::size_t(y) * std::size_t(width) + std::size_t(xAt)] = 0;
+                }
+            }
+            const bool settled = !picture.empty() && picture == shown.picture;
+            shown.picture = std::move(picture);
+            if (settled)
+                break;
+        }
+        AskToClose(x, *window);
+    }
+    if (!ended && !WaitForExit(pid, 15s)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    return shown;
+}
+
+// The program takes no arguments. Qt's own options must not reach Qt, which would pick another
+// display, restyle or mirror the windows, or read a file named on the command line.
+struct Arguments {
+    const char* name;
+    std::vector<std::string> words;
+};
+
+class IgnoredArguments : public ::testing::TestWithParam<Arguments> {};
+
+TEST_P(IgnoredArguments, LeaveTheMainWindowAsAPlainStartShowsIt)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    // One connection for all the cases: the server resets when its last client leaves, and a
+    // connection made during the reset fails.
+    static const XServer x;
+    ASSERT_TRUE(x.ok());
+    char styleSheet[] = "/tmp/rotaglen-style-XXXXXX";
+    const int fd = mkstemp(styleSheet);
+    ASSERT_GE(fd, 0);
+    const std::string rules = "* { background: rgb(1, 2, 3); color: rgb(250, 0, 250); }\n";
+    ASSERT_EQ(write(fd, rules.data(), rules.size()), ssize_t(rules.size()));
+    close(fd);
+    std::vector<std::string> words = GetParam().words;
+    constexpr std::string_view kStyleSheet = "STYLE_SHEET"; // stands for the file's name
+    for (std::string& word : words) {
+        if (const auto at = word.find(kStyleSheet); at != std::string::npos)
+            word.replace(at, kStyleSheet.size(), styleSheet);
+    }
+
+    const Shown plain = ShowMainWindow(x, {});
+    const Shown started = ShowMainWindow(x, words);
+    unlink(styleSheet);
+    ASSERT_FALSE(plain.picture.empty()) << "no main window without arguments";
+    ASSERT_FALSE(started.picture.empty()) << "no main window on this display";
+    EXPECT_EQ(started.size, (std::pair<int, int>{433, 386}));
+    const auto differing =
+        std::inner_product(plain.picture.begin(), plain.picture.end(), started.picture.begin(),
+                           std::size_t(0), std::plus<>(), std::not_equal_to<>());
+    EXPECT_EQ(differing, 0u) << "pixels that differ from a start without arguments";
+}
+
+const Arguments kArguments[] = {
+    {"Platform", {"-platform", "offscreen"}},
+    {"StyleSheet", {"-stylesheet", "STYLE_SHEET"}},
+    {"StyleSheetAttached", {"-stylesheet=STYLE_SHEET"}},
+    {"Reverse", {"-reverse"}},
+    {"Geometry", {"-geometry", "200x150+0+0"}},
+    {"WindowTitle", {"-qwindowtitle", "Elsewhere"}},
+    {"Style", {"-style", "windows"}},
+    {"PluginPath", {"-platformpluginpath", "/nonexistent", "-platform", "minimal"}},
+    {"Plain", {"file.txt", "--help"}},
+};
+INSTANTIATE_TEST_SUITE_P(Qt, IgnoredArguments, ::testing::ValuesIn(kArguments),
+                         [](const ::testing::TestParamInfo<Arguments>& info) { return info.param.name; });
 
 } // namespace
 

@@ -5,10 +5,12 @@
 # It reports; it does not pass or fail on the targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/progress.bash
 
 build_dir=${ROTAGLEN_BUILD_DIR:-build}
+echo "bench: building the programs it starts, in $build_dir/"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build_dir" --target rotaglen_startup_bench -- --quiet
+cmake --build "$build_dir" --target rotaglen_startup_bench 2>&1 | progress_filter ninja "bench: "
 bench=$build_dir/bench/rotaglen_startup_bench
 
 # A desktop session has a private runtime folder; without one Qt warns on every start.

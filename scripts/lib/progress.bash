@@ -12,7 +12,10 @@ fi
 progress_width() {
     local columns=
     [ "$progress_terminal" -eq 1 ] && columns=$(stty size 2>/dev/null </dev/tty | cut -d' ' -f2)
-    echo "${columns:-${COLUMNS:-80}}"
+    # A terminal that does not know its size reports 0 columns.
+    [[ $columns =~ ^[1-9][0-9]*$ ]] || columns=${COLUMNS:-80}
+    [[ $columns =~ ^[1-9][0-9]*$ ]] || columns=80
+    echo "$columns"
 }
 
 # "7 s", "2 min 5 s"

@@ -115,7 +115,7 @@ TEST(DesktopEntry, ListedUnderScienceOnly)
     for (const QString& category : categories)
         if (mainCategories.contains(category))
             named.append(category);
-    EXPECT_EQ(named, QStringList{QStringLiteral("Science")}) << categories.join(';').toStdString();
+    EXPECT_EQ(named.join(QLatin1Char(';')).toStdString(), "Science") << categories.join(';').toStdString();
     EXPECT_GT(categories.size(), named.size()) << "no additional category to sort it within Science";
 }
 

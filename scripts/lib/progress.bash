@@ -125,6 +125,8 @@ progress_wait() {
         done
         [ "$alive" -eq 1 ] || break
         elapsed=$((SECONDS - started))
+        # The processes take a moment past their time to write their closing statistics.
+        [ "$elapsed" -le "$planned" ] || elapsed=$planned
         if [ "$progress_terminal" -eq 1 ]; then
             printf '\r\033[K%s, %s of %s' "$text" "$(progress_seconds "$elapsed")" "$(progress_seconds "$planned")"
         elif [ "$quarter" -le 3 ] && [ $((elapsed * 4)) -ge $((planned * quarter)) ]; then

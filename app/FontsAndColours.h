@@ -19,8 +19,9 @@ inline constexpr auto kExponentFamily = "Liberation Serif";
 inline constexpr int kExponentPixelSize = 8; // 6 pt "MS Serif", the raised "2" of the formula
 
 // Makes the faces above available from the program itself, so that the windows look the same
-// whether or not the desktop has them installed, and whatever version it has. Call once, after
-// the application has been created and before the first window.
+// whether the desktop has them installed, has another version of them or has none. The program's
+// own faces are taken over the desktop's. Call once, after the application has been created and
+// before the first window.
 void LoadDesignFonts();
 
 QFont DesignFont(int pixelSize = kDesignPixelSize);

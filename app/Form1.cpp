@@ -209,7 +209,15 @@ Form1::Buttons Form1::build()
         setTabOrder(order[i], order[i + 1]);
     ShowFocusedButtonAsDefault(*this, calculate);
     Text10_->setFocus();
-    return {quit, beckman, sorvall, calculate, other, about, website, help, reset};
+    return {.Command1 = quit,
+            .Command2 = beckman,
+            .Command3 = sorvall,
+            .Command4 = calculate,
+            .Command5 = other,
+            .Command6 = about,
+            .Command7 = website,
+            .Command8 = help,
+            .Command9 = reset};
 }
 
 void Form1::wire(const Buttons& buttons)

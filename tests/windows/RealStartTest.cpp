@@ -302,7 +302,7 @@ Shown ShowMainWindow(const XServer& x, const std::vector<std::string>& arguments
         }
         AskToClose(x, *window);
     }
-    if (!ended && !WaitForExit(pid, 15s)) {
+    if (!ended && (!window || !WaitForExit(pid, 15s))) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }

@@ -33,26 +33,35 @@ QColor ReadableOn(const QColor& background, const QColor& systemText)
     return background.lightness() >= 128 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
+// The faces are built into the program uncompressed, so the font database reads them where they
+// lie rather than from a copy.
+void AddFace(const char* face)
+{
+    const QResource resource(QString::fromLatin1(face));
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+            reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())));
+    else
+        QFontDatabase::addApplicationFont(QString::fromLatin1(face));
+}
+
 } // namespace
 
-void LoadDesignFonts()
-{
-    // The faces are built into the program uncompressed, so the font database reads them where
-    // they lie rather than from a copy.
-    for (const char* face :
-         {":/rotaglen/fonts/LiberationSans-Regular.ttf", ":/rotaglen/fonts/LiberationSerif-Regular.ttf"}) {
-        const QResource resource(QString::fromLatin1(face));
-        if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
-            QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
-                reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())));
-        else
-            QFontDatabase::addApplicationFont(QString::fromLatin1(face));
-    }
-}
+void LoadDesignFonts() { AddFace(":/rotaglen/fonts/LiberationSans-Regular.ttf"); }
 
 QFont DesignFont(int pixelSize) { return FontOf(kDesignFamily, pixelSize, QFont::SansSerif); }
 
-QFont ExponentFont() { return FontOf(kExponentFamily, kExponentPixelSize, QFont::Serif); }
+// Only the Help window's exponent is in the serif face: it is added when a Help window is first
+// made, which spares start-up reading it.
+QFont ExponentFont()
+{
+    static const bool added = [] {
+        AddFace(":/rotaglen/fonts/LiberationSerif-Regular.ttf");
+        return true;
+    }();
+    (void)added;
+    return FontOf(kExponentFamily, kExponentPixelSize, QFont::Serif);
+}
 
 void SetColours(QWidget& widget, const QColor& colour)
 {

@@ -21,7 +21,7 @@ inline constexpr int kExponentPixelSize = 8; // 6 pt "MS Serif", the raised "2" 
 // Makes the faces above available from the program itself, so that the windows look the same
 // whether the desktop has them installed, has another version of them or has none. The program's
 // own faces are taken over the desktop's. Call once, after the application has been created and
-// before the first window.
+// before the first window; the exponent's face is added by ExponentFont when first asked for.
 void LoadDesignFonts();
 
 QFont DesignFont(int pixelSize = kDesignPixelSize);

@@ -293,4 +293,46 @@ TEST_F(PackagedBinary, ChangelogOpensWithThisRelease)
     EXPECT_EQ(heading.captured(1), QStringLiteral(ROTAGLEN_VERSION));
 }
 
+// A font built into a program travels with it, and its licence asks that its notice and licence
+// go along. Each face below is recognised by the notice in its own name table.
+struct BundledFont {
+    const char* name;
+    QByteArray noticeInFont;   // as the font file carries it
+    QString noticeInCopyright; // as the copyright file must repeat it
+    QString licence;           // the short name of its License paragraph
+};
+
+TEST_F(PackagedBinary, CopyrightCoversEveryBundledFont)
+{
+    const BundledFont fonts[] = {
+        {"Liberation 2", QByteArrayLiteral("Copyright (c) 2012 Red Hat, Inc."),
+         QStringLiteral("Copyright (c) 2012 Red Hat, Inc. with Reserved Font Name Liberation."),
+         QStringLiteral("OFL-1.1")},
+        // The first Liberation faces are under the GPL with a font exception, whose terms a
+        // program of another licence cannot meet by a notice alone.
+        {"Liberation 1", QByteArrayLiteral("Copyright (c) 2007 Red Hat, Inc."),
+         QStringLiteral("Copyright (c) 2007 Red Hat, Inc."), QStringLiteral("GPL-2-with-font-exception")},
+    };
+    QFile copyrightFile(unpacked.filePath(QStringLiteral("usr/share/doc/rotaglen/copyright")));
+    ASSERT_TRUE(copyrightFile.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString copyright = QString::fromUtf8(copyrightFile.readAll());
+
+    for (const QString& program : programsIn(unpacked.path())) {
+        QFile file(program);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << program.toStdString();
+        const QByteArray contents = file.readAll();
+        for (const BundledFont& font : fonts) {
+            if (!contents.contains(font.noticeInFont))
+                continue;
+            SCOPED_TRACE(program.toStdString() + " bundles " + font.name);
+            EXPECT_TRUE(copyright.contains(font.noticeInCopyright)) << copyright.toStdString();
+            // The licence's whole text, not its name alone.
+            const QRegularExpression paragraph(
+                QStringLiteral("^License: %1\n( .*\n){20,}").arg(QRegularExpression::escape(font.licence)),
+                QRegularExpression::MultilineOption);
+            EXPECT_TRUE(copyright.contains(paragraph)) << copyright.toStdString();
+        }
+    }
+}
+
 } // namespace

@@ -129,11 +129,12 @@ TEST_F(PackagedBinary, DependsOnThePackageOfEveryLibraryItLinks)
 
 TEST_F(PackagedBinary, DependsOnWhatItLoadsAtRunTime)
 {
-    // Qt opens its window through a plugin it loads by name at start, and finds the design font by
-    // name: no library dependency reveals either. Without the plugin the program stops before
-    // showing anything; without the font its texts no longer fit their boxes.
-    for (const QString& package : {QStringLiteral("qt6-qpa-plugins"), QStringLiteral("fonts-liberation")})
-        EXPECT_TRUE(dependedOnPackages(depends).contains(package)) << depends.toStdString();
+    // Qt opens its window through a plugin it loads by name at start, which no library dependency
+    // reveals: without it the program stops before showing anything. The design faces are built
+    // into the program, so it needs no font package beside it.
+    EXPECT_TRUE(dependedOnPackages(depends).contains(QStringLiteral("qt6-qpa-plugins")))
+        << depends.toStdString();
+    EXPECT_FALSE(depends.contains(QStringLiteral("fonts-"))) << depends.toStdString();
 }
 
 TEST_F(PackagedBinary, FindsItsLibrariesOnTheSystemPathOnly)

@@ -9,7 +9,7 @@ using TextFit = MainWindowTest;
 TEST_F(TextFit, TheFontInUseIsTheSubstituteFace)
 {
     EXPECT_EQ(QFontInfo(window->font()).family(), "Liberation Sans")
-        << "fonts-liberation is not installed: ./dev installs it";
+        << "the Liberation faces built into the program were not registered at start-up";
 }
 
 TEST_F(TextFit, EveryCaptionOfTheMainWindowFits) { ExpectAllFixedTextFits(*window); }

@@ -201,17 +201,17 @@ struct Derating {
 Result<Derating> Derate(const Rotor& rotor, double density, double ratedDensity = kDefaultRatedDensity);
 
 struct CompareQuery {
-    std::optional<double> rcfG;          // run at the speed giving this RCF at `radius`
-    RadiusKind radius = RadiusKind::Max; // Max, Av or Min
-    std::optional<std::string> maker;    // display name or "beckman" / "sorvall", ignoring case
-    std::optional<double> minCapacityMl;
-    std::optional<double> density; // lowers the maximum speed (rated 1.2 g/ml)
+    std::optional<double> rcfG = std::nullopt;       // run at the speed giving this RCF at `radius`
+    RadiusKind radius = RadiusKind::Max;             // Max, Av or Min
+    std::optional<std::string> maker = std::nullopt; // display name or "beckman" / "sorvall", ignoring case
+    std::optional<double> minCapacityMl = std::nullopt;
+    std::optional<double> density = std::nullopt; // lowers the maximum speed (rated 1.2 g/ml)
     struct Reference {
         const Rotor* rotor = nullptr;
         double minutes = 0;
         Speed speed;
     };
-    std::optional<Reference> reference;
+    std::optional<Reference> reference = std::nullopt;
 };
 
 struct CompareRow {

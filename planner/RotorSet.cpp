@@ -152,13 +152,24 @@ RotorSet::Found RotorSet::find(std::string_view name) const
     if (settle([&](const Rotor& rotor) { return FoldedName(rotor.name) == folded; }))
         return found;
 
-    std::vector<std::size_t> distances(rotors_.size());
-    for (std::size_t i = 0; i < rotors_.size(); ++i)
-        distances[i] = editDistance(folded, FoldedName(rotors_[i].name));
+    // A name that holds what was typed comes first: users type the start of a long name
+    // ("RTH-750" for "RTH-750/buckets"), which is many edits from it but plainly meant.
+    struct Closeness {
+        bool holdsTyped;
+        std::size_t distance;
+    };
+    std::vector<Closeness> closeness(rotors_.size());
+    for (std::size_t i = 0; i < rotors_.size(); ++i) {
+        const std::string candidate = FoldedName(rotors_[i].name);
+        closeness[i] = {candidate.find(folded) != std::string::npos, editDistance(folded, candidate)};
+    }
     std::vector<std::size_t> order(rotors_.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return distances[a] < distances[b]; });
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (closeness[a].holdsTyped != closeness[b].holdsTyped)
+            return closeness[a].holdsTyped;
+        return closeness[a].distance < closeness[b].distance;
+    });
     for (std::size_t i = 0; i < order.size() && i < kClosestCount; ++i)
         found.closest.push_back(rotors_[order[i]].name);
     return found;

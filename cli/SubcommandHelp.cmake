@@ -14,6 +14,8 @@ foreach(name IN LISTS names)
     if(NOT result EQUAL 0)
         message(FATAL_ERROR "${PROGRAM} ${name} --help failed (${result})")
     endif()
+    # The tool's footer (number form, exit statuses) has its own sections in the manual.
+    string(REGEX REPLACE "\nEvery subcommand takes[^\n]*\nExit status:[^\n]*\n" "" sub "${sub}")
     # roff: a leading "." or "'" would start a request, and "\" an escape.
     string(REPLACE "\\" "\\e" sub "${sub}")
     string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" sub "${sub}")

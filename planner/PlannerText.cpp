@@ -1,5 +1,6 @@
 #include "planner/PlannerText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -45,41 +46,36 @@ std::string FixedText(double value, int decimals)
 {
     if (!std::isfinite(value))
         return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
-    Digits d = SignificantDigits(value);
-    // Digits of the result, counted from the first significant one, and where the point falls.
+    const Digits d = SignificantDigits(value);
+    // The value in units of the last decimal shown, as a digit string: the 15 digits cut where
+    // those units end, and one more unit where the first digit cut off is 5 or more.
     const int kept = d.exponent + 1 + decimals;
-    std::string digits;
-    int pointAt = d.exponent + 1; // digits before the point
-    if (kept < 0) {
-        digits.clear();
-    } else if (kept >= static_cast<int>(d.digits.size())) {
-        digits = d.digits + std::string(static_cast<std::size_t>(kept) - d.digits.size(), '0');
-    } else {
-        digits = d.digits.substr(0, static_cast<std::size_t>(kept));
-        if (d.digits[static_cast<std::size_t>(kept)] >= '5') {
-            int i = kept - 1;
-            for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i)
-                digits[static_cast<std::size_t>(i)] = '0';
-            if (i >= 0) {
-                ++digits[static_cast<std::size_t>(i)];
-            } else {
-                digits.insert(digits.begin(), '1');
-                ++pointAt;
-            }
-        }
+    const auto size = static_cast<int>(d.digits.size());
+    std::string units;
+    bool roundUp = false;
+    if (kept >= size) {
+        units = d.digits + std::string(static_cast<std::size_t>(kept - size), '0');
+    } else if (kept >= 0) {
+        units = d.digits.substr(0, static_cast<std::size_t>(kept));
+        roundUp = d.digits[static_cast<std::size_t>(kept)] >= '5';
     }
-    // Pad with leading zeros so that there is at least one digit before the point.
-    const int total = pointAt + decimals;
-    if (static_cast<int>(digits.size()) < total)
-        digits.insert(0, static_cast<std::size_t>(total) - digits.size(), '0');
-    if (pointAt <= 0) {
-        digits.insert(0, static_cast<std::size_t>(1 - pointAt), '0');
-        pointAt = 1;
+    if (roundUp) {
+        std::size_t i = units.size();
+        for (; i > 0 && units[i - 1] == '9'; --i)
+            units[i - 1] = '0';
+        if (i > 0)
+            ++units[i - 1];
+        else
+            units.insert(units.begin(), '1');
     }
-    std::string text = digits.substr(0, static_cast<std::size_t>(pointAt));
-    if (decimals > 0)
-        text += "." + digits.substr(static_cast<std::size_t>(pointAt));
-    const bool zero = text.find_first_not_of("0.") == std::string::npos;
+    units.erase(0, std::min(units.find_first_not_of('0'), units.size()));
+    const bool zero = units.empty();
+    const auto places = static_cast<std::size_t>(decimals);
+    if (units.size() < places + 1)
+        units.insert(0, places + 1 - units.size(), '0');
+    std::string text = units.substr(0, units.size() - places);
+    if (places > 0)
+        text += "." + units.substr(units.size() - places);
     return d.negative && !zero ? "-" + text : text;
 }
 

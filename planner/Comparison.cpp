@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "planner/HeldSpeedKFactor.h"
 #include "planner/Makers.h"
 #include "planner/Planner.h"
 #include "planner/Refusals.h"
@@ -37,24 +38,24 @@ Result<Reach> reach(const Rotor& rotor, const CompareQuery& query)
         return conversion.refusal();
     // A dense sample lowers the speed the rotor may run; a job that needs more is not for it.
     if (derating && conversion->speedRpm > derating->speedRpm)
-        return NotComputableRefusal("needs " + FigureText(conversion->speedRpm) + " rpm, above the " +
-                                    FigureText(derating->speedRpm) + " rpm allowed for " +
-                                    FigureText(derating->density) + " g/ml");
+        return NotComputableRefusal("needs " + ReasonFigure(conversion->speedRpm) + " rpm, above the " +
+                                    ReasonFigure(derating->speedRpm) + " rpm allowed for " +
+                                    ReasonFigure(derating->density) + " g/ml");
     return Reach{conversion->speedRpm, conversion->rcfAtRMaxG};
 }
 
 std::optional<Refusal> queryRefusal(const CompareQuery& query)
 {
     if (query.rcfG && !(*query.rcfG > 0))
-        return NotComputableRefusal("an RCF to compare at must be above 0 x g (" + FigureText(*query.rcfG) +
+        return NotComputableRefusal("an RCF to compare at must be above 0 x g (" + ReasonFigure(*query.rcfG) +
                                     " x g)");
     if (query.radius == RadiusKind::Mm)
         return NotComputableRefusal("rotors are compared at R max, R av or R min, not at one radius in mm");
     if (query.minCapacityMl && !(*query.minCapacityMl >= 0))
-        return NotComputableRefusal("a capacity cannot be negative (" + FigureText(*query.minCapacityMl) +
+        return NotComputableRefusal("a capacity cannot be negative (" + ReasonFigure(*query.minCapacityMl) +
                                     " ml)");
     if (query.density && !(*query.density > 0))
-        return NotComputableRefusal("a density must be above 0 g/ml (" + FigureText(*query.density) + ")");
+        return NotComputableRefusal("a density must be above 0 g/ml (" + ReasonFigure(*query.density) + ")");
     if (query.maker && !IsKnownMaker(*query.maker))
         return NotKnownRefusal("no maker \"" + *query.maker +
                                "\": Beckman Instruments, Sorvall Centrifuges or " +
@@ -75,12 +76,12 @@ Result<Comparison> Compare(const RotorSet& rotors, const CompareQuery& query)
         if (!reference.rotor)
             return NotKnownRefusal("no reference rotor");
         if (!(reference.minutes >= 0))
-            return NotComputableRefusal("a run time cannot be negative (" + FigureText(reference.minutes) +
+            return NotComputableRefusal("a run time cannot be negative (" + ReasonFigure(reference.minutes) +
                                         " min)");
         const auto speedRpm = SpeedRpm(*reference.rotor, reference.speed);
         if (!speedRpm)
             return NamingRotor(speedRpm.refusal(), *reference.rotor);
-        const auto k = KFactorAt(*reference.rotor, *speedRpm);
+        const auto k = KFactorAtHeldSpeed(*reference.rotor, *speedRpm);
         if (!k)
             return NamingRotor(k.refusal(), *reference.rotor);
         referenceK = *k;
@@ -109,7 +110,7 @@ Result<Comparison> Compare(const RotorSet& rotors, const CompareQuery& query)
             comparison.leftOut.push_back({rotor, reached.refusal().reason});
             continue;
         }
-        const auto k = KFactorAt(*rotor, reached->speedRpm);
+        const auto k = KFactorAtHeldSpeed(*rotor, reached->speedRpm);
         if (!k) {
             comparison.leftOut.push_back({rotor, k.refusal().reason});
             continue;

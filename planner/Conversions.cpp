@@ -105,9 +105,9 @@ double TopSpeedRpm(const Rotor& rotor)
 Result<Derating> Derate(const Rotor& rotor, double density, double ratedDensity)
 {
     if (!(density > 0))
-        return NotComputableRefusal("a density must be above 0 g/ml (" + FigureText(density) + ")");
+        return NotComputableRefusal("a density must be above 0 g/ml (" + ReasonFigure(density) + ")");
     if (!(ratedDensity > 0))
-        return NotComputableRefusal("a rated density must be above 0 g/ml (" + FigureText(ratedDensity) +
+        return NotComputableRefusal("a rated density must be above 0 g/ml (" + ReasonFigure(ratedDensity) +
                                     ")");
     // A denser load stresses the rotor as a lighter one at a higher speed: the stress grows with
     // density x speed^2. Both figures are limits, so both round down.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "planner/HeldSpeedKFactor.h"
 #include "planner/Planner.h"
 #include "planner/Refusals.h"
 
@@ -26,7 +27,7 @@ Result<KFactor> KFactorAtMax(const Rotor& rotor)
     if (rotor.kFactor) {
         if (!(*rotor.kFactor > 0))
             return NotKnownRefusal(notKnownBecause(
-                rotor, "the k factor given, " + FigureText(*rotor.kFactor) + ", is not above 0"));
+                rotor, "the k factor given, " + ReasonFigure(*rotor.kFactor) + ", is not above 0"));
         return KFactor{*rotor.kFactor, KSource::Catalogue, rotor.maxSpeedRpm};
     }
     const std::string source = rotor.maker == kOwnRotorsMaker ? "given" : "in the catalogue";
@@ -35,9 +36,9 @@ Result<KFactor> KFactorAtMax(const Rotor& rotor)
     // A lab's own figures may put R min at or beyond R max; the logarithm would then give a k of
     // 0 or below, that is, a pellet in no time.
     if (!(*rotor.rMinMm > 0 && *rotor.rMinMm < rotor.rMaxMm))
-        return NotKnownRefusal(notKnownBecause(rotor, "R min " + FigureText(*rotor.rMinMm) +
+        return NotKnownRefusal(notKnownBecause(rotor, "R min " + ReasonFigure(*rotor.rMinMm) +
                                                           " mm is not between 0 and R max " +
-                                                          FigureText(rotor.rMaxMm) + " mm"));
+                                                          ReasonFigure(rotor.rMaxMm) + " mm"));
     if (!(rotor.maxSpeedRpm > 0))
         return NotKnownRefusal(notKnownBecause(rotor, "no maximum speed"));
     const double k =
@@ -45,10 +46,8 @@ Result<KFactor> KFactorAtMax(const Rotor& rotor)
     return KFactor{k, KSource::Radii, rotor.maxSpeedRpm};
 }
 
-Result<KFactor> KFactorAt(const Rotor& rotor, double speedRpm)
+Result<KFactor> KFactorAtHeldSpeed(const Rotor& rotor, double speedRpm)
 {
-    if (const auto held = ConvertSpeed(rotor, speedRpm); !held)
-        return held.refusal();
     if (!(speedRpm > 0))
         return NotComputableRefusal("no k factor at 0 rpm: nothing pellets");
     const auto atMax = KFactorAtMax(rotor);
@@ -58,19 +57,26 @@ Result<KFactor> KFactorAt(const Rotor& rotor, double speedRpm)
     const double ratio = rotor.maxSpeedRpm / speedRpm;
     const double k = atMax->value * ratio * ratio;
     if (!std::isfinite(k))
-        return NotComputableRefusal("no k factor at " + FigureText(speedRpm) + " rpm: nothing pellets");
+        return NotComputableRefusal("no k factor at " + ReasonFigure(speedRpm) + " rpm: nothing pellets");
     return KFactor{k, atMax->source, speedRpm};
+}
+
+Result<KFactor> KFactorAt(const Rotor& rotor, double speedRpm)
+{
+    if (const auto held = ConvertSpeed(rotor, speedRpm); !held)
+        return held.refusal();
+    return KFactorAtHeldSpeed(rotor, speedRpm);
 }
 
 Result<RunTime> TimeAcross(const Rotor& from, double minutes, const Speed& fromSpeed, const Rotor& to,
                            std::optional<Speed> toSpeed)
 {
     if (!(minutes >= 0))
-        return NotComputableRefusal("a run time cannot be negative (" + FigureText(minutes) + " min)");
+        return NotComputableRefusal("a run time cannot be negative (" + ReasonFigure(minutes) + " min)");
     const auto fromRpm = SpeedRpm(from, fromSpeed);
     if (!fromRpm)
         return NamingRotor(fromRpm.refusal(), from);
-    const auto fromK = KFactorAt(from, *fromRpm);
+    const auto fromK = KFactorAtHeldSpeed(from, *fromRpm);
     if (!fromK)
         return NamingRotor(fromK.refusal(), from);
 
@@ -81,7 +87,7 @@ Result<RunTime> TimeAcross(const Rotor& from, double minutes, const Speed& fromS
             return NamingRotor(asked.refusal(), to);
         toRpm = *asked;
     }
-    const auto toK = KFactorAt(to, toRpm);
+    const auto toK = KFactorAtHeldSpeed(to, toRpm);
     if (!toK)
         return NamingRotor(toK.refusal(), to);
     // The same particles pellet in times proportional to the k factors.
@@ -92,8 +98,8 @@ Result<RunTime> TimeAcross(const Rotor& from, double minutes, const Speed& fromS
 Result<Pelleting> PelletingTime(const Rotor& rotor, double svedberg, std::optional<Speed> speed)
 {
     if (!(svedberg > 0))
-        return NotComputableRefusal("a sedimentation coefficient must be above 0 S (" + FigureText(svedberg) +
-                                    " S)");
+        return NotComputableRefusal("a sedimentation coefficient must be above 0 S (" +
+                                    ReasonFigure(svedberg) + " S)");
     double speedRpm = TopSpeedRpm(rotor);
     if (speed) {
         const auto asked = SpeedRpm(rotor, *speed);
@@ -101,7 +107,7 @@ Result<Pelleting> PelletingTime(const Rotor& rotor, double svedberg, std::option
             return asked.refusal();
         speedRpm = *asked;
     }
-    const auto k = KFactorAt(rotor, speedRpm);
+    const auto k = KFactorAtHeldSpeed(rotor, speedRpm);
     if (!k)
         return k.refusal();
     return Pelleting{speedRpm, *k, svedberg, k->value / svedberg};

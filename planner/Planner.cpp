@@ -102,15 +102,15 @@ Result<double> RadiusMm(const Rotor& rotor, const RadiusChoice& choice)
     }
     // A negative height would put the sample beyond the radius asked for, outside the tube.
     if (choice.adapterMm < 0)
-        return NoRadiusRefusal("an adapter's height cannot be negative (" + FigureText(choice.adapterMm) +
+        return NoRadiusRefusal("an adapter's height cannot be negative (" + ReasonFigure(choice.adapterMm) +
                                " mm)");
     const double leftMm = radiusMm - choice.adapterMm;
     if (!(leftMm > 0)) {
         if (choice.adapterMm == 0)
-            return NoRadiusRefusal("a radius must be above 0 mm (" + radiusName + FigureText(radiusMm) +
+            return NoRadiusRefusal("a radius must be above 0 mm (" + radiusName + ReasonFigure(radiusMm) +
                                    " mm)");
-        return NoRadiusRefusal("no radius left: " + radiusName + FigureText(radiusMm) + " mm less a " +
-                               FigureText(choice.adapterMm) + " mm adapter");
+        return NoRadiusRefusal("no radius left: " + radiusName + ReasonFigure(radiusMm) + " mm less a " +
+                               ReasonFigure(choice.adapterMm) + " mm adapter");
     }
     return leftMm;
 }

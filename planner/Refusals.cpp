@@ -5,19 +5,20 @@
 
 namespace rotaglen::planner {
 
-std::string FigureText(double value) { return GeneralNumberText(value); }
+std::string ReasonFigure(double value) { return GeneralNumberText(value); }
 
 Refusal RpmTooHighRefusal(const Rotor& rotor)
 {
     return {RefusalKind::RpmTooHigh,
-            std::string(kRpmTooHigh.prompt) + " (max " + FigureText(rotor.maxSpeedRpm) + " rpm)",
+            std::string(kRpmTooHigh.prompt) + " (max " + ReasonFigure(rotor.maxSpeedRpm) + " rpm)",
             rotor.maxSpeedRpm};
 }
 
 Refusal RcfTooHighRefusal(const Rotor& rotor)
 {
     return {RefusalKind::RcfTooHigh,
-            std::string(kRcfTooHigh.prompt) + " (max " + FigureText(rotor.maxRcfG) + " x g)", rotor.maxRcfG};
+            std::string(kRcfTooHigh.prompt) + " (max " + ReasonFigure(rotor.maxRcfG) + " x g)",
+            rotor.maxRcfG};
 }
 
 Refusal NotKnownRefusal(std::string reason)

@@ -11,7 +11,7 @@ namespace rotaglen::planner {
 
 // A figure as the reasons write it: at most 15 significant digits, no trailing zeros ("107",
 // "71.6", "1.2").
-std::string FigureText(double value);
+std::string ReasonFigure(double value);
 
 Refusal RpmTooHighRefusal(const Rotor& rotor); // "RPM too high for this rotor! (max 41000 rpm)"
 Refusal RcfTooHighRefusal(const Rotor& rotor); // "RCF too high for this rotor! (max 287472 x g)"

@@ -150,5 +150,52 @@ TEST(KFactorAtSpeed, RefusedWhereNothingPelletsOrTheSpeedIsRefused)
     EXPECT_EQ(backwards.refusal().kind, RefusalKind::NotComputable);
 }
 
+// A speed given as a force is held as the calculator holds an RCF: an RCF equal to the maximum
+// passes even where its speed, rounded up, gives a little more. Pelleting, run times and comparisons
+// must accept what the conversion accepts, at the same speed.
+TEST(KFactorAtAForce, WhereverTheConversionAcceptsTheForce)
+{
+    // A lab's rotor rated below what its speed gives: 178725 x g at R max is 40000.56 rpm, shown as
+    // 40001, which gives 178728.9 x g.
+    Rotor edge = OwnRotor({.name = "Edge", .kFactor = 40});
+    edge.maxRcfG = 178725;
+    const RotorSet rotors = RotorSet::WithOwnRotors({edge});
+    ASSERT_FALSE(ConvertSpeed(edge, 40001).ok());
+
+    int refusedByConversion = 0;
+    for (const Rotor& rotor : rotors.all()) {
+        for (const double rcfG : {rotor.maxRcfG, rotor.maxRcfG - 0.5, 0.75 * rotor.maxRcfG}) {
+            const auto converted = ConvertRcf(rotor, rcfG);
+            const Speed force{Speed::Kind::Rcf, rcfG};
+            const auto pelleting = PelletingTime(rotor, 100, force);
+            const auto time =
+                TimeAcross(CatalogueRotor("SW 41Ti"), 60, {Speed::Kind::Rpm, 41000}, rotor, force);
+            CompareQuery query;
+            query.rcfG = rcfG;
+            const auto comparison = Compare(RotorSet(std::vector<Rotor>{rotor}), query);
+            ASSERT_TRUE(comparison.ok());
+            if (!converted.ok()) {
+                ++refusedByConversion;
+                EXPECT_FALSE(pelleting.ok()) << rotor.name;
+                EXPECT_FALSE(time.ok()) << rotor.name;
+                EXPECT_TRUE(comparison->rows.empty()) << rotor.name;
+                continue;
+            }
+            if (!KFactorAtMax(rotor).ok())
+                continue;
+            ASSERT_TRUE(pelleting.ok()) << rotor.name << " at " << rcfG << ": " << pelleting.refusal().reason;
+            EXPECT_EQ(pelleting->speedRpm, converted->speedRpm) << rotor.name;
+            ASSERT_TRUE(time.ok()) << rotor.name << " at " << rcfG << ": " << time.refusal().reason;
+            EXPECT_EQ(time->to.speedRpm, converted->speedRpm) << rotor.name;
+            ASSERT_EQ(comparison->rows.size(), 1u)
+                << rotor.name << " at " << rcfG << ": " << comparison->leftOut.at(0).reason;
+            EXPECT_EQ(comparison->rows[0].speedRpm, converted->speedRpm) << rotor.name;
+        }
+    }
+    // SH-3000/microplate cannot give its own maximum RCF below its maximum speed.
+    EXPECT_GE(refusedByConversion, 1);
+    EXPECT_EQ(PelletingTime(edge, 100, Speed{Speed::Kind::Rcf, 178725})->speedRpm, 40001);
+}
+
 } // namespace
 } // namespace rotaglen::planner

@@ -46,6 +46,8 @@ QScrollArea* Scrolling(QWidget* page)
     area->setWidget(page);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
+    // The page's boxes take the focus, not the page: Tab goes from the tab bar to the first box.
+    area->setFocusPolicy(Qt::NoFocus);
     return area;
 }
 

@@ -79,7 +79,7 @@ RotorChooser::RotorChooser(const RotorSet& rotors, QWidget* parent)
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(2, 1);
 
-    connect(makerBox_, &QComboBox::currentIndexChanged, this, [this] { fillList(); });
+    connect(makerBox_, &QComboBox::currentIndexChanged, this, [this] { chooseMaker(); });
     connect(searchBox_, &QLineEdit::textChanged, this, [this] { fillList(); });
     connect(rotorList_, &QListWidget::currentRowChanged, this, [this](int row) { chooseRow(row); });
     fillList();
@@ -121,11 +121,28 @@ void RotorChooser::fillList()
     rotorList_->setCurrentRow(chosenRow);
 }
 
+void RotorChooser::chooseMaker()
+{
+    fillList();
+    // As in the calculator, a maker chosen brings its first rotor, so the figures shown are always
+    // those of a rotor in the list; while searching the list is the search's, and stays.
+    const std::vector<const Rotor*> ofMaker = rotors_.ofMaker(makerBox_->currentText().toStdString());
+    if (searchBox_->text().trimmed().isEmpty() && !ofMaker.empty() &&
+        std::find(ofMaker.begin(), ofMaker.end(), rotor_) == ofMaker.end())
+        rotorList_->setCurrentRow(0);
+}
+
 void RotorChooser::chooseRow(int row)
 {
     if (row < 0 || std::size_t(row) >= listed_.size() || listed_[std::size_t(row)] == rotor_)
         return;
     rotor_ = listed_[std::size_t(row)];
+    // A rotor found by a search across makers shows its maker in the maker box.
+    const int maker = makerBox_->findText(ToQString(rotor_->maker), Qt::MatchFixedString);
+    if (maker >= 0 && maker != makerBox_->currentIndex()) {
+        const QSignalBlocker block(makerBox_);
+        makerBox_->setCurrentIndex(maker);
+    }
     showRotor(*rotor_);
 }
 

@@ -42,6 +42,7 @@ protected:
 
 private:
     void fillList();
+    void chooseMaker();
     void showRotor(const planner::Rotor& rotor);
     void chooseRow(int row);
 

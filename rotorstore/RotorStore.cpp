@@ -46,6 +46,11 @@ constexpr std::string_view kRotorColumns =
 
 std::string Errno() { return std::strerror(errno); }
 
+std::filesystem::path FolderOf(const std::filesystem::path& file)
+{
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
 Failure Unreadable(const std::filesystem::path& file, const std::string& what)
 {
     return Failure{Problem::StoreUnreadable,
@@ -266,8 +271,7 @@ Status CreateStore(const std::filesystem::path& file)
     }
     discard();
     // The new name on the disk too, so that a power cut right after the first add keeps the store.
-    if (const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        folder >= 0) {
+    if (const int folder = ::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
         ::fsync(folder);
         ::close(folder);
     }
@@ -280,9 +284,9 @@ Status CreateStore(const std::filesystem::path& file)
 Status BeginWriting(const std::filesystem::path& file, SqliteDatabase& db)
 {
     std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
+    std::filesystem::create_directories(FolderOf(file), error);
     if (error)
-        return Unwritable(file, "cannot create the folder " + file.parent_path().string() + " (" +
+        return Unwritable(file, "cannot create the folder " + FolderOf(file).string() + " (" +
                                     error.message() + ")");
     struct stat status {};
     if (::stat(file.c_str(), &status) != 0) {

@@ -30,7 +30,10 @@ inline constexpr int kStoreFormat = 1;
 inline constexpr int kBusyTimeoutMs = 10000;
 
 // What the window compares to notice that another process changed the store: equal stamps, the same
-// rotors. Cheap enough to poll every second (one open and one small read, no rotor read).
+// rotors. Cheap enough to poll every second from a timer (one open and one small read, no rotor
+// read), and it sees what a file watcher can miss: a store created, moved away or replaced while the
+// window is open. A watcher on the folder of path() works too (every commit writes the file in place
+// and creates and deletes rotors.sqlite-journal beside it), but fires on the window's own writes.
 struct ChangeStamp {
     bool exists = false;
     std::uintmax_t device = 0, inode = 0; // the file itself: moved away and replaced is a change

@@ -316,7 +316,7 @@ struct BadStoreCase {
     const char* name;
     std::function<void(const std::filesystem::path&)> make;
     const char* reasonPart;
-    bool needsNonRoot = false;
+    bool unreadable = false; // the store made is then taken every permission
 };
 
 void MakeStoreWithOneRotor(const std::filesystem::path& file)
@@ -350,12 +350,7 @@ const BadStoreCase kBadStores[] = {
          Sql(file, "UPDATE rotor SET r_max_mm = 'far'");
      },
      "damaged (rotor 1 lacks a figure)"},
-    {"NoReadPermission",
-     [](const auto& file) {
-         MakeStoreWithOneRotor(file);
-         std::filesystem::permissions(file, std::filesystem::perms::none);
-     },
-     "no permission to read it", true},
+    {"NoReadPermission", MakeStoreWithOneRotor, "no permission to read it", true},
 };
 
 class BadStoreTest : public TempDataHome, public ::testing::WithParamInterface<BadStoreCase> {};
@@ -363,12 +358,14 @@ class BadStoreTest : public TempDataHome, public ::testing::WithParamInterface<B
 TEST_P(BadStoreTest, IsReportedNamingTheFileAndNeverWritten)
 {
     const BadStoreCase& c = GetParam();
-    if (c.needsNonRoot && ::geteuid() == 0)
+    if (c.unreadable && ::geteuid() == 0)
         GTEST_SKIP() << "running as root, which reads and writes any file whatever its permissions";
     std::filesystem::create_directories(storeFolder());
     c.make(storePath());
     const std::string bytes = Bytes(storePath());
     const auto modified = std::filesystem::last_write_time(storePath());
+    if (c.unreadable)
+        std::filesystem::permissions(storePath(), std::filesystem::perms::none);
 
     RotorStore store;
     const auto rotors = store.rotors();
@@ -395,7 +392,7 @@ TEST_P(BadStoreTest, IsReportedNamingTheFileAndNeverWritten)
     EXPECT_FALSE(store.exportCsv().ok());
 
     std::filesystem::permissions(storePath(), std::filesystem::perms(0644));
-    EXPECT_EQ(Bytes(storePath()), bytes) << "the file was written";
+    EXPECT_TRUE(Bytes(storePath()) == bytes) << "the file was written";
     EXPECT_EQ(std::filesystem::last_write_time(storePath()), modified);
     EXPECT_FALSE(std::filesystem::exists(storePath().string() + "-journal"));
 }
@@ -417,7 +414,7 @@ TEST_F(RotorStoreTest, AStoreThatReadsButCannotBeWrittenRefusesWritesOnly)
     EXPECT_EQ(added.failure().problem, Problem::StoreUnwritable);
     EXPECT_NE(added.failure().reason.find("no permission to write it"), std::string::npos)
         << added.failure().reason;
-    EXPECT_EQ(Bytes(storePath()), bytes);
+    EXPECT_TRUE(Bytes(storePath()) == bytes) << "the file was written";
 }
 
 } // namespace

@@ -91,15 +91,17 @@ double TopSpeedRpm(const Rotor& rotor)
     if (allowed(rotor.maxSpeedRpm))
         return rotor.maxSpeedRpm;
     // The speed that gives the maximum RCF at R max, then the last whole rpm whose force, rounded
-    // as the calculator rounds it, still passes.
+    // as the calculator rounds it, still passes. The estimate is within a rounding of the answer,
+    // so a short walk finds it; the walk is bounded so that no figures a lab enters can make it long.
     double speedRpm = std::floor(std::min(SpeedFor(rotor.maxRcfG, rotor.rMaxMm), rotor.maxSpeedRpm));
     if (!(speedRpm >= 0))
-        speedRpm = 0;
-    while (speedRpm > 0 && !allowed(speedRpm))
+        return 0; // no radius, or a maximum RCF below 0: no speed passes
+    constexpr int kMaxSteps = 64;
+    for (int step = 0; step < kMaxSteps && speedRpm > 0 && !allowed(speedRpm); ++step)
         speedRpm -= 1;
-    while (speedRpm + 1 <= rotor.maxSpeedRpm && allowed(speedRpm + 1))
+    for (int step = 0; step < kMaxSteps && speedRpm + 1 <= rotor.maxSpeedRpm && allowed(speedRpm + 1); ++step)
         speedRpm += 1;
-    return speedRpm;
+    return allowed(speedRpm) ? speedRpm : 0;
 }
 
 Result<Derating> Derate(const Rotor& rotor, double density, double ratedDensity)

@@ -18,6 +18,10 @@ constexpr std::string_view kMissingText = "   - ";
 
 constexpr std::size_t kClosestCount = 5;
 
+// Rotor names are short; past this many characters a typed text is no nearer to one than to
+// another, and comparing a pasted megabyte in full with every name would keep the user waiting.
+constexpr std::size_t kComparedLength = 64;
+
 char lowered(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 bool equalIgnoringCase(std::string_view a, std::string_view b)
@@ -161,7 +165,8 @@ RotorSet::Found RotorSet::find(std::string_view name) const
     std::vector<Closeness> closeness(rotors_.size());
     for (std::size_t i = 0; i < rotors_.size(); ++i) {
         const std::string candidate = FoldedName(rotors_[i].name);
-        closeness[i] = {candidate.find(folded) != std::string::npos, editDistance(folded, candidate)};
+        closeness[i] = {candidate.find(folded) != std::string::npos,
+                        editDistance(std::string_view(folded).substr(0, kComparedLength), candidate)};
     }
     std::vector<std::size_t> order(rotors_.size());
     std::iota(order.begin(), order.end(), std::size_t{0});

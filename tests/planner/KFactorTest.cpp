@@ -172,7 +172,8 @@ TEST(KFactorAtAForce, WhereverTheConversionAcceptsTheForce)
                 TimeAcross(CatalogueRotor("SW 41Ti"), 60, {Speed::Kind::Rpm, 41000}, rotor, force);
             CompareQuery query;
             query.rcfG = rcfG;
-            const auto comparison = Compare(RotorSet(std::vector<Rotor>{rotor}), query);
+            const RotorSet alone(std::vector<Rotor>{rotor});
+            const auto comparison = Compare(alone, query);
             ASSERT_TRUE(comparison.ok());
             if (!converted.ok()) {
                 ++refusedByConversion;

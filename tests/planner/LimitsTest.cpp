@@ -213,6 +213,20 @@ TEST(TopSpeed, HighestSpeedBothLimitsAllow)
     EXPECT_EQ(TopSpeedRpm(CatalogueRotor("GS-3")), 8983);
 }
 
+// Figures a lab might enter by mistake give no speed rather than a wrong one, and give it at once.
+TEST(TopSpeed, UnusableOwnFiguresGiveNoSpeed)
+{
+    Rotor noRadius = OwnRotor({.name = "No radius", .rMaxMm = 0});
+    EXPECT_EQ(TopSpeedRpm(noRadius), 0);
+    Rotor negativeRcf = OwnRotor({.name = "Negative"});
+    negativeRcf.maxRcfG = -1;
+    EXPECT_EQ(TopSpeedRpm(negativeRcf), 0);
+    // Rated at 1000 x g but said to turn 10^12 rpm: the force decides, 2992 rpm at 100 mm.
+    Rotor absurd = OwnRotor({.name = "Absurd", .maxSpeedRpm = 1e12});
+    absurd.maxRcfG = 1000;
+    EXPECT_EQ(TopSpeedRpm(absurd), 2992);
+}
+
 TEST(TopSpeed, DefaultSpeedOfPelletingAndRunTime)
 {
     const Rotor& gs3 = CatalogueRotor("GS-3");

@@ -223,5 +223,15 @@ TEST(FindRotor, ClosestAreTheNearestFiveInListOrderOfTies)
     EXPECT_EQ(found.closest, (std::vector<std::string>{"AB-10", "AB-1", "AB-20", "AB-30", "AB-40"}));
 }
 
+// A pasted page of text is no rotor name, and the answer comes at once with the usual five names.
+TEST(FindRotor, LongTextFindsNothingButStillNamesFive)
+{
+    const std::string pasted(1 << 20, 'x');
+    const RotorSet::Found found = Catalogue().find(pasted);
+    EXPECT_EQ(found.rotor, nullptr);
+    EXPECT_FALSE(found.ambiguous);
+    EXPECT_EQ(found.closest.size(), 5u);
+}
+
 } // namespace
 } // namespace rotaglen::planner

@@ -65,6 +65,13 @@ Failure Unwritable(const std::filesystem::path& file, const std::string& what)
                    std::nullopt, std::nullopt};
 }
 
+// A passing trouble, for reading as for writing: the file itself is fine.
+Failure Trouble(const std::filesystem::path& file, const std::string& what)
+{
+    return Failure{Problem::StoreUnwritable, file.string() + ": the rotor store " + what, std::nullopt,
+                   std::nullopt};
+}
+
 // An error from SQLite, sorted by whether the file cannot be read at all or only not written now.
 Failure FromSqlite(const std::filesystem::path& file, const SqliteDatabase& db, int code)
 {
@@ -75,8 +82,8 @@ Failure FromSqlite(const std::filesystem::path& file, const SqliteDatabase& db, 
         return Unreadable(file, "it is damaged (" + db.message() + ")");
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return Unwritable(file, "another program kept it locked for " +
-                                    std::to_string(kBusyTimeoutMs / 1000) + " s; try again");
+        return Trouble(file, "is busy: another program kept it locked for " +
+                                 std::to_string(kBusyTimeoutMs / 1000) + " s; try again");
     case SQLITE_READONLY:
     case SQLITE_PERM:
         return Unwritable(file, "no permission to write it (" + db.message() + ")");
@@ -87,7 +94,7 @@ Failure FromSqlite(const std::filesystem::path& file, const SqliteDatabase& db, 
             return Unreadable(file, "no permission to read it");
         return Unwritable(file, "it cannot be opened (" + db.message() + ")");
     default:
-        return Unwritable(file, db.message());
+        return Trouble(file, "could not be used: " + db.message());
     }
 }
 

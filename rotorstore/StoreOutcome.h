@@ -17,7 +17,7 @@ enum class Problem {
     BadRotor,        // a figure or the name was refused; nothing was changed
     NoSuchRotor,     // edit or remove of a name that is not among the lab's rotors
     StoreUnreadable, // the file is not a rotor store this program can read; it is left untouched
-    StoreUnwritable, // the store reads but cannot be written (permission, busy, disk full)
+    StoreUnwritable, // the store cannot be written now (permission, disk full), or is busy or failing
 };
 
 struct Failure {

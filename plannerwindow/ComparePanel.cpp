@@ -67,7 +67,7 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
       pdf_(new QPushButton(QStringLiteral("&Write run sheet to PDF\u2026"), this))
 {
     setObjectName(QStringLiteral("comparePanel"));
-    rcf_->setPlaceholderText(QStringLiteral("empty: each rotor's top speed"));
+    rcf_->setPlaceholderText(QStringLiteral("top speed"));
     for (const char* radius : {"R max", "R av", "R min"})
         radius_->addItem(QString::fromLatin1(radius));
     maker_->addItem(QStringLiteral("all makers"));
@@ -95,6 +95,7 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setAccessibleName(QStringLiteral("Rotors that can do the job"));
     table_->setTabKeyNavigation(false);
+    table_->setMinimumHeight(table_->fontMetrics().height() * 14);
 
     auto* grid = new QGridLayout(this);
     int row = 0;
@@ -185,7 +186,18 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
         if (rotor)
             emit rotorPicked(*rotor);
     });
-    recompute();
+}
+
+void ComparePanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refresh();
+}
+
+void ComparePanel::refresh()
+{
+    if (!computed_)
+        recompute();
 }
 
 std::string ComparePanel::csv() const
@@ -195,6 +207,7 @@ std::string ComparePanel::csv() const
 
 void ComparePanel::recompute()
 {
+    computed_ = true;
     CompareQuery query;
     bool complete = true;
     const auto optional = [&complete](NumberBox* box) {
@@ -271,11 +284,19 @@ void ComparePanel::fillTable()
             cells[RotorColumn]->setData(QVariant::fromValue(static_cast<const void*>(&rotor)), kRotorRole);
             model_->appendRow(cells);
         }
-        for (const LeftOut& out : comparison_->leftOut)
-            leftOut += (leftOut.isEmpty() ? QString() : QStringLiteral("; ")) + ToQString(out.rotor->name) +
-                       QStringLiteral(" (") + ToQString(out.reason) + QStringLiteral(")");
+        // The names in one short line; each one's reason, which names the rotor, on demand.
+        QStringList names, reasons;
+        for (const LeftOut& out : comparison_->leftOut) {
+            names << ToQString(out.rotor->name);
+            reasons << ToQString(out.reason);
+        }
+        leftOut = names.join(QStringLiteral(", "));
+        leftOut_->setToolTip(reasons.join(QLatin1Char('\n')));
+        leftOut_->setAccessibleDescription(reasons.join(QStringLiteral("; ")));
     }
-    leftOut_->setText(leftOut.isEmpty() ? QString() : QStringLiteral("Left out: ") + leftOut);
+    leftOut_->setText(leftOut.isEmpty()
+                          ? QString()
+                          : QStringLiteral("Left out, a figure not known or a limit: ") + leftOut);
     leftOut_->setVisible(!leftOut.isEmpty());
     // A reset model shows every column again.
     table_->setColumnHidden(MinutesColumn, !(comparison_ && withMinutes_));

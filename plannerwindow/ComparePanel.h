@@ -39,6 +39,10 @@ public:
         TubesColumn
     };
 
+    // Works the comparison out if it has not been yet: it is left until it is first looked at, since
+    // a table of every rotor is the dearest part of the window to build.
+    void refresh();
+
     // The comparison shown, in the planner's order, and whether it has the minutes column.
     const std::optional<planner::Comparison>& comparison() const { return comparison_; }
     bool withMinutes() const { return withMinutes_; }
@@ -66,6 +70,9 @@ signals:
     void rotorPicked(const planner::Rotor& rotor);
     void comparisonChanged();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void recompute();
     void fillTable();
@@ -73,6 +80,7 @@ private:
     const planner::RotorSet& rotors_;
     std::optional<planner::Comparison> comparison_;
     bool withMinutes_ = false;
+    bool computed_ = false;
     NumberBox* rcf_;
     QComboBox* radius_;
     QComboBox* maker_;

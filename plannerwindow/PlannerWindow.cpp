@@ -90,6 +90,7 @@ PlannerWindow::PlannerWindow(planner::RotorSet rotors, PlannerDesktop* desktop,
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
+    splitter->setSizes({chooser_->sizeHint().width(), 10000});
     setCentralWidget(splitter);
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -144,6 +145,7 @@ void PlannerWindow::tell(const QString& message) { statusBar()->showMessage(mess
 
 void PlannerWindow::copyComparison()
 {
+    compare_->refresh();
     if (!compare_->comparison()) {
         tell(QStringLiteral("Nothing to copy: the comparison's figures are not complete."));
         return;
@@ -159,6 +161,7 @@ void PlannerWindow::copyComparison()
 
 bool PlannerWindow::exportComparison()
 {
+    compare_->refresh();
     if (!compare_->comparison()) {
         tell(QStringLiteral("Nothing to export: the comparison's figures are not complete."));
         return false;

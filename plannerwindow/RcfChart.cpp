@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QStackedLayout>
 #include <QStyle>
-#include <QTimer>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -44,12 +43,8 @@ RcfChart::~RcfChart() { delete chart_; }
 void RcfChart::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // After the frame that shows the window: the rest of it is usable meanwhile.
-    if (!chart_)
-        QTimer::singleShot(0, this, [this] {
-            if (!chart_)
-                build();
-        });
+    if (curve_ && !chart_)
+        build();
 }
 
 void RcfChart::build()
@@ -115,6 +110,11 @@ void RcfChart::changeEvent(QEvent* event)
 void RcfChart::update()
 {
     placeholder_->setText(reason_);
+    // The chart is built when there is first a curve to draw on the screen, not with the window.
+    if (!chart_ && curve_ && isVisible()) {
+        build();
+        return;
+    }
     if (!chart_)
         return;
     Chart& c = *chart_;
@@ -147,7 +147,7 @@ void RcfChart::update()
     };
     c.rcf->setPen(pen(QPalette::Highlight, Qt::SolidLine, 3));
     c.maxRcf->setPen(pen(QPalette::Text, Qt::DashLine, 2));
-    c.rAv->setPen(pen(QPalette::Text, Qt::DotLine, 2));
+    c.rAv->setPen(pen(QPalette::Link, Qt::DotLine, 2));
     c.chosen->setPen(pen(QPalette::Highlight, Qt::DashDotLine, 2));
 
     for (QLineSeries* series : {c.rcf, c.maxRcf, c.rAv, c.chosen})

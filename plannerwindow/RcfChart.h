@@ -13,7 +13,7 @@ namespace rotaglen::plannerwindow {
 // The RCF along the tube, from R min to R max at the chosen speed, with R av and the chosen radius
 // marked and the rotor's maximum RCF as a line, so users see where the tube reaches the limit.
 // Qt Charts builds a graphics scene with fonts, axes and a legend, which costs more than the whole
-// rest of the window; it is built once the window is on the screen, never before its first frame.
+// rest of the window; it is built when the first curve is shown, never with the window.
 class RcfChart final : public QWidget {
     Q_OBJECT
 public:

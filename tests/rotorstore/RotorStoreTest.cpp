@@ -62,11 +62,44 @@ TEST_F(RotorStoreTest, NoStoreYetIsNoRotorsAndOnlyAnAddCreatesIt)
     const auto exported = store.exportCsv();
     ASSERT_TRUE(exported.ok());
     EXPECT_EQ(*exported, RotorsCsv({}));
-    EXPECT_FALSE(std::filesystem::exists(storeFolder())) << "reading, removing or editing created something";
+    EXPECT_FALSE(store.add(Simple("Bench A", -1)).ok());
+    EXPECT_FALSE(store.importCsv("rotor,max_speed,r_max\r\nBench A,fast,158\r\n").ok());
+    EXPECT_FALSE(std::filesystem::exists(storeFolder()))
+        << "reading, removing, editing or a refused add created something";
 
     ASSERT_TRUE(store.add(Simple("Bench A")).ok());
     EXPECT_TRUE(std::filesystem::is_regular_file(storePath()));
     EXPECT_EQ(Names(store), std::vector<std::string>{"Bench A"});
+}
+
+TEST_F(RotorStoreTest, TheStoreLivesUnderXdgDataHomeElseUnderTheHomeFolder)
+{
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    const struct {
+        const char* xdgDataHome; // nullptr: not set
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"/data/lab", "/home/ana", "/data/lab/rotaglen/rotors.sqlite"},
+        {nullptr, "/home/ana", "/home/ana/.local/share/rotaglen/rotors.sqlite"},
+        {"", "/home/ana", "/home/ana/.local/share/rotaglen/rotors.sqlite"},
+        // A relative XDG_DATA_HOME is to be ignored: it would put the store wherever the tool was run.
+        {"data", "/home/ana", "/home/ana/.local/share/rotaglen/rotors.sqlite"},
+    };
+    for (const auto& c : cases) {
+        if (c.xdgDataHome)
+            ::setenv("XDG_DATA_HOME", c.xdgDataHome, 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        ::setenv("HOME", c.home, 1);
+        EXPECT_EQ(RotorStore::DefaultPath(), std::filesystem::path(c.expected))
+            << "XDG_DATA_HOME " << (c.xdgDataHome ? c.xdgDataHome : "unset");
+    }
+    if (home)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
 }
 
 TEST_F(RotorStoreTest, TheFirstAddCreatesTheFolderAndFileWithTheUsersUmask)

@@ -573,4 +573,12 @@ ChangeStamp RotorStore::changeStamp() const
     return stamp;
 }
 
+PlannerRotors LoadPlannerRotors(const RotorStore& store)
+{
+    auto own = store.rotors();
+    if (!own)
+        return PlannerRotors{planner::RotorSet::Catalogue(), own.failure()};
+    return PlannerRotors{planner::RotorSet::WithOwnRotors(ToPlannerRotors(*own)), std::nullopt};
+}
+
 } // namespace rotaglen::rotorstore

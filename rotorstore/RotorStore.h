@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,5 +73,13 @@ public:
 private:
     std::filesystem::path file_;
 };
+
+// What both front ends plan over: the catalogue and the lab's rotors; when the store cannot be read,
+// the catalogue alone and the one line to show, so that the catalogue keeps working.
+struct PlannerRotors {
+    planner::RotorSet rotors;
+    std::optional<Failure> storeProblem;
+};
+PlannerRotors LoadPlannerRotors(const RotorStore& store);
 
 } // namespace rotaglen::rotorstore

@@ -345,6 +345,30 @@ TEST_F(RotorStoreTest, TheChangeStampMovesWithEveryWriteAndOnlyThen)
     EXPECT_FALSE(window.changeStamp().problem.empty());
 }
 
+TEST_F(RotorStoreTest, ThePlannerGetsTheLabsRotorsOrTheCatalogueAloneWithTheReason)
+{
+    const std::size_t catalogueSize = planner::RotorSet::Catalogue().all().size();
+    RotorStore store;
+    const auto none = LoadPlannerRotors(store);
+    EXPECT_FALSE(none.storeProblem.has_value()) << "no store yet is no problem";
+    EXPECT_EQ(none.rotors.all().size(), catalogueSize);
+
+    ASSERT_TRUE(store.add({"Bench A", 10000, 9000.0, 158}).ok());
+    const auto mine = LoadPlannerRotors(store);
+    ASSERT_EQ(mine.rotors.all().size(), catalogueSize + 1);
+    EXPECT_EQ(mine.rotors.all().back().name, "Bench A");
+    EXPECT_EQ(mine.rotors.all().back().maker, "My rotors");
+    const auto found = mine.rotors.find("bencha");
+    ASSERT_NE(found.rotor, nullptr);
+    EXPECT_EQ(found.rotor->maxRcfG, 9000);
+
+    Write(storePath(), "garbage");
+    const auto broken = LoadPlannerRotors(store);
+    ASSERT_TRUE(broken.storeProblem.has_value());
+    EXPECT_EQ(broken.storeProblem->problem, Problem::StoreUnreadable);
+    EXPECT_EQ(broken.rotors.all().size(), catalogueSize) << "the catalogue keeps working";
+}
+
 struct BadStoreCase {
     const char* name;
     std::function<void(const std::filesystem::path&)> make;

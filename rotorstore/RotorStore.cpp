@@ -1,6 +1,7 @@
 #include "rotorstore/RotorStore.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -230,15 +231,33 @@ std::string RandomSuffix()
     return text;
 }
 
+constexpr std::string_view kFreshMark = ".new-";
+
+// A process killed while making the store leaves its half-made file beside the path. One that has not
+// changed for a minute is no other process's work in progress (making a store takes milliseconds).
+void RemoveStaleFreshFiles(const std::filesystem::path& file)
+{
+    const std::string prefix = file.filename().string() + std::string(kFreshMark);
+    const auto staleBefore = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(FolderOf(file), error)) {
+        std::error_code ignored;
+        if (entry.path().filename().string().starts_with(prefix) &&
+            std::filesystem::last_write_time(entry.path(), ignored) < staleBefore)
+            std::filesystem::remove(entry.path(), ignored);
+    }
+}
+
 // A new store is made whole beside the path and then linked into place, so that the path never
 // shows an empty or half-made file, and a store another process linked first is never replaced.
 // The file is created by this process (not SQLite), so its mode is 0666 less the user's umask.
 Status CreateStore(const std::filesystem::path& file)
 {
+    RemoveStaleFreshFiles(file);
     std::filesystem::path fresh;
     for (int attempt = 0;; ++attempt) {
         fresh = file;
-        fresh += ".new-" + std::to_string(::getpid()) + "-" + RandomSuffix();
+        fresh += std::string(kFreshMark) + std::to_string(::getpid()) + "-" + RandomSuffix();
         const int fd = ::open(fresh.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);

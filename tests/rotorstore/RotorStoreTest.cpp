@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -125,6 +126,27 @@ TEST_F(RotorStoreTest, TheFirstAddCreatesTheFolderAndFileWithTheUsersUmask)
             left.push_back(entry.path().filename().string());
         EXPECT_EQ(left, std::vector<std::string>{"rotors.sqlite"}) << "nothing left beside the store";
     }
+}
+
+TEST_F(RotorStoreTest, MakingTheStoreClearsWhatAWriterKilledWhileMakingItLeft)
+{
+    // Half-made stores beside the path: one a killed writer left an hour ago, one another process
+    // is making right now.
+    const auto stale = storeFolder() / "rotors.sqlite.new-4242-0123abcd";
+    const auto staleJournal = storeFolder() / "rotors.sqlite.new-4242-0123abcd-journal";
+    const auto inProgress = storeFolder() / "rotors.sqlite.new-4343-4567ef01";
+    const auto unrelated = storeFolder() / "notes.txt";
+    for (const auto& file : {stale, staleJournal, inProgress, unrelated})
+        Write(file, "");
+    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& file : {stale, staleJournal, unrelated})
+        std::filesystem::last_write_time(file, anHourAgo);
+
+    ASSERT_TRUE(RotorStore().add(Simple("Bench A")).ok());
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_FALSE(std::filesystem::exists(staleJournal));
+    EXPECT_TRUE(std::filesystem::exists(inProgress)) << "another process's work in progress was removed";
+    EXPECT_TRUE(std::filesystem::exists(unrelated));
 }
 
 TEST_F(RotorStoreTest, AnEmptyFileIsAStoreWithNoRotorsYet)

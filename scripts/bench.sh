@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up time to the first painted frame and peak memory of the main window, against a bare Qt
-# window with one label: on a virtual X server (xcb) and on the offscreen platform.
+# window with one label: on a virtual X server (xcb) and on the offscreen platform. Then the cost of
+# a rotaglen-cli run as a process, against /bin/true and a python3 one-liner.
 #   ./dev bench [--runs N] [--warmup N]     (ROTAGLEN_BUILD_DIR picks another build folder)
 # It reports; it does not pass or fail on the targets.
 set -euo pipefail
@@ -8,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 build_dir=${ROTAGLEN_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build_dir" --target rotaglen_startup_bench -- --quiet
+cmake --build "$build_dir" --target rotaglen_startup_bench rotaglen_cli_bench -- --quiet
 bench=$build_dir/bench/rotaglen_startup_bench
 
 # A desktop session has a private runtime folder; without one Qt warns on every start.
@@ -18,3 +19,4 @@ export XDG_RUNTIME_DIR=$runtime_dir
 
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb "$bench" "$@"
 QT_QPA_PLATFORM=offscreen "$bench" "$@"
+"$build_dir/bench/rotaglen_cli_bench" "$@"

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QScopedValueRollback>
 
 #include "planner/PlannerText.h"
 #include "plannerwindow/NumberBox.h"
@@ -83,11 +84,17 @@ ConvertPanel::ConvertPanel(QWidget* parent)
     setTabOrder(adapterBox_, speedBox_);
     setTabOrder(speedBox_, rcfBox_);
 
-    connect(speedBox_, &QLineEdit::textEdited, this, [this] {
+    // Any change but the panel's own is the user's: typing, pasting, or a screen reader setting the
+    // text, which edits no key at a time.
+    connect(speedBox_, &QLineEdit::textChanged, this, [this] {
+        if (writing_)
+            return;
         source_ = Source::Speed;
         recompute();
     });
-    connect(rcfBox_, &QLineEdit::textEdited, this, [this] {
+    connect(rcfBox_, &QLineEdit::textChanged, this, [this] {
+        if (writing_)
+            return;
         source_ = Source::Rcf;
         recompute();
     });
@@ -140,6 +147,7 @@ void ConvertPanel::recompute()
 
     NumberBox* from = source_ == Source::Speed ? speedBox_ : rcfBox_;
     NumberBox* to = source_ == Source::Speed ? rcfBox_ : speedBox_;
+    const QScopedValueRollback<bool> writing(writing_, true);
     to->unmark();
     const FieldReading typed = from->readAndMark();
     QString radiusProblem;

@@ -50,6 +50,7 @@ private:
 
     const planner::Rotor* rotor_ = nullptr;
     Source source_ = Source::Speed;
+    bool writing_ = false; // while the panel writes a box itself
     std::optional<planner::Conversion> conversion_;
     NumberBox* speedBox_;
     NumberBox* rcfBox_;

@@ -127,7 +127,7 @@ PlannerWindow::PlannerWindow(planner::RotorSet rotors, PlannerDesktop* desktop,
     setTabOrder(chooser_->rotorList(), tabs_);
     showRotor();
     chooser_->searchBox()->setFocus(Qt::OtherFocusReason);
-    resize(1040, 700);
+    resize(960, 640);
 }
 
 PlannerWindow::~PlannerWindow() = default;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -33,7 +34,9 @@ struct Writer {
 Writer StartWriter(const std::string& prefix, int count, bool waitForStart)
 {
     int out[2], in[2];
-    if (::pipe(out) != 0 || ::pipe(in) != 0)
+    // Close-on-exec, so that no writer holds another's pipes open: a writer waiting for its start
+    // would otherwise wait for every writer started after it, and they would run one by one.
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(in, O_CLOEXEC) != 0)
         return {};
     const pid_t pid = ::fork();
     if (pid == 0) {

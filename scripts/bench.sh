@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 build_dir=${ROTAGLEN_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build_dir" --target rotaglen_startup_bench rotaglen_cli_bench -- --quiet
+cmake --build "$build_dir" --target rotaglen_startup_bench rotaglen_cli_bench rotaglen-planner -- --quiet
 bench=$build_dir/bench/rotaglen_startup_bench
 
 # A desktop session has a private runtime folder; without one Qt warns on every start.
@@ -19,4 +19,8 @@ export XDG_RUNTIME_DIR=$runtime_dir
 
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb "$bench" "$@"
 QT_QPA_PLATFORM=offscreen "$bench" "$@"
+# The run planner's window against the same bare window.
+planner=$build_dir/plannerwindow/rotaglen-planner
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb "$bench" "$@" "$planner"
+QT_QPA_PLATFORM=offscreen "$bench" "$@" "$planner"
 "$build_dir/bench/rotaglen_cli_bench" "$@"

@@ -74,8 +74,8 @@ RotorChooser::RotorChooser(const RotorSet& rotors, QWidget* parent)
         specGrid->addWidget(specs_[i], int(i), 1);
     }
     specGrid->setColumnStretch(1, 1);
-    specGrid->setRowStretch(int(specs_.size()), 1);
-    grid->addLayout(specGrid, 0, 2, 3, 1);
+    // Beneath the list, so the chooser stays narrow and the tabs keep the window's width.
+    grid->addLayout(specGrid, 3, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(2, 1);
 

@@ -15,7 +15,7 @@ class QListWidget;
 namespace rotaglen::plannerwindow {
 
 // The rotor the window plans for: the maker, then the rotor from that maker's list, or any rotor of
-// the set found by typing part of its name; its eight specifications beside the list, each text
+// the set found by typing part of its name; its eight specifications with the list, each text
 // exactly as the catalogue has it.
 class RotorChooser final : public QGroupBox {
     Q_OBJECT

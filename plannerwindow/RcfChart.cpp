@@ -190,13 +190,15 @@ void RcfChart::renderInto(QPainter& painter, const QRectF& target)
         painter.drawText(target, Qt::AlignCenter | Qt::TextWordWrap, reason_);
         return;
     }
-    // Drawn at the size it has on the page, so its texts keep their size against the page's, and
-    // in the style's light colours whatever the desktop's: paper is white.
+    // In the style's light colours whatever the desktop's: paper is white.
     const QPalette shown = palette();
     const bool ownPalette = testAttribute(Qt::WA_SetPalette);
     setPalette(style()->standardPalette());
     const QSizeF onScreen = chart_->chart->size();
-    chart_->chart->resize(target.size());
+    // Laid out at a screen's size and scaled onto the page, so its texts and lines keep their size
+    // against the chart's: at a printer's resolution a chart of the page's pixels has specks for text.
+    constexpr qreal kLaidOutWidth = 900;
+    chart_->chart->resize(QSizeF(kLaidOutWidth, kLaidOutWidth * target.height() / target.width()));
     chart_->chart->scene()->render(&painter, target, chart_->chart->rect());
     chart_->chart->resize(onScreen);
     if (ownPalette)

@@ -193,7 +193,8 @@ int main(int argc, char** argv)
             return usage(argv[0]);
         }
     }
-    Series rotaglen{"rotaglen", programs.size() > 0 ? programs[0] : ROTAGLEN_PROGRAM, {}};
+    const std::string mainProgram = programs.size() > 0 ? programs[0] : ROTAGLEN_PROGRAM;
+    Series rotaglen{mainProgram.substr(mainProgram.rfind('/') + 1), mainProgram, {}};
     Series bare{"bare window", programs.size() > 1 ? programs[1] : BARE_WINDOW_PROGRAM, {}};
     const std::vector<std::string> env = childEnvironment(FIRST_FRAME_PROBE);
     std::FILE* errors = std::tmpfile();

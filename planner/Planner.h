@@ -16,7 +16,8 @@
 namespace rotaglen::planner {
 
 // The eight texts of a rotor exactly as stored ("   - " keeps its blanks), owned, so that the
-// lab's own rotors can carry texts made from their figures.
+// lab's own rotors can carry texts made from their figures. Type 42.2Ti, whose makers give no R av,
+// carries "   - " there, as the calculator window shows it.
 struct RotorTexts {
     std::string maxSpeed, maxRcf, rMax, rMin, rAv, tubesVol, capacity, kFactor;
 };
@@ -24,7 +25,7 @@ struct RotorTexts {
 // A rotor as the planner reads it. Figures the texts do not give are not known, never 0.
 struct Rotor {
     std::string name;
-    std::string maker; // display name: "Beckman Instruments", "Sorvall" or "My rotors"
+    std::string maker; // display name: "Beckman Instruments", "Sorvall Centrifuges" or "My rotors"
     RotorTexts texts;
     double maxSpeedRpm = 0;
     double maxRcfG = 0;
@@ -39,12 +40,16 @@ struct Rotor {
 // 2233). A placeholder (" - ", empty) or words ("microplate") are not known.
 std::optional<double> CatalogueFigure(std::string_view text);
 
+// The maker of the lab's own rotors.
+inline constexpr std::string_view kOwnRotorsMaker = "My rotors";
+
 // Why a figure cannot be given for this rotor or these inputs.
 enum class RefusalKind {
-    RpmTooHigh, // a speed above the rotor's maximum speed
-    RcfTooHigh, // a speed whose RCF at R max is above the rotor's maximum RCF
-    NotKnown,   // a figure the rotor's data lack (R av of Type 42.2Ti, the k factor of H-400)
-    NoRadius,   // the adapter leaves no radius above 0
+    RpmTooHigh,    // a speed above the rotor's maximum speed
+    RcfTooHigh,    // a speed whose RCF at R max is above the rotor's maximum RCF
+    NotKnown,      // a figure the rotor's data lack (R av of Type 42.2Ti, the k factor of H-400)
+    NoRadius,      // the adapter leaves no radius above 0
+    NotComputable, // an input no figure comes from: a negative RCF, speed or time, 0 rpm, a density of 0
 };
 
 struct Refusal {
@@ -81,12 +86,14 @@ public:
     std::vector<const Rotor*> ofMaker(std::string_view maker) const; // display name, ignoring case
 
     struct Found {
-        const Rotor* rotor = nullptr;      // the match, if any
-        std::vector<std::string> closest;  // the closest names when there is none (at most 5)
-        bool ambiguous = false;            // several rotors match ignoring case and blanks
+        const Rotor* rotor = nullptr;     // the match, if any
+        std::vector<std::string> closest; // the closest names when there is none (at most 5)
+        bool ambiguous = false;           // several rotors match: then no rotor, and `closest`
+                                          // holds the names that matched, in list order
     };
     // An exact match wins; otherwise a match ignoring case and blanks ("sw41ti" is "SW 41Ti");
-    // otherwise nothing, with the closest names.
+    // otherwise nothing, with the closest names. Two rotors of one name (the lab's own beside the
+    // catalogue's) are ambiguous, never a silent pick.
     Found find(std::string_view name) const;
 
     // Name as the lookup compares it: lower case, blanks dropped.
@@ -124,8 +131,8 @@ struct Speed {
 struct Conversion {
     RadiusKind radius = RadiusKind::Max;
     double radiusMm = 0;
-    double speedRpm = 0;  // whole number
-    double rcfG = 0;      // whole number, at radiusMm
+    double speedRpm = 0;   // whole number
+    double rcfG = 0;       // whole number, at radiusMm
     double rcfAtRMaxG = 0; // the RCF the speed gives at R max, held to the rotor's maximum RCF
 };
 
@@ -134,13 +141,19 @@ struct Conversion {
 Result<Conversion> ConvertRcf(const Rotor& rotor, double rcfG, const RadiusChoice& radius = {});
 Result<Conversion> ConvertSpeed(const Rotor& rotor, double speedRpm, const RadiusChoice& radius = {});
 
-// The speed in rpm a Speed stands for on this rotor (an RCF is taken at R max), held to the limits.
+// The speed in rpm a Speed stands for on this rotor (an RCF is taken at R max), held to the limits:
+// the whole number ConvertSpeed or ConvertRcf gives.
 Result<double> SpeedRpm(const Rotor& rotor, const Speed& speed);
+
+// The highest speed the rotor may run: its maximum speed, or less where that speed's RCF at R max
+// would pass the maximum RCF (GS-3: 9000 rpm gives 13689 x g, above 13639, so 8983). The default
+// speed of the k factor, the pelleting time and the run time.
+double TopSpeedRpm(const Rotor& rotor);
 
 enum class KSource { Catalogue, Radii };
 
 struct KFactor {
-    double value = 0;    // unrounded
+    double value = 0; // unrounded
     KSource source = KSource::Catalogue;
     double atSpeedRpm = 0;
 };
@@ -148,7 +161,8 @@ struct KFactor {
 // At the rotor's maximum speed: the catalogue's k where known, else
 // 2.53e11 x ln(R max / R min) / (max speed)^2; not known when neither can be had.
 Result<KFactor> KFactorAtMax(const Rotor& rotor);
-// At speed n: k x (max speed / n)^2.
+// At speed n: k x (max speed / n)^2, with n held to the rotor's limits as ConvertSpeed holds it;
+// refused at 0 rpm, where nothing pellets.
 Result<KFactor> KFactorAt(const Rotor& rotor, double speedRpm);
 
 struct RunLeg {
@@ -171,30 +185,33 @@ struct Pelleting {
     double svedberg = 0;
     double hours = 0; // k(n) / S
 };
-Result<Pelleting> PelletingTime(const Rotor& rotor, double svedberg, std::optional<Speed> speed = std::nullopt);
+Result<Pelleting> PelletingTime(const Rotor& rotor, double svedberg,
+                                std::optional<Speed> speed = std::nullopt);
 
 inline constexpr double kDefaultRatedDensity = 1.2; // g/ml
 
 struct Derating {
     double density = 0;
     double ratedDensity = kDefaultRatedDensity;
-    double speedRpm = 0; // max speed x sqrt(d0 / d) when d > d0, rounded down; else max speed
+    double speedRpm = 0; // max speed x sqrt(d0 / d) when d > d0, rounded down; else max speed;
+                         // never above TopSpeedRpm
     double rcfG = 0;     // at R max, rounded down
 };
+// Refused (NotComputable) for a density or rated density not above 0.
 Result<Derating> Derate(const Rotor& rotor, double density, double ratedDensity = kDefaultRatedDensity);
 
 struct CompareQuery {
-    std::optional<double> rcfG;                 // run at the speed giving this RCF at `radius`
-    RadiusKind radius = RadiusKind::Max;        // Max, Av or Min
-    std::optional<std::string> maker;           // display name or "beckman" / "sorvall", ignoring case
-    std::optional<double> minCapacityMl;
-    std::optional<double> density;              // lowers the maximum speed (rated 1.2 g/ml)
+    std::optional<double> rcfG = std::nullopt;       // run at the speed giving this RCF at `radius`
+    RadiusKind radius = RadiusKind::Max;             // Max, Av or Min
+    std::optional<std::string> maker = std::nullopt; // display name or "beckman" / "sorvall", ignoring case
+    std::optional<double> minCapacityMl = std::nullopt;
+    std::optional<double> density = std::nullopt; // lowers the maximum speed (rated 1.2 g/ml)
     struct Reference {
         const Rotor* rotor = nullptr;
         double minutes = 0;
         Speed speed;
     };
-    std::optional<Reference> reference;
+    std::optional<Reference> reference = std::nullopt;
 };
 
 struct CompareRow {
@@ -212,9 +229,11 @@ struct LeftOut {
 
 struct Comparison {
     std::vector<CompareRow> rows; // by minutes, else by k factor; ties in catalogue order
-    std::vector<LeftOut> leftOut; // rotors that could not be placed for a figure not known
+    std::vector<LeftOut> leftOut; // rotors that cannot run the job: a figure not known, a limit
 };
-// Refused only when the reference run itself cannot be computed.
+// Refused when the reference run itself cannot be computed, when the maker is none of the three,
+// and for inputs no figure comes from (an RCF not above 0, a negative capacity, a density not above
+// 0, RadiusKind::Mm).
 Result<Comparison> Compare(const RotorSet& rotors, const CompareQuery& query);
 
 } // namespace rotaglen::planner

@@ -1,0 +1,183 @@
+#include "planner/PlannerText.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace rotaglen::planner {
+
+namespace {
+
+// A finite value as its 15 significant digits and the power of ten of the first: the calculator
+// rounds there first, so that 248.44999999999999 (a product of two catalogue figures) is read as
+// the 248.45 the user worked out and shows as 248.5. to_chars is used because it ignores the
+// locale: the planner window runs with the user's LC_NUMERIC, which may write "," for ".".
+struct Digits {
+    bool negative = false;
+    std::string digits; // exactly 15, the first non-zero unless the value is 0
+    int exponent = 0;   // power of ten of digits[0]
+};
+
+Digits SignificantDigits(double value)
+{
+    std::array<char, 40> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific, 14);
+    const std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+    Digits out;
+    std::size_t i = 0;
+    if (text[i] == '-') {
+        out.negative = true;
+        ++i;
+    }
+    for (; i < text.size() && text[i] != 'e'; ++i) {
+        if (text[i] != '.')
+            out.digits += text[i];
+    }
+    out.exponent = std::atoi(std::string(text.substr(i + 1)).c_str());
+    return out;
+}
+
+// The value with exactly `decimals` digits after the point, rounded half away from zero after
+// the 15-digit rounding; "0" rather than "-0" when nothing is left.
+std::string FixedText(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
+    const Digits d = SignificantDigits(value);
+    // The value in units of the last decimal shown, as a digit string: the 15 digits cut where
+    // those units end, and one more unit where the first digit cut off is 5 or more.
+    const int kept = d.exponent + 1 + decimals;
+    const auto size = static_cast<int>(d.digits.size());
+    std::string units;
+    bool roundUp = false;
+    if (kept >= size) {
+        units = d.digits + std::string(static_cast<std::size_t>(kept - size), '0');
+    } else if (kept >= 0) {
+        units = d.digits.substr(0, static_cast<std::size_t>(kept));
+        roundUp = d.digits[static_cast<std::size_t>(kept)] >= '5';
+    }
+    if (roundUp) {
+        std::size_t i = units.size();
+        for (; i > 0 && units[i - 1] == '9'; --i)
+            units[i - 1] = '0';
+        if (i > 0)
+            ++units[i - 1];
+        else
+            units.insert(units.begin(), '1');
+    }
+    units.erase(0, std::min(units.find_first_not_of('0'), units.size()));
+    const bool zero = units.empty();
+    const auto places = static_cast<std::size_t>(decimals);
+    if (units.size() < places + 1)
+        units.insert(0, places + 1 - units.size(), '0');
+    std::string text = units.substr(0, units.size() - places);
+    if (places > 0)
+        text += "." + units.substr(units.size() - places);
+    return d.negative && !zero ? "-" + text : text;
+}
+
+// The shortest form of the 15-digit rounding: "107" for 107.0, "71.6", "0.25"; never an exponent,
+// so that a radius reads the same in a table as in a spreadsheet.
+std::string ShortestText(double value)
+{
+    if (!std::isfinite(value))
+        return FixedText(value, 0);
+    const Digits d = SignificantDigits(value);
+    const std::size_t last = d.digits.find_last_not_of('0');
+    const int significant = last == std::string::npos ? 0 : static_cast<int>(last) + 1;
+    const int decimals = std::max(0, significant - d.exponent - 1);
+    return FixedText(value, decimals);
+}
+
+// RFC 4180: a field is quoted when it holds a comma, a quote or a line end ("2,233" in the
+// catalogue's texts), with its quotes doubled.
+std::string CsvField(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+} // namespace
+
+std::string WholeText(double value) { return FixedText(value, 0); }
+std::string KFactorText(double value) { return FixedText(value, 0); }
+std::string MinutesText(double value) { return FixedText(value, 1); }
+std::string HoursText(double value) { return FixedText(value, 2); }
+std::string MmText(double value) { return ShortestText(value); }
+std::string DensityText(double value) { return ShortestText(value); }
+
+std::string KSourceText(KSource source) { return source == KSource::Catalogue ? "catalogue" : "radii"; }
+
+std::string RadiusKindText(RadiusKind radius)
+{
+    switch (radius) {
+    case RadiusKind::Max:
+        return "max";
+    case RadiusKind::Av:
+        return "av";
+    case RadiusKind::Min:
+        return "min";
+    case RadiusKind::Mm:
+        break;
+    }
+    return "mm";
+}
+
+std::vector<std::string> ComparisonColumns(bool withMinutes)
+{
+    std::vector<std::string> columns{"rotor", "maker", "rpm", "rcf", "k_factor", "k_source"};
+    if (withMinutes)
+        columns.push_back("minutes");
+    columns.push_back("capacity");
+    columns.push_back("tubes");
+    return columns;
+}
+
+std::vector<std::string> ComparisonFields(const CompareRow& row, bool withMinutes)
+{
+    const Rotor& rotor = *row.rotor;
+    std::vector<std::string> fields{rotor.name,
+                                    rotor.maker,
+                                    WholeText(row.speedRpm),
+                                    WholeText(row.rcfAtRMaxG),
+                                    KFactorText(row.k.value),
+                                    KSourceText(row.k.source)};
+    if (withMinutes)
+        fields.push_back(row.minutes ? MinutesText(*row.minutes) : "");
+    fields.push_back(rotor.capacityMl ? CapacityText(*rotor.capacityMl) : "");
+    fields.push_back(rotor.texts.tubesVol);
+    return fields;
+}
+
+std::string CapacityText(double capacityMl) { return ShortestText(capacityMl); }
+
+std::string ComparisonCsv(const Comparison& comparison, bool withMinutes)
+{
+    std::string csv = CsvLine(ComparisonColumns(withMinutes));
+    for (const CompareRow& row : comparison.rows)
+        csv += CsvLine(ComparisonFields(row, withMinutes));
+    return csv;
+}
+
+std::string CsvLine(const std::vector<std::string>& fields)
+{
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += ',';
+        line += CsvField(fields[i]);
+    }
+    return line + "\r\n";
+}
+
+} // namespace rotaglen::planner

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up time to the first painted frame and peak memory of the main window, against a bare Qt
-# window with one label: on a virtual X server (xcb) and on the offscreen platform.
+# window with one label: on a virtual X server (xcb) and on the offscreen platform. Then the cost of
+# a rotaglen-cli run as a process, against /bin/true and a python3 one-liner.
 #   ./dev bench [--runs N] [--warmup N]     (ROTAGLEN_BUILD_DIR picks another build folder)
 # It reports; it does not pass or fail on the targets.
 set -euo pipefail
@@ -10,7 +11,8 @@ source scripts/lib/progress.bash
 build_dir=${ROTAGLEN_BUILD_DIR:-build}
 echo "bench: building the programs it starts, in $build_dir/"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build_dir" --target rotaglen_startup_bench 2>&1 | progress_filter ninja "bench: "
+cmake --build "$build_dir" --target rotaglen_startup_bench rotaglen_cli_bench rotaglen-planner 2>&1 |
+    progress_filter ninja "bench: "
 bench=$build_dir/bench/rotaglen_startup_bench
 
 # A desktop session has a private runtime folder; without one Qt warns on every start.
@@ -20,3 +22,8 @@ export XDG_RUNTIME_DIR=$runtime_dir
 
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb "$bench" "$@"
 QT_QPA_PLATFORM=offscreen "$bench" "$@"
+# The run planner's window against the same bare window.
+planner=$build_dir/plannerwindow/rotaglen-planner
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb "$bench" "$@" "$planner"
+QT_QPA_PLATFORM=offscreen "$bench" "$@" "$planner"
+"$build_dir/bench/rotaglen_cli_bench" "$@"

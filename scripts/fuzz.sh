@@ -15,7 +15,7 @@ if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
 fi
 
 build=build-fuzz
-targets=(lenient_value strict_value calculate)
+targets=(lenient_value strict_value calculate cli_args)
 mkdir -p "$build/logs" "$build/findings"
 
 echo "fuzz: building the ${#targets[@]} fuzz targets with libFuzzer, ASan and UBSan, in $build/"
@@ -28,10 +28,13 @@ fi
 pids=()
 for target in "${targets[@]}"; do
     mkdir -p "$build/corpus/$target"
+    # A target may bring pieces of its own input language; the number pieces suit the rest.
+    dict=tests/fuzz/$target.dict
+    [ -f "$dict" ] || dict=tests/fuzz/numbers.dict
     # The first folder takes the new inputs; the committed corpus is only read.
     "$build/fuzz_$target" "$build/corpus/$target" "tests/fuzz/corpus/$target" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
-        -print_final_stats=1 -dict=tests/fuzz/numbers.dict -artifact_prefix="$build/findings/$target-" \
+        -print_final_stats=1 -dict="$dict" -artifact_prefix="$build/findings/$target-" \
         >"$build/logs/$target.log" 2>&1 &
     pids+=($!)
 done

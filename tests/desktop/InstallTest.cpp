@@ -21,6 +21,7 @@ namespace {
 
 const QString StageDir = QStringLiteral(ROTAGLEN_STAGE_DIR);
 const QString DesktopEntry = QStringLiteral("share/applications/rotaglen.desktop");
+const QString PlannerDesktopEntry = QStringLiteral("share/applications/rotaglen-planner.desktop");
 const QString Metainfo = QStringLiteral("share/metainfo/org.example.rotaglen.metainfo.xml");
 const int IconSizes[] = {32, 64, 128, 256};
 
@@ -47,9 +48,17 @@ TEST(StagedInstall, HoldsExactlyTheProgramAndItsDesktopFiles)
                            Metainfo,
                            QStringLiteral("share/man/man1/rotaglen.1"),
                            QStringLiteral("share/doc/rotaglen/copyright"),
-                           QStringLiteral("share/doc/rotaglen/changelog")};
-    for (int size : IconSizes)
+                           QStringLiteral("share/doc/rotaglen/changelog"),
+                           QStringLiteral("bin/rotaglen-cli"),
+                           QStringLiteral("share/man/man1/rotaglen-cli.1.gz"),
+                           QStringLiteral("share/bash-completion/completions/rotaglen-cli"),
+                           QStringLiteral("bin/rotaglen-planner"),
+                           QStringLiteral("share/man/man1/rotaglen-planner.1"),
+                           PlannerDesktopEntry};
+    for (int size : IconSizes) {
         expected.insert(themeIcon(size, QStringLiteral("rotaglen")));
+        expected.insert(themeIcon(size, QStringLiteral("rotaglen-planner")));
+    }
 
     const QSet<QString> files = stagedFiles();
     for (const QString& missing : expected - files)
@@ -57,7 +66,8 @@ TEST(StagedInstall, HoldsExactlyTheProgramAndItsDesktopFiles)
     // Anything more (the core library, test programs, headers) would land in users' systems.
     for (const QString& extra : files - expected)
         ADD_FAILURE() << "installed but not part of the program: " << extra.toStdString();
-    EXPECT_TRUE(QFileInfo(staged(QStringLiteral("bin/rotaglen"))).isExecutable());
+    for (const char* program : {"bin/rotaglen", "bin/rotaglen-cli", "bin/rotaglen-planner"})
+        EXPECT_TRUE(QFileInfo(staged(QString::fromLatin1(program))).isExecutable()) << program;
 }
 
 // Every desktop entry the install puts in the menus. Hints count as faults too: the one for two main
@@ -184,23 +194,27 @@ TEST(Metainfo, DescribesThisReleaseOfTheInstalledProgram)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
     QStringList releases;
-    QString launchable;
-    QString binary;
+    QStringList launchables;
+    QStringList binaries;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() == QStringLiteral("release"))
             releases.append(xml.attributes().value(QStringLiteral("version")).toString());
         else if (xml.name() == QStringLiteral("launchable"))
-            launchable = xml.readElementText();
+            launchables.append(QStringLiteral("share/applications/") + xml.readElementText());
         else if (xml.name() == QStringLiteral("binary"))
-            binary = xml.readElementText();
+            binaries.append(xml.readElementText());
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     ASSERT_FALSE(releases.isEmpty());
     EXPECT_EQ(releases.front(), QStringLiteral(ROTAGLEN_VERSION)) << "the newest release comes first";
-    EXPECT_EQ(QStringLiteral("share/applications/") + launchable, DesktopEntry);
-    EXPECT_TRUE(QFileInfo(staged(QStringLiteral("bin/") + binary)).isExecutable()) << binary.toStdString();
+    // The calculator's entry first: software centres launch the first one.
+    EXPECT_EQ(launchables, (QStringList{DesktopEntry, PlannerDesktopEntry}));
+    EXPECT_EQ(binaries, (QStringList{"rotaglen", "rotaglen-planner", "rotaglen-cli"}));
+    for (const QString& binary : binaries)
+        EXPECT_TRUE(QFileInfo(staged(QStringLiteral("bin/") + binary)).isExecutable())
+            << binary.toStdString();
 }
 
 } // namespace

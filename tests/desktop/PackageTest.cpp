@@ -72,9 +72,19 @@ TEST(DebPackage, HoldsTheInstalledFilesBelowUsr)
                            QStringLiteral("./usr/share/man/man1/rotaglen.1.gz"),
                            QStringLiteral("./usr/share/doc/rotaglen/copyright"),
                            QStringLiteral("./usr/share/doc/rotaglen/changelog.gz"),
-                           QStringLiteral("./usr/share/lintian/overrides/rotaglen")};
-    for (int size : {32, 64, 128, 256})
-        expected.insert(QStringLiteral("./usr/share/icons/hicolor/%1x%1/apps/rotaglen.png").arg(size));
+                           QStringLiteral("./usr/share/lintian/overrides/rotaglen"),
+                           QStringLiteral("./usr/bin/rotaglen-cli"),
+                           QStringLiteral("./usr/share/man/man1/rotaglen-cli.1.gz"),
+                           QStringLiteral("./usr/share/bash-completion/completions/rotaglen-cli"),
+                           QStringLiteral("./usr/bin/rotaglen-planner"),
+                           QStringLiteral("./usr/share/applications/rotaglen-planner.desktop"),
+                           QStringLiteral("./usr/share/man/man1/rotaglen-planner.1.gz")};
+    for (int size : {32, 64, 128, 256}) {
+        for (const char* icon : {"rotaglen", "rotaglen-planner"})
+            expected.insert(QStringLiteral("./usr/share/icons/hicolor/%1x%1/apps/%2.png")
+                                .arg(size)
+                                .arg(QLatin1String(icon)));
+    }
     EXPECT_EQ(files, expected) << listing.output.toStdString();
 }
 

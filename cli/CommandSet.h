@@ -1,0 +1,78 @@
+#pragma once
+
+// What every group of subcommands shares: how it is registered, what a run hands back and how it
+// refuses. A group (the planner's figures, the lab's own rotors) lives in a file of its own and
+// adds its subcommands with an Add...Commands(CLI::App&, CommandSet&) function.
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/Report.h"
+#include "planner/Planner.h"
+
+namespace rotaglen::cli {
+
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitRefused = 1; // refused by a limit, or not computable for this rotor
+inline constexpr int kExitUsage = 2;   // unknown rotor, bad number, missing or clashing options
+
+// A run that cannot give its answer. The message is one line for the user; usage errors are
+// followed by a hint to the subcommand's --help.
+class CommandError : public std::runtime_error {
+public:
+    CommandError(int exitStatus, const std::string& message)
+        : std::runtime_error(message), exitStatus_(exitStatus)
+    {
+    }
+    int exitStatus() const { return exitStatus_; }
+
+private:
+    int exitStatus_;
+};
+
+inline CommandError UsageError(const std::string& message) { return {kExitUsage, message}; }
+inline CommandError Refused(const std::string& message) { return {kExitRefused, message}; }
+
+// Everything a run writes, kept in memory until it has succeeded, so that a refusal halfway
+// through never leaves half a table on the terminal or half a file in a pipe.
+struct CommandOutput {
+    std::string out;                // the result, for stdout
+    std::vector<std::string> notes; // one-line notes for stderr ("left out: ...")
+};
+
+using CommandAction = std::function<CommandOutput()>;
+
+// Where the rotors come from; the store of the lab's own rotors plugs in here.
+class CommandSet {
+public:
+    explicit CommandSet(std::function<const planner::RotorSet&()> rotors) : rotors_(std::move(rotors)) {}
+
+    // The action runs once parsing is done, only for the subcommand the user named.
+    void add(CLI::App* subcommand, CommandAction action)
+    {
+        actions_.emplace_back(subcommand, std::move(action));
+    }
+    const CommandAction* actionFor(const CLI::App* subcommand) const
+    {
+        for (const auto& [app, action] : actions_) {
+            if (app == subcommand)
+                return &action;
+        }
+        return nullptr;
+    }
+    const planner::RotorSet& rotors() const { return rotors_(); }
+
+private:
+    std::function<const planner::RotorSet&()> rotors_;
+    std::vector<std::pair<const CLI::App*, CommandAction>> actions_;
+};
+
+// --format table|csv|json, on every subcommand that writes figures.
+void AddFormatOption(CLI::App* subcommand, OutputFormat& format);
+
+} // namespace rotaglen::cli

@@ -1,0 +1,64 @@
+#pragma once
+
+// One set of values, written three ways: an aligned table for people, RFC 4180 CSV and JSON for
+// programs. Every figure is kept as the text the planner's formatting gives it, and the JSON
+// number is read back from that text, so the three outputs can never disagree.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace rotaglen::cli {
+
+enum class OutputFormat { Table, Csv, Json };
+
+struct Cell {
+    enum class Kind { Text, Number, None } kind = Kind::None;
+    std::string text; // as written; empty for None
+
+    static Cell Text(std::string text) { return {Kind::Text, std::move(text)}; }
+    // `text` must be a plain decimal such as "9147" or "248.5".
+    static Cell Number(std::string text) { return {Kind::Number, std::move(text)}; }
+    static Cell None() { return {}; }
+};
+
+struct Column {
+    std::string key;     // the JSON key and CSV heading
+    std::string heading; // the table heading for people
+    bool right = false;  // aligned to the right in a table even where its cells are texts
+};
+
+class Report {
+public:
+    explicit Report(std::vector<Column> columns) : columns_(std::move(columns)) {}
+
+    void addRow(std::vector<Cell> cells);
+    std::size_t rowCount() const { return rows_.size(); }
+
+    // Columns aligned, figures to the right, texts to the left, blanks of stored texts trimmed.
+    std::string table() const;
+    // One row as "heading  value" lines: a single rotor or result reads better downwards.
+    std::string sheet(std::size_t row = 0) const;
+    std::string csv() const;
+    nlohmann::ordered_json jsonObject(std::size_t row = 0) const;
+    nlohmann::ordered_json jsonArray() const;
+
+    // The report in the format asked for: a single result as a sheet and one object, a list as a
+    // table and an array.
+    std::string write(OutputFormat format, bool single) const;
+
+private:
+    std::vector<Column> columns_;
+    std::vector<std::vector<Cell>> rows_;
+};
+
+// A JSON number from a plain decimal text: an integer where the text has no point, so that 9147
+// is written 9147 and not 9147.0.
+nlohmann::ordered_json JsonNumber(const std::string& text);
+nlohmann::ordered_json JsonCell(const Cell& cell);
+// Pretty-printed, one value, ending in a line feed; invalid UTF-8 is replaced, never thrown on.
+std::string JsonText(const nlohmann::ordered_json& value);
+
+} // namespace rotaglen::cli

@@ -1,0 +1,122 @@
+// RCF and speed converted for a rotor and held to its limits, in the calculator's order of checks,
+// and the speeds a rotor's limits and a dense sample allow.
+
+#include <algorithm>
+#include <cmath>
+
+#include "calculator/UserMessages.h"
+#include "planner/Planner.h"
+#include "planner/Refusals.h"
+#include "planner/Rounding.h"
+
+namespace rotaglen::planner {
+
+namespace {
+
+// A value equal to its limit passes. One beyond the range of a double never does, whatever its
+// sign, as in the calculator.
+bool exceeds(double value, double limit) { return limit < value || !std::isfinite(value); }
+
+// R max with no adapter: the radius the calculator window converts at, where the RCF asked for is
+// the RCF at R max itself.
+bool atCalculatorRadius(const RadiusChoice& choice)
+{
+    return choice.kind == RadiusKind::Max && choice.adapterMm == 0;
+}
+
+} // namespace
+
+Result<Conversion> ConvertRcf(const Rotor& rotor, double rcfG, const RadiusChoice& choice)
+{
+    const auto radiusMm = RadiusMm(rotor, choice);
+    if (!radiusMm)
+        return radiusMm.refusal();
+    // The RCF asked for is held to the maximum RCF before anything is computed: at any radius
+    // within the rotor it is at most the RCF at R max.
+    if (exceeds(rcfG, rotor.maxRcfG))
+        return RcfTooHighRefusal(rotor);
+    // No speed gives a negative force.
+    if (rcfG < 0)
+        return NotComputableRefusal(std::string(kRcfNegative.prompt));
+
+    const double speedRpm = WholeNumber(SpeedFor(rcfG, *radiusMm));
+    if (exceeds(speedRpm, rotor.maxSpeedRpm))
+        return RpmTooHighRefusal(rotor);
+    Conversion conversion{choice.kind, *radiusMm, speedRpm, TypedWhole(rcfG), TypedWhole(rcfG)};
+    if (!atCalculatorRadius(choice)) {
+        // Nearer the axis the same force needs a higher speed, which may pass the maximum RCF at
+        // R max even where the speed stays below the maximum speed.
+        conversion.rcfAtRMaxG = WholeNumber(RcfAt(rotor.rMaxMm, speedRpm));
+        if (exceeds(conversion.rcfAtRMaxG, rotor.maxRcfG))
+            return RcfTooHighRefusal(rotor);
+    }
+    return conversion;
+}
+
+Result<Conversion> ConvertSpeed(const Rotor& rotor, double speedRpm, const RadiusChoice& choice)
+{
+    const auto radiusMm = RadiusMm(rotor, choice);
+    if (!radiusMm)
+        return radiusMm.refusal();
+    // The speed as given is held to the maximum speed, so 100000.4 on a 100000 rpm rotor is
+    // refused although it would be shown as 100000.
+    if (exceeds(speedRpm, rotor.maxSpeedRpm))
+        return RpmTooHighRefusal(rotor);
+    // The calculator squares a negative speed into a positive force; a planner that did so would
+    // plan a run that no centrifuge can be set to.
+    if (speedRpm < 0)
+        return NotComputableRefusal("RPM cannot be negative!");
+
+    // The force comes from the whole-number speed the user will set, not from the value given.
+    const double wholeRpm = TypedWhole(speedRpm);
+    const double rcfAtRMaxG = WholeNumber(RcfAt(rotor.rMaxMm, wholeRpm));
+    if (exceeds(rcfAtRMaxG, rotor.maxRcfG))
+        return RcfTooHighRefusal(rotor);
+    const double rcfG = atCalculatorRadius(choice) ? rcfAtRMaxG : WholeNumber(RcfAt(*radiusMm, wholeRpm));
+    return Conversion{choice.kind, *radiusMm, wholeRpm, rcfG, rcfAtRMaxG};
+}
+
+Result<double> SpeedRpm(const Rotor& rotor, const Speed& speed)
+{
+    const auto conversion =
+        speed.kind == Speed::Kind::Rpm ? ConvertSpeed(rotor, speed.value) : ConvertRcf(rotor, speed.value);
+    if (!conversion)
+        return conversion.refusal();
+    return conversion->speedRpm;
+}
+
+double TopSpeedRpm(const Rotor& rotor)
+{
+    const auto allowed = [&](double speedRpm) { return ConvertSpeed(rotor, speedRpm).ok(); };
+    if (allowed(rotor.maxSpeedRpm))
+        return rotor.maxSpeedRpm;
+    // The speed that gives the maximum RCF at R max, then the last whole rpm whose force, rounded
+    // as the calculator rounds it, still passes. The estimate is within a rounding of the answer,
+    // so a short walk finds it; the walk is bounded so that no figures a lab enters can make it long.
+    double speedRpm = std::floor(std::min(SpeedFor(rotor.maxRcfG, rotor.rMaxMm), rotor.maxSpeedRpm));
+    if (!(speedRpm >= 0))
+        return 0; // no radius, or a maximum RCF below 0: no speed passes
+    constexpr int kMaxSteps = 64;
+    for (int step = 0; step < kMaxSteps && speedRpm > 0 && !allowed(speedRpm); ++step)
+        speedRpm -= 1;
+    for (int step = 0; step < kMaxSteps && speedRpm + 1 <= rotor.maxSpeedRpm && allowed(speedRpm + 1); ++step)
+        speedRpm += 1;
+    return allowed(speedRpm) ? speedRpm : 0;
+}
+
+Result<Derating> Derate(const Rotor& rotor, double density, double ratedDensity)
+{
+    if (!(density > 0))
+        return NotComputableRefusal("a density must be above 0 g/ml (" + ReasonFigure(density) + ")");
+    if (!(ratedDensity > 0))
+        return NotComputableRefusal("a rated density must be above 0 g/ml (" + ReasonFigure(ratedDensity) +
+                                    ")");
+    // A denser load stresses the rotor as a lighter one at a higher speed: the stress grows with
+    // density x speed^2. Both figures are limits, so both round down.
+    const double ratedSpeedRpm =
+        density > ratedDensity ? rotor.maxSpeedRpm * std::sqrt(ratedDensity / density) : rotor.maxSpeedRpm;
+    const double speedRpm = std::min(WholeDown(ratedSpeedRpm), TopSpeedRpm(rotor));
+    return Derating{density, ratedDensity, speedRpm, WholeDown(RcfAt(rotor.rMaxMm, speedRpm))};
+}
+
+} // namespace rotaglen::planner

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "planner/Planner.h"
+
+namespace rotaglen::planner {
+
+// The k factor at a speed that has already been held to the rotor's limits the way it was given:
+// as an RPM (ConvertSpeed) or as an RCF (ConvertRcf). The two hold differently at the edge: an RCF
+// equal to the maximum RCF passes, as in the calculator, even where its speed, rounded up to a whole
+// rpm, gives a little more; that speed typed as an RPM is refused. Holding the speed again as an RPM
+// would refuse what the conversion accepted.
+Result<KFactor> KFactorAtHeldSpeed(const Rotor& rotor, double speedRpm);
+
+} // namespace rotaglen::planner

@@ -1,0 +1,26 @@
+#pragma once
+
+// The reasons the planner gives when it cannot give a figure: one line each, in the calculator's
+// own words where the calculator has them, with the limit in figures.
+
+#include <string>
+
+#include "planner/Planner.h"
+
+namespace rotaglen::planner {
+
+// A figure as the reasons write it: at most 15 significant digits, no trailing zeros ("107",
+// "71.6", "1.2").
+std::string ReasonFigure(double value);
+
+Refusal RpmTooHighRefusal(const Rotor& rotor); // "RPM too high for this rotor! (max 41000 rpm)"
+Refusal RcfTooHighRefusal(const Rotor& rotor); // "RCF too high for this rotor! (max 287472 x g)"
+Refusal NotKnownRefusal(std::string reason);
+Refusal NoRadiusRefusal(std::string reason);
+Refusal NotComputableRefusal(std::string reason);
+
+// The refusal with the rotor named in front ("SW 41Ti: RPM too high ..."), for answers that speak
+// of two rotors; a reason that names it already stays as it is.
+Refusal NamingRotor(Refusal refusal, const Rotor& rotor);
+
+} // namespace rotaglen::planner

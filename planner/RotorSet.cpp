@@ -1,0 +1,183 @@
+// The rotors the planner knows, built from the catalogue's rows and the lab's own, and the lookup
+// of a rotor by the name a user types.
+
+#include <algorithm>
+#include <cctype>
+#include <numeric>
+
+#include "catalogue/RotorCatalogue.h"
+#include "planner/Makers.h"
+#include "planner/Planner.h"
+
+namespace rotaglen::planner {
+
+namespace {
+
+// What the calculator window shows for the one average radius its makers do not give.
+constexpr std::string_view kMissingText = "   - ";
+
+constexpr std::size_t kClosestCount = 5;
+
+// Rotor names are short; past this many characters a typed text is no nearer to one than to
+// another, and comparing a pasted megabyte in full with every name would keep the user waiting.
+constexpr std::size_t kComparedLength = 64;
+
+char lowered(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+bool equalIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowered(x) == lowered(y); });
+}
+
+Rotor fromCatalogue(const CatalogueEntry& entry, std::string_view maker)
+{
+    const RotorSpec& specs = entry.specs;
+    Rotor rotor;
+    rotor.name = entry.name;
+    rotor.maker = maker;
+    rotor.texts = {std::string(specs.MaxSpeed),
+                   std::string(specs.MaxRcf),
+                   std::string(specs.RMax),
+                   std::string(specs.RMin),
+                   std::string(specs.RAv.value_or(kMissingText)),
+                   std::string(specs.TubesVol),
+                   std::string(specs.Capacity),
+                   std::string(specs.KFactor)};
+    // Every row gives the three figures the calculator reads; the others may be placeholders.
+    rotor.maxSpeedRpm = CatalogueFigure(specs.MaxSpeed).value();
+    rotor.maxRcfG = CatalogueFigure(specs.MaxRcf).value();
+    rotor.rMaxMm = CatalogueFigure(specs.RMax).value();
+    rotor.rMinMm = CatalogueFigure(specs.RMin);
+    rotor.rAvMm = specs.RAv ? CatalogueFigure(*specs.RAv) : std::nullopt;
+    rotor.kFactor = CatalogueFigure(specs.KFactor);
+    rotor.capacityMl = CatalogueFigure(specs.Capacity);
+    return rotor;
+}
+
+// Edit distance with swapped neighbours counted as one edit, since "sw14ti" for "SW 41Ti" is as
+// common a slip as a wrong letter.
+std::size_t editDistance(std::string_view a, std::string_view b)
+{
+    const std::size_t columns = b.size() + 1;
+    std::vector<std::size_t> d((a.size() + 1) * columns);
+    auto at = [&](std::size_t i, std::size_t j) -> std::size_t& { return d[i * columns + j]; };
+    for (std::size_t i = 0; i <= a.size(); ++i)
+        at(i, 0) = i;
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        at(0, j) = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t substitution = a[i - 1] == b[j - 1] ? 0 : 1;
+            at(i, j) = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1, at(i - 1, j - 1) + substitution});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                at(i, j) = std::min(at(i, j), at(i - 2, j - 2) + 1);
+        }
+    }
+    return at(a.size(), b.size());
+}
+
+} // namespace
+
+bool MakerMatches(std::string_view displayName, std::string_view asked)
+{
+    const std::string_view firstWord = displayName.substr(0, displayName.find(' '));
+    return equalIgnoringCase(displayName, asked) || equalIgnoringCase(firstWord, asked);
+}
+
+bool IsKnownMaker(std::string_view asked)
+{
+    return MakerMatches(RotorCatalogue::DisplayName(Manufacturer::BeckmanInstruments), asked) ||
+           MakerMatches(RotorCatalogue::DisplayName(Manufacturer::Sorvall), asked) ||
+           MakerMatches(kOwnRotorsMaker, asked);
+}
+
+RotorSet::RotorSet(std::vector<Rotor> rotors) : rotors_(std::move(rotors)) {}
+
+RotorSet RotorSet::Catalogue() { return WithOwnRotors({}); }
+
+RotorSet RotorSet::WithOwnRotors(std::vector<Rotor> ownRotors)
+{
+    std::vector<Rotor> rotors;
+    rotors.reserve(kBeckmanRotors.size() + kSorvallRotors.size() + ownRotors.size());
+    for (const Manufacturer maker : {Manufacturer::BeckmanInstruments, Manufacturer::Sorvall}) {
+        for (const CatalogueEntry& entry : RotorCatalogue::Rotors(maker))
+            rotors.push_back(fromCatalogue(entry, RotorCatalogue::DisplayName(maker)));
+    }
+    for (Rotor& own : ownRotors)
+        rotors.push_back(std::move(own));
+    return RotorSet(std::move(rotors));
+}
+
+std::vector<const Rotor*> RotorSet::ofMaker(std::string_view maker) const
+{
+    std::vector<const Rotor*> rotors;
+    for (const Rotor& rotor : rotors_) {
+        if (MakerMatches(rotor.maker, maker))
+            rotors.push_back(&rotor);
+    }
+    return rotors;
+}
+
+std::string RotorSet::FoldedName(std::string_view name)
+{
+    std::string folded;
+    folded.reserve(name.size());
+    for (const char c : name) {
+        if (c != ' ' && c != '\t')
+            folded += lowered(c);
+    }
+    return folded;
+}
+
+RotorSet::Found RotorSet::find(std::string_view name) const
+{
+    Found found;
+    // True when at least one rotor matched: one is the answer, several are for the user to tell
+    // apart, and the planner never picks one of them.
+    const auto settle = [&](auto matches) {
+        std::vector<const Rotor*> hits;
+        for (const Rotor& rotor : rotors_) {
+            if (matches(rotor))
+                hits.push_back(&rotor);
+        }
+        if (hits.size() == 1)
+            found.rotor = hits.front();
+        if (hits.size() > 1) {
+            found.ambiguous = true;
+            for (const Rotor* hit : hits)
+                found.closest.push_back(hit->name);
+        }
+        return !hits.empty();
+    };
+    if (settle([&](const Rotor& rotor) { return rotor.name == name; }))
+        return found;
+    const std::string folded = FoldedName(name);
+    if (settle([&](const Rotor& rotor) { return FoldedName(rotor.name) == folded; }))
+        return found;
+
+    // A name that holds what was typed comes first: users type the start of a long name
+    // ("RTH-750" for "RTH-750/buckets"), which is many edits from it but plainly meant.
+    struct Closeness {
+        bool holdsTyped;
+        std::size_t distance;
+    };
+    std::vector<Closeness> closeness(rotors_.size());
+    for (std::size_t i = 0; i < rotors_.size(); ++i) {
+        const std::string candidate = FoldedName(rotors_[i].name);
+        closeness[i] = {candidate.find(folded) != std::string::npos,
+                        editDistance(std::string_view(folded).substr(0, kComparedLength), candidate)};
+    }
+    std::vector<std::size_t> order(rotors_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (closeness[a].holdsTyped != closeness[b].holdsTyped)
+            return closeness[a].holdsTyped;
+        return closeness[a].distance < closeness[b].distance;
+    });
+    for (std::size_t i = 0; i < order.size() && i < kClosestCount; ++i)
+        found.closest.push_back(rotors_[order[i]].name);
+    return found;
+}
+
+} // namespace rotaglen::planner

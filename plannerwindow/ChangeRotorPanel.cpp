@@ -1,0 +1,141 @@
+#include "plannerwindow/ChangeRotorPanel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "planner/PlannerText.h"
+#include "plannerwindow/NumberBox.h"
+#include "plannerwindow/PanelParts.h"
+#include "plannerwindow/PlannerLines.h"
+#include "plannerwindow/RotorPicker.h"
+#include "plannerwindow/SpeedInput.h"
+
+namespace rotaglen::plannerwindow {
+
+using namespace planner;
+
+ChangeRotorPanel::ChangeRotorPanel(const RotorSet& rotors, QWidget* parent)
+    : QWidget(parent), fromRotor_(new RotorPicker(rotors, QStringLiteral("Run in rotor"), this)),
+      minutes_(new NumberBox(QStringLiteral("Run time (min)"), this)),
+      fromSpeed_(new SpeedInput(QStringLiteral("Run sp&eed:"), QStringLiteral("Run speed"), this)),
+      toSpeed_(new SpeedInput(QStringLiteral("Tar&get speed:"), QStringLiteral("Target speed"), this)),
+      note_(new QLabel(this))
+{
+    setObjectName(QStringLiteral("changeRotorPanel"));
+    fromRotor_->setCurrentIndex(-1);
+    fromRotor_->setEditText({});
+    note_->setWordWrap(true);
+    note_->setVisible(false);
+
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+    auto* heading = new QLabel(QStringLiteral("The run as the protocol gives it:"), this);
+    grid->addWidget(heading, row++, 0, 1, 3);
+    grid->addWidget(Caption(QStringLiteral("Run in &rotor:"), *fromRotor_), row, 0);
+    grid->addWidget(fromRotor_, row++, 1, 1, 2);
+    grid->addWidget(fromRotor_->note(), row++, 1, 1, 2);
+    grid->addWidget(Caption(QStringLiteral("Run &time (min):"), *minutes_), row, 0);
+    grid->addWidget(minutes_, row++, 1);
+    grid->addWidget(minutes_->note(), row++, 1, 1, 2);
+    fromSpeed_->place(*grid, row);
+
+    auto* toCaption = new QLabel(QStringLiteral("In this rotor:"), this);
+    toRotor_ = ValueLabel(this, *toCaption);
+    toRotor_->setObjectName(QStringLiteral("toRotor"));
+    grid->addWidget(toCaption, row, 0);
+    grid->addWidget(toRotor_, row++, 1, 1, 2);
+    toSpeed_->place(*grid, row);
+
+    auto* resultCaption = new QLabel(QStringLiteral("Time in this rotor (min):"), this);
+    result_ = ValueLabel(this, *resultCaption);
+    result_->setObjectName(QStringLiteral("changeRotorMinutes"));
+    auto* fromKCaption = new QLabel(QStringLiteral("k factor of the run's rotor:"), this);
+    fromK_ = ValueLabel(this, *fromKCaption);
+    fromK_->setObjectName(QStringLiteral("fromK"));
+    auto* toKCaption = new QLabel(QStringLiteral("k factor of this rotor:"), this);
+    toK_ = ValueLabel(this, *toKCaption);
+    toK_->setObjectName(QStringLiteral("toK"));
+    for (auto [caption, value] :
+         {std::pair{resultCaption, result_}, {fromKCaption, fromK_}, {toKCaption, toK_}}) {
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(value, row++, 1, 1, 2);
+    }
+    grid->addWidget(note_, row++, 0, 1, 3);
+    auto* limits = new QLabel(ToQString(std::string(kKFactorLimits)), this);
+    limits->setObjectName(QStringLiteral("changeRotorKLimits"));
+    limits->setWordWrap(true);
+    grid->addWidget(limits, row++, 0, 1, 3);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+
+    setTabOrder(fromRotor_, minutes_);
+    setTabOrder(minutes_, fromSpeed_->box());
+    setTabOrder(fromSpeed_->box(), fromSpeed_->kindBox());
+    setTabOrder(fromSpeed_->kindBox(), toSpeed_->box());
+    setTabOrder(toSpeed_->box(), toSpeed_->kindBox());
+
+    connect(fromRotor_, &QComboBox::currentTextChanged, this, [this] { recompute(); });
+    connect(minutes_, &QLineEdit::textChanged, this, [this] { recompute(); });
+    connect(fromSpeed_, &SpeedInput::changed, this, [this] { recompute(); });
+    connect(toSpeed_, &SpeedInput::changed, this, [this] { recompute(); });
+}
+
+void ChangeRotorPanel::setRotor(const Rotor& rotor)
+{
+    rotor_ = &rotor;
+    toRotor_->setText(ToQString(rotor.name));
+    toSpeed_->box()->setPlaceholderText(ToQString(TopSpeedHint(rotor)));
+    recompute();
+}
+
+void ChangeRotorPanel::clearResults(const QString& note)
+{
+    for (QLabel* value : {result_, fromK_, toK_})
+        value->clear();
+    note_->setText(note);
+    note_->setVisible(!note.isEmpty());
+}
+
+void ChangeRotorPanel::recompute()
+{
+    if (!rotor_)
+        return;
+    // An empty rotor box is a run not yet given, not a mistake, until something else is typed.
+    const bool started = !fromRotor_->currentText().trimmed().isEmpty() || !minutes_->text().isEmpty() ||
+                         !fromSpeed_->box()->text().isEmpty();
+    const Rotor* from = started ? fromRotor_->readAndMark() : nullptr;
+    const FieldReading minutes = minutes_->readAndMark();
+    const SpeedInput::Reading fromSpeed = fromSpeed_->readAndMark();
+    const SpeedInput::Reading toSpeed = toSpeed_->readAndMark();
+    if (!from || !minutes.value || !fromSpeed.speed || toSpeed.problem) {
+        clearResults();
+        return;
+    }
+    // The run's own speed is checked against its own rotor first, so a refusal is marked at the
+    // box that holds the speed refused.
+    if (const Result<double> rpm = SpeedRpm(*from, *fromSpeed.speed); !rpm) {
+        fromSpeed_->box()->mark(ToQString(rpm.refusal().reason));
+        clearResults();
+        return;
+    }
+    const Result<RunTime> time = TimeAcross(*from, *minutes.value, *fromSpeed.speed, *rotor_, toSpeed.speed);
+    if (!time) {
+        const Refusal& refusal = time.refusal();
+        if (toSpeed.speed &&
+            (refusal.kind == RefusalKind::RpmTooHigh || refusal.kind == RefusalKind::RcfTooHigh)) {
+            toSpeed_->box()->mark(ToQString(refusal.reason));
+            clearResults();
+        } else {
+            clearResults(ToQString(refusal.reason));
+        }
+        return;
+    }
+    clearResults();
+    result_->setText(ToQString(MinutesText(time->to.minutes)));
+    fromK_->setText(ToQString(KFactorLine(*from, time->from.k)));
+    toK_->setText(ToQString(KFactorLine(*rotor_, time->to.k)));
+}
+
+} // namespace rotaglen::plannerwindow

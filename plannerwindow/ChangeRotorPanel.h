@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+#include "planner/Planner.h"
+
+class QLabel;
+
+namespace rotaglen::plannerwindow {
+
+class NumberBox;
+class RotorPicker;
+class SpeedInput;
+
+// A run from a protocol, in a rotor the lab may not have, turned into the time that pellets alike
+// in the rotor the window plans for, at its top speed or at one the user chooses.
+class ChangeRotorPanel final : public QWidget {
+    Q_OBJECT
+public:
+    ChangeRotorPanel(const planner::RotorSet& rotors, QWidget* parent);
+
+    void setRotor(const planner::Rotor& rotor);
+
+    RotorPicker* fromRotorBox() const { return fromRotor_; }
+    NumberBox* minutesBox() const { return minutes_; }
+    SpeedInput* fromSpeed() const { return fromSpeed_; }
+    SpeedInput* toSpeed() const { return toSpeed_; }
+    QLabel* toRotor() const { return toRotor_; }
+    QLabel* minutes() const { return result_; }
+    QLabel* fromK() const { return fromK_; }
+    QLabel* toK() const { return toK_; }
+    QLabel* note() const { return note_; }
+
+private:
+    void recompute();
+    void clearResults(const QString& note = {});
+
+    const planner::Rotor* rotor_ = nullptr;
+    RotorPicker* fromRotor_;
+    NumberBox* minutes_;
+    SpeedInput* fromSpeed_;
+    SpeedInput* toSpeed_;
+    QLabel* toRotor_ = nullptr;
+    QLabel* result_ = nullptr;
+    QLabel* fromK_ = nullptr;
+    QLabel* toK_ = nullptr;
+    QLabel* note_;
+};
+
+} // namespace rotaglen::plannerwindow

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+#include "planner/Planner.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QTableView;
+
+namespace rotaglen::plannerwindow {
+
+class NumberBox;
+class RotorPicker;
+class SpeedInput;
+
+// Every rotor that can do the job, in a table users sort by any column, narrowed to one maker and a
+// least capacity; with the minutes each needs to match a reference run when one is given.
+class ComparePanel final : public QWidget {
+    Q_OBJECT
+public:
+    ComparePanel(const planner::RotorSet& rotors, QWidget* parent);
+
+    enum Column {
+        RotorColumn,
+        MakerColumn,
+        RpmColumn,
+        RcfColumn,
+        KColumn,
+        MinutesColumn,
+        CapacityColumn,
+        TubesColumn
+    };
+
+    // Works the comparison out if it has not been yet: it is left until it is first looked at, since
+    // a table of every rotor is the dearest part of the window to build.
+    void refresh();
+
+    // The comparison shown, in the planner's order, and whether it has the minutes column.
+    const std::optional<planner::Comparison>& comparison() const { return comparison_; }
+    bool withMinutes() const { return withMinutes_; }
+    // The comparison as the command-line tool writes it in CSV for the same inputs.
+    std::string csv() const;
+
+    NumberBox* rcfBox() const { return rcf_; }
+    QComboBox* radiusBox() const { return radius_; }
+    QComboBox* makerBox() const { return maker_; }
+    NumberBox* minCapacityBox() const { return minCapacity_; }
+    NumberBox* densityBox() const { return density_; }
+    QCheckBox* referenceCheck() const { return reference_; }
+    RotorPicker* referenceRotorBox() const { return referenceRotor_; }
+    NumberBox* referenceMinutesBox() const { return referenceMinutes_; }
+    SpeedInput* referenceSpeed() const { return referenceSpeed_; }
+    QTableView* table() const { return table_; }
+    QLabel* leftOut() const { return leftOut_; }
+    QLabel* note() const { return note_; }
+    QPushButton* copyButton() const { return copy_; }
+    QPushButton* exportButton() const { return export_; }
+    QPushButton* printButton() const { return print_; }
+    QPushButton* pdfButton() const { return pdf_; }
+
+signals:
+    void rotorPicked(const planner::Rotor& rotor);
+    void comparisonChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void recompute();
+    void fillTable();
+
+    const planner::RotorSet& rotors_;
+    std::optional<planner::Comparison> comparison_;
+    bool withMinutes_ = false;
+    bool computed_ = false;
+    NumberBox* rcf_;
+    QComboBox* radius_;
+    QComboBox* maker_;
+    NumberBox* minCapacity_;
+    NumberBox* density_;
+    QCheckBox* reference_;
+    RotorPicker* referenceRotor_;
+    NumberBox* referenceMinutes_;
+    SpeedInput* referenceSpeed_;
+    QStandardItemModel* model_;
+    QSortFilterProxyModel* sorted_;
+    QTableView* table_;
+    QLabel* leftOut_;
+    QLabel* note_;
+    QPushButton* copy_;
+    QPushButton* export_;
+    QPushButton* print_;
+    QPushButton* pdf_;
+};
+
+} // namespace rotaglen::plannerwindow

@@ -1,0 +1,214 @@
+#include "plannerwindow/ConvertPanel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QScopedValueRollback>
+
+#include "planner/PlannerText.h"
+#include "plannerwindow/NumberBox.h"
+#include "plannerwindow/PanelParts.h"
+#include "plannerwindow/PlannerLines.h"
+#include "plannerwindow/RcfChart.h"
+
+namespace rotaglen::plannerwindow {
+
+using namespace planner;
+
+namespace {
+
+// In the order of the radius box's entries.
+constexpr RadiusKind kRadiusKinds[] = {RadiusKind::Max, RadiusKind::Av, RadiusKind::Min, RadiusKind::Mm};
+
+} // namespace
+
+ConvertPanel::ConvertPanel(QWidget* parent)
+    : QWidget(parent), speedBox_(new NumberBox(QStringLiteral("Speed (rpm)"), this)),
+      rcfBox_(new NumberBox(QStringLiteral("RCF (x g)"), this)), radiusBox_(new QComboBox(this)),
+      radiusMmBox_(new NumberBox(QStringLiteral("Radius in mm"), this)),
+      adapterBox_(new NumberBox(QStringLiteral("Adapter height (mm)"), this)), radiusNote_(new QLabel(this)),
+      limits_(new QLabel(this)), chart_(new RcfChart(this))
+{
+    setObjectName(QStringLiteral("convertPanel"));
+    speedBox_->setObjectName(QStringLiteral("speedBox"));
+    rcfBox_->setObjectName(QStringLiteral("rcfBox"));
+    radiusBox_->setObjectName(QStringLiteral("radiusBox"));
+    radiusMmBox_->setObjectName(QStringLiteral("radiusMmBox"));
+    adapterBox_->setObjectName(QStringLiteral("adapterBox"));
+    for (const char* radius : {"R max", "R av", "R min", "radius typed in"})
+        radiusBox_->addItem(QString::fromLatin1(radius));
+    radiusMmBox_->setEnabled(false);
+    radiusMmBox_->setPlaceholderText(QStringLiteral("mm"));
+    adapterBox_->setPlaceholderText(QStringLiteral("0"));
+    radiusNote_->setWordWrap(true);
+    radiusNote_->setVisible(false);
+    limits_->setObjectName(QStringLiteral("convertLimits"));
+    limits_->setWordWrap(true);
+
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+    grid->addWidget(Caption(QStringLiteral("R&adius:"), *radiusBox_), row, 0);
+    grid->addWidget(radiusBox_, row, 1);
+    grid->addWidget(Caption(QStringLiteral("Radius &in mm:"), *radiusMmBox_), row, 2);
+    grid->addWidget(radiusMmBox_, row++, 3);
+    grid->addWidget(radiusMmBox_->note(), row++, 3);
+    grid->addWidget(Caption(QStringLiteral("Adap&ter height (mm):"), *adapterBox_), row, 0);
+    grid->addWidget(adapterBox_, row++, 1);
+    grid->addWidget(adapterBox_->note(), row++, 1, 1, 3);
+    grid->addWidget(radiusNote_, row++, 0, 1, 4);
+    grid->addWidget(Caption(QStringLiteral("Sp&eed (rpm):"), *speedBox_), row, 0);
+    grid->addWidget(speedBox_, row, 1);
+    grid->addWidget(Caption(QStringLiteral("&RCF (x g):"), *rcfBox_), row, 2);
+    grid->addWidget(rcfBox_, row++, 3);
+    grid->addWidget(speedBox_->note(), row, 0, 1, 2);
+    grid->addWidget(rcfBox_->note(), row++, 2, 1, 2);
+
+    auto* radiusUsedCaption = new QLabel(QStringLiteral("Radius used (mm):"), this);
+    radiusUsed_ = ValueLabel(this, *radiusUsedCaption);
+    radiusUsed_->setObjectName(QStringLiteral("radiusUsed"));
+    auto* rcfAtRMaxCaption = new QLabel(QStringLiteral("RCF at R max (x g):"), this);
+    rcfAtRMax_ = ValueLabel(this, *rcfAtRMaxCaption);
+    rcfAtRMax_->setObjectName(QStringLiteral("rcfAtRMax"));
+    grid->addWidget(radiusUsedCaption, row, 0);
+    grid->addWidget(radiusUsed_, row, 1);
+    grid->addWidget(rcfAtRMaxCaption, row, 2);
+    grid->addWidget(rcfAtRMax_, row++, 3);
+    grid->addWidget(limits_, row++, 0, 1, 4);
+    grid->addWidget(chart_, row, 0, 1, 4);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    setTabOrder(radiusBox_, radiusMmBox_);
+    setTabOrder(radiusMmBox_, adapterBox_);
+    setTabOrder(adapterBox_, speedBox_);
+    setTabOrder(speedBox_, rcfBox_);
+
+    // Any change but the panel's own is the user's: typing, pasting, or a screen reader setting the
+    // text, which edits no key at a time.
+    connect(speedBox_, &QLineEdit::textChanged, this, [this] {
+        if (writing_)
+            return;
+        source_ = Source::Speed;
+        recompute();
+    });
+    connect(rcfBox_, &QLineEdit::textChanged, this, [this] {
+        if (writing_)
+            return;
+        source_ = Source::Rcf;
+        recompute();
+    });
+    connect(radiusBox_, &QComboBox::currentIndexChanged, this, [this] {
+        radiusMmBox_->setEnabled(kRadiusKinds[radiusBox_->currentIndex()] == RadiusKind::Mm);
+        recompute();
+    });
+    connect(radiusMmBox_, &QLineEdit::textChanged, this, [this] { recompute(); });
+    connect(adapterBox_, &QLineEdit::textChanged, this, [this] { recompute(); });
+}
+
+void ConvertPanel::setRotor(const Rotor& rotor)
+{
+    rotor_ = &rotor;
+    limits_->setText(ToQString(LimitsLine(rotor)));
+    recompute();
+}
+
+std::optional<RadiusChoice> ConvertPanel::radiusChoice(QString* problem) const
+{
+    RadiusChoice choice;
+    choice.kind = kRadiusKinds[std::max(0, radiusBox_->currentIndex())];
+    const FieldReading adapter = adapterBox_->read(Bound::ZeroOrMore);
+    if (!adapter.problem.empty())
+        return std::nullopt;
+    choice.adapterMm = adapter.value.value_or(0);
+    if (choice.kind == RadiusKind::Mm) {
+        const FieldReading typed = radiusMmBox_->read();
+        if (!typed.value) {
+            if (problem && typed.empty())
+                *problem = QStringLiteral("Type the radius in mm.");
+            return std::nullopt;
+        }
+        choice.mm = *typed.value;
+    }
+    return choice;
+}
+
+void ConvertPanel::recompute()
+{
+    if (!rotor_)
+        return;
+    adapterBox_->readAndMark(Bound::ZeroOrMore);
+    if (radiusMmBox_->isEnabled())
+        radiusMmBox_->readAndMark();
+    else
+        radiusMmBox_->unmark();
+    radiusNote_->clear();
+    radiusNote_->setVisible(false);
+
+    NumberBox* from = source_ == Source::Speed ? speedBox_ : rcfBox_;
+    NumberBox* to = source_ == Source::Speed ? rcfBox_ : speedBox_;
+    const QScopedValueRollback<bool> writing(writing_, true);
+    to->unmark();
+    const FieldReading typed = from->readAndMark();
+    QString radiusProblem;
+    const std::optional<RadiusChoice> choice = radiusChoice(&radiusProblem);
+    if (!typed.value || !choice) {
+        to->clear();
+        showNoConversion(typed.empty() ? QStringLiteral("Type a speed or an RCF to see it along the tube.")
+                                       : QStringLiteral("No curve: the figures above are not complete."));
+        if (!radiusProblem.isEmpty() && typed.value) {
+            radiusNote_->setText(radiusProblem);
+            radiusNote_->setVisible(true);
+        }
+        return;
+    }
+    const Result<Conversion> result = source_ == Source::Speed ? ConvertSpeed(*rotor_, *typed.value, *choice)
+                                                               : ConvertRcf(*rotor_, *typed.value, *choice);
+    if (!result) {
+        const Refusal& refusal = result.refusal();
+        const QString reason = ToQString(refusal.reason);
+        to->clear();
+        switch (refusal.kind) {
+        case RefusalKind::RpmTooHigh:
+        case RefusalKind::RcfTooHigh:
+        case RefusalKind::NotComputable:
+            from->mark(reason);
+            break;
+        case RefusalKind::NoRadius:
+            adapterBox_->mark(reason);
+            break;
+        case RefusalKind::NotKnown:
+            radiusNote_->setText(reason);
+            radiusNote_->setVisible(true);
+            break;
+        }
+        showNoConversion(QStringLiteral("No curve: ") + reason);
+        return;
+    }
+    conversion_ = *result;
+    const Conversion& shown = *conversion_;
+    to->setText(ToQString(WholeText(source_ == Source::Speed ? shown.rcfG : shown.speedRpm)));
+    radiusUsed_->setText(ToQString(MmText(shown.radiusMm)));
+    rcfAtRMax_->setText(ToQString(WholeText(shown.rcfAtRMaxG)));
+
+    RcfChart::Curve curve;
+    curve.toMm = rotor_->rMaxMm;
+    curve.fromMm = rotor_->rMinMm.value_or(std::min(shown.radiusMm, rotor_->rAvMm.value_or(rotor_->rMaxMm)));
+    curve.speedRpm = shown.speedRpm;
+    curve.maxRcfG = rotor_->maxRcfG;
+    curve.rAvMm = rotor_->rAvMm;
+    curve.chosenMm = shown.radiusMm;
+    chart_->setCurve(curve, ToQString(CurveSummary(curve.fromMm, curve.toMm, curve.speedRpm, curve.maxRcfG)));
+    emit conversionChanged();
+}
+
+void ConvertPanel::showNoConversion(const QString& reason)
+{
+    conversion_.reset();
+    radiusUsed_->clear();
+    rcfAtRMax_->clear();
+    chart_->clearCurve(reason);
+    emit conversionChanged();
+}
+
+} // namespace rotaglen::plannerwindow

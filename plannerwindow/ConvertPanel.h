@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+#include "planner/Planner.h"
+
+class QComboBox;
+class QLabel;
+
+namespace rotaglen::plannerwindow {
+
+class NumberBox;
+class RcfChart;
+
+// Speed and RCF at a radius of the rotor: whichever box the user types into, the other follows at
+// once. The rotor's limits stand beneath, and a value beyond one is marked at its box with the
+// reason and the limit.
+class ConvertPanel final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ConvertPanel(QWidget* parent);
+
+    void setRotor(const planner::Rotor& rotor);
+
+    NumberBox* speedBox() const { return speedBox_; }
+    NumberBox* rcfBox() const { return rcfBox_; }
+    QComboBox* radiusBox() const { return radiusBox_; }
+    NumberBox* radiusMmBox() const { return radiusMmBox_; }
+    NumberBox* adapterBox() const { return adapterBox_; }
+    QLabel* radiusNote() const { return radiusNote_; }
+    QLabel* radiusUsed() const { return radiusUsed_; }
+    QLabel* rcfAtRMax() const { return rcfAtRMax_; }
+    QLabel* limits() const { return limits_; }
+    RcfChart* chart() const { return chart_; }
+
+    // The conversion shown, if there is one.
+    const std::optional<planner::Conversion>& conversion() const { return conversion_; }
+    // The radius as the boxes give it, or the reason there is none.
+    std::optional<planner::RadiusChoice> radiusChoice(QString* problem = nullptr) const;
+
+signals:
+    void conversionChanged();
+
+private:
+    enum class Source { Speed, Rcf };
+    void recompute();
+    void showNoConversion(const QString& reason);
+
+    const planner::Rotor* rotor_ = nullptr;
+    Source source_ = Source::Speed;
+    bool writing_ = false; // while the panel writes a box itself
+    std::optional<planner::Conversion> conversion_;
+    NumberBox* speedBox_;
+    NumberBox* rcfBox_;
+    QComboBox* radiusBox_;
+    NumberBox* radiusMmBox_;
+    NumberBox* adapterBox_;
+    QLabel* radiusNote_;
+    QLabel* radiusUsed_ = nullptr;
+    QLabel* rcfAtRMax_ = nullptr;
+    QLabel* limits_;
+    RcfChart* chart_;
+};
+
+} // namespace rotaglen::plannerwindow

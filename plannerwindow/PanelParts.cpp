@@ -1,0 +1,53 @@
+#include "plannerwindow/PanelParts.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+#include "app/Accessibility.h"
+
+namespace rotaglen::plannerwindow {
+
+QString SpokenCaption(const QString& text)
+{
+    QString spoken = text.trimmed();
+    // "&&" is a shown "&", a single "&" only marks the access key.
+    spoken.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    spoken.remove(QLatin1Char('&'));
+    spoken.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    if (spoken.endsWith(QLatin1Char(':')))
+        spoken.chop(1);
+    return spoken.trimmed();
+}
+
+QLabel* Caption(const QString& text, QWidget& control)
+{
+    auto* caption = new QLabel(text, control.parentWidget());
+    caption->setTextFormat(Qt::PlainText);
+    caption->setBuddy(&control);
+    if (control.accessibleName().isEmpty())
+        control.setAccessibleName(SpokenCaption(text));
+    return caption;
+}
+
+QLabel* ValueLabel(QWidget* parent, QLabel& caption)
+{
+    auto* value = new FieldLabel(parent);
+    value->setTextFormat(Qt::PlainText);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    value->setAccessibleDescription(SpokenCaption(caption.text()));
+    caption.setBuddy(value);
+    return value;
+}
+
+QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QComboBox* SpeedKindBox(QWidget* parent, const QString& name)
+{
+    auto* box = new QComboBox(parent);
+    box->addItem(QStringLiteral("rpm"));
+    box->addItem(QStringLiteral("x g at R max"));
+    box->setAccessibleName(name);
+    return box;
+}
+
+} // namespace rotaglen::plannerwindow

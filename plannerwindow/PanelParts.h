@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QWidget;
+
+// The pieces the planner window's panels are made of, so that every caption is tied to its control
+// the same way and every value is read with its caption.
+namespace rotaglen::plannerwindow {
+
+// A caption for `control`, with an access key where its text has an "&": Alt with that letter
+// takes the focus to the control. Screen readers call the control by the caption's words.
+QLabel* Caption(const QString& text, QWidget& control);
+
+// A label that shows a figure. Screen readers read it by its value and describe it by `caption`,
+// the caption shown beside it.
+QLabel* ValueLabel(QWidget* parent, QLabel& caption);
+
+// The words of a caption as read aloud: without the access key's "&" or a trailing ":".
+QString SpokenCaption(const QString& text);
+
+QString ToQString(const std::string& text);
+
+// The choice of how a speed is given: "rpm" or "x g at R max".
+QComboBox* SpeedKindBox(QWidget* parent, const QString& name);
+
+} // namespace rotaglen::plannerwindow

@@ -1,0 +1,99 @@
+#include "plannerwindow/PelletingPanel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+
+#include "planner/PlannerText.h"
+#include "plannerwindow/NumberBox.h"
+#include "plannerwindow/PanelParts.h"
+#include "plannerwindow/PlannerLines.h"
+#include "plannerwindow/SpeedInput.h"
+
+namespace rotaglen::plannerwindow {
+
+using namespace planner;
+
+PelletingPanel::PelletingPanel(QWidget* parent)
+    : QWidget(parent), svedberg_(new NumberBox(QStringLiteral("Particle size (S)"), this)),
+      speed_(new SpeedInput(QStringLiteral("Sp&eed:"), QStringLiteral("Speed"), this)),
+      note_(new QLabel(this))
+{
+    setObjectName(QStringLiteral("pelletingPanel"));
+    svedberg_->setObjectName(QStringLiteral("svedbergBox"));
+    svedberg_->setPlaceholderText(QStringLiteral("Svedberg units, e.g. 70"));
+    note_->setWordWrap(true);
+    note_->setVisible(false);
+
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+    grid->addWidget(Caption(QStringLiteral("Particle si&ze (S):"), *svedberg_), row, 0);
+    grid->addWidget(svedberg_, row++, 1, 1, 2);
+    grid->addWidget(svedberg_->note(), row++, 1, 1, 2);
+    speed_->place(*grid, row);
+    auto* hoursCaption = new QLabel(QStringLiteral("Pelleting time (h):"), this);
+    hours_ = ValueLabel(this, *hoursCaption);
+    hours_->setObjectName(QStringLiteral("pelletingHours"));
+    auto* kCaption = new QLabel(QStringLiteral("k factor:"), this);
+    k_ = ValueLabel(this, *kCaption);
+    k_->setObjectName(QStringLiteral("pelletingK"));
+    grid->addWidget(hoursCaption, row, 0);
+    grid->addWidget(hours_, row++, 1, 1, 2);
+    grid->addWidget(kCaption, row, 0);
+    grid->addWidget(k_, row++, 1, 1, 2);
+    grid->addWidget(note_, row++, 0, 1, 3);
+    auto* limits = new QLabel(ToQString(std::string(kKFactorLimits)), this);
+    limits->setObjectName(QStringLiteral("pelletingKLimits"));
+    limits->setWordWrap(true);
+    grid->addWidget(limits, row++, 0, 1, 3);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+
+    setTabOrder(svedberg_, speed_->box());
+    setTabOrder(speed_->box(), speed_->kindBox());
+    connect(svedberg_, &QLineEdit::textChanged, this, [this] { recompute(); });
+    connect(speed_, &SpeedInput::changed, this, [this] { recompute(); });
+}
+
+void PelletingPanel::setRotor(const Rotor& rotor)
+{
+    rotor_ = &rotor;
+    speed_->box()->setPlaceholderText(ToQString(TopSpeedHint(rotor)));
+    recompute();
+}
+
+void PelletingPanel::clearResults(const QString& note)
+{
+    hours_->clear();
+    k_->clear();
+    note_->setText(note);
+    note_->setVisible(!note.isEmpty());
+}
+
+void PelletingPanel::recompute()
+{
+    if (!rotor_)
+        return;
+    const FieldReading svedberg = svedberg_->readAndMark();
+    const SpeedInput::Reading speed = speed_->readAndMark();
+    if (!svedberg.value || speed.problem) {
+        clearResults();
+        return;
+    }
+    const Result<Pelleting> pelleting = PelletingTime(*rotor_, *svedberg.value, speed.speed);
+    if (!pelleting) {
+        const Refusal& refusal = pelleting.refusal();
+        if (refusal.kind == RefusalKind::RpmTooHigh || refusal.kind == RefusalKind::RcfTooHigh) {
+            speed_->box()->mark(ToQString(refusal.reason));
+            clearResults();
+        } else {
+            clearResults(ToQString(refusal.reason));
+        }
+        return;
+    }
+    clearResults();
+    hours_->setText(ToQString(HoursText(pelleting->hours)));
+    k_->setText(ToQString(KFactorLine(*rotor_, pelleting->k)));
+}
+
+} // namespace rotaglen::plannerwindow

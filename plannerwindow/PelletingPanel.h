@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+#include "planner/Planner.h"
+
+class QLabel;
+
+namespace rotaglen::plannerwindow {
+
+class NumberBox;
+class SpeedInput;
+
+// How long a particle of S Svedberg units takes to pellet in the rotor, at its top speed or at one
+// the user chooses.
+class PelletingPanel final : public QWidget {
+    Q_OBJECT
+public:
+    explicit PelletingPanel(QWidget* parent);
+
+    void setRotor(const planner::Rotor& rotor);
+
+    NumberBox* svedbergBox() const { return svedberg_; }
+    SpeedInput* speed() const { return speed_; }
+    QLabel* hours() const { return hours_; }
+    QLabel* kFactor() const { return k_; }
+    QLabel* note() const { return note_; }
+
+private:
+    void recompute();
+    void clearResults(const QString& note = {});
+
+    const planner::Rotor* rotor_ = nullptr;
+    NumberBox* svedberg_;
+    SpeedInput* speed_;
+    QLabel* hours_ = nullptr;
+    QLabel* k_ = nullptr;
+    QLabel* note_;
+};
+
+} // namespace rotaglen::plannerwindow

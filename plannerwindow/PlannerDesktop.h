@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace rotaglen::plannerwindow {
+
+// What the planner window asks of the desktop: where to save a file and which printer to use. Tests
+// answer in place of the dialogs, which would wait for a user.
+class PlannerDesktop {
+public:
+    virtual ~PlannerDesktop() = default;
+    // The file to save to; empty when the user cancels.
+    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& suggestedName,
+                                 const QString& filter) = 0;
+    // Lets the user choose and set up a printer; false when the user cancels.
+    virtual bool setUpPrinter(QWidget* parent, QPrinter& printer) = 0;
+};
+
+// The desktop's own file and print dialogs.
+class DesktopDialogs final : public PlannerDesktop {
+public:
+    QString saveFileName(QWidget* parent, const QString& title, const QString& suggestedName,
+                         const QString& filter) override;
+    bool setUpPrinter(QWidget* parent, QPrinter& printer) override;
+};
+
+} // namespace rotaglen::plannerwindow

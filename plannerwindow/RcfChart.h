@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPainter;
+class QStackedLayout;
+
+namespace rotaglen::plannerwindow {
+
+// The RCF along the tube, from R min to R max at the chosen speed, with R av and the chosen radius
+// marked and the rotor's maximum RCF as a line, so users see where the tube reaches the limit.
+// Qt Charts builds a graphics scene with fonts, axes and a legend, which costs more than the whole
+// rest of the window; it is built when the first curve is shown, never with the window.
+class RcfChart final : public QWidget {
+    Q_OBJECT
+public:
+    struct Curve {
+        double fromMm = 0; // R min: the tube's end nearest the axis
+        double toMm = 0;   // R max
+        double speedRpm = 0;
+        double maxRcfG = 0;
+        std::optional<double> rAvMm;
+        double chosenMm = 0;
+    };
+
+    explicit RcfChart(QWidget* parent);
+    ~RcfChart() override;
+
+    void setCurve(const Curve& curve, const QString& summary);
+    // No curve, with the reason in its place.
+    void clearCurve(const QString& reason);
+
+    std::optional<Curve> curve() const { return curve_; }
+    bool isBuilt() const { return chart_ != nullptr; }
+    // Draws the chart, built now if need be, into `target` of `painter`: for the run sheet.
+    void renderInto(QPainter& painter, const QRectF& target);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Chart;
+    void build();
+    void update();
+
+    std::optional<Curve> curve_;
+    QString reason_;
+    QStackedLayout* stack_;
+    QLabel* placeholder_;
+    Chart* chart_ = nullptr;
+};
+
+} // namespace rotaglen::plannerwindow

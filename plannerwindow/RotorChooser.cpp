@@ -1,0 +1,173 @@
+#include "plannerwindow/RotorChooser.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <algorithm>
+
+#include "plannerwindow/PanelParts.h"
+#include "plannerwindow/RotorSearch.h"
+
+namespace rotaglen::plannerwindow {
+
+using planner::Rotor;
+using planner::RotorSet;
+
+namespace {
+
+// The calculator's captions, so a rotor reads the same in both windows.
+constexpr const char* kSpecCaptions[8] = {"max speed (rpm)", "max RCF (g)", "R max (mm)",
+                                          "R min (mm)",      "R av (mm)",   "No. tubes,vol (ml)",
+                                          "capacity (ml)",   "k factor"};
+
+const std::string& SpecText(const Rotor& rotor, std::size_t index)
+{
+    const planner::RotorTexts& t = rotor.texts;
+    const std::string* texts[8] = {&t.maxSpeed, &t.maxRcf,   &t.rMax,     &t.rMin,
+                                   &t.rAv,      &t.tubesVol, &t.capacity, &t.kFactor};
+    return *texts[index];
+}
+
+} // namespace
+
+std::vector<std::string> RotorChooser::Makers(const RotorSet& rotors)
+{
+    std::vector<std::string> makers;
+    for (const Rotor& rotor : rotors.all()) {
+        if (std::find(makers.begin(), makers.end(), rotor.maker) == makers.end())
+            makers.push_back(rotor.maker);
+    }
+    return makers;
+}
+
+RotorChooser::RotorChooser(const RotorSet& rotors, QWidget* parent)
+    : QGroupBox(QStringLiteral("Rotor"), parent), rotors_(rotors), rotor_(&rotors.all().front()),
+      makerBox_(new QComboBox(this)), searchBox_(new QLineEdit(this)), rotorList_(new QListWidget(this))
+{
+    setObjectName(QStringLiteral("rotorChooser"));
+    for (const std::string& maker : Makers(rotors))
+        makerBox_->addItem(ToQString(maker));
+    searchBox_->setClearButtonEnabled(true);
+    searchBox_->setPlaceholderText(QStringLiteral("part of a name, e.g. 41ti"));
+    searchBox_->installEventFilter(this);
+    rotorList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    rotorList_->setUniformItemSizes(true);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Caption(QStringLiteral("Ma&ker:"), *makerBox_), 0, 0);
+    grid->addWidget(makerBox_, 0, 1);
+    grid->addWidget(Caption(QStringLiteral("&Search:"), *searchBox_), 1, 0);
+    grid->addWidget(searchBox_, 1, 1);
+    grid->addWidget(Caption(QStringLiteral("R&otors:"), *rotorList_), 2, 0, Qt::AlignTop);
+    grid->addWidget(rotorList_, 2, 1);
+
+    auto* specGrid = new QGridLayout;
+    for (std::size_t i = 0; i < specs_.size(); ++i) {
+        auto* caption = new QLabel(QString::fromLatin1(kSpecCaptions[i]), this);
+        specs_[i] = ValueLabel(this, *caption);
+        specs_[i]->setObjectName(QStringLiteral("spec%1").arg(i));
+        specGrid->addWidget(caption, int(i), 0);
+        specGrid->addWidget(specs_[i], int(i), 1);
+    }
+    specGrid->setColumnStretch(1, 1);
+    // Beneath the list, so the chooser stays narrow and the tabs keep the window's width.
+    grid->addLayout(specGrid, 3, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(2, 1);
+
+    connect(makerBox_, &QComboBox::currentIndexChanged, this, [this] { chooseMaker(); });
+    connect(searchBox_, &QLineEdit::textChanged, this, [this] { fillList(); });
+    connect(rotorList_, &QListWidget::currentRowChanged, this, [this](int row) { chooseRow(row); });
+    fillList();
+    showRotor(*rotor_);
+}
+
+void RotorChooser::choose(const Rotor& rotor)
+{
+    const QSignalBlocker blockSearch(searchBox_);
+    searchBox_->clear();
+    const int maker = makerBox_->findText(ToQString(rotor.maker), Qt::MatchFixedString);
+    rotor_ = &rotor;
+    if (maker >= 0 && maker != makerBox_->currentIndex()) {
+        const QSignalBlocker blockMaker(makerBox_);
+        makerBox_->setCurrentIndex(maker);
+    }
+    fillList();
+    showRotor(rotor);
+}
+
+void RotorChooser::fillList()
+{
+    listed_ = SearchRotors(rotors_, makerBox_->currentText().toStdString(), searchBox_->text().toStdString());
+    const bool searching = !searchBox_->text().trimmed().isEmpty();
+    const QSignalBlocker block(rotorList_);
+    rotorList_->clear();
+    int chosenRow = -1;
+    for (std::size_t i = 0; i < listed_.size(); ++i) {
+        const Rotor& rotor = *listed_[i];
+        // While searching, rotors of every maker are listed; the maker is said with each.
+        const QString text = searching
+                                 ? ToQString(rotor.name) + QStringLiteral(" \u2013 ") + ToQString(rotor.maker)
+                                 : ToQString(rotor.name);
+        auto* item = new QListWidgetItem(text, rotorList_);
+        item->setToolTip(ToQString(rotor.maker));
+        if (&rotor == rotor_)
+            chosenRow = int(i);
+    }
+    rotorList_->setCurrentRow(chosenRow);
+}
+
+void RotorChooser::chooseMaker()
+{
+    fillList();
+    // As in the calculator, a maker chosen brings its first rotor, so the figures shown are always
+    // those of a rotor in the list; while searching the list is the search's, and stays.
+    const std::vector<const Rotor*> ofMaker = rotors_.ofMaker(makerBox_->currentText().toStdString());
+    if (searchBox_->text().trimmed().isEmpty() && !ofMaker.empty() &&
+        std::find(ofMaker.begin(), ofMaker.end(), rotor_) == ofMaker.end())
+        rotorList_->setCurrentRow(0);
+}
+
+void RotorChooser::chooseRow(int row)
+{
+    if (row < 0 || std::size_t(row) >= listed_.size() || listed_[std::size_t(row)] == rotor_)
+        return;
+    rotor_ = listed_[std::size_t(row)];
+    // A rotor found by a search across makers shows its maker in the maker box.
+    const int maker = makerBox_->findText(ToQString(rotor_->maker), Qt::MatchFixedString);
+    if (maker >= 0 && maker != makerBox_->currentIndex()) {
+        const QSignalBlocker block(makerBox_);
+        makerBox_->setCurrentIndex(maker);
+    }
+    showRotor(*rotor_);
+}
+
+void RotorChooser::showRotor(const Rotor& rotor)
+{
+    for (std::size_t i = 0; i < specs_.size(); ++i)
+        specs_[i]->setText(ToQString(SpecText(rotor, i)));
+    emit rotorChanged();
+}
+
+bool RotorChooser::eventFilter(QObject* watched, QEvent* event)
+{
+    // From the search box the arrow keys go on into the list, and Enter takes the first match, so a
+    // rotor is found and chosen without leaving the keyboard's home row.
+    if (watched == searchBox_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            rotorList_->count() > 0) {
+            rotorList_->setFocus(Qt::OtherFocusReason);
+            if (key->key() != Qt::Key_Down || rotorList_->currentRow() < 0)
+                rotorList_->setCurrentRow(0);
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+} // namespace rotaglen::plannerwindow

@@ -1,0 +1,56 @@
+#include "plannerwindow/RotorPicker.h"
+
+#include <QCompleter>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "plannerwindow/PanelParts.h"
+
+namespace rotaglen::plannerwindow {
+
+using planner::Rotor;
+using planner::RotorSet;
+
+RotorPicker::RotorPicker(const RotorSet& rotors, const QString& name, QWidget* parent)
+    : QComboBox(parent), rotors_(rotors), note_(new QLabel(parent))
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    for (const Rotor& rotor : rotors.all())
+        addItem(ToQString(rotor.name));
+    completer()->setFilterMode(Qt::MatchContains);
+    completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    completer()->setCompletionMode(QCompleter::PopupCompletion);
+    setAccessibleName(name);
+    lineEdit()->setAccessibleName(name);
+    note_->setTextFormat(Qt::PlainText);
+    note_->setWordWrap(true);
+    note_->setVisible(false);
+}
+
+const Rotor* RotorPicker::readAndMark()
+{
+    const RotorSet::Found found = rotors_.find(currentText().toStdString());
+    QString problem;
+    if (!found.rotor) {
+        if (currentText().trimmed().isEmpty())
+            problem = QStringLiteral("Name the rotor.");
+        else if (found.ambiguous)
+            problem = QStringLiteral("Several rotors have that name; type it exactly.");
+        else {
+            problem = QStringLiteral("No rotor of that name.");
+            if (!found.closest.empty()) {
+                problem += QStringLiteral(" Closest:");
+                for (std::size_t i = 0; i < found.closest.size(); ++i)
+                    problem +=
+                        (i == 0 ? QStringLiteral(" ") : QStringLiteral(", ")) + ToQString(found.closest[i]);
+            }
+        }
+    }
+    note_->setText(problem);
+    note_->setVisible(!problem.isEmpty());
+    lineEdit()->setAccessibleDescription(problem);
+    return found.rotor;
+}
+
+} // namespace rotaglen::plannerwindow

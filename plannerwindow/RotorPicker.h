@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QComboBox>
+
+#include "planner/Planner.h"
+
+class QLabel;
+
+namespace rotaglen::plannerwindow {
+
+// A box for naming a rotor other than the one the window plans for, such as the rotor a protocol
+// was written for: typed, ignoring case and blanks, or picked from the list the typing narrows.
+class RotorPicker final : public QComboBox {
+    Q_OBJECT
+public:
+    RotorPicker(const planner::RotorSet& rotors, const QString& name, QWidget* parent);
+
+    QLabel* note() const { return note_; }
+    // The rotor named, or none with the problem marked beneath the box.
+    const planner::Rotor* readAndMark();
+
+private:
+    const planner::RotorSet& rotors_;
+    QLabel* note_;
+};
+
+} // namespace rotaglen::plannerwindow

@@ -1,0 +1,375 @@
+#include "rotorstore/OwnRotor.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "catalogue/RotorCatalogue.h"
+
+namespace rotaglen::rotorstore {
+
+namespace {
+
+constexpr std::string_view kPlaceholder = "   - ";
+
+// The calculator's relation, in the order it multiplies.
+double RcfAtRMax(double maxSpeedRpm, double rMaxMm)
+{
+    const double thousands = maxSpeedRpm / 1000.0;
+    return 1.117 * rMaxMm * thousands * thousands;
+}
+
+// 15 significant digits first, so that 799771.99999999988 (1.117 x 71.6 x 100^2 in binary) is the
+// 799772 a person computes, before it is rounded down.
+double Significant15(double value)
+{
+    std::array<char, 64> buffer{};
+    const auto written =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 15);
+    double rounded = value;
+    std::from_chars(buffer.data(), written.ptr, rounded, std::chars_format::general);
+    return rounded;
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+bool HasControlCharacter(std::string_view text)
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            return true;
+    }
+    return false;
+}
+
+// The name and the tubes end up in JSON and in the window's lists, both of which need UTF-8.
+bool IsUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        char32_t code = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xc2 && lead <= 0xdf) {
+            length = 2;
+            code = lead & 0x1f;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            length = 3;
+            code = lead & 0x0f;
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            length = 4;
+            code = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3f);
+        }
+        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+        if (overlong || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+Failure Refused(Field field, std::string reason)
+{
+    return Failure{Problem::BadRotor, std::move(reason), field, std::nullopt};
+}
+
+std::string Label(Field field) { return std::string(FieldLabel(field)); }
+
+std::optional<Failure> CheckText(Field field, std::string_view text)
+{
+    if (HasControlCharacter(text))
+        return Refused(field,
+                       "the " + Label(field) + " cannot hold line breaks, tabs or other control characters");
+    if (!IsUtf8(text))
+        return Refused(field, "the " + Label(field) + " is not valid UTF-8 text");
+    return std::nullopt;
+}
+
+std::optional<Failure> CheckFigure(Field field, std::optional<double> value, std::string_view unit)
+{
+    if (!value || (std::isfinite(*value) && *value > 0))
+        return std::nullopt;
+    std::string got = std::isfinite(*value) ? FigureText(*value) : (std::isnan(*value) ? "nan" : "infinite");
+    if (!unit.empty() && std::isfinite(*value))
+        got += " " + std::string(unit);
+    return Refused(field, Label(field) + " must be a number above 0, not " + got);
+}
+
+std::optional<Failure> CheckBelow(Field field, std::optional<double> lowerMm, Field upper,
+                                  std::optional<double> upperMm)
+{
+    if (!lowerMm || !upperMm || *lowerMm < *upperMm)
+        return std::nullopt;
+    return Refused(field, Label(field) + " must be below " + Label(upper) + " (" + FigureText(*lowerMm) +
+                              " mm is not below " + FigureText(*upperMm) + " mm)");
+}
+
+std::optional<Failure> CheckName(std::string_view name)
+{
+    if (name.empty())
+        return Refused(Field::Name, "a rotor needs a name");
+    if (auto bad = CheckText(Field::Name, name))
+        return bad;
+    const std::string folded = planner::RotorSet::FoldedName(name);
+    for (const auto group : {kBeckmanRotors, kSorvallRotors}) {
+        for (const auto& entry : group) {
+            if (planner::RotorSet::FoldedName(entry.name) == folded)
+                return Refused(Field::Name, "\"" + std::string(name) + "\" is the catalogue's " +
+                                                std::string(entry.name) +
+                                                "; give your rotor a name of its own");
+        }
+    }
+    return std::nullopt;
+}
+
+struct NumberRead {
+    std::optional<double> value;
+    std::optional<Failure> failure;
+};
+
+NumberRead ReadNumber(Field field, std::string_view rawText)
+{
+    const std::string_view text = Trimmed(rawText);
+    if (text.empty())
+        return {};
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size())
+        return {value, std::nullopt};
+    std::string reason = Label(field) + " \"" + std::string(text) + "\" is not a number";
+    if (text.find_first_of(", ") != std::string_view::npos)
+        reason += "; write it with a \".\" for decimals and no thousands separators, as 12000 or 71.6";
+    if (error == std::errc::result_out_of_range)
+        reason = Label(field) + " \"" + std::string(text) + "\" is too large or too small a number";
+    return {std::nullopt, Refused(field, std::move(reason))};
+}
+
+std::string TextOr(std::optional<double> value, std::string_view otherwise)
+{
+    return value ? FigureText(*value) : std::string(otherwise);
+}
+
+} // namespace
+
+std::string_view FieldKey(Field field)
+{
+    switch (field) {
+    case Field::Name:
+        return "rotor";
+    case Field::MaxSpeed:
+        return "max_speed";
+    case Field::MaxRcf:
+        return "max_rcf";
+    case Field::RMax:
+        return "r_max";
+    case Field::RMin:
+        return "r_min";
+    case Field::RAv:
+        return "r_av";
+    case Field::Tubes:
+        return "tubes";
+    case Field::Capacity:
+        return "capacity";
+    case Field::KFactor:
+        return "k_factor";
+    }
+    return {};
+}
+
+std::string_view FieldLabel(Field field)
+{
+    switch (field) {
+    case Field::Name:
+        return "name";
+    case Field::MaxSpeed:
+        return "max speed";
+    case Field::MaxRcf:
+        return "max RCF";
+    case Field::RMax:
+        return "R max";
+    case Field::RMin:
+        return "R min";
+    case Field::RAv:
+        return "R av";
+    case Field::Tubes:
+        return "tubes";
+    case Field::Capacity:
+        return "capacity";
+    case Field::KFactor:
+        return "k factor";
+    }
+    return {};
+}
+
+double DefaultMaxRcfG(double maxSpeedRpm, double rMaxMm)
+{
+    return std::floor(Significant15(RcfAtRMax(maxSpeedRpm, rMaxMm)));
+}
+
+double MaxRcfG(const OwnRotor& rotor)
+{
+    return rotor.maxRcfG ? *rotor.maxRcfG : DefaultMaxRcfG(rotor.maxSpeedRpm, rotor.rMaxMm);
+}
+
+std::string FigureText(double value)
+{
+    // Fixed notation at the shortest precision that reads back exactly; 1e308 needs 309 digits.
+    std::array<char, 400> buffer{};
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+    if (error != std::errc())
+        return std::string(buffer.data(),
+                           std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr);
+    return std::string(buffer.data(), end);
+}
+
+Outcome<OwnRotor> CheckRotor(OwnRotor rotor)
+{
+    rotor.name = std::string(Trimmed(rotor.name));
+    if (rotor.tubes) {
+        rotor.tubes = std::string(Trimmed(*rotor.tubes));
+        if (rotor.tubes->empty())
+            rotor.tubes.reset();
+    }
+    if (auto bad = CheckName(rotor.name))
+        return *bad;
+
+    const std::optional<Failure> figureProblems[] = {
+        CheckFigure(Field::MaxSpeed, rotor.maxSpeedRpm, "rpm"),
+        CheckFigure(Field::MaxRcf, rotor.maxRcfG, "x g"),
+        CheckFigure(Field::RMax, rotor.rMaxMm, "mm"),
+        CheckFigure(Field::RMin, rotor.rMinMm, "mm"),
+        CheckFigure(Field::RAv, rotor.rAvMm, "mm"),
+        rotor.tubes ? CheckText(Field::Tubes, *rotor.tubes) : std::nullopt,
+        CheckFigure(Field::Capacity, rotor.capacityMl, "ml"),
+        CheckFigure(Field::KFactor, rotor.kFactor, ""),
+        CheckBelow(Field::RMin, rotor.rMinMm, Field::RMax, rotor.rMaxMm),
+        CheckBelow(Field::RAv, rotor.rAvMm, Field::RMax, rotor.rMaxMm),
+        CheckBelow(Field::RMin, rotor.rMinMm, Field::RAv, rotor.rAvMm),
+    };
+    for (const auto& problem : figureProblems) {
+        if (problem)
+            return *problem;
+    }
+
+    const double rcfG = RcfAtRMax(rotor.maxSpeedRpm, rotor.rMaxMm);
+    const std::string speedAndRadius =
+        FigureText(rotor.maxSpeedRpm) + " rpm at R max " + FigureText(rotor.rMaxMm) + " mm";
+    if (!std::isfinite(DefaultMaxRcfG(rotor.maxSpeedRpm, rotor.rMaxMm)))
+        return Refused(Field::MaxSpeed, speedAndRadius + " give an RCF too large to be a rotor's");
+    // Makers often rate a rotor below what its speed and radius give, so a lower figure is kept; one
+    // above it is most likely a typo that would let the planner run the rotor past its limit.
+    const double highestG = Significant15(rcfG * 1.01);
+    if (rotor.maxRcfG && *rotor.maxRcfG > highestG)
+        return Refused(Field::MaxRcf,
+                       "max RCF " + FigureText(*rotor.maxRcfG) + " x g is more than 1 % above the " +
+                           FigureText(DefaultMaxRcfG(rotor.maxSpeedRpm, rotor.rMaxMm)) + " x g that " +
+                           speedAndRadius + " give (at most " + FigureText(std::floor(highestG)) + " x g)");
+    return rotor;
+}
+
+Outcome<OwnRotor> RotorFromTexts(const OwnRotorTexts& texts)
+{
+    OwnRotor rotor;
+    rotor.name = texts.name;
+    if (!texts.tubes.empty())
+        rotor.tubes = texts.tubes;
+
+    struct Reading {
+        Field field;
+        const std::string& text;
+        std::optional<double>& into;
+    };
+    std::optional<double> maxSpeed, rMax;
+    const Reading readings[] = {
+        {Field::MaxSpeed, texts.maxSpeed, maxSpeed},
+        {Field::MaxRcf, texts.maxRcf, rotor.maxRcfG},
+        {Field::RMax, texts.rMax, rMax},
+        {Field::RMin, texts.rMin, rotor.rMinMm},
+        {Field::RAv, texts.rAv, rotor.rAvMm},
+        {Field::Capacity, texts.capacity, rotor.capacityMl},
+        {Field::KFactor, texts.kFactor, rotor.kFactor},
+    };
+    for (const auto& reading : readings) {
+        auto read = ReadNumber(reading.field, reading.text);
+        if (read.failure)
+            return *read.failure;
+        reading.into = read.value;
+    }
+    if (!maxSpeed)
+        return Refused(Field::MaxSpeed, "a rotor needs its max speed in rpm");
+    if (!rMax)
+        return Refused(Field::RMax, "a rotor needs its R max in mm");
+    rotor.maxSpeedRpm = *maxSpeed;
+    rotor.rMaxMm = *rMax;
+    return CheckRotor(std::move(rotor));
+}
+
+OwnRotorTexts TextsOf(const OwnRotor& rotor)
+{
+    return OwnRotorTexts{rotor.name,
+                         FigureText(rotor.maxSpeedRpm),
+                         TextOr(rotor.maxRcfG, ""),
+                         FigureText(rotor.rMaxMm),
+                         TextOr(rotor.rMinMm, ""),
+                         TextOr(rotor.rAvMm, ""),
+                         rotor.tubes.value_or(""),
+                         TextOr(rotor.capacityMl, ""),
+                         TextOr(rotor.kFactor, "")};
+}
+
+planner::Rotor ToPlannerRotor(const OwnRotor& rotor)
+{
+    planner::Rotor planned;
+    planned.name = rotor.name;
+    planned.maker = std::string(planner::kOwnRotorsMaker);
+    planned.maxSpeedRpm = rotor.maxSpeedRpm;
+    planned.maxRcfG = MaxRcfG(rotor);
+    planned.rMaxMm = rotor.rMaxMm;
+    planned.rMinMm = rotor.rMinMm;
+    planned.rAvMm = rotor.rAvMm;
+    planned.kFactor = rotor.kFactor;
+    planned.capacityMl = rotor.capacityMl;
+    planned.texts = planner::RotorTexts{FigureText(rotor.maxSpeedRpm),
+                                        FigureText(planned.maxRcfG),
+                                        FigureText(rotor.rMaxMm),
+                                        TextOr(rotor.rMinMm, kPlaceholder),
+                                        TextOr(rotor.rAvMm, kPlaceholder),
+                                        rotor.tubes.value_or(std::string(kPlaceholder)),
+                                        TextOr(rotor.capacityMl, kPlaceholder),
+                                        TextOr(rotor.kFactor, kPlaceholder)};
+    return planned;
+}
+
+std::vector<planner::Rotor> ToPlannerRotors(std::span<const OwnRotor> rotors)
+{
+    std::vector<planner::Rotor> planned;
+    planned.reserve(rotors.size());
+    for (const auto& rotor : rotors)
+        planned.push_back(ToPlannerRotor(rotor));
+    return planned;
+}
+
+} // namespace rotaglen::rotorstore

@@ -1,0 +1,68 @@
+#pragma once
+
+// One of the lab's own rotors ("My rotors"): its figures as the user gave them, the checks every
+// add, edit and import goes through, and the planner's view of it.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "planner/Planner.h"
+#include "rotorstore/OwnRotorField.h"
+#include "rotorstore/StoreOutcome.h"
+
+namespace rotaglen::rotorstore {
+
+// What the user gave. A figure not given is empty, never 0.
+struct OwnRotor {
+    std::string name;
+    double maxSpeedRpm = 0;
+    std::optional<double> maxRcfG = {}; // as given; without it the rotor's limit is DefaultMaxRcfG
+    double rMaxMm = 0;
+    std::optional<double> rMinMm = {};
+    std::optional<double> rAvMm = {};
+    std::optional<std::string> tubes = {}; // free text: "6 x 13.2"
+    std::optional<double> capacityMl = {};
+    std::optional<double> kFactor = {}; // at the maximum speed
+
+    friend bool operator==(const OwnRotor&, const OwnRotor&) = default;
+};
+
+// The figures as typed in a window's fields, given on the command line or read from a CSV cell.
+// An empty text is a figure not given.
+struct OwnRotorTexts {
+    std::string name, maxSpeed, maxRcf, rMax, rMin, rAv, tubes, capacity, kFactor;
+};
+
+// 1.117 x R max x (max speed / 1000)^2, rounded down: a limit is never rounded up.
+double DefaultMaxRcfG(double maxSpeedRpm, double rMaxMm);
+
+// The rotor's maximum RCF: the one given, else the one its speed and R max give.
+double MaxRcfG(const OwnRotor& rotor);
+
+// The rotor as it is kept: blanks around the name and the tubes dropped, empty tubes not given;
+// refused, with the field and the reason, when a figure is not a number above 0, the radii are not
+// R min < R av < R max, the maximum RCF is more than 1 % above the one the speed and R max give,
+// or the name is empty, holds a line break or is a catalogue rotor's (ignoring case and blanks).
+// Whether the name is already among the lab's rotors only the store can tell.
+Outcome<OwnRotor> CheckRotor(OwnRotor rotor);
+
+// Reads the texts as "." decimals ("12000", "1.2e4"; "12,000" is refused with how to write it),
+// then checks the rotor as CheckRotor does.
+Outcome<OwnRotor> RotorFromTexts(const OwnRotorTexts& texts);
+
+// The figures written back as texts, in the form the CSV export uses ("" for a figure not given).
+OwnRotorTexts TextsOf(const OwnRotor& rotor);
+
+// A figure as the store writes it: the shortest "." decimal that reads back as the same number,
+// never in exponent form ("100000", "71.6").
+std::string FigureText(double value);
+
+// The planner's rotor: maker "My rotors", texts made from the figures ("   - " where one is not
+// given), the maximum RCF as MaxRcfG gives it.
+planner::Rotor ToPlannerRotor(const OwnRotor& rotor);
+std::vector<planner::Rotor> ToPlannerRotors(std::span<const OwnRotor> rotors);
+
+} // namespace rotaglen::rotorstore

@@ -1,0 +1,218 @@
+#include "rotorstore/RotorCsv.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
+
+namespace rotaglen::rotorstore {
+
+namespace {
+
+struct Record {
+    std::size_t row = 0; // the header is row 1, as a spreadsheet numbers it
+    std::vector<std::string> fields;
+};
+
+Failure RowFailure(std::size_t row, std::string reason, std::optional<Field> field = std::nullopt)
+{
+    return Failure{Problem::BadRotor, "row " + std::to_string(row) + ": " + std::move(reason), field, row};
+}
+
+// RFC 4180 records. A line break inside quotes belongs to the field, so a row is a record, not a line.
+Outcome<std::vector<Record>> ReadRecords(std::string_view text)
+{
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    std::vector<Record> records;
+    Record record{1, {}};
+    std::string field;
+    bool quoted = false;       // inside a quoted field
+    bool afterQuote = false;   // a quoted field has closed; only a separator may follow
+    bool fieldStarted = false; // something of the current record has been read
+
+    const auto endField = [&] {
+        record.fields.push_back(std::move(field));
+        field.clear();
+        afterQuote = false;
+    };
+    const auto endRecord = [&] {
+        endField();
+        const std::size_t nextRow = record.row + 1;
+        // A blank line is no row of rotors; it is skipped rather than refused as a rotor without a name.
+        if (!(record.fields.size() == 1 && record.fields[0].empty() && !fieldStarted))
+            records.push_back(std::move(record));
+        record = Record{nextRow, {}};
+        fieldStarted = false;
+    };
+
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c != '"') {
+                field += c;
+            } else if (i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else {
+                quoted = false;
+                afterQuote = true;
+            }
+            continue;
+        }
+        if (c == ',') {
+            endField();
+            fieldStarted = true;
+        } else if (c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            if (c == '\r')
+                ++i;
+            endRecord();
+        } else if (afterQuote) {
+            return RowFailure(record.row, "text after the closing quote of a field");
+        } else if (c == '"') {
+            if (!field.empty())
+                return RowFailure(record.row, "a quote inside a field that does not begin with one");
+            quoted = true;
+            fieldStarted = true;
+        } else {
+            field += c;
+            fieldStarted = true;
+        }
+    }
+    if (quoted)
+        return RowFailure(record.row, "a quoted field is not closed");
+    if (fieldStarted || !field.empty() || !record.fields.empty())
+        endRecord();
+    return records;
+}
+
+std::string Lowered(std::string_view text)
+{
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    const auto first = lowered.find_first_not_of(' ');
+    const auto last = lowered.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : lowered.substr(first, last - first + 1);
+}
+
+std::string ColumnList()
+{
+    std::string list;
+    for (const Field field : kFields)
+        list += (list.empty() ? "" : ",") + std::string(FieldKey(field));
+    return list;
+}
+
+std::string* TextFor(OwnRotorTexts& texts, Field field)
+{
+    switch (field) {
+    case Field::Name:
+        return &texts.name;
+    case Field::MaxSpeed:
+        return &texts.maxSpeed;
+    case Field::MaxRcf:
+        return &texts.maxRcf;
+    case Field::RMax:
+        return &texts.rMax;
+    case Field::RMin:
+        return &texts.rMin;
+    case Field::RAv:
+        return &texts.rAv;
+    case Field::Tubes:
+        return &texts.tubes;
+    case Field::Capacity:
+        return &texts.capacity;
+    case Field::KFactor:
+        return &texts.kFactor;
+    }
+    return nullptr;
+}
+
+void AppendField(std::string& out, std::string_view value)
+{
+    if (value.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += value;
+        return;
+    }
+    out += '"';
+    for (const char c : value) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+} // namespace
+
+std::string RotorsCsv(std::span<const OwnRotor> rotors)
+{
+    std::string csv = ColumnList() + "\r\n";
+    for (const auto& rotor : rotors) {
+        OwnRotorTexts texts = TextsOf(rotor);
+        bool first = true;
+        for (const Field field : kFields) {
+            if (!first)
+                csv += ',';
+            first = false;
+            AppendField(csv, *TextFor(texts, field));
+        }
+        csv += "\r\n";
+    }
+    return csv;
+}
+
+Outcome<std::vector<CsvRotor>> ParseRotorsCsv(std::string_view text)
+{
+    auto records = ReadRecords(text);
+    if (!records)
+        return records.failure();
+    if (records->empty())
+        return RowFailure(1, "the file is empty; it needs a header row naming the columns " + ColumnList());
+
+    const Record& header = records->front();
+    std::vector<Field> columns;
+    for (const auto& cell : header.fields) {
+        const std::string key = Lowered(cell);
+        const auto known = std::find_if(std::begin(kFields), std::end(kFields),
+                                        [&](Field field) { return FieldKey(field) == key; });
+        if (known == std::end(kFields))
+            return RowFailure(header.row, "unknown column \"" + cell + "\"; the columns are " + ColumnList());
+        if (std::find(columns.begin(), columns.end(), *known) != columns.end())
+            return RowFailure(header.row, "the column " + key + " is given twice");
+        columns.push_back(*known);
+    }
+    for (const Field needed : {Field::Name, Field::MaxSpeed, Field::RMax}) {
+        if (std::find(columns.begin(), columns.end(), needed) == columns.end())
+            return RowFailure(header.row, "no column " + std::string(FieldKey(needed)) +
+                                              "; the columns are " + ColumnList());
+    }
+
+    std::vector<CsvRotor> rotors;
+    std::map<std::string, std::size_t> rowOfName; // folded name -> row
+    for (auto record = records->begin() + 1; record != records->end(); ++record) {
+        if (record->fields.size() != columns.size())
+            return RowFailure(record->row, std::to_string(record->fields.size()) +
+                                               " fields where the header names " +
+                                               std::to_string(columns.size()));
+        OwnRotorTexts texts;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            *TextFor(texts, columns[i]) = record->fields[i];
+        auto rotor = RotorFromTexts(texts);
+        if (!rotor)
+            return RowFailure(record->row, rotor.failure().reason, rotor.failure().field);
+        const auto [earlier, fresh] =
+            rowOfName.emplace(planner::RotorSet::FoldedName(rotor->name), record->row);
+        if (!fresh)
+            return RowFailure(record->row,
+                              "the name \"" + rotor->name + "\" is given twice (rows " +
+                                  std::to_string(earlier->second) + " and " + std::to_string(record->row) +
+                                  ")",
+                              Field::Name);
+        rotors.push_back(CsvRotor{record->row, std::move(rotor.value())});
+    }
+    return rotors;
+}
+
+} // namespace rotaglen::rotorstore

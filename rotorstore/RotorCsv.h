@@ -1,0 +1,32 @@
+#pragma once
+
+// The lab's rotors as CSV text (RFC 4180: a header row, "." decimals, CRLF line ends, fields quoted
+// where they hold a comma, a quote or a line break), so that a file exported by the command-line
+// tool imports in the window and back.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rotorstore/OwnRotor.h"
+#include "rotorstore/StoreOutcome.h"
+
+namespace rotaglen::rotorstore {
+
+// Columns "rotor,max_speed,max_rcf,r_max,r_min,r_av,tubes,capacity,k_factor"; a figure not given
+// is an empty field (an empty max_rcf: the one the speed and R max give).
+std::string RotorsCsv(std::span<const OwnRotor> rotors);
+
+struct CsvRotor {
+    std::size_t row = 0; // as a spreadsheet numbers it: the header is row 1, blank lines count
+    OwnRotor rotor;
+};
+
+// Every row checked as an add is, and names given twice (ignoring case and blanks) refused; the
+// first bad row refuses the whole text, with its row number (the header is row 1) and the reason.
+// The header names the columns in any order; rotor, max_speed and r_max are needed, the others may
+// be left out. A UTF-8 byte order mark, LF line ends and a last line without one are accepted.
+Outcome<std::vector<CsvRotor>> ParseRotorsCsv(std::string_view text);
+
+} // namespace rotaglen::rotorstore

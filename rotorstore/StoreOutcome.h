@@ -1,0 +1,50 @@
+#pragma once
+
+// What a check or a store operation gives back: a value, or one line saying what is wrong, for the
+// command-line tool to print and the window to show.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "rotorstore/OwnRotorField.h"
+
+namespace rotaglen::rotorstore {
+
+enum class Problem {
+    BadRotor,        // a figure or the name was refused; nothing was changed
+    NoSuchRotor,     // edit or remove of a name that is not among the lab's rotors
+    StoreUnreadable, // the file is not a rotor store this program can read; it is left untouched
+    StoreUnwritable, // the store cannot be written now (permission, disk full), or is busy or failing
+};
+
+struct Failure {
+    Problem problem = Problem::BadRotor;
+    std::string reason;             // one line, complete: the row, the file or the figures in it
+    std::optional<Field> field;     // the refused field, for Problem::BadRotor
+    std::optional<std::size_t> row; // the CSV row (the header is row 1), for an import
+};
+
+struct Done {};
+
+template <class T> class Outcome {
+public:
+    Outcome(T value) : state_(std::move(value)) {}
+    Outcome(Failure failure) : state_(std::move(failure)) {}
+    bool ok() const { return state_.index() == 0; }
+    explicit operator bool() const { return ok(); }
+    const T& value() const { return std::get<0>(state_); }
+    T& value() { return std::get<0>(state_); }
+    const T& operator*() const { return value(); }
+    const T* operator->() const { return &value(); }
+    const Failure& failure() const { return std::get<1>(state_); }
+
+private:
+    std::variant<T, Failure> state_;
+};
+
+using Status = Outcome<Done>;
+
+} // namespace rotaglen::rotorstore

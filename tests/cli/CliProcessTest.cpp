@@ -1,0 +1,586 @@
+// The built rotaglen-cli run as a real process, as scripts and people run it: exit status, one
+// line on stderr for a refusal, JSON that parses with the keys promised, CSV that parses. The
+// figures checked are the planner's worked values.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "planner/Planner.h"
+#include "planner/PlannerText.h"
+#include "tests/cli/CsvReader.h"
+
+namespace rotaglen::cli {
+namespace {
+
+struct Ran {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A scratch folder for the outputs and for XDG_DATA_HOME, so that nothing in the user's home
+// changes what the tool finds.
+class Scratch {
+public:
+    Scratch()
+    {
+        char pattern[] = "/tmp/rotaglen-cli-test-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        path_ = made != nullptr ? made : "";
+    }
+    ~Scratch()
+    {
+        if (!path_.empty()) {
+            std::error_code ignored; // a scratch folder left behind in /tmp is no test's failure
+            std::filesystem::remove_all(path_, ignored);
+        }
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+Ran Run(const std::string& program, const std::vector<std::string>& args)
+{
+    static Scratch scratch;
+    const std::string outPath = scratch.path() + "/out";
+    const std::string errPath = scratch.path() + "/err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    std::vector<std::string> words{program};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env{"LC_ALL=C", "PATH=/usr/bin:/bin", "HOME=" + scratch.path(),
+                                 "XDG_DATA_HOME=" + scratch.path() + "/data"};
+    std::vector<char*> envp;
+    for (std::string& variable : env)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    Ran ran;
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        return ran;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    ran.out = ReadFile(outPath);
+    ran.err = ReadFile(errPath);
+    return ran;
+}
+
+Ran RunCliProcess(const std::vector<std::string>& args) { return Run(ROTAGLEN_CLI, args); }
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+enum class Output { None, Table, Csv, Json };
+
+struct CommandCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* saying = ""; // part of stderr's first line, or of a table
+    Output output = Output::None;
+    std::string keysAt = {};            // JSON pointer of the object whose keys are checked
+    std::vector<std::string> keys = {}; // those keys exactly, or the CSV header
+    std::vector<std::pair<std::string, nlohmann::json>> values = {}; // JSON pointer, value
+    bool notes = false; // notes on stderr allowed (compare's left-out rotors)
+};
+
+const std::vector<std::string> kConvertKeys{"rotor", "maker", "radius", "radius_mm", "rpm", "rcf"};
+const std::vector<std::string> kTextKeys{"rotor", "maker", "max_speed", "max_rcf",  "r_max",
+                                         "r_min", "r_av",  "tubes_vol", "capacity", "k_factor"};
+const std::vector<std::string> kLegKeys{"rotor", "rpm", "k_factor", "k_source", "minutes"};
+const std::vector<std::string> kPelletKeys{"rotor",    "maker",    "rpm",   "k_factor",
+                                           "k_source", "svedberg", "hours", "minutes"};
+const std::vector<std::string> kDerateKeys{"rotor",     "maker",         "density",    "rated_density",
+                                           "max_speed", "derated_speed", "derated_rcf"};
+const std::vector<std::string> kCompareKeys{"rotor",    "maker",    "rpm",      "rcf",
+                                            "k_factor", "k_source", "capacity", "tubes"};
+const std::vector<std::string> kCompareMinutesKeys{"rotor",    "maker",   "rpm",      "rcf",  "k_factor",
+                                                   "k_source", "minutes", "capacity", "tubes"};
+
+const CommandCase kCases[] = {
+    // The planner's worked values, end to end.
+    {"SS34RcfAtRMax",
+     {"convert", "SS-34", "--rcf", "10000", "--format", "json"},
+     0,
+     "",
+     Output::Json,
+     "",
+     kConvertKeys,
+     {{"/rpm", 9147}, {"/radius", "max"}, {"/radius_mm", 107}, {"/maker", "Sorvall Centrifuges"}}},
+    {"SW41TiCatalogueK",
+     {"show", "SW 41Ti", "--format", "json"},
+     0,
+     "",
+     Output::Json,
+     "",
+     kTextKeys,
+     {{"/k_factor", "124"}, {"/max_speed", "41000"}}},
+    {"SW41TiKAtHalfSpeed",
+     {"pellet", "SW 41Ti", "--svedberg", "100", "--rpm", "20500", "--format", "json"},
+     0,
+     "",
+     Output::Json,
+     "",
+     kPelletKeys,
+     {{"/k_factor", 496}, {"/k_source", "catalogue"}}},
+    {"Type70TiToSW41Ti",
+     {"time", "Type 70Ti", "120", "SW 41Ti", "--from-rpm", "60000", "--format", "json"},
+     0,
+     "",
+     Output::Json,
+     "/to",
+     kLegKeys,
+     {{"/to/minutes", 248.5}, {"/to/rpm", 41000}, {"/from/minutes", 120}, {"/from/rotor", "Type 70Ti"}}},
+    {"SW41Ti100S",
+     {"pellet", "SW 41Ti", "--svedberg", "100", "--format", "json"},
+     0,
+     "",
+     Output::Json,
+     "",
+     kPelletKeys,
+     {{"/hours", 1.24}, {"/rpm", 41000}}},
+    {"SW41TiDenseSample",
+     {"derate", "SW 41Ti", "--density", "1.7", "--format", "json"},
+     0,
+     "",
+     Output::Json,
+     "",
+     kDerateKeys,
+     {{"/derated_speed", 34446}, {"/rated_density", 1.2}, {"/max_speed", 41000}}},
+    {"SL50RTKFromRadii",
+     {"pellet", "SL-50RT", "--svedberg", "1", "--format", "json"},
+     0,
+     "",
+     Output::Json,
+     "",
+     kPelletKeys,
+     {{"/k_factor", 5740}, {"/k_source", "radii"}, {"/rpm", 7000}}},
+    {"H400KNotKnown", {"pellet", "H-400", "--svedberg", "1"}, 1, "k factor not known"},
+
+    // Each command line of the tool's synopsis, made concrete.
+    {"RotorsOfAMakerMatching",
+     {"rotors", "--maker", "beckman", "--match", "TI", "--format", "csv"},
+     0,
+     "",
+     Output::Csv,
+     "",
+     kTextKeys},
+    {"RotorsAll",
+     {"rotors", "--format", "json"},
+     0,
+     "",
+     Output::Json,
+     "/0",
+     kTextKeys,
+     {{"/0/rotor", "Type 100Ti"}, {"/138/maker", "Sorvall Centrifuges"}}},
+    {"RotorsTable", {"rotors", "--maker", "sorvall"}, 0, "SS-34", Output::Table},
+    {"ShowIgnoringCaseAndBlanks", {"show", "sw41ti"}, 0, "SW 41Ti", Output::Table},
+    {"ShowTextsExactlyAsStored",
+     {"show", "H-400", "--format", "json"},
+     0,
+     "",
+     Output::Json,
+     "",
+     kTextKeys,
+     {{"/r_min", "   - "}, {"/k_factor", "   - "}}},
+    {"ConvertAtRAvWithAdapter",
+     {"convert", "SS-34", "--rcf", "10000", "--radius", "av", "--adapter", "5", "--format", "csv"},
+     0,
+     "",
+     Output::Csv,
+     "",
+     kConvertKeys},
+    {"ConvertAtRadiusInMm",
+     {"convert", "SS-34", "--rpm", "10000", "--radius", "80", "--format", "json"},
+     0,
+     "",
+     Output::Json,
+     "",
+     kConvertKeys,
+     {{"/radius", "mm"}, {"/radius_mm", 80}, {"/rcf", 8936}}},
+    {"ConvertTable", {"convert", "SS-34", "--rcf", "10000"}, 0, "9147", Output::Table},
+    {"TimeByRcf",
+     {"time", "Type 70Ti", "120", "SW 41Ti", "--from-rcf", "400000", "--to-rcf", "200000", "--format",
+      "json"},
+     0,
+     "",
+     Output::Json,
+     "/from",
+     kLegKeys},
+    {"TimeCsv",
+     {"time", "Type 70Ti", "120", "SW 41Ti", "--from-rpm", "60000", "--format", "csv"},
+     0,
+     "",
+     Output::Csv,
+     "",
+     {"leg", "rotor", "rpm", "k_factor", "k_source", "minutes"}},
+    {"PelletAtRcf",
+     {"pellet", "SW 41Ti", "--svedberg", "100", "--rcf", "100000"},
+     0,
+     "k factor",
+     Output::Table},
+    {"DerateWithRatedDensity",
+     {"derate", "SW 41Ti", "--density", "1.7", "--rated-density", "1.2", "--format", "csv"},
+     0,
+     "",
+     Output::Csv,
+     "",
+     kDerateKeys},
+    {"CompareEverything",
+     {"compare", "--rcf", "10000", "--radius", "av", "--maker", "sorvall", "--min-capacity", "30",
+      "--density", "1.3", "--format", "csv"},
+     0,
+     "",
+     Output::Csv,
+     "",
+     kCompareKeys,
+     {},
+     true},
+    {"CompareWithReferenceJson",
+     {"compare", "--reference", "SW 41Ti", "--minutes", "60", "--rpm", "30000", "--format", "json"},
+     0,
+     "",
+     Output::Json,
+     "/rows/0",
+     kCompareMinutesKeys,
+     {},
+     true},
+    {"CompareWithReferenceAtRcf",
+     {"compare", "--reference", "SW 41Ti", "--minutes", "60", "--rcf", "100000"},
+     0,
+     "Minutes",
+     Output::Table,
+     "",
+     {},
+     {},
+     true},
+    {"CompareTable",
+     {"compare", "--maker", "beckman", "--min-capacity", "30"},
+     0,
+     "VTi 90",
+     Output::Table,
+     "",
+     {},
+     {},
+     true},
+
+    // Refused by a limit or not computable: exit 1, the reason in one line.
+    {"RpmAboveMaximum",
+     {"convert", "SW 41Ti", "--rpm", "50000"},
+     1,
+     "RPM too high for this rotor! (max 41000"},
+    {"RcfAboveMaximum", {"convert", "GS-3", "--rpm", "9000"}, 1, "RCF too high for this rotor!"},
+    {"RcfAboveMaximumAsRcf", {"convert", "SS-34", "--rcf", "60000"}, 1, "RCF too high for this rotor!"},
+    {"NoRAv", {"convert", "Type 42.2Ti", "--rcf", "1000", "--radius", "av"}, 1, "R av"},
+    {"AdapterTakesTheRadius", {"convert", "SS-34", "--rcf", "1000", "--adapter", "200"}, 1, "radius"},
+    {"TimeToRotorWithoutK",
+     {"time", "SW 41Ti", "10", "H-400", "--from-rpm", "41000"},
+     1,
+     "k factor not known"},
+    {"TimeFromSpeedTooHigh", {"time", "SW 41Ti", "10", "SS-34", "--from-rpm", "45000"}, 1, "RPM too high"},
+    {"ReferenceWithoutK",
+     {"compare", "--reference", "H-400", "--minutes", "5", "--rpm", "3000"},
+     1,
+     "k factor"},
+    {"TimeBeyondADouble", {"time", "SW 41Ti", "1e308", "SS-34", "--from-rpm", "41000"}, 1, "too large"},
+
+    // Bad usage: exit 2, one line and a hint to --help.
+    {"NoSubcommand", {}, 2, "subcommand"},
+    {"UnknownSubcommand", {"frobnicate"}, 2, "unknown subcommand \"frobnicate\""},
+    {"UnknownRotor", {"show", "sw41"}, 2, "unknown rotor \"sw41\"; closest: SW 41Ti"},
+    {"UnknownMaker", {"rotors", "--maker", "eppendorf"}, 2, "unknown maker"},
+    {"NeitherRcfNorRpm", {"convert", "SS-34"}, 2, "--rcf G or --rpm N"},
+    {"RcfAndRpm", {"convert", "SS-34", "--rcf", "1", "--rpm", "2"}, 2, "excludes"},
+    {"GroupedWithComma", {"convert", "SS-34", "--rcf", "12,000"}, 2, "without separators"},
+    {"GroupedWithBlank", {"convert", "SS-34", "--rcf", "12 000"}, 2, "without separators"},
+    {"Words", {"convert", "SS-34", "--rcf", "abc"}, 2, "not a number"},
+    {"BeyondADouble", {"convert", "SS-34", "--rcf", "1e400"}, 2, "out of range"},
+    {"NotANumber", {"convert", "SS-34", "--rpm", "nan"}, 2, "not a number"},
+    {"Infinity", {"convert", "SS-34", "--rpm", "inf"}, 2, "not a number"},
+    {"NegativeSpeed", {"convert", "SS-34", "--rpm", "-5"}, 2, "cannot be negative"},
+    {"NegativeRcf", {"convert", "SS-34", "--rcf", "-5"}, 2, "cannot be negative"},
+    {"NegativeMinutes", {"time", "SW 41Ti", "-5", "SS-34", "--from-rpm", "41000"}, 2, ""},
+    {"ZeroDensity", {"derate", "SW 41Ti", "--density", "0"}, 2, "above 0"},
+    {"ZeroSvedberg", {"pellet", "SW 41Ti", "--svedberg", "0"}, 2, "above 0"},
+    {"ZeroSpeedForAKFactor", {"pellet", "SW 41Ti", "--svedberg", "10", "--rpm", "0"}, 2, "above 0"},
+    {"MissingSvedberg", {"pellet", "SW 41Ti"}, 2, "--svedberg"},
+    {"MissingValue", {"convert", "SS-34", "--rcf"}, 2, "--rcf"},
+    {"TimeWithoutFromSpeed", {"time", "SW 41Ti", "10", "SS-34"}, 2, "--from-rpm N or --from-rcf G"},
+    {"TimeBothFromSpeeds",
+     {"time", "SW 41Ti", "10", "SS-34", "--from-rpm", "1", "--from-rcf", "1"},
+     2,
+     "excludes"},
+    {"UnknownFormat", {"show", "SS-34", "--format", "xml"}, 2, "--format"},
+    {"ExtraArgument", {"show", "SS-34", "SW 41Ti"}, 2, "SW 41Ti"},
+    {"RadiusWithoutRcf", {"compare", "--radius", "av"}, 2, "--rcf"},
+    {"RadiusInMmForCompare", {"compare", "--rcf", "1000", "--radius", "80"}, 2, "--radius"},
+    {"ReferenceWithoutSpeed",
+     {"compare", "--reference", "SW 41Ti", "--minutes", "10"},
+     2,
+     "--rpm N or --rcf G"},
+    {"ReferenceWithoutMinutes", {"compare", "--reference", "SW 41Ti", "--rpm", "10"}, 2, "--minutes"},
+    {"RpmWithoutReference", {"compare", "--rpm", "1000"}, 2, "--reference"},
+    {"UnknownReference",
+     {"compare", "--reference", "nope", "--minutes", "10", "--rpm", "1"},
+     2,
+     "unknown rotor"},
+    {"ControlCharactersEscaped", {"show", "a\nb\x1b[31m"}, 2, "\"a\\x0Ab\\x1B[31m\""},
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+
+class CommandLine : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(CommandLine, ExitsWithItsStatusAndWritesWhatItPromises)
+{
+    const CommandCase& c = GetParam();
+    const Ran ran = RunCliProcess(c.args);
+    ASSERT_EQ(ran.status, c.status) << "stdout:\n" << ran.out << "stderr:\n" << ran.err;
+    const std::vector<std::string> errLines = Lines(ran.err);
+
+    if (c.status != 0) {
+        EXPECT_EQ(ran.out, "") << "a refused run must write no result";
+        ASSERT_EQ(errLines.size(), c.status == 2 ? 2u : 1u) << ran.err;
+        EXPECT_TRUE(errLines[0].starts_with("rotaglen-cli: ")) << errLines[0];
+        EXPECT_NE(errLines[0].find(c.saying), std::string::npos) << errLines[0];
+        if (c.status == 2) {
+            EXPECT_NE(errLines[1].find("--help"), std::string::npos) << errLines[1];
+        }
+        return;
+    }
+
+    if (c.notes) {
+        for (const std::string& line : errLines)
+            EXPECT_TRUE(line.starts_with("rotaglen-cli: left out: ")) << line;
+    } else {
+        EXPECT_EQ(ran.err, "");
+    }
+    switch (c.output) {
+    case Output::Json: {
+        const nlohmann::json json = nlohmann::json::parse(ran.out, nullptr, false);
+        ASSERT_FALSE(json.is_discarded()) << ran.out;
+        const nlohmann::json& object = json.at(nlohmann::json::json_pointer(c.keysAt));
+        std::set<std::string> keys;
+        for (const auto& item : object.items())
+            keys.insert(item.key());
+        EXPECT_EQ(keys, std::set<std::string>(c.keys.begin(), c.keys.end()));
+        for (const auto& [pointer, expected] : c.values)
+            EXPECT_EQ(json.at(nlohmann::json::json_pointer(pointer)), expected) << pointer;
+        break;
+    }
+    case Output::Csv: {
+        const auto records = clitest::ReadCsv(ran.out);
+        ASSERT_TRUE(records.has_value()) << ran.out;
+        ASSERT_GE(records->size(), 2u) << ran.out;
+        EXPECT_EQ(records->front(), c.keys);
+        for (const auto& record : *records)
+            EXPECT_EQ(record.size(), c.keys.size());
+        break;
+    }
+    case Output::Table:
+        EXPECT_NE(ran.out.find(c.saying), std::string::npos) << ran.out;
+        break;
+    case Output::None:
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
+
+std::vector<std::string> Subcommands()
+{
+    const std::string help = RunCliProcess({"--help"}).out;
+    std::vector<std::string> names;
+    bool listing = false;
+    for (const std::string& line : Lines(help)) {
+        if (line == "Subcommands:")
+            listing = true;
+        else if (listing && line.starts_with("  "))
+            names.push_back(line.substr(2, line.find(' ', 2) - 2));
+        else if (listing)
+            break;
+    }
+    return names;
+}
+
+TEST(Help, ListsEverySubcommandAndEachHasItsOwn)
+{
+    const std::vector<std::string> names = Subcommands();
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"rotors", "show", "convert", "time", "pellet", "derate", "compare"}));
+    for (const std::string& name : names) {
+        const Ran ran = RunCliProcess({name, "--help"});
+        EXPECT_EQ(ran.status, 0) << name;
+        EXPECT_EQ(ran.err, "") << name;
+        EXPECT_NE(ran.out.find("Usage: rotaglen-cli " + name), std::string::npos) << ran.out;
+        EXPECT_NE(ran.out.find("--format"), std::string::npos) << ran.out;
+    }
+}
+
+TEST(Version, IsTheProjectVersion)
+{
+    const Ran ran = RunCliProcess({"--version"});
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_EQ(ran.out, std::string("rotaglen-cli ") + ROTAGLEN_VERSION + "\n");
+}
+
+// The planner window exports with ComparisonCsv; the tool's CSV must be that text to the byte.
+TEST(CompareCsv, IsTheComparisonTheWindowExports)
+{
+    const planner::RotorSet rotors = planner::RotorSet::Catalogue();
+    planner::CompareQuery query;
+    query.reference = planner::CompareQuery::Reference{rotors.find("Type 70Ti").rotor, 120,
+                                                       planner::Speed{planner::Speed::Kind::Rpm, 60000}};
+    query.minCapacityMl = 30;
+    const auto comparison = planner::Compare(rotors, query);
+    ASSERT_TRUE(comparison.ok());
+    const Ran ran = RunCliProcess({"compare", "--reference", "Type 70Ti", "--minutes", "120", "--rpm",
+                                   "60000", "--min-capacity", "30", "--format", "csv"});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.out, planner::ComparisonCsv(*comparison, true));
+}
+
+// Rotors a figure is missing for are named, in every format, and never silently dropped.
+TEST(CompareLeftOut, IsANoteOnStderrOrUnderLeftOutInJson)
+{
+    const Ran table = RunCliProcess({"compare"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    const std::vector<std::string> notes = Lines(table.err);
+    ASSERT_EQ(notes.size(), 1u) << table.err;
+    EXPECT_NE(notes[0].find("H-400"), std::string::npos) << notes[0];
+    EXPECT_EQ(table.out.find("H-400"), std::string::npos);
+
+    const Ran csv = RunCliProcess({"compare", "--format", "csv"});
+    EXPECT_EQ(csv.err, table.err);
+
+    const Ran json = RunCliProcess({"compare", "--format", "json"});
+    ASSERT_EQ(json.status, 0);
+    EXPECT_EQ(json.err, "");
+    const nlohmann::json parsed = nlohmann::json::parse(json.out);
+    ASSERT_TRUE(parsed.is_object());
+    std::set<std::string> keys;
+    for (const auto& item : parsed.items())
+        keys.insert(item.key());
+    EXPECT_EQ(keys, (std::set<std::string>{"rows", "left_out"}));
+    bool named = false;
+    for (const auto& left : parsed["left_out"]) {
+        named = named || left["rotor"] == "H-400";
+        EXPECT_TRUE(left["reason"].is_string());
+    }
+    EXPECT_TRUE(named) << parsed["left_out"].dump();
+    // A rotor is either a row or left out, never both, never neither.
+    EXPECT_EQ(parsed["rows"].size() + parsed["left_out"].size(), planner::RotorSet::Catalogue().all().size());
+}
+
+// bash completion as bash runs it: the completion function over the words being typed, as bash
+// hands them over (quotes and backslashes as typed), the last one unfinished.
+std::vector<std::string> Complete(const std::string& line)
+{
+    std::vector<std::string> args{"-c",
+                                  "source /usr/share/bash-completion/bash_completion; source '" +
+                                      std::string(ROTAGLEN_CLI_COMPLETION) +
+                                      "'; COMP_WORDS=(\"$@\"); COMP_WORDS[0]='" ROTAGLEN_CLI "'; "
+                                      "COMP_CWORD=$(($# - 1)); COMP_LINE=\"$*\"; COMP_POINT=${#COMP_LINE}; "
+                                      "_rotaglen_cli; printf '%s\\n' \"${COMPREPLY[@]}\"",
+                                  "complete"};
+    // Split at blanks that are neither escaped nor quoted, keeping the words as typed.
+    std::string word;
+    char quote = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quote == 0 && c == ' ') {
+            args.push_back(word);
+            word.clear();
+            continue;
+        }
+        word += c;
+        if (c == '\\' && i + 1 < line.size())
+            word += line[++i];
+        else if (quote == 0 && (c == '"' || c == '\''))
+            quote = c;
+        else if (c == quote)
+            quote = 0;
+    }
+    args.push_back(word);
+    const Ran ran = Run("/bin/bash", args);
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    std::vector<std::string> words = Lines(ran.out);
+    std::erase(words, "");
+    return words;
+}
+
+struct CompletionCase {
+    const char* name;
+    const char* line;
+    std::vector<std::string> expected;
+};
+
+TEST(Completion, OffersSubcommandsOptionsChoicesAndRotorNames)
+{
+    const CompletionCase cases[] = {
+        {"Subcommand", "rotaglen-cli co", {"compare", "convert"}},
+        {"Option", "rotaglen-cli convert SS-34 --ra", {"--radius"}},
+        {"FormatChoice", "rotaglen-cli show SS-34 --format ", {"csv", "json", "table"}},
+        {"RadiusChoice", "rotaglen-cli convert SS-34 --radius ", {"av", "max", "min"}},
+        {"RotorWithBlank", "rotaglen-cli show SW\\ 4", {"SW\\ 41Ti", "SW\\ 40Ti"}},
+        {"RotorQuoted", "rotaglen-cli pellet \"SW 41", {"\"SW 41Ti\""}},
+        {"SecondRotorOfTime", "rotaglen-cli time SS-34 10 SS-3", {"SS-34"}},
+        {"MinutesAreNotRotors", "rotaglen-cli time SS-34 ", {}},
+        {"NoRotorForANumber", "rotaglen-cli convert SS-34 --rcf ", {}},
+    };
+    for (const CompletionCase& c : cases) {
+        std::vector<std::string> offered = Complete(c.line);
+        std::sort(offered.begin(), offered.end());
+        std::vector<std::string> expected = c.expected;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(offered, expected) << c.name;
+    }
+}
+
+} // namespace
+} // namespace rotaglen::cli

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/planner/PlannerFixtures.h"
+
+namespace rotaglen::planner {
+namespace {
+
+using testing::Catalogue;
+using testing::CatalogueRotor;
+using testing::OwnRotor;
+
+std::vector<std::string> rowNames(const Comparison& comparison)
+{
+    std::vector<std::string> names;
+    for (const CompareRow& row : comparison.rows)
+        names.push_back(row.rotor->name);
+    return names;
+}
+
+std::vector<std::string> leftOutNames(const Comparison& comparison)
+{
+    std::vector<std::string> names;
+    for (const LeftOut& left : comparison.leftOut)
+        names.push_back(left.rotor->name);
+    return names;
+}
+
+// A lab's rotors chosen so that list order, name order and k order all differ: two of them share
+// every figure, one has only its radii, one has neither k nor R min.
+class CompareOwnRotors : public ::testing::Test {
+protected:
+    // k at 50000 rpm from the radii: 2.53e11 x ln 2 / 50000^2 = 70.15.
+    RotorSet rotors{std::vector<Rotor>{
+        OwnRotor({.name = "Wide", .kFactor = 50, .capacityMl = 300}),
+        OwnRotor({.name = "Zeta", .maxSpeedRpm = 60000, .rMaxMm = 80, .kFactor = 20, .capacityMl = 100}),
+        OwnRotor({.name = "Radii", .rMinMm = 50, .capacityMl = 500}),
+        OwnRotor({.name = "Blank", .capacityMl = 250}),
+        OwnRotor({.name = "Alpha", .maxSpeedRpm = 60000, .rMaxMm = 80, .kFactor = 20, .capacityMl = 100}),
+        OwnRotor({.name = "Small", .kFactor = 10, .capacityMl = 50}),
+        OwnRotor({.name = "Unsized", .kFactor = 5}),
+    }};
+
+    Comparison compare(const CompareQuery& query) const
+    {
+        const auto comparison = Compare(rotors, query);
+        EXPECT_TRUE(comparison.ok()) << comparison.refusal().reason;
+        return comparison.ok() ? *comparison : Comparison{};
+    }
+};
+
+TEST_F(CompareOwnRotors, ByKFactorWithTiesInListOrder)
+{
+    const Comparison comparison = compare({});
+    EXPECT_EQ(rowNames(comparison),
+              (std::vector<std::string>{"Unsized", "Small", "Zeta", "Alpha", "Wide", "Radii"}));
+    EXPECT_EQ(leftOutNames(comparison), (std::vector<std::string>{"Blank"}));
+    EXPECT_EQ(comparison.leftOut[0].reason, "Blank: k factor not known (neither k factor nor R min given)");
+    for (const CompareRow& row : comparison.rows) {
+        EXPECT_EQ(row.speedRpm, row.rotor->maxSpeedRpm) << row.rotor->name;
+        EXPECT_EQ(row.rcfAtRMaxG, row.rotor->maxRcfG) << row.rotor->name;
+        EXPECT_FALSE(row.minutes.has_value());
+    }
+    EXPECT_NEAR(comparison.rows.back().k.value, 70.15, 0.005);
+    EXPECT_EQ(comparison.rows.back().k.source, KSource::Radii);
+}
+
+// Too small is filtered away; a capacity not known is named, since the rotor might serve.
+TEST_F(CompareOwnRotors, CapacityAtLeastAsAsked)
+{
+    const Comparison comparison = compare({.minCapacityMl = 100});
+    EXPECT_EQ(rowNames(comparison), (std::vector<std::string>{"Zeta", "Alpha", "Wide", "Radii"}));
+    EXPECT_EQ(leftOutNames(comparison), (std::vector<std::string>{"Blank", "Unsized"}));
+    EXPECT_EQ(comparison.leftOut[1].reason, "Unsized: capacity not known");
+}
+
+// At a force the speed is each rotor's own; a rotor that cannot give the force is named with the
+// limit that stops it.
+TEST_F(CompareOwnRotors, AtAForceEachRotorsOwnSpeed)
+{
+    // 280000 x g is above the 279250 x g of the 100 mm rotors at 50000 rpm; the 80 mm ones give it
+    // at 55977 rpm.
+    const Comparison comparison = compare({.rcfG = 280000});
+    EXPECT_EQ(rowNames(comparison), (std::vector<std::string>{"Zeta", "Alpha"}));
+    for (const CompareRow& row : comparison.rows) {
+        EXPECT_EQ(row.speedRpm, 55977);
+        EXPECT_EQ(row.rcfAtRMaxG, 280000);
+        EXPECT_NEAR(row.k.value, 20 * std::pow(60000 / 55977.0, 2), 1e-9);
+    }
+    EXPECT_EQ(leftOutNames(comparison),
+              (std::vector<std::string>{"Wide", "Radii", "Blank", "Small", "Unsized"}));
+    EXPECT_EQ(comparison.leftOut[0].reason, "RCF too high for this rotor! (max 279250 x g)");
+}
+
+TEST_F(CompareOwnRotors, AtAnAverageRadiusOnlyRotorsThatHaveOne)
+{
+    RotorSet withRAv{std::vector<Rotor>{OwnRotor({.name = "NoAv", .kFactor = 30}),
+                                        OwnRotor({.name = "HasAv", .kFactor = 40, .rAvMm = 70})}};
+    const auto comparison = Compare(withRAv, {.rcfG = 10000, .radius = RadiusKind::Av});
+    ASSERT_TRUE(comparison.ok());
+    EXPECT_EQ(rowNames(*comparison), (std::vector<std::string>{"HasAv"}));
+    ASSERT_EQ(comparison->leftOut.size(), 1u);
+    EXPECT_EQ(comparison->leftOut[0].reason, "NoAv has no R av");
+    // 10000 x g at 70 mm: 11309 rpm, and so 14286 x g at R max.
+    EXPECT_EQ(comparison->rows[0].speedRpm, 11309);
+    EXPECT_EQ(comparison->rows[0].rcfAtRMaxG, 14286);
+}
+
+// Minutes to pellet like 120 min at 60000 rpm in a Type 70Ti, Beckman's rotors at their top speed.
+TEST(CompareCatalogue, ByMinutesToMatchAReferenceRun)
+{
+    CompareQuery query{.maker = "beckman"};
+    query.reference = CompareQuery::Reference{&CatalogueRotor("Type 70Ti"), 120, {Speed::Kind::Rpm, 60000}};
+    const auto comparison = Compare(Catalogue(), query);
+    ASSERT_TRUE(comparison.ok()) << comparison.refusal().reason;
+    ASSERT_EQ(comparison->rows.size(), 53u);
+    EXPECT_TRUE(comparison->leftOut.empty());
+    const CompareRow* sw41 = nullptr;
+    for (std::size_t i = 0; i < comparison->rows.size(); ++i) {
+        const CompareRow& row = comparison->rows[i];
+        ASSERT_TRUE(row.minutes.has_value());
+        EXPECT_EQ(row.rotor->maker, "Beckman Instruments");
+        if (i > 0) {
+            EXPECT_LE(*comparison->rows[i - 1].minutes, *row.minutes) << row.rotor->name;
+        }
+        if (row.rotor->name == "SW 41Ti")
+            sw41 = &row;
+    }
+    ASSERT_NE(sw41, nullptr);
+    EXPECT_EQ(sw41->speedRpm, 41000);
+    EXPECT_NEAR(*sw41->minutes, 248.5, 0.05);
+    // The reference rotor at its own top speed needs less time than at 60000 rpm: 120 x 36/49.
+    EXPECT_NEAR(*std::find_if(comparison->rows.begin(), comparison->rows.end(),
+                              [](const CompareRow& row) { return row.rotor->name == "Type 70Ti"; })
+                     ->minutes,
+                120.0 * 36 / 49, 1e-9);
+}
+
+// Every catalogue rotor is placed or named: those left out are the ones with neither k nor R min.
+TEST(CompareCatalogue, EveryRotorPlacedOrNamed)
+{
+    const auto comparison = Compare(Catalogue(), {});
+    ASSERT_TRUE(comparison.ok());
+    EXPECT_EQ(comparison->rows.size() + comparison->leftOut.size(), 139u);
+    EXPECT_EQ(leftOutNames(*comparison),
+              (std::vector<std::string>{"H-400", "RTH-250/buckets", "RTH-750/buckets", "H-6000A/buckets",
+                                        "HG-4L", "H-4000", "HBB-12", "HBB-6"}));
+    for (std::size_t i = 1; i < comparison->rows.size(); ++i)
+        EXPECT_LE(comparison->rows[i - 1].k.value, comparison->rows[i].k.value);
+    // Rotors of identical figures keep list order: RP70-AT comes before S70-AT.
+    const auto names = rowNames(*comparison);
+    EXPECT_LT(std::find(names.begin(), names.end(), "RP70-AT"),
+              std::find(names.begin(), names.end(), "S70-AT"));
+    EXPECT_LT(std::find(names.begin(), names.end(), "RP100-AT3"),
+              std::find(names.begin(), names.end(), "S100-AT3"));
+}
+
+// A dense sample lowers every rotor's speed; at a force, a rotor that would need more is named.
+TEST(CompareCatalogue, DensityLowersTheSpeed)
+{
+    const auto atTop = Compare(Catalogue(), {.maker = "Beckman Instruments", .density = 1.7});
+    ASSERT_TRUE(atTop.ok());
+    const auto sw41 = std::find_if(atTop->rows.begin(), atTop->rows.end(),
+                                   [](const CompareRow& row) { return row.rotor->name == "SW 41Ti"; });
+    ASSERT_NE(sw41, atTop->rows.end());
+    EXPECT_EQ(sw41->speedRpm, 34446);
+    EXPECT_EQ(sw41->rcfAtRMaxG, 202911);
+    EXPECT_NEAR(sw41->k.value, 124 * std::pow(41000 / 34446.0, 2), 1e-9);
+
+    // 250000 x g needs 38235 rpm in an SW 41Ti, above the 34446 it may run with 1.7 g/ml.
+    const auto atForce = Compare(Catalogue(), {.rcfG = 250000, .maker = "beckman", .density = 1.7});
+    ASSERT_TRUE(atForce.ok());
+    const auto left = std::find_if(atForce->leftOut.begin(), atForce->leftOut.end(),
+                                   [](const LeftOut& out) { return out.rotor->name == "SW 41Ti"; });
+    ASSERT_NE(left, atForce->leftOut.end());
+    EXPECT_EQ(left->reason, "needs 38235 rpm, above the 34446 rpm allowed for 1.7 g/ml");
+    for (const CompareRow& row : atForce->rows)
+        EXPECT_LE(row.speedRpm, Derate(*row.rotor, 1.7)->speedRpm) << row.rotor->name;
+}
+
+TEST(CompareCatalogue, OneMakersRotors)
+{
+    const auto comparison = Compare(Catalogue(), {.maker = "SORVALL"});
+    ASSERT_TRUE(comparison.ok());
+    EXPECT_EQ(comparison->rows.size() + comparison->leftOut.size(), 86u);
+    for (const CompareRow& row : comparison->rows)
+        EXPECT_EQ(row.rotor->maker, "Sorvall Centrifuges");
+}
+
+struct QueryCase {
+    const char* name;
+    CompareQuery (*query)();
+    RefusalKind kind;
+    std::string reason;
+};
+
+void PrintTo(const QueryCase& c, std::ostream* out) { *out << c.name; }
+
+class CompareRefused : public ::testing::TestWithParam<QueryCase> {};
+
+// A query no comparison comes from is refused, never answered with an empty table.
+TEST_P(CompareRefused, SaysWhy)
+{
+    const QueryCase& c = GetParam();
+    const auto comparison = Compare(Catalogue(), c.query());
+    ASSERT_FALSE(comparison.ok());
+    EXPECT_EQ(comparison.refusal().kind, c.kind);
+    EXPECT_EQ(comparison.refusal().reason, c.reason);
+}
+
+CompareQuery atRcf(double rcfG, RadiusKind radius = RadiusKind::Max)
+{
+    CompareQuery query;
+    query.rcfG = rcfG;
+    query.radius = radius;
+    return query;
+}
+
+CompareQuery withReference(double minutes, Speed speed)
+{
+    CompareQuery query;
+    query.reference = CompareQuery::Reference{&CatalogueRotor("Type 70Ti"), minutes, speed};
+    return query;
+}
+
+const QueryCase kRefusedQueries[] = {
+    {"ZeroRcf", [] { return atRcf(0); }, RefusalKind::NotComputable,
+     "an RCF to compare at must be above 0 x g (0 x g)"},
+    {"NegativeRcf", [] { return atRcf(-500); }, RefusalKind::NotComputable,
+     "an RCF to compare at must be above 0 x g (-500 x g)"},
+    {"OneRadiusInMm", [] { return atRcf(500, RadiusKind::Mm); }, RefusalKind::NotComputable,
+     "rotors are compared at R max, R av or R min, not at one radius in mm"},
+    {"NegativeCapacity",
+     [] {
+         CompareQuery query;
+         query.minCapacityMl = -1;
+         return query;
+     },
+     RefusalKind::NotComputable, "a capacity cannot be negative (-1 ml)"},
+    {"ZeroDensity",
+     [] {
+         CompareQuery query;
+         query.density = 0;
+         return query;
+     },
+     RefusalKind::NotComputable, "a density must be above 0 g/ml (0)"},
+    {"UnknownMaker",
+     [] {
+         CompareQuery query;
+         query.maker = "sorval";
+         return query;
+     },
+     RefusalKind::NotKnown, "no maker \"sorval\": Beckman Instruments, Sorvall Centrifuges or My rotors"},
+    {"ReferenceTooFast",
+     [] {
+         return withReference(60, {Speed::Kind::Rpm, 80000});
+     },
+     RefusalKind::RpmTooHigh, "Type 70Ti: RPM too high for this rotor! (max 70000 rpm)"},
+    {"ReferenceTooStrong",
+     [] {
+         return withReference(60, {Speed::Kind::Rcf, 600000});
+     },
+     RefusalKind::RcfTooHigh, "Type 70Ti: RCF too high for this rotor! (max 502996 x g)"},
+    {"ReferenceNegativeTime",
+     [] {
+         return withReference(-3, {Speed::Kind::Rpm, 50000});
+     },
+     RefusalKind::NotComputable, "a run time cannot be negative (-3 min)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Planner, CompareRefused, ::testing::ValuesIn(kRefusedQueries),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace rotaglen::planner

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "tests/planner/PlannerFixtures.h"
+
+namespace rotaglen::planner {
+namespace {
+
+using testing::Catalogue;
+using testing::CatalogueRotor;
+using testing::OwnRotor;
+
+// Half a unit of the last digit of a published figure: "124" may stand for 123.5 to 124.5, "25.1"
+// for 25.05 to 25.15.
+double halfUnitOf(const std::string& text)
+{
+    const auto point = text.find('.');
+    const std::size_t decimals = point == std::string::npos ? 0 : text.size() - point - 1;
+    return 0.5 * std::pow(10.0, -static_cast<double>(decimals));
+}
+
+// Rotors whose published k factor the radii do not give within 5 % (beyond the rounding of the
+// published figure). The makers measure k for the real tube, which the two radii describe only
+// roughly for these (vertical, near-vertical and swinging-bucket geometries and small tubes):
+//   Type 50.4Ti 39 (radii 32.6), Type 50 65 (78.0), Type 42.2Ti 9 (11.9), TLA-100.4 25 (15.8),
+//   TLV-100 14 (9.4), A-100/30 19 (20.7), F-28/50 33 (336.7), SH-3000/buckets 8138 (20301).
+// F-28/50's published 33 is ten times too small for its radii; it may be a slip in the makers'
+// table, and it is why the planner names the k factor's source.
+const std::set<std::string> kRadiiDisagree{"Type 50.4Ti", "Type 50",  "Type 42.2Ti", "TLA-100.4",
+                                           "TLV-100",     "A-100/30", "F-28/50",     "SH-3000/buckets"};
+
+TEST(KFactorFromRadii, AgreesWithThePublishedFigureForMostRotors)
+{
+    std::set<std::string> disagree;
+    int compared = 0;
+    for (const Rotor& rotor : Catalogue().all()) {
+        if (!rotor.kFactor || !rotor.rMinMm)
+            continue;
+        Rotor withoutK = rotor;
+        withoutK.kFactor.reset();
+        const auto radii = KFactorAtMax(withoutK);
+        ASSERT_TRUE(radii.ok()) << rotor.name << ": " << radii.refusal().reason;
+        EXPECT_EQ(radii->source, KSource::Radii) << rotor.name;
+        EXPECT_EQ(radii->atSpeedRpm, rotor.maxSpeedRpm) << rotor.name;
+        ++compared;
+        const double allowed = 0.05 * *rotor.kFactor + halfUnitOf(rotor.texts.kFactor);
+        if (std::abs(radii->value - *rotor.kFactor) > allowed)
+            disagree.insert(rotor.name);
+    }
+    EXPECT_EQ(compared, 125);
+    EXPECT_EQ(disagree, kRadiiDisagree);
+}
+
+TEST(KFactorFromRadii, CatalogueFigureWinsWhereBothExist)
+{
+    for (const std::string name : {"F-28/50", "SW 41Ti", "SL-250T", "ST-H750/buckets"}) {
+        const Rotor& rotor = CatalogueRotor(name);
+        const auto k = KFactorAtMax(rotor);
+        ASSERT_TRUE(k.ok()) << name;
+        EXPECT_EQ(k->source, KSource::Catalogue) << name;
+        EXPECT_EQ(k->value, *rotor.kFactor) << name;
+    }
+    // Read with its thousands separators.
+    EXPECT_EQ(KFactorAtMax(CatalogueRotor("ST-H750/buckets"))->value, 11246);
+}
+
+// Half the speed, four times the k factor: the catalogue's figure holds at maximum speed only.
+TEST(KFactorAtSpeed, GrowsWithTheSquareOfTheSlowdown)
+{
+    struct Case {
+        const char* rotor;
+        double speedRpm;
+        double factor; // of the k factor at maximum speed
+    };
+    const Case cases[] = {
+        {"SW 41Ti", 41000, 1}, {"SW 41Ti", 20500, 4}, {"Type 70Ti", 35000, 4},
+        {"SL-50RT", 3500, 4},  {"SS-34", 2050, 100},  {"T-890", 30000, 9},
+    };
+    for (const Case& c : cases) {
+        const Rotor& rotor = CatalogueRotor(c.rotor);
+        const auto atMax = KFactorAtMax(rotor);
+        const auto atSpeed = KFactorAt(rotor, c.speedRpm);
+        ASSERT_TRUE(atMax.ok() && atSpeed.ok()) << c.rotor;
+        EXPECT_NEAR(atSpeed->value, c.factor * atMax->value, 1e-9 * atSpeed->value) << c.rotor;
+        EXPECT_EQ(atSpeed->source, atMax->source) << c.rotor;
+        EXPECT_EQ(atSpeed->atSpeedRpm, c.speedRpm) << c.rotor;
+    }
+}
+
+struct NotKnownCase {
+    const char* name;
+    Rotor rotor;
+    std::string reason;
+};
+
+void PrintTo(const NotKnownCase& c, std::ostream* out) { *out << c.name; }
+
+class KFactorNotKnown : public ::testing::TestWithParam<NotKnownCase> {};
+
+// Never a guessed k: a missing or unusable figure is named.
+TEST_P(KFactorNotKnown, SaysWhichFigureIsMissing)
+{
+    const NotKnownCase& c = GetParam();
+    const auto atMax = KFactorAtMax(c.rotor);
+    ASSERT_FALSE(atMax.ok());
+    EXPECT_EQ(atMax.refusal().kind, RefusalKind::NotKnown);
+    EXPECT_EQ(atMax.refusal().reason, c.reason);
+    const auto atSpeed = KFactorAt(c.rotor, c.rotor.maxSpeedRpm / 2);
+    ASSERT_FALSE(atSpeed.ok());
+    EXPECT_EQ(atSpeed.refusal().reason, c.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Planner, KFactorNotKnown,
+    ::testing::Values(
+        NotKnownCase{"CatalogueWithoutKOrRMin", CatalogueRotor("HBB-6"),
+                     "HBB-6: k factor not known (neither k factor nor R min in the catalogue)"},
+        NotKnownCase{"OwnWithoutKOrRMin", OwnRotor({.name = "Bench A"}),
+                     "Bench A: k factor not known (neither k factor nor R min given)"},
+        NotKnownCase{"OwnRMinBeyondRMax", OwnRotor({.name = "Bench B", .rMaxMm = 80, .rMinMm = 90}),
+                     "Bench B: k factor not known (R min 90 mm is not between 0 and R max 80 mm)"},
+        NotKnownCase{"OwnRMinAtRMax", OwnRotor({.name = "Bench C", .rMaxMm = 80, .rMinMm = 80}),
+                     "Bench C: k factor not known (R min 80 mm is not between 0 and R max 80 mm)"},
+        NotKnownCase{"OwnKOfZero", OwnRotor({.name = "Bench D", .rMinMm = 40, .kFactor = 0}),
+                     "Bench D: k factor not known (the k factor given, 0, is not above 0)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KFactorAtSpeed, RefusedWhereNothingPelletsOrTheSpeedIsRefused)
+{
+    const Rotor& sw41 = CatalogueRotor("SW 41Ti");
+    const auto still = KFactorAt(sw41, 0);
+    ASSERT_FALSE(still.ok());
+    EXPECT_EQ(still.refusal().kind, RefusalKind::NotComputable);
+
+    const auto tooFast = KFactorAt(sw41, 41001);
+    ASSERT_FALSE(tooFast.ok());
+    EXPECT_EQ(tooFast.refusal().kind, RefusalKind::RpmTooHigh);
+    EXPECT_EQ(tooFast.refusal().limit, 41000);
+
+    // 9000 rpm is GS-3's maximum speed, but gives more than its maximum RCF.
+    const auto tooStrong = KFactorAt(CatalogueRotor("GS-3"), 9000);
+    ASSERT_FALSE(tooStrong.ok());
+    EXPECT_EQ(tooStrong.refusal().kind, RefusalKind::RcfTooHigh);
+
+    const auto backwards = KFactorAt(sw41, -20500);
+    ASSERT_FALSE(backwards.ok());
+    EXPECT_EQ(backwards.refusal().kind, RefusalKind::NotComputable);
+}
+
+// A speed given as a force is held as the calculator holds an RCF: an RCF equal to the maximum
+// passes even where its speed, rounded up, gives a little more. Pelleting, run times and comparisons
+// must accept what the conversion accepts, at the same speed.
+TEST(KFactorAtAForce, WhereverTheConversionAcceptsTheForce)
+{
+    // A lab's rotor rated below what its speed gives: 178725 x g at R max is 40000.56 rpm, shown as
+    // 40001, which gives 178728.9 x g.
+    Rotor edge = OwnRotor({.name = "Edge", .kFactor = 40});
+    edge.maxRcfG = 178725;
+    const RotorSet rotors = RotorSet::WithOwnRotors({edge});
+    ASSERT_FALSE(ConvertSpeed(edge, 40001).ok());
+
+    int refusedByConversion = 0;
+    for (const Rotor& rotor : rotors.all()) {
+        for (const double rcfG : {rotor.maxRcfG, rotor.maxRcfG - 0.5, 0.75 * rotor.maxRcfG}) {
+            const auto converted = ConvertRcf(rotor, rcfG);
+            const Speed force{Speed::Kind::Rcf, rcfG};
+            const auto pelleting = PelletingTime(rotor, 100, force);
+            const auto time =
+                TimeAcross(CatalogueRotor("SW 41Ti"), 60, {Speed::Kind::Rpm, 41000}, rotor, force);
+            CompareQuery query;
+            query.rcfG = rcfG;
+            const RotorSet alone(std::vector<Rotor>{rotor});
+            const auto comparison = Compare(alone, query);
+            ASSERT_TRUE(comparison.ok());
+            if (!converted.ok()) {
+                ++refusedByConversion;
+                EXPECT_FALSE(pelleting.ok()) << rotor.name;
+                EXPECT_FALSE(time.ok()) << rotor.name;
+                EXPECT_TRUE(comparison->rows.empty()) << rotor.name;
+                continue;
+            }
+            if (!KFactorAtMax(rotor).ok())
+                continue;
+            ASSERT_TRUE(pelleting.ok()) << rotor.name << " at " << rcfG << ": " << pelleting.refusal().reason;
+            EXPECT_EQ(pelleting->speedRpm, converted->speedRpm) << rotor.name;
+            ASSERT_TRUE(time.ok()) << rotor.name << " at " << rcfG << ": " << time.refusal().reason;
+            EXPECT_EQ(time->to.speedRpm, converted->speedRpm) << rotor.name;
+            ASSERT_EQ(comparison->rows.size(), 1u)
+                << rotor.name << " at " << rcfG << ": " << comparison->leftOut.at(0).reason;
+            EXPECT_EQ(comparison->rows[0].speedRpm, converted->speedRpm) << rotor.name;
+        }
+    }
+    // SH-3000/microplate cannot give its own maximum RCF below its maximum speed.
+    EXPECT_GE(refusedByConversion, 1);
+    EXPECT_EQ(PelletingTime(edge, 100, Speed{Speed::Kind::Rcf, 178725})->speedRpm, 40001);
+}
+
+} // namespace
+} // namespace rotaglen::planner

@@ -1,0 +1,183 @@
+#include <QAccessible>
+#include <QTabBar>
+
+#include <QTabWidget>
+#include <functional>
+
+#include "plannerwindow/ChangeRotorPanel.h"
+#include "plannerwindow/ComparePanel.h"
+#include "plannerwindow/ConvertPanel.h"
+#include "plannerwindow/DensityPanel.h"
+#include "plannerwindow/PelletingPanel.h"
+#include "plannerwindow/RotorSearch.h"
+#include "plannerwindow/SpeedInput.h"
+#include "tests/plannerwindow/PlannerWindowFixture.h"
+
+namespace rotaglen::plannerwindow::testing {
+namespace {
+
+using namespace planner;
+
+std::vector<std::string> Listed(const QListWidget& list)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < list.count(); ++i)
+        names.push_back(list.item(i)->text().section(QStringLiteral(" \u2013 "), 0, 0).toStdString());
+    return names;
+}
+
+std::vector<std::string> Names(const std::vector<const Rotor*>& rotors)
+{
+    std::vector<std::string> names;
+    for (const Rotor* rotor : rotors)
+        names.push_back(rotor->name);
+    return names;
+}
+
+struct Search {
+    const char* name;
+    const char* typed;
+};
+
+const Search kSearches[] = {
+    {"PartOfAName", "41ti"}, {"CapitalsAndBlanks", " S W 4 "},
+    {"AcrossMakers", "-3"},  {"OneMatch", "sl-50rt"},
+    {"NoMatch", "zz"},
+};
+
+class SearchTest : public PlannerWindowTest, public ::testing::WithParamInterface<Search> {};
+
+// What the list shows while the user types is the search over the whole catalogue, whatever maker
+// is chosen; emptying the box gives back the maker's list.
+TEST_P(SearchTest, NarrowsTheListAsTheUserTypes)
+{
+    RotorChooser& chooser = *window->chooser();
+    const std::string maker = chooser.makerBox()->currentText().toStdString();
+    QTest::keyClicks(chooser.searchBox(), QString::fromLatin1(GetParam().typed));
+    const std::vector<std::string> found = Names(SearchRotors(catalogue(), maker, GetParam().typed));
+    EXPECT_EQ(Listed(*chooser.rotorList()), found);
+    for (const std::string& name : found) {
+        EXPECT_NE(RotorSet::FoldedName(name).find(RotorSet::FoldedName(GetParam().typed)), std::string::npos);
+    }
+    chooser.searchBox()->clear();
+    EXPECT_EQ(Listed(*chooser.rotorList()), Names(catalogue().ofMaker(maker)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, SearchTest, ::testing::ValuesIn(kSearches),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlannerWindowTest, TheChosenRotorsEightTextsStandAsTheCatalogueHasThem)
+{
+    for (const char* name : {"Type 42.2Ti", "H-400", "SS-34"}) {
+        SCOPED_TRACE(name);
+        chooseRotor(name);
+        const RotorTexts& t = rotor(name).texts;
+        const std::vector<std::string> expected{t.maxSpeed, t.maxRcf,   t.rMax,     t.rMin,
+                                                t.rAv,      t.tubesVol, t.capacity, t.kFactor};
+        std::vector<std::string> shown;
+        for (QLabel* label : window->chooser()->specLabels())
+            shown.push_back(text(label));
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(window->chooser()->makerBox()->currentText().toStdString(), rotor(name).maker);
+    }
+}
+
+TEST_F(PlannerWindowTest, TheMakerBoxListsThatMakersRotors)
+{
+    RotorChooser& chooser = *window->chooser();
+    for (int i = 0; i < chooser.makerBox()->count(); ++i) {
+        chooser.makerBox()->setCurrentIndex(i);
+        EXPECT_EQ(Listed(*chooser.rotorList()),
+                  Names(catalogue().ofMaker(chooser.makerBox()->currentText().toStdString())));
+    }
+    QTest::keyClick(chooser.rotorList(), Qt::Key_End);
+    EXPECT_EQ(chooser.rotor().name,
+              catalogue().ofMaker(chooser.makerBox()->currentText().toStdString()).back()->name);
+}
+
+// Alt with a caption's underlined letter goes to its box; with a tab's, to the tab.
+TEST_F(PlannerWindowTest, AccessKeysReachEveryBoxOfTheShownTab)
+{
+    struct Key {
+        Qt::Key letter;
+        int tab;
+        std::function<QWidget*(PlannerWindow&)> box;
+    };
+    const Key keys[] = {
+        {Qt::Key_S, 0, [](PlannerWindow& w) { return w.chooser()->searchBox(); }},
+        {Qt::Key_O, 0, [](PlannerWindow& w) { return w.chooser()->rotorList(); }},
+        {Qt::Key_E, 0, [](PlannerWindow& w) { return w.convert()->speedBox(); }},
+        {Qt::Key_R, 0, [](PlannerWindow& w) { return w.convert()->rcfBox(); }},
+        {Qt::Key_T, 0, [](PlannerWindow& w) { return w.convert()->adapterBox(); }},
+        {Qt::Key_T, 1, [](PlannerWindow& w) { return w.changeRotor()->minutesBox(); }},
+        {Qt::Key_G, 1, [](PlannerWindow& w) { return w.changeRotor()->toSpeed()->box(); }},
+        {Qt::Key_Z, 2, [](PlannerWindow& w) { return w.pelleting()->svedbergBox(); }},
+        {Qt::Key_N, 3, [](PlannerWindow& w) { return w.density()->densityBox(); }},
+        {Qt::Key_T, 3, [](PlannerWindow& w) { return w.density()->ratedDensityBox(); }},
+        {Qt::Key_C, 4, [](PlannerWindow& w) { return w.compare()->minCapacityBox(); }},
+    };
+    for (const Key& key : keys) {
+        SCOPED_TRACE(QKeySequence(key.letter).toString().toStdString() + " on tab " +
+                     std::to_string(key.tab));
+        window->chooser()->searchBox()->setFocus();
+        showTab(key.tab);
+        QTest::keyClick(QApplication::focusWidget(), key.letter, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), key.box(*window));
+    }
+    const std::pair<Qt::Key, int> tabs[] = {
+        {Qt::Key_H, 1}, {Qt::Key_P, 2}, {Qt::Key_D, 3}, {Qt::Key_M, 4}, {Qt::Key_V, 0}};
+    for (const auto& [letter, tab] : tabs) {
+        QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
+        EXPECT_EQ(window->tabs()->currentIndex(), tab);
+    }
+}
+
+// Tab goes from the rotor to the tabs and on through the boxes in the order they are read.
+TEST_F(PlannerWindowTest, TabGoesThroughTheChooserThenTheConvertBoxes)
+{
+    window->chooser()->makerBox()->setFocus();
+    ConvertPanel& c = *window->convert();
+    c.radiusBox()->setCurrentIndex(3); // the typed radius's box takes the focus only when it is used
+    const std::vector<QWidget*> order{window->chooser()->searchBox(),
+                                      window->chooser()->rotorList(),
+                                      window->tabs()->tabBar(),
+                                      c.radiusBox(),
+                                      c.radiusMmBox(),
+                                      c.adapterBox(),
+                                      c.speedBox(),
+                                      c.rcfBox()};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
+            << " instead of " << next->metaObject()->className();
+    }
+}
+
+// Screen readers call each box by its caption and read each figure with its caption.
+TEST_F(PlannerWindowTest, EveryBoxIsNamedAndEveryFigureDescribed)
+{
+    const auto name = [](QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).toStdString();
+    };
+    EXPECT_EQ(name(window->convert()->speedBox()), "Speed (rpm)");
+    EXPECT_EQ(name(window->convert()->rcfBox()), "RCF (x g)");
+    for (QLineEdit* box : window->findChildren<QLineEdit*>())
+        EXPECT_FALSE(name(box).empty())
+            << box->objectName().toStdString() << " " << box->placeholderText().toStdString();
+    for (QComboBox* box : window->findChildren<QComboBox*>())
+        EXPECT_FALSE(box->accessibleName().isEmpty()) << box->objectName().toStdString();
+
+    chooseRotor("SW 41Ti");
+    typeInto(*window->convert()->speedBox(), "30000");
+    QLabel* rcfAtRMax = window->convert()->rcfAtRMax();
+    QAccessibleInterface* value = QAccessible::queryAccessibleInterface(rcfAtRMax);
+    EXPECT_EQ(value->text(QAccessible::Name), rcfAtRMax->text());
+    EXPECT_EQ(value->text(QAccessible::Description).toStdString(), "RCF at R max (x g)");
+    const auto labelledBy = value->relations(QAccessible::Label);
+    ASSERT_EQ(labelledBy.size(), 1);
+    EXPECT_EQ(labelledBy.front().first->text(QAccessible::Name).toStdString(), "RCF at R max (x g):");
+}
+
+} // namespace
+} // namespace rotaglen::plannerwindow::testing

@@ -1,0 +1,303 @@
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "planner/PlannerText.h"
+#include "plannerwindow/ComparePanel.h"
+#include "plannerwindow/ConvertPanel.h"
+#include "plannerwindow/PelletingPanel.h"
+#include "plannerwindow/RotorPicker.h"
+#include "plannerwindow/SpeedInput.h"
+#include "tests/plannerwindow/PlannerWindowFixture.h"
+
+namespace rotaglen::plannerwindow::testing {
+namespace {
+
+using namespace planner;
+
+struct Job {
+    const char* name;
+    const char* rcf;
+    int radius;        // 0 R max, 1 R av, 2 R min
+    const char* maker; // as the maker box shows it; empty: all makers
+    const char* minCapacity;
+    const char* density;
+    const char* referenceRotor; // empty: no reference run
+    const char* referenceMinutes;
+    const char* referenceRpm;
+    std::vector<std::string> cliArguments; // the same job for rotaglen-cli compare
+};
+
+const Job kJobs[] = {
+    {"EveryRotorAtTopSpeed", "", 0, "", "", "", "", "", "", {}},
+    {"SorvallWithAtLeast100Ml",
+     "",
+     0,
+     "Sorvall Centrifuges",
+     "100",
+     "",
+     "",
+     "",
+     "",
+     {"--maker", "sorvall", "--min-capacity", "100"}},
+    {"RcfAtRAv", "10000", 1, "", "", "", "", "", "", {"--rcf", "10000", "--radius", "av"}},
+    {"DenseSample",
+     "",
+     0,
+     "Beckman Instruments",
+     "",
+     "1.7",
+     "",
+     "",
+     "",
+     {"--maker", "beckman", "--density", "1.7"}},
+    {"MatchingAReferenceRun",
+     "",
+     0,
+     "",
+     "30",
+     "",
+     "Type 70Ti",
+     "120",
+     "60000",
+     {"--min-capacity", "30", "--reference", "Type 70Ti", "--minutes", "120", "--rpm", "60000"}},
+};
+
+class CompareJobTest : public PlannerWindowTest, public ::testing::WithParamInterface<Job> {
+protected:
+    void SetUp() override
+    {
+        PlannerWindowTest::SetUp();
+        showTab(4);
+        const Job& job = GetParam();
+        ComparePanel& p = *window->compare();
+        typeInto(*p.rcfBox(), job.rcf);
+        p.radiusBox()->setCurrentIndex(job.radius);
+        if (*job.maker)
+            p.makerBox()->setCurrentIndex(p.makerBox()->findText(QString::fromLatin1(job.maker)));
+        typeInto(*p.minCapacityBox(), job.minCapacity);
+        typeInto(*p.densityBox(), job.density);
+        if (*job.referenceRotor) {
+            QTest::mouseClick(p.referenceCheck(), Qt::LeftButton, {},
+                              QPoint(4, p.referenceCheck()->height() / 2));
+            typeInto(*p.referenceRotorBox()->lineEdit(), job.referenceRotor);
+            typeInto(*p.referenceMinutesBox(), job.referenceMinutes);
+            typeInto(*p.referenceSpeed()->box(), job.referenceRpm);
+        }
+    }
+
+    CompareQuery query()
+    {
+        const Job& job = GetParam();
+        CompareQuery q;
+        if (*job.rcf)
+            q.rcfG = std::stod(job.rcf);
+        q.radius = RadiusKind(job.radius);
+        if (*job.maker)
+            q.maker = job.maker;
+        if (*job.minCapacity)
+            q.minCapacityMl = std::stod(job.minCapacity);
+        if (*job.density)
+            q.density = std::stod(job.density);
+        if (*job.referenceRotor)
+            q.reference = CompareQuery::Reference{catalogue().find(job.referenceRotor).rotor,
+                                                  std::stod(job.referenceMinutes),
+                                                  {Speed::Kind::Rpm, std::stod(job.referenceRpm)}};
+        return q;
+    }
+
+    std::vector<std::string> column(int section)
+    {
+        QAbstractItemModel& model = *window->compare()->table()->model();
+        std::vector<std::string> texts;
+        for (int row = 0; row < model.rowCount(); ++row)
+            texts.push_back(model.index(row, section).data().toString().toStdString());
+        return texts;
+    }
+
+    // Clicks the column's header as a user sorts a table.
+    void clickHeader(int section)
+    {
+        QHeaderView& header = *window->compare()->table()->horizontalHeader();
+        const QPoint at(header.sectionViewportPosition(section) + header.sectionSize(section) / 2,
+                        header.height() / 2);
+        QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, at);
+    }
+};
+
+// The table holds the planner's rows for the inputs, in the planner's order until a column is
+// clicked, and the CSV the window writes is the planner's to the byte.
+TEST_P(CompareJobTest, ShowsThePlannersRowsAndWritesItsCsv)
+{
+    const Result<Comparison> expected = Compare(catalogue(), query());
+    ASSERT_TRUE(expected) << expected.refusal().reason;
+    ComparePanel& p = *window->compare();
+    ASSERT_TRUE(p.comparison().has_value());
+    const bool withMinutes = query().reference.has_value();
+    std::vector<std::string> names, rpms, ks, minutes;
+    for (const CompareRow& row : expected->rows) {
+        names.push_back(row.rotor->name);
+        rpms.push_back(WholeText(row.speedRpm));
+        ks.push_back(KFactorText(row.k.value));
+        minutes.push_back(row.minutes ? MinutesText(*row.minutes) : "");
+    }
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(column(ComparePanel::RotorColumn), names);
+    EXPECT_EQ(column(ComparePanel::RpmColumn), rpms);
+    EXPECT_EQ(column(ComparePanel::KColumn), ks);
+    EXPECT_EQ(p.table()->isColumnHidden(ComparePanel::MinutesColumn), !withMinutes);
+    if (withMinutes) {
+        EXPECT_EQ(column(ComparePanel::MinutesColumn), minutes);
+    }
+    EXPECT_EQ(p.leftOut()->isVisible(), !expected->leftOut.empty());
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    desktop.nextFile = folder.filePath(QStringLiteral("comparison.csv"));
+    QTest::mouseClick(p.exportButton(), Qt::LeftButton, {}, p.exportButton()->rect().center());
+    QFile written(desktop.nextFile);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << window->statusBar()->currentMessage().toStdString();
+    const std::string csv = written.readAll().toStdString();
+    EXPECT_EQ(csv, ComparisonCsv(*expected, withMinutes));
+
+    QTest::mouseClick(p.copyButton(), Qt::LeftButton, {}, p.copyButton()->rect().center());
+    EXPECT_EQ(QApplication::clipboard()->mimeData()->data(QStringLiteral("text/csv")).toStdString(), csv);
+
+#ifdef ROTAGLEN_CLI
+    QProcess cli;
+    QStringList arguments{QStringLiteral("compare"), QStringLiteral("--format"), QStringLiteral("csv")};
+    for (const std::string& argument : GetParam().cliArguments)
+        arguments << QString::fromStdString(argument);
+    cli.start(QStringLiteral(ROTAGLEN_CLI), arguments);
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    EXPECT_EQ(cli.readAllStandardOutput().toStdString(), csv);
+#endif
+}
+
+// A click on a column's header sorts by that column's figures, not by their texts ("9000" before
+// "10000"); a second click turns the order round. The CSV keeps the planner's order.
+TEST_P(CompareJobTest, SortsByTheClickedColumnsFigures)
+{
+    ComparePanel& p = *window->compare();
+    ASSERT_TRUE(p.comparison().has_value());
+    std::vector<double> rpms;
+    for (const CompareRow& row : p.comparison()->rows)
+        rpms.push_back(row.speedRpm);
+    const std::string csvBefore = p.csv();
+
+    clickHeader(ComparePanel::RpmColumn);
+    std::vector<double> shown;
+    for (const std::string& rpm : column(ComparePanel::RpmColumn))
+        shown.push_back(std::stod(rpm));
+    std::vector<double> ascending = rpms;
+    std::stable_sort(ascending.begin(), ascending.end());
+    EXPECT_EQ(shown, ascending);
+
+    clickHeader(ComparePanel::RpmColumn);
+    shown.clear();
+    for (const std::string& rpm : column(ComparePanel::RpmColumn))
+        shown.push_back(std::stod(rpm));
+    std::vector<double> descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(shown, descending);
+
+    clickHeader(ComparePanel::RotorColumn);
+    std::vector<std::string> names = column(ComparePanel::RotorColumn);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) < 0;
+    }));
+    EXPECT_EQ(p.csv(), csvBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, CompareJobTest, ::testing::ValuesIn(kJobs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The maker and the least capacity narrow the table to the rotors that qualify, and only those.
+TEST_F(PlannerWindowTest, TheTableIsFilteredByMakerAndCapacity)
+{
+    showTab(4);
+    ComparePanel& p = *window->compare();
+    p.makerBox()->setCurrentIndex(p.makerBox()->findText(QStringLiteral("Sorvall Centrifuges")));
+    typeInto(*p.minCapacityBox(), "250");
+    QAbstractItemModel& model = *p.table()->model();
+    ASSERT_GT(model.rowCount(), 0);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const std::string name = model.index(row, ComparePanel::RotorColumn).data().toString().toStdString();
+        const Rotor& r = rotor(name.c_str());
+        EXPECT_EQ(r.maker, "Sorvall Centrifuges") << name;
+        ASSERT_TRUE(r.capacityMl.has_value()) << name;
+        EXPECT_GE(*r.capacityMl, 250) << name;
+    }
+    typeInto(*p.minCapacityBox(), "250 ml");
+    EXPECT_FALSE(p.minCapacityBox()->problem().isEmpty());
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_FALSE(p.exportButton()->isEnabled());
+}
+
+TEST_F(PlannerWindowTest, ACsvFileThatCannotBeWrittenIsSaidSo)
+{
+    showTab(4);
+    desktop.nextFile = QStringLiteral("/nonexistent-folder/comparison.csv");
+    EXPECT_FALSE(window->exportComparison());
+    EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(QStringLiteral("Could not write")))
+        << window->statusBar()->currentMessage().toStdString();
+    EXPECT_FALSE(QFile::exists(desktop.nextFile));
+}
+
+TEST_F(PlannerWindowTest, ARowChosenInTheTableBecomesTheRotorPlannedFor)
+{
+    showTab(4);
+    ComparePanel& p = *window->compare();
+    QTableView& table = *p.table();
+    const QModelIndex third = table.model()->index(2, 0);
+    const std::string name = third.data().toString().toStdString();
+    table.setFocus();
+    table.setCurrentIndex(third);
+    QTest::keyClick(&table, Qt::Key_Return);
+    EXPECT_EQ(window->chooser()->rotor().name, name);
+}
+
+// The run sheet is one page whatever the window holds.
+TEST_F(PlannerWindowTest, TheRunSheetIsSavedAsAOnePagePdf)
+{
+    chooseRotor("SW 41Ti");
+    typeInto(*window->convert()->speedBox(), "30000");
+    showTab(2);
+    typeInto(*window->pelleting()->svedbergBox(), "70");
+    QTemporaryDir folder;
+    desktop.nextFile = folder.filePath(QStringLiteral("sheet.pdf"));
+    ASSERT_TRUE(window->saveRunSheetAsPdf()) << window->statusBar()->currentMessage().toStdString();
+    QFile pdf(desktop.nextFile);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page/") +
+                  bytes.count("/Type /Page "),
+              1);
+
+    const RunSheet sheet = window->runSheet();
+    EXPECT_EQ(sheet.title.toStdString(), "Run sheet: SW 41Ti (Beckman Instruments)");
+    bool speedShown = false, hoursShown = false;
+    for (const auto& columnOfSections : {sheet.left, sheet.right})
+        for (const RunSheet::Section& section : columnOfSections)
+            for (const auto& [caption, value] : section.rows) {
+                speedShown = speedShown ||
+                             (caption == QStringLiteral("Speed (rpm)") && value == QStringLiteral("30000"));
+                hoursShown =
+                    hoursShown || (caption == QStringLiteral("Pelleting time (h)") &&
+                                   value == window->pelleting()->hours()->text() && !value.isEmpty());
+            }
+    EXPECT_TRUE(speedShown);
+    EXPECT_TRUE(hoursShown);
+}
+
+} // namespace
+} // namespace rotaglen::plannerwindow::testing

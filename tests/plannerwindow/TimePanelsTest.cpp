@@ -1,0 +1,199 @@
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "planner/PlannerText.h"
+#include "plannerwindow/ChangeRotorPanel.h"
+#include "plannerwindow/DensityPanel.h"
+#include "plannerwindow/PelletingPanel.h"
+#include "plannerwindow/PlannerLines.h"
+#include "plannerwindow/RotorPicker.h"
+#include "plannerwindow/SpeedInput.h"
+#include "tests/plannerwindow/PlannerWindowFixture.h"
+
+namespace rotaglen::plannerwindow::testing {
+namespace {
+
+using namespace planner;
+
+constexpr int kRpm = 0, kRcf = 1; // the entries of a speed's unit box
+
+struct ProtocolRun {
+    const char* name;
+    const char* fromRotor; // as typed: case and blanks need not match
+    const char* minutes;
+    const char* fromSpeed;
+    int fromKind;
+    const char* toRotor;
+    const char* toSpeed; // empty: the rotor's top speed
+    int toKind;
+};
+
+const ProtocolRun kRuns[] = {
+    {"ProtocolRotorToTopSpeed", "type 70ti", "120", "60000", kRpm, "SW 41Ti", "", kRpm},
+    {"ChosenTargetSpeed", "SW 41Ti", "60", "41000", kRpm, "SW 28", "20000", kRpm},
+    {"GivenAsRcf", "SS-34", "30", "20000", kRcf, "SW 41Ti", "100000", kRcf},
+    {"KFactorFromRadii", "SS-34", "45", "15000", kRpm, "SL-50RT", "", kRpm},
+    {"TargetAboveItsLimit", "Type 70Ti", "120", "60000", kRpm, "SW 41Ti", "45000", kRpm},
+    {"RunAboveItsRotorsLimit", "SW 41Ti", "120", "50000", kRpm, "SS-34", "", kRpm},
+    {"TargetKFactorNotKnown", "SW 41Ti", "120", "30000", kRpm, "H-400", "", kRpm},
+};
+
+Speed SpeedOf(const char* value, int kind)
+{
+    return {kind == kRpm ? Speed::Kind::Rpm : Speed::Kind::Rcf, std::stod(value)};
+}
+
+class ChangeRotorTest : public PlannerWindowTest, public ::testing::WithParamInterface<ProtocolRun> {};
+
+TEST_P(ChangeRotorTest, ShowsThePlannersTimeAndBothKFactors)
+{
+    const ProtocolRun& run = GetParam();
+    chooseRotor(run.toRotor);
+    showTab(1);
+    ChangeRotorPanel& p = *window->changeRotor();
+    typeInto(*p.fromRotorBox()->lineEdit(), run.fromRotor);
+    typeInto(*p.minutesBox(), run.minutes);
+    p.fromSpeed()->kindBox()->setCurrentIndex(run.fromKind);
+    typeInto(*p.fromSpeed()->box(), run.fromSpeed);
+    p.toSpeed()->kindBox()->setCurrentIndex(run.toKind);
+    typeInto(*p.toSpeed()->box(), run.toSpeed);
+
+    const Rotor& from = *catalogue().find(run.fromRotor).rotor;
+    const Rotor& to = rotor(run.toRotor);
+    const std::optional<Speed> toSpeed =
+        *run.toSpeed ? std::optional<Speed>(SpeedOf(run.toSpeed, run.toKind)) : std::nullopt;
+    const Result<RunTime> expected =
+        TimeAcross(from, std::stod(run.minutes), SpeedOf(run.fromSpeed, run.fromKind), to, toSpeed);
+    EXPECT_EQ(text(p.toRotor()), run.toRotor);
+    if (expected) {
+        EXPECT_EQ(text(p.minutes()), MinutesText(expected->to.minutes));
+        EXPECT_EQ(text(p.fromK()), KFactorLine(from, expected->from.k));
+        EXPECT_EQ(text(p.toK()), KFactorLine(to, expected->to.k));
+        return;
+    }
+    EXPECT_EQ(text(p.minutes()), "");
+    EXPECT_EQ(text(p.toK()), "");
+    const QString reason = QString::fromStdString(expected.refusal().reason);
+    // A run's speed beyond its own rotor's limit is that rotor's refusal, at the run's speed box.
+    if (const Result<double> fromRpm = SpeedRpm(from, SpeedOf(run.fromSpeed, run.fromKind)); !fromRpm) {
+        EXPECT_EQ(p.fromSpeed()->box()->problem().toStdString(), fromRpm.refusal().reason);
+    } else if (expected.refusal().kind == RefusalKind::NotKnown) {
+        EXPECT_EQ(p.note()->text(), reason);
+    } else {
+        EXPECT_EQ(p.toSpeed()->box()->problem(), reason);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ChangeRotorTest, ::testing::ValuesIn(kRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlannerWindowTest, AnUnknownRotorNameIsMarkedWithTheClosestNames)
+{
+    showTab(1);
+    ChangeRotorPanel& p = *window->changeRotor();
+    typeInto(*p.fromRotorBox()->lineEdit(), "SW 41 Tx");
+    typeInto(*p.minutesBox(), "60");
+    typeInto(*p.fromSpeed()->box(), "30000");
+    const RotorSet::Found found = catalogue().find("SW 41 Tx");
+    ASSERT_EQ(found.rotor, nullptr);
+    ASSERT_FALSE(found.closest.empty());
+    EXPECT_TRUE(p.fromRotorBox()->note()->isVisible());
+    EXPECT_TRUE(p.fromRotorBox()->note()->text().contains(QString::fromStdString(found.closest.front())))
+        << p.fromRotorBox()->note()->text().toStdString();
+    EXPECT_EQ(text(p.minutes()), "");
+}
+
+struct Pellet {
+    const char* name;
+    const char* rotor;
+    const char* svedberg;
+    const char* speed;
+    int kind;
+};
+
+const Pellet kPellets[] = {
+    {"TopSpeed", "SW 41Ti", "100", "", kRpm},
+    {"ChosenSpeed", "SW 41Ti", "70", "20500", kRpm},
+    {"SpeedAsRcf", "Type 70Ti", "4.5", "300000", kRcf},
+    {"KFromRadii", "SL-50RT", "1000", "", kRpm},
+    {"KNotKnown", "H-400", "100", "", kRpm},
+    {"AboveTheLimit", "SW 41Ti", "100", "42000", kRpm},
+};
+
+class PelletingTest : public PlannerWindowTest, public ::testing::WithParamInterface<Pellet> {};
+
+TEST_P(PelletingTest, ShowsThePlannersTime)
+{
+    const Pellet& c = GetParam();
+    chooseRotor(c.rotor);
+    showTab(2);
+    PelletingPanel& p = *window->pelleting();
+    typeInto(*p.svedbergBox(), c.svedberg);
+    p.speed()->kindBox()->setCurrentIndex(c.kind);
+    typeInto(*p.speed()->box(), c.speed);
+    const Rotor& r = rotor(c.rotor);
+    const Result<Pelleting> expected = PelletingTime(
+        r, std::stod(c.svedberg), *c.speed ? std::optional<Speed>(SpeedOf(c.speed, c.kind)) : std::nullopt);
+    if (expected) {
+        EXPECT_EQ(text(p.hours()), HoursText(expected->hours));
+        EXPECT_EQ(text(p.kFactor()), KFactorLine(r, expected->k));
+        return;
+    }
+    EXPECT_EQ(text(p.hours()), "");
+    const QString reason = QString::fromStdString(expected.refusal().reason);
+    EXPECT_TRUE(p.note()->text() == reason || p.speed()->box()->problem() == reason)
+        << expected.refusal().reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(Particles, PelletingTest, ::testing::ValuesIn(kPellets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Dense {
+    const char* name;
+    const char* rotor;
+    const char* density;
+    const char* rated; // the box's text; it starts at "1.2"
+};
+
+const Dense kDense[] = {
+    {"DenserThanRated", "SW 41Ti", "1.7", "1.2"},
+    {"LighterThanRated", "SW 41Ti", "1.1", "1.2"},
+    {"RatedFromTheManual", "Type 70Ti", "2", "1.7"},
+    {"HeldToTheMaximumRcf", "GS-3", "1", "1.2"},
+};
+
+class DensityTest : public PlannerWindowTest, public ::testing::WithParamInterface<Dense> {};
+
+TEST_P(DensityTest, ShowsThePlannersAllowedSpeed)
+{
+    const Dense& c = GetParam();
+    chooseRotor(c.rotor);
+    showTab(3);
+    DensityPanel& p = *window->density();
+    EXPECT_EQ(text(p.ratedDensityBox()), DensityText(kDefaultRatedDensity));
+    typeInto(*p.densityBox(), c.density);
+    typeInto(*p.ratedDensityBox(), c.rated);
+    const Result<Derating> expected = Derate(rotor(c.rotor), std::stod(c.density), std::stod(c.rated));
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(text(p.speed()), WholeText(expected->speedRpm));
+    EXPECT_EQ(text(p.rcf()), WholeText(expected->rcfG));
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, DensityTest, ::testing::ValuesIn(kDense),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlannerWindowTest, AnEmptiedRatedDensityIsAskedFor)
+{
+    showTab(3);
+    DensityPanel& p = *window->density();
+    typeInto(*p.densityBox(), "1.7");
+    typeInto(*p.ratedDensityBox(), "");
+    EXPECT_FALSE(p.ratedDensityBox()->problem().isEmpty());
+    EXPECT_EQ(text(p.speed()), "");
+    typeInto(*p.ratedDensityBox(), "1,2");
+    EXPECT_FALSE(p.ratedDensityBox()->problem().isEmpty());
+    EXPECT_EQ(text(p.speed()), "");
+}
+
+} // namespace
+} // namespace rotaglen::plannerwindow::testing

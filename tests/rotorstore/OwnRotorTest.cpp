@@ -1,0 +1,264 @@
+// What a lab's rotor may be: the figures read from texts as the window, the command-line tool and a
+// CSV file give them, and the planner's view of a rotor that is kept.
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "rotorstore/OwnRotor.h"
+
+namespace rotaglen::rotorstore {
+namespace {
+
+OwnRotorTexts Minimal(std::string name = "Lab JA-10")
+{
+    OwnRotorTexts texts;
+    texts.name = std::move(name);
+    texts.maxSpeed = "10000";
+    texts.rMax = "158";
+    return texts;
+}
+
+template <class Change> OwnRotorTexts With(Change change)
+{
+    OwnRotorTexts texts = Minimal();
+    change(texts);
+    return texts;
+}
+
+struct TextCase {
+    const char* name;
+    OwnRotorTexts texts;
+    std::optional<Field> refused; // nothing: kept
+    const char* reasonPart = "";
+};
+
+// R max 100 mm at 30000 rpm gives 1.117 x 100 x 30^2 = 100530 x g exactly; 1 % above is 101535.3.
+OwnRotorTexts At30000On100(std::string maxRcf)
+{
+    OwnRotorTexts texts = Minimal();
+    texts.maxSpeed = "30000";
+    texts.rMax = "100";
+    texts.maxRcf = std::move(maxRcf);
+    return texts;
+}
+
+const TextCase kTextCases[] = {
+    {"Minimal", Minimal(), std::nullopt},
+    {"AllFigures", With([](auto& t) {
+         t.maxRcf = "17000";
+         t.rMin = "50";
+         t.rAv = "100";
+         t.tubes = "6 x 500";
+         t.capacity = "3000";
+         t.kFactor = "2000.5";
+     }),
+     std::nullopt},
+    {"ExponentAndBlanksAroundFigures", With([](auto& t) { t.maxSpeed = " 1.2e4 "; }), std::nullopt},
+    {"NonAsciiName", Minimal("Rotor \xC2\xB5-1 (Ana\xC3\xAFs)"), std::nullopt},
+    {"MaxRcfLowerThanTheFiguresGiveIsKept", At30000On100("50000"), std::nullopt},
+    {"MaxRcfJustUnderOnePercentAboveIsKept", At30000On100("101535"), std::nullopt},
+    {"MaxRcfMoreThanOnePercentAboveIsRefused", At30000On100("101536"), Field::MaxRcf,
+     "max RCF 101536 x g is more than 1 % above the 100530 x g that 30000 rpm at R max 100 mm give (at most "
+     "101535 x g)"},
+    {"MaxRcfTenTimesTooHigh", At30000On100("1005300"), Field::MaxRcf, "more than 1 % above"},
+
+    {"NoName", Minimal(""), Field::Name, "needs a name"},
+    {"BlankName", Minimal("   "), Field::Name, "needs a name"},
+    {"CatalogueNameExactly", Minimal("SW 41Ti"), Field::Name, "catalogue's SW 41Ti"},
+    {"CatalogueNameIgnoringCaseAndBlanks", Minimal("sw41ti"), Field::Name, "catalogue's SW 41Ti"},
+    {"CatalogueNameWithBlanksAdded", Minimal(" Type 70 Ti"), Field::Name, "catalogue's Type 70Ti"},
+    {"OnlyLikeACatalogueName", Minimal("ss 34"), std::nullopt}, // a hyphen is no blank: not SS-34
+    {"SorvallCatalogueName", Minimal("ss-34"), Field::Name, "catalogue's SS-34"},
+    {"NameWithLineBreak", Minimal("Lab\nrotor"), Field::Name, "line breaks"},
+    {"NameWithTab", Minimal("Lab\trotor"), Field::Name, "control characters"},
+    {"NameNotUtf8", Minimal("Lab \xFF rotor"), Field::Name, "UTF-8"},
+    {"NameWithLoneSurrogate", Minimal("Lab \xED\xA0\x80"), Field::Name, "UTF-8"},
+
+    {"NoMaxSpeed", With([](auto& t) { t.maxSpeed = ""; }), Field::MaxSpeed, "needs its max speed"},
+    {"BlankMaxSpeed", With([](auto& t) { t.maxSpeed = "  "; }), Field::MaxSpeed, "needs its max speed"},
+    {"NoRMax", With([](auto& t) { t.rMax = ""; }), Field::RMax, "needs its R max"},
+    {"ZeroMaxSpeed", With([](auto& t) { t.maxSpeed = "0"; }), Field::MaxSpeed, "above 0, not 0 rpm"},
+    {"NegativeRMax", With([](auto& t) { t.rMax = "-5"; }), Field::RMax, "above 0, not -5 mm"},
+    {"NanRMax", With([](auto& t) { t.rMax = "nan"; }), Field::RMax, "above 0, not nan"},
+    {"InfiniteMaxSpeed", With([](auto& t) { t.maxSpeed = "inf"; }), Field::MaxSpeed, "above 0, not infinite"},
+    {"ThousandsComma", With([](auto& t) { t.maxSpeed = "12,000"; }), Field::MaxSpeed,
+     "no thousands separators"},
+    {"ThousandsBlank", With([](auto& t) { t.maxSpeed = "12 000"; }), Field::MaxSpeed,
+     "no thousands separators"},
+    {"DecimalComma", With([](auto& t) { t.rMax = "71,6"; }), Field::RMax, "\"71,6\" is not a number"},
+    {"Words", With([](auto& t) { t.capacity = "lots"; }), Field::Capacity, "\"lots\" is not a number"},
+    {"TrailingUnit", With([](auto& t) { t.rMax = "158mm"; }), Field::RMax, "\"158mm\" is not a number"},
+    {"HugeNumber", With([](auto& t) { t.kFactor = "1e999"; }), Field::KFactor, "too large or too small"},
+    {"ZeroCapacity", With([](auto& t) { t.capacity = "0"; }), Field::Capacity, "above 0"},
+    {"NegativeKFactor", With([](auto& t) { t.kFactor = "-1"; }), Field::KFactor, "above 0, not -1"},
+    {"NegativeMaxRcf", With([](auto& t) { t.maxRcf = "-100"; }), Field::MaxRcf, "above 0"},
+    {"TubesWithLineBreak", With([](auto& t) { t.tubes = "6 x\n500"; }), Field::Tubes, "line breaks"},
+
+    {"RMinEqualsRMax", With([](auto& t) { t.rMin = "158"; }), Field::RMin,
+     "R min must be below R max (158 mm"},
+    {"RAvAboveRMax", With([](auto& t) { t.rAv = "160.5"; }), Field::RAv,
+     "R av must be below R max (160.5 mm"},
+    {"RMinAboveRAv", With([](auto& t) {
+         t.rMin = "90";
+         t.rAv = "80";
+     }),
+     Field::RMin, "R min must be below R av (90 mm is not below 80 mm)"},
+    {"FiguresGiveNoFiniteRcf", With([](auto& t) {
+         t.maxSpeed = "1e200";
+         t.rMax = "1e200";
+     }),
+     Field::MaxSpeed, "too large"},
+};
+
+class RotorFromTextsTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(RotorFromTextsTest, KeepsOrRefusesWithTheFieldAndOneLine)
+{
+    const TextCase& c = GetParam();
+    const auto rotor = RotorFromTexts(c.texts);
+    if (!c.refused) {
+        ASSERT_TRUE(rotor.ok()) << rotor.failure().reason;
+        return;
+    }
+    ASSERT_FALSE(rotor.ok());
+    EXPECT_EQ(rotor.failure().problem, Problem::BadRotor);
+    EXPECT_EQ(rotor.failure().field, c.refused) << rotor.failure().reason;
+    EXPECT_NE(rotor.failure().reason.find(c.reasonPart), std::string::npos) << rotor.failure().reason;
+    EXPECT_EQ(rotor.failure().reason.find('\n'), std::string::npos)
+        << "not one line: " << rotor.failure().reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, RotorFromTextsTest, ::testing::ValuesIn(kTextCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RotorFromTexts, ReadsEveryFigureIntoItsOwnPlaceAndTrimsTheTexts)
+{
+    OwnRotorTexts texts{" Lab JA-10 ", "10000", "17000", "158", "50", "100", "  6 x 500 ", "3000", "2000.5"};
+    const auto rotor = RotorFromTexts(texts);
+    ASSERT_TRUE(rotor.ok()) << rotor.failure().reason;
+    const OwnRotor expected{"Lab JA-10", 10000, 17000.0, 158, 50.0, 100.0, std::string("6 x 500"),
+                            3000.0,      2000.5};
+    EXPECT_EQ(*rotor, expected);
+
+    texts.tubes = "   ";
+    texts.maxRcf = "";
+    const auto withoutTubes = RotorFromTexts(texts);
+    ASSERT_TRUE(withoutTubes.ok());
+    EXPECT_FALSE(withoutTubes->tubes.has_value()) << "blank tubes are tubes not given";
+    EXPECT_FALSE(withoutTubes->maxRcfG.has_value());
+}
+
+TEST(RotorFromTexts, ReadsPointDecimalsWhateverTheLocale)
+{
+    // The window runs under the user's locale; a German one must not turn 71.6 into 71 or 716.
+    const char* german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    if (!german)
+        GTEST_SKIP() << "no German locale on this machine";
+    OwnRotorTexts texts = Minimal();
+    texts.rMax = "71.6";
+    const auto rotor = RotorFromTexts(texts);
+    const std::string written = FigureText(71.6);
+    std::setlocale(LC_NUMERIC, "C");
+    ASSERT_TRUE(rotor.ok());
+    EXPECT_EQ(rotor->rMaxMm, 71.6);
+    EXPECT_EQ(written, "71.6");
+}
+
+struct DefaultCase {
+    const char* name;
+    double speedRpm, rMaxMm, expectedG;
+};
+
+// Worked by hand: 1.117 x R max x (speed / 1000)^2, then down to the whole number below.
+const DefaultCase kDefaultCases[] = {
+    {"WholeInDecimalNotInBinary", 100000, 71.6, 799772}, // 1.117 x 71.6 x 10000 = 799772 exactly
+    {"HalfGoesDown", 50000, 86.6, 241830},               // 241830.5
+    {"JustUnderNextWhole", 20500, 107.0, 50227},         // 50227.85975
+    {"Exact", 30000, 100, 100530},
+    {"SlowAndSmall", 1000, 10, 11}, // 11.17
+};
+
+class DefaultMaxRcfTest : public ::testing::TestWithParam<DefaultCase> {};
+
+TEST_P(DefaultMaxRcfTest, IsRoundedDownNeverUp)
+{
+    const DefaultCase& c = GetParam();
+    EXPECT_EQ(DefaultMaxRcfG(c.speedRpm, c.rMaxMm), c.expectedG);
+    const OwnRotor rotor{"Mine", c.speedRpm, std::nullopt, c.rMaxMm};
+    EXPECT_EQ(MaxRcfG(rotor), c.expectedG) << "a rotor without its own max RCF takes the default";
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, DefaultMaxRcfTest, ::testing::ValuesIn(kDefaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MaxRcf, AGivenFigureWinsOverTheDefault)
+{
+    const OwnRotor rated{"Mine", 30000, 90000.0, 100};
+    EXPECT_EQ(MaxRcfG(rated), 90000);
+}
+
+TEST(FigureText, ShortestDecimalThatReadsBackNeverAnExponent)
+{
+    const std::pair<double, const char*> cases[] = {
+        {100000, "100000"}, {71.6, "71.6"},      {0.1, "0.1"},
+        {2000.5, "2000.5"}, {1e-7, "0.0000001"}, {1e21, "1000000000000000000000"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(FigureText(value), text);
+    const double awkward = 0.1 + 0.2; // 0.30000000000000004: the store must not round a figure away
+    EXPECT_EQ(std::stod(FigureText(awkward)), awkward);
+}
+
+TEST(ToPlannerRotor, MakesTextsFromTheFiguresAndPlaceholdersForTheRest)
+{
+    const OwnRotor full{"Lab JA-10", 10000, 17000.0, 158, 50.0, 100.5, std::string("6 x 500"),
+                        3000.0,      2000.5};
+    const planner::Rotor planned = ToPlannerRotor(full);
+    EXPECT_EQ(planned.name, "Lab JA-10");
+    EXPECT_EQ(planned.maker, "My rotors");
+    EXPECT_EQ(planned.texts.maxSpeed, "10000");
+    EXPECT_EQ(planned.texts.maxRcf, "17000");
+    EXPECT_EQ(planned.texts.rMax, "158");
+    EXPECT_EQ(planned.texts.rMin, "50");
+    EXPECT_EQ(planned.texts.rAv, "100.5");
+    EXPECT_EQ(planned.texts.tubesVol, "6 x 500");
+    EXPECT_EQ(planned.texts.capacity, "3000");
+    EXPECT_EQ(planned.texts.kFactor, "2000.5");
+    EXPECT_EQ(planned.maxSpeedRpm, 10000);
+    EXPECT_EQ(planned.maxRcfG, 17000);
+    EXPECT_EQ(planned.rMaxMm, 158);
+    EXPECT_EQ(planned.rMinMm, 50.0);
+    EXPECT_EQ(planned.rAvMm, 100.5);
+    EXPECT_EQ(planned.capacityMl, 3000.0);
+    EXPECT_EQ(planned.kFactor, 2000.5);
+
+    const OwnRotor bare{"Bare", 10000, std::nullopt, 158};
+    const planner::Rotor plannedBare = ToPlannerRotor(bare);
+    EXPECT_EQ(plannedBare.texts.maxRcf, "17648") << "1.117 x 158 x 100 = 17648.6, rounded down";
+    EXPECT_EQ(plannedBare.maxRcfG, 17648);
+    for (const std::string* placeholder :
+         {&plannedBare.texts.rMin, &plannedBare.texts.rAv, &plannedBare.texts.tubesVol,
+          &plannedBare.texts.capacity, &plannedBare.texts.kFactor})
+        EXPECT_EQ(*placeholder, "   - ");
+    EXPECT_FALSE(plannedBare.rMinMm || plannedBare.rAvMm || plannedBare.kFactor || plannedBare.capacityMl)
+        << "a figure not given is not known, never 0";
+}
+
+TEST(ToPlannerRotor, TheLabsRotorsFollowTheCatalogueInTheirOrder)
+{
+    const OwnRotor rotors[] = {{"Zeta", 10000, std::nullopt, 158}, {"Alpha", 20000, std::nullopt, 100}};
+    const auto set = planner::RotorSet::WithOwnRotors(ToPlannerRotors(rotors));
+    const auto all = set.all();
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(all[all.size() - 2].name, "Zeta");
+    EXPECT_EQ(all.back().name, "Alpha");
+    EXPECT_EQ(set.ofMaker("my rotors").size(), 2u);
+}
+
+} // namespace
+} // namespace rotaglen::rotorstore

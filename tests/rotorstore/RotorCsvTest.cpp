@@ -1,0 +1,129 @@
+// The CSV the command-line tool exports and both front ends import: RFC 4180 both ways, and every
+// bad row named by its number, as a spreadsheet numbers it.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rotorstore/RotorCsv.h"
+
+namespace rotaglen::rotorstore {
+namespace {
+
+const std::string kHeader = "rotor,max_speed,max_rcf,r_max,r_min,r_av,tubes,capacity,k_factor\r\n";
+
+TEST(RotorsCsv, WritesTheHeaderAndOneRowARotorQuotingOnlyWhereNeeded)
+{
+    const std::vector<OwnRotor> rotors = {
+        {"Lab JA-10", 10000, 17000.0, 158, 50.0, 100.5, std::string("6 x 500"), 3000.0, 2000.5},
+        {"Bare", 20000, std::nullopt, 71.6},
+        {"Rotor \"B\", left bay", 5000, std::nullopt, 120, std::nullopt, std::nullopt,
+         std::string("4, 250 ml")},
+    };
+    EXPECT_EQ(RotorsCsv(rotors), kHeader + "Lab JA-10,10000,17000,158,50,100.5,6 x 500,3000,2000.5\r\n"
+                                           "Bare,20000,,71.6,,,,,\r\n"
+                                           "\"Rotor \"\"B\"\", left bay\",5000,,120,,,\"4, 250 ml\",,\r\n");
+    EXPECT_EQ(RotorsCsv({}), kHeader);
+}
+
+TEST(RotorsCsv, ReadsBackWhatItWrote)
+{
+    const std::vector<OwnRotor> rotors = {
+        {"Lab JA-10", 10000, 17000.0, 158, 50.0, 100.5, std::string("6 x 500"), 3000.0, 2000.5},
+        {"Awkward \"figures\", too", 12345.6789, std::nullopt, 0.1 + 0.2, std::nullopt, 0.2, std::nullopt,
+         std::nullopt, 1e-3},
+        {"\xC2\xB5-rotor", 7000, 5000.0, 107, 35.2},
+    };
+    const auto parsed = ParseRotorsCsv(RotorsCsv(rotors));
+    ASSERT_TRUE(parsed.ok()) << parsed.failure().reason;
+    ASSERT_EQ(parsed->size(), rotors.size());
+    for (std::size_t i = 0; i < rotors.size(); ++i) {
+        EXPECT_EQ((*parsed)[i].rotor, rotors[i]) << "row " << i + 2;
+        EXPECT_EQ((*parsed)[i].row, i + 2);
+    }
+}
+
+TEST(ParseRotorsCsv, TakesColumnsInAnyOrderLeftOutOptionalOnesLfEndsAndAByteOrderMark)
+{
+    const auto parsed = ParseRotorsCsv("\xEF\xBB\xBFR_Max,Rotor,Max_Speed\n"
+                                       "158,\"Lab\nJA-10\",10000\n"
+                                       "\n"
+                                       "71.6,Bare,20000");
+    ASSERT_FALSE(parsed.ok()) << "a line break in a name is refused even when CSV can carry it";
+    EXPECT_EQ(parsed.failure().row, 2u);
+
+    const auto good =
+        ParseRotorsCsv("\xEF\xBB\xBFR_Max,Rotor,Max_Speed\n158,Lab JA-10,10000\n\n71.6,Bare,20000");
+    ASSERT_TRUE(good.ok()) << good.failure().reason;
+    ASSERT_EQ(good->size(), 2u);
+    EXPECT_EQ((*good)[0].rotor, (OwnRotor{"Lab JA-10", 10000, std::nullopt, 158}));
+    EXPECT_EQ((*good)[1].rotor, (OwnRotor{"Bare", 20000, std::nullopt, 71.6}));
+    EXPECT_EQ((*good)[1].row, 4u) << "the blank line is a row in a spreadsheet";
+
+    const auto headerOnly = ParseRotorsCsv(kHeader);
+    ASSERT_TRUE(headerOnly.ok());
+    EXPECT_TRUE(headerOnly->empty());
+}
+
+struct BadCsvCase {
+    const char* name;
+    std::string text;
+    std::size_t row;
+    std::optional<Field> field;
+    const char* reasonPart;
+};
+
+const std::string kGoodRow = "Lab A,10000,,158,,,,,\r\n";
+
+const BadCsvCase kBadCsvCases[] = {
+    {"Empty", "", 1, std::nullopt, "the file is empty"},
+    {"OnlyBlankLines", "\r\n\r\n", 1, std::nullopt, "the file is empty"},
+    {"UnknownColumn", "rotor,max_speed,r_max,colour\r\nA,1,1,red\r\n", 1, std::nullopt,
+     "unknown column \"colour\""},
+    {"ColumnTwice", "rotor,max_speed,r_max,r_max\r\n", 1, std::nullopt, "r_max is given twice"},
+    {"NoRMaxColumn", "rotor,max_speed\r\nA,10000\r\n", 1, std::nullopt, "no column r_max"},
+    {"DataWithoutHeader", "Lab A,10000,,158,,,,,\r\n", 1, std::nullopt, "unknown column \"Lab A\""},
+    {"TooFewFields", kHeader + kGoodRow + "Lab B,10000,158\r\n", 3, std::nullopt,
+     "3 fields where the header names 9"},
+    {"TooManyFields", kHeader + "Lab B,10000,,158,,,,,,\r\n", 2, std::nullopt, "10 fields"},
+    {"BadFigureInThirdRow", kHeader + kGoodRow + "Lab B,12 000,,158,,,,,\r\n", 3, Field::MaxSpeed,
+     "row 3: max speed \"12 000\" is not a number"},
+    {"RadiiOutOfOrder", kHeader + kGoodRow + "Lab B,10000,,158,160,,,,\r\n", 3, Field::RMin,
+     "row 3: R min must be below R max"},
+    {"MaxRcfTooHigh", kHeader + "Lab B,10000,20000,158,,,,,\r\n", 2, Field::MaxRcf,
+     "row 2: max RCF 20000 x g"},
+    {"CatalogueName", kHeader + kGoodRow + "sS-34,10000,,158,,,,,\r\n", 3, Field::Name, "catalogue's SS-34"},
+    {"NameTwiceIgnoringCaseAndBlanks", kHeader + kGoodRow + "x,1000,,100,,,,,\r\nlab a,10000,,158,,,,,\r\n",
+     4, Field::Name, "the name \"lab a\" is given twice (rows 2 and 4)"},
+    {"LineBreakInQuotedTubes", kHeader + "Lab A,10000,,158,,,\"6 x\r\n500\",,\r\n", 2, Field::Tubes,
+     "line breaks"},
+    {"QuoteNotClosed", kHeader + "\"Lab A,10000,,158,,,,,\r\n", 2, std::nullopt,
+     "quoted field is not closed"},
+    {"TextAfterClosingQuote", kHeader + "\"Lab\" A,10000,,158,,,,,\r\n", 2, std::nullopt,
+     "after the closing quote"},
+    {"QuoteInsideField", kHeader + "Lab \"A\",10000,,158,,,,,\r\n", 2, std::nullopt, "quote inside a field"},
+};
+
+class BadCsvTest : public ::testing::TestWithParam<BadCsvCase> {};
+
+TEST_P(BadCsvTest, RefusesTheWholeTextNamingTheRow)
+{
+    const BadCsvCase& c = GetParam();
+    const auto parsed = ParseRotorsCsv(c.text);
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_EQ(parsed.failure().problem, Problem::BadRotor);
+    EXPECT_EQ(parsed.failure().row, c.row);
+    EXPECT_EQ(parsed.failure().field, c.field);
+    EXPECT_TRUE(parsed.failure().reason.starts_with("row " + std::to_string(c.row) + ": "))
+        << parsed.failure().reason;
+    EXPECT_NE(parsed.failure().reason.find(c.reasonPart), std::string::npos) << parsed.failure().reason;
+    EXPECT_EQ(parsed.failure().reason.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, BadCsvTest, ::testing::ValuesIn(kBadCsvCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace rotaglen::rotorstore

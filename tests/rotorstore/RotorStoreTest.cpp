@@ -1,0 +1,500 @@
+// The store of the lab's rotors: adds, edits and removes that change exactly what they say or
+// nothing, imports all or none, and files it must not touch left byte for byte as they were.
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TempDataHome.h"
+#include "rotorstore/RotorCsv.h"
+#include "rotorstore/RotorStore.h"
+
+namespace rotaglen::rotorstore {
+namespace {
+
+using testing::TempDataHome;
+
+std::vector<std::string> Names(const RotorStore& store)
+{
+    const auto rotors = store.rotors();
+    EXPECT_TRUE(rotors.ok()) << rotors.failure().reason;
+    std::vector<std::string> names;
+    if (rotors)
+        for (const auto& rotor : *rotors)
+            names.push_back(rotor.name);
+    return names;
+}
+
+OwnRotor Simple(std::string name, double speedRpm = 10000, double rMaxMm = 158)
+{
+    return OwnRotor{std::move(name), speedRpm, std::nullopt, rMaxMm};
+}
+
+void Sql(const std::filesystem::path& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+class RotorStoreTest : public TempDataHome {};
+
+TEST_F(RotorStoreTest, NoStoreYetIsNoRotorsAndOnlyAnAddCreatesIt)
+{
+    RotorStore store;
+    EXPECT_EQ(store.path(), storePath()) << "found under $XDG_DATA_HOME/rotaglen/";
+    const auto rotors = store.rotors();
+    ASSERT_TRUE(rotors.ok()) << rotors.failure().reason;
+    EXPECT_TRUE(rotors->empty());
+    EXPECT_FALSE(store.changeStamp().exists);
+    EXPECT_EQ(store.remove("Bench A").failure().problem, Problem::NoSuchRotor);
+    EXPECT_EQ(store.edit("Bench A", Simple("Bench B")).failure().problem, Problem::NoSuchRotor);
+    const auto exported = store.exportCsv();
+    ASSERT_TRUE(exported.ok());
+    EXPECT_EQ(*exported, RotorsCsv({}));
+    EXPECT_FALSE(store.add(Simple("Bench A", -1)).ok());
+    EXPECT_FALSE(store.importCsv("rotor,max_speed,r_max\r\nBench A,fast,158\r\n").ok());
+    EXPECT_FALSE(std::filesystem::exists(storeFolder()))
+        << "reading, removing, editing or a refused add created something";
+
+    ASSERT_TRUE(store.add(Simple("Bench A")).ok());
+    EXPECT_TRUE(std::filesystem::is_regular_file(storePath()));
+    EXPECT_EQ(Names(store), std::vector<std::string>{"Bench A"});
+}
+
+TEST_F(RotorStoreTest, TheStoreLivesUnderXdgDataHomeElseUnderTheHomeFolder)
+{
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    const struct {
+        const char* xdgDataHome; // nullptr: not set
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"/data/lab", "/home/ana", "/data/lab/rotaglen/rotors.sqlite"},
+        {nullptr, "/home/ana", "/home/ana/.local/share/rotaglen/rotors.sqlite"},
+        {"", "/home/ana", "/home/ana/.local/share/rotaglen/rotors.sqlite"},
+        // A relative XDG_DATA_HOME is to be ignored: it would put the store wherever the tool was run.
+        {"data", "/home/ana", "/home/ana/.local/share/rotaglen/rotors.sqlite"},
+    };
+    for (const auto& c : cases) {
+        if (c.xdgDataHome)
+            ::setenv("XDG_DATA_HOME", c.xdgDataHome, 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        ::setenv("HOME", c.home, 1);
+        EXPECT_EQ(RotorStore::DefaultPath(), std::filesystem::path(c.expected))
+            << "XDG_DATA_HOME " << (c.xdgDataHome ? c.xdgDataHome : "unset");
+    }
+    if (home)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+}
+
+TEST_F(RotorStoreTest, TheFirstAddCreatesTheFolderAndFileWithTheUsersUmask)
+{
+    using std::filesystem::perms;
+    struct UmaskCase {
+        mode_t umask;
+        perms folder, file;
+    };
+    // 002 is where SQLite's own 0644 would differ: a group that shares the store must keep writing it.
+    const UmaskCase cases[] = {
+        {022, perms(0755), perms(0644)}, {002, perms(0775), perms(0664)}, {077, perms(0700), perms(0600)}};
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(storeFolder());
+        const mode_t previous = ::umask(c.umask);
+        const auto added = RotorStore().add(Simple("Bench A"));
+        ::umask(previous);
+        ASSERT_TRUE(added.ok()) << added.failure().reason;
+        EXPECT_EQ(std::filesystem::status(storeFolder()).permissions(), c.folder) << "umask " << c.umask;
+        EXPECT_EQ(std::filesystem::status(storePath()).permissions(), c.file) << "umask " << c.umask;
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(storeFolder()))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"rotors.sqlite"}) << "nothing left beside the store";
+    }
+}
+
+TEST_F(RotorStoreTest, MakingTheStoreClearsWhatAWriterKilledWhileMakingItLeft)
+{
+    // Half-made stores beside the path: one a killed writer left an hour ago, one another process
+    // is making right now.
+    const auto stale = storeFolder() / "rotors.sqlite.new-4242-0123abcd";
+    const auto staleJournal = storeFolder() / "rotors.sqlite.new-4242-0123abcd-journal";
+    const auto inProgress = storeFolder() / "rotors.sqlite.new-4343-4567ef01";
+    const auto unrelated = storeFolder() / "notes.txt";
+    for (const auto& file : {stale, staleJournal, inProgress, unrelated})
+        Write(file, "");
+    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& file : {stale, staleJournal, unrelated})
+        std::filesystem::last_write_time(file, anHourAgo);
+
+    ASSERT_TRUE(RotorStore().add(Simple("Bench A")).ok());
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_FALSE(std::filesystem::exists(staleJournal));
+    EXPECT_TRUE(std::filesystem::exists(inProgress)) << "another process's work in progress was removed";
+    EXPECT_TRUE(std::filesystem::exists(unrelated));
+}
+
+TEST_F(RotorStoreTest, AnEmptyFileIsAStoreWithNoRotorsYet)
+{
+    Write(storePath(), "");
+    RotorStore store;
+    EXPECT_TRUE(Names(store).empty());
+    ASSERT_TRUE(store.add(Simple("Bench A")).ok());
+    EXPECT_EQ(Names(store), std::vector<std::string>{"Bench A"});
+}
+
+struct AddCase {
+    const char* name;
+    OwnRotor rotor;
+    std::optional<Field> refused;
+    const char* reasonPart = "";
+    const char* keptAs = ""; // the name as kept, when kept
+};
+
+const AddCase kAddCases[] = {
+    {"Minimal", Simple("Bench B"), std::nullopt, "", "Bench B"},
+    {"BlanksAroundTheNameDropped", Simple("  Bench B \t"), std::nullopt, "", "Bench B"},
+    {"AllFigures",
+     {"Bench B", 10000, 17000.0, 158, 50.0, 100.0, std::string("6 x 500"), 3000.0, 2000.0},
+     std::nullopt,
+     "",
+     "Bench B"},
+    {"NameTakenExactly", Simple("Bench A"), Field::Name, "a rotor named \"Bench A\" is already in My rotors"},
+    {"NameTakenIgnoringCase", Simple("BENCH a"), Field::Name, "already in My rotors"},
+    {"NameTakenIgnoringBlanks", Simple("Ben chA"), Field::Name, "already in My rotors"},
+    {"CatalogueName", Simple("type 70ti"), Field::Name, "catalogue's Type 70Ti"},
+    {"NoName", Simple(""), Field::Name, "needs a name"},
+    {"ZeroSpeed", Simple("Bench B", 0), Field::MaxSpeed, "above 0"},
+    {"InfiniteRadius", Simple("Bench B", 10000, 1.0 / 0.0), Field::RMax, "above 0, not infinite"},
+    {"RAvNotBelowRMax",
+     {"Bench B", 10000, std::nullopt, 158, std::nullopt, 158.0},
+     Field::RAv,
+     "below R max"},
+    {"MaxRcfTypo",
+     {"Bench B", 10000, 176486.0, 158},
+     Field::MaxRcf,
+     "max RCF 176486 x g is more than 1 % above the 17648 x g that 10000 rpm at R max 158 mm give"},
+};
+
+class RotorStoreAddTest : public TempDataHome, public ::testing::WithParamInterface<AddCase> {};
+
+TEST_P(RotorStoreAddTest, KeepsTheRotorOrRefusesItChangingNothing)
+{
+    const AddCase& c = GetParam();
+    RotorStore store;
+    ASSERT_TRUE(store.add(Simple("Bench A")).ok());
+    const auto before = store.rotors().value();
+    const ChangeStamp stampBefore = store.changeStamp();
+
+    const auto added = store.add(c.rotor);
+    if (!c.refused) {
+        ASSERT_TRUE(added.ok()) << added.failure().reason;
+        const auto after = store.rotors().value();
+        ASSERT_EQ(after.size(), 2u);
+        EXPECT_EQ(after[0], before[0]);
+        OwnRotor expected = c.rotor;
+        expected.name = c.keptAs;
+        EXPECT_EQ(after[1], expected) << "kept as given, in the order added";
+        EXPECT_NE(store.changeStamp(), stampBefore);
+        return;
+    }
+    ASSERT_FALSE(added.ok());
+    EXPECT_EQ(added.failure().problem, Problem::BadRotor);
+    EXPECT_EQ(added.failure().field, c.refused);
+    EXPECT_NE(added.failure().reason.find(c.reasonPart), std::string::npos) << added.failure().reason;
+    EXPECT_EQ(store.rotors().value(), before);
+    EXPECT_EQ(store.changeStamp(), stampBefore) << "a refused add wrote to the store";
+}
+
+INSTANTIATE_TEST_SUITE_P(Adds, RotorStoreAddTest, ::testing::ValuesIn(kAddCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RotorStoreTest, EditReplacesTheRotorInItsPlaceOrChangesNothing)
+{
+    RotorStore store;
+    for (const char* name : {"Bench A", "Bench B", "Bench C"})
+        ASSERT_TRUE(store.add(Simple(name)).ok());
+
+    const OwnRotor faster{"Bench B", 12000, 20000.0, 158, 40.0, 90.0, std::string("4 x 250"), 1000.0, 900.0};
+    ASSERT_TRUE(store.edit("bench b", faster).ok());
+    auto rotors = store.rotors().value();
+    EXPECT_EQ(rotors[1], faster) << "found ignoring case, kept in its place";
+
+    ASSERT_TRUE(store.edit("Bench B", Simple("BENCH B")).ok()) << "its own name in another case";
+    ASSERT_TRUE(store.edit("BENCH B", Simple("Spare rotor")).ok());
+    EXPECT_EQ(Names(store), (std::vector<std::string>{"Bench A", "Spare rotor", "Bench C"}));
+
+    const auto before = store.rotors().value();
+    const struct {
+        const char* name;
+        const char* editing;
+        OwnRotor changed;
+        Problem problem;
+        std::optional<Field> field;
+    } refusals[] = {
+        {"RenamedOntoAnother", "Spare rotor", Simple("bench c"), Problem::BadRotor, Field::Name},
+        {"RenamedOntoTheCatalogue", "Spare rotor", Simple("SW41Ti"), Problem::BadRotor, Field::Name},
+        {"BadFigure", "Spare rotor", Simple("Spare rotor", -1), Problem::BadRotor, Field::MaxSpeed},
+        {"NoSuchRotor", "Bench Z", Simple("Bench Z"), Problem::NoSuchRotor, std::nullopt},
+    };
+    for (const auto& r : refusals) {
+        const auto edited = store.edit(r.editing, r.changed);
+        ASSERT_FALSE(edited.ok()) << r.name;
+        EXPECT_EQ(edited.failure().problem, r.problem) << r.name;
+        EXPECT_EQ(edited.failure().field, r.field) << r.name << ": " << edited.failure().reason;
+        EXPECT_EQ(store.rotors().value(), before) << r.name;
+    }
+}
+
+TEST_F(RotorStoreTest, RemoveTakesOutOneRotorFoundIgnoringCaseAndBlanks)
+{
+    RotorStore store;
+    for (const char* name : {"Bench A", "Bench B", "Bench C"})
+        ASSERT_TRUE(store.add(Simple(name)).ok());
+    ASSERT_TRUE(store.remove("benchb").ok());
+    EXPECT_EQ(Names(store), (std::vector<std::string>{"Bench A", "Bench C"}));
+    const auto again = store.remove("Bench B");
+    ASSERT_FALSE(again.ok());
+    EXPECT_EQ(again.failure().problem, Problem::NoSuchRotor);
+    EXPECT_NE(again.failure().reason.find("no rotor named \"Bench B\""), std::string::npos);
+    ASSERT_TRUE(store.add(Simple("Bench B")).ok()) << "a removed name is free again";
+    EXPECT_EQ(Names(store), (std::vector<std::string>{"Bench A", "Bench C", "Bench B"}));
+}
+
+TEST_F(RotorStoreTest, ImportAddsEveryRowOrNone)
+{
+    RotorStore store;
+    ASSERT_TRUE(store.add(Simple("Bench A")).ok());
+    const std::string header = "rotor,max_speed,r_max,tubes\r\n";
+    const std::string good = "Import 1,10000,158,6 x 50\r\nImport 2,20000,100,\r\n";
+
+    const struct {
+        const char* name;
+        std::string csv;
+        std::size_t row;
+        std::optional<Field> field;
+    } refusals[] = {
+        {"NameInTheStore", header + good + "BENCH A,10000,158,\r\n", 4, Field::Name},
+        {"BadFigureInTheLastRow", header + good + "Import 3,10000,-158,\r\n", 4, Field::RMax},
+        {"BadFirstRow", header + "Import 0,fast,158,\r\n" + good, 2, Field::MaxSpeed},
+        {"BrokenQuoting", header + good + "\"Import 3,10000,158,\r\n", 4, std::nullopt},
+    };
+    for (const auto& r : refusals) {
+        const ChangeStamp before = store.changeStamp();
+        const auto imported = store.importCsv(r.csv);
+        ASSERT_FALSE(imported.ok()) << r.name;
+        EXPECT_EQ(imported.failure().problem, Problem::BadRotor) << r.name;
+        EXPECT_EQ(imported.failure().row, r.row) << r.name << ": " << imported.failure().reason;
+        EXPECT_TRUE(imported.failure().reason.starts_with("row " + std::to_string(r.row) + ": "))
+            << imported.failure().reason;
+        EXPECT_EQ(imported.failure().field, r.field) << r.name;
+        EXPECT_EQ(Names(store), std::vector<std::string>{"Bench A"}) << r.name << ": rows were kept";
+        EXPECT_EQ(store.changeStamp(), before) << r.name;
+    }
+
+    const auto imported = store.importCsv(header + good);
+    ASSERT_TRUE(imported.ok()) << imported.failure().reason;
+    EXPECT_EQ(*imported, 2u);
+    EXPECT_EQ(Names(store), (std::vector<std::string>{"Bench A", "Import 1", "Import 2"}));
+    EXPECT_EQ(store.rotors().value()[1].tubes, std::optional<std::string>("6 x 50"));
+}
+
+TEST_F(RotorStoreTest, ExportThenImportGivesTheSameRotors)
+{
+    RotorStore store;
+    const std::vector<OwnRotor> rotors = {
+        {"Lab JA-10", 10000, 17000.0, 158, 50.0, 100.5, std::string("6 x 500"), 3000.0, 2000.5},
+        Simple("Bare"),
+        {"Quotes \"and\", commas", 12345.6789, std::nullopt, 0.1 + 0.2, std::nullopt, 0.2,
+         std::string("a,\"b\"")},
+    };
+    for (const auto& rotor : rotors)
+        ASSERT_TRUE(store.add(rotor).ok());
+    const auto csv = store.exportCsv();
+    ASSERT_TRUE(csv.ok());
+
+    RotorStore other(home() / "elsewhere" / "rotors.sqlite");
+    const auto imported = other.importCsv(*csv);
+    ASSERT_TRUE(imported.ok()) << imported.failure().reason;
+    EXPECT_EQ(other.rotors().value(), rotors);
+    EXPECT_EQ(other.exportCsv().value(), *csv);
+}
+
+TEST_F(RotorStoreTest, TheChangeStampMovesWithEveryWriteAndOnlyThen)
+{
+    RotorStore window;
+    const ChangeStamp none = window.changeStamp();
+    ASSERT_TRUE(RotorStore().add(Simple("Bench A")).ok()) << "another writer";
+    const ChangeStamp one = window.changeStamp();
+    EXPECT_NE(one, none);
+    EXPECT_TRUE(one.problem.empty()) << one.problem;
+    EXPECT_EQ(window.changeStamp(), one) << "nothing changed, nothing to reload";
+    (void)window.rotors();
+    EXPECT_EQ(window.changeStamp(), one) << "reading is no change";
+
+    const std::string command = std::string(ROTORSTORE_WRITER) + " Other 1 > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "another process";
+    const ChangeStamp two = window.changeStamp();
+    EXPECT_NE(two, one);
+
+    ASSERT_TRUE(RotorStore().remove("Bench A").ok());
+    const ChangeStamp three = window.changeStamp();
+    EXPECT_NE(three, two);
+
+    // The user moves the store away and another program starts a new one with as many changes.
+    std::filesystem::rename(storePath(), home() / "moved.sqlite");
+    for (const char* name : {"X1", "X2"})
+        ASSERT_TRUE(RotorStore().add(Simple(name)).ok());
+    ASSERT_TRUE(RotorStore().remove("X2").ok());
+    EXPECT_NE(window.changeStamp(), three) << "a replaced file is a change";
+
+    Write(storePath(), "not a store");
+    EXPECT_FALSE(window.changeStamp().problem.empty());
+}
+
+TEST_F(RotorStoreTest, ThePlannerGetsTheLabsRotorsOrTheCatalogueAloneWithTheReason)
+{
+    const std::size_t catalogueSize = planner::RotorSet::Catalogue().all().size();
+    RotorStore store;
+    const auto none = LoadPlannerRotors(store);
+    EXPECT_FALSE(none.storeProblem.has_value()) << "no store yet is no problem";
+    EXPECT_EQ(none.rotors.all().size(), catalogueSize);
+
+    ASSERT_TRUE(store.add({"Bench A", 10000, 9000.0, 158}).ok());
+    const auto mine = LoadPlannerRotors(store);
+    ASSERT_EQ(mine.rotors.all().size(), catalogueSize + 1);
+    EXPECT_EQ(mine.rotors.all().back().name, "Bench A");
+    EXPECT_EQ(mine.rotors.all().back().maker, "My rotors");
+    const auto found = mine.rotors.find("bencha");
+    ASSERT_NE(found.rotor, nullptr);
+    EXPECT_EQ(found.rotor->maxRcfG, 9000);
+
+    Write(storePath(), "garbage");
+    const auto broken = LoadPlannerRotors(store);
+    ASSERT_TRUE(broken.storeProblem.has_value());
+    EXPECT_EQ(broken.storeProblem->problem, Problem::StoreUnreadable);
+    EXPECT_EQ(broken.rotors.all().size(), catalogueSize) << "the catalogue keeps working";
+}
+
+struct BadStoreCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* reasonPart;
+    bool unreadable = false; // the store made is then taken every permission
+};
+
+void MakeStoreWithOneRotor(const std::filesystem::path& file)
+{
+    ASSERT_TRUE(RotorStore(file).add(Simple("Bench A")).ok());
+}
+
+const BadStoreCase kBadStores[] = {
+    {"GarbageBytes",
+     [](const auto& file) { TempDataHome::Write(file, std::string(4096, '\x5a') + "rotors? no"); },
+     "not a rotor store"},
+    {"TruncatedHeader", [](const auto& file) { TempDataHome::Write(file, "SQLite format 3"); },
+     "not a rotor store"},
+    {"NewerFormat",
+     [](const auto& file) {
+         MakeStoreWithOneRotor(file);
+         Sql(file, "PRAGMA user_version = 2");
+     },
+     "written by a newer Rotaglen (store format 2; this one reads up to 1)"},
+    {"AnotherProgramsDatabase", [](const auto& file) { Sql(file, "CREATE TABLE notes (text TEXT)"); },
+     "another program's database"},
+    {"RotorsTableGone",
+     [](const auto& file) {
+         MakeStoreWithOneRotor(file);
+         Sql(file, "DROP TABLE rotor");
+     },
+     "damaged"},
+    {"FigureMissing",
+     [](const auto& file) {
+         MakeStoreWithOneRotor(file);
+         Sql(file, "UPDATE rotor SET r_max_mm = 'far'");
+     },
+     "damaged (rotor 1 lacks a figure)"},
+    {"NoReadPermission", MakeStoreWithOneRotor, "no permission to read it", true},
+};
+
+class BadStoreTest : public TempDataHome, public ::testing::WithParamInterface<BadStoreCase> {};
+
+TEST_P(BadStoreTest, IsReportedNamingTheFileAndNeverWritten)
+{
+    const BadStoreCase& c = GetParam();
+    if (c.unreadable && ::geteuid() == 0)
+        GTEST_SKIP() << "running as root, which reads and writes any file whatever its permissions";
+    std::filesystem::create_directories(storeFolder());
+    c.make(storePath());
+    const std::string bytes = Bytes(storePath());
+    const auto modified = std::filesystem::last_write_time(storePath());
+    if (c.unreadable)
+        std::filesystem::permissions(storePath(), std::filesystem::perms::none);
+
+    RotorStore store;
+    const auto rotors = store.rotors();
+    ASSERT_FALSE(rotors.ok());
+    const Failure& failure = rotors.failure();
+    EXPECT_EQ(failure.problem, Problem::StoreUnreadable);
+    EXPECT_TRUE(failure.reason.starts_with(storePath().string() + ": ")) << failure.reason;
+    EXPECT_NE(failure.reason.find(c.reasonPart), std::string::npos) << failure.reason;
+    EXPECT_EQ(failure.reason.find('\n'), std::string::npos);
+
+    const std::pair<const char*, Status> writes[] = {
+        {"add", store.add(Simple("Bench B"))},
+        {"edit", store.edit("Bench A", Simple("Bench B"))},
+        {"remove", store.remove("Bench A")},
+    };
+    for (const auto& [what, written] : writes) {
+        ASSERT_FALSE(written.ok()) << what;
+        EXPECT_EQ(written.failure().problem, Problem::StoreUnreadable) << what;
+        EXPECT_EQ(written.failure().reason, failure.reason) << what;
+    }
+    const auto imported = store.importCsv("rotor,max_speed,r_max\r\nBench B,10000,158\r\n");
+    ASSERT_FALSE(imported.ok());
+    EXPECT_EQ(imported.failure().problem, Problem::StoreUnreadable);
+    EXPECT_FALSE(store.exportCsv().ok());
+
+    std::filesystem::permissions(storePath(), std::filesystem::perms(0644));
+    EXPECT_TRUE(Bytes(storePath()) == bytes) << "the file was written";
+    EXPECT_EQ(std::filesystem::last_write_time(storePath()), modified);
+    EXPECT_FALSE(std::filesystem::exists(storePath().string() + "-journal"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadStoreTest, ::testing::ValuesIn(kBadStores),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RotorStoreTest, AStoreThatReadsButCannotBeWrittenRefusesWritesOnly)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "running as root, which writes any file whatever its permissions";
+    RotorStore store;
+    ASSERT_TRUE(store.add(Simple("Bench A")).ok());
+    std::filesystem::permissions(storePath(), std::filesystem::perms(0444));
+    const std::string bytes = Bytes(storePath());
+    EXPECT_EQ(Names(store), std::vector<std::string>{"Bench A"});
+    const auto added = store.add(Simple("Bench B"));
+    ASSERT_FALSE(added.ok());
+    EXPECT_EQ(added.failure().problem, Problem::StoreUnwritable);
+    EXPECT_NE(added.failure().reason.find("no permission to write it"), std::string::npos)
+        << added.failure().reason;
+    EXPECT_TRUE(Bytes(storePath()) == bytes) << "the file was written";
+}
+
+} // namespace
+} // namespace rotaglen::rotorstore

@@ -303,8 +303,9 @@ void AddCompare(CLI::App& app, CommandSet& commands)
             ->type_name("R")
             ->check(CLI::IsMember({"max", "av", "min"}));
     radius->needs(rcf);
-    CLI::Option* maker =
-        sub->add_option("--maker", o->maker, "Only this maker's rotors: beckman or sorvall")->type_name("M");
+    CLI::Option* maker = sub->add_option("--maker", o->maker,
+                                         "Only this maker's rotors: beckman, sorvall or mine (the lab's own)")
+                             ->type_name("M");
     CLI::Option* capacity =
         sub->add_option("--min-capacity", o->minCapacity, "Only rotors holding at least ML ml")
             ->type_name("ML");
@@ -339,7 +340,7 @@ void AddCompare(CLI::App& app, CommandSet& commands)
             query.radius = *NamedRadius(o->radius);
         }
         if (maker->count() > 0)
-            query.maker = MakerNamed(rotors, o->maker);
+            query.maker = MakerNamed(o->maker);
         if (capacity->count() > 0)
             query.minCapacityMl = ReadNumber(o->minCapacity, "--min-capacity", NumberRange::NotNegative);
         if (density->count() > 0)

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli/CommandLineNumbers.h"
@@ -20,8 +21,8 @@ namespace {
 using rotorstore::Field;
 using rotorstore::OwnRotor;
 
-// A list of a lab's rotors is a few kilobytes; a bound keeps `rotor import /dev/zero` from
-// filling the memory before it is refused.
+// A list of a lab's rotors is a few kilobytes; a bound keeps a file given by mistake (a disk
+// image, a log) from filling the memory before it is refused.
 constexpr std::size_t kImportMaxBytes = 16 * 1024 * 1024;
 
 const std::string kMaker(planner::kOwnRotorsMaker);
@@ -154,33 +155,40 @@ std::string Kept(const OwnRotor& rotor, OutputFormat format)
     return report.write(format, true);
 }
 
+// A regular file only: opening a named pipe or a terminal would wait for input that may never
+// come, and a list of rotors is never one.
 std::string ReadInput(const std::string& path)
 {
     const auto failed = [&](int error) {
         return UsageError("cannot read " + Quoted(path) + ": " + std::strerror(error));
     };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw failed(errno);
+    const auto closing = [fd](CommandError error) {
+        ::close(fd);
+        return error;
+    };
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        throw closing(failed(errno));
+    if (!S_ISREG(status.st_mode))
+        throw closing(UsageError(Quoted(path) + " is not a file"));
     std::string text;
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw failed(error);
-        }
+        if (got < 0)
+            throw closing(failed(errno));
         if (got == 0)
             break;
         text.append(buffer, static_cast<std::size_t>(got));
-        if (text.size() > kImportMaxBytes) {
-            ::close(fd);
-            throw UsageError(Quoted(path) + " is larger than " +
-                             std::to_string(kImportMaxBytes / 1024 / 1024) + " MB: not a list of rotors");
-        }
+        if (text.size() > kImportMaxBytes)
+            throw closing(UsageError(Quoted(path) + " is larger than " +
+                                     std::to_string(kImportMaxBytes / 1024 / 1024) +
+                                     " MB: not a list of rotors"));
     }
     ::close(fd);
     return text;

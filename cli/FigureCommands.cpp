@@ -353,12 +353,10 @@ void AddCompare(CLI::App& app, CommandSet& commands)
             columns.push_back({key, ColumnHeading(key), key == "capacity"});
         Report report(columns);
         for (const CompareRow& row : comparison.rows) {
-            // Checked as figures, so that no "inf" reaches a table or a JSON number.
-            Figure(row.speedRpm, WholeText);
-            Figure(row.rcfAtRMaxG, WholeText);
-            Figure(row.k.value, KFactorText);
-            if (row.minutes)
-                Figure(*row.minutes, MinutesText);
+            // Checked as Figure checks, so that no "inf" reaches a table or a JSON number.
+            if (!std::isfinite(row.speedRpm) || !std::isfinite(row.rcfAtRMaxG) ||
+                !std::isfinite(row.k.value) || (row.minutes && !std::isfinite(*row.minutes)))
+                throw Refused("the result is too large to compute");
             std::vector<Cell> cells;
             const std::vector<std::string> fields = ComparisonFields(row, withMinutes);
             for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -373,14 +371,27 @@ void AddCompare(CLI::App& app, CommandSet& commands)
 
         CommandOutput output;
         if (o->format == OutputFormat::Json) {
+            PrettyJson json;
             if (comparison.leftOut.empty()) {
-                output.out = JsonText(report.jsonArray());
+                report.writeJsonArray(json);
             } else {
-                nlohmann::ordered_json leftOut = nlohmann::ordered_json::array();
-                for (const LeftOut& left : comparison.leftOut)
-                    leftOut.push_back({{"rotor", left.rotor->name}, {"reason", left.reason}});
-                output.out = JsonText({{"rows", report.jsonArray()}, {"left_out", leftOut}});
+                json.beginObject();
+                json.key("rows");
+                report.writeJsonArray(json);
+                json.key("left_out");
+                json.beginArray();
+                for (const LeftOut& left : comparison.leftOut) {
+                    json.beginObject();
+                    json.key("rotor");
+                    json.string(left.rotor->name);
+                    json.key("reason");
+                    json.string(left.reason);
+                    json.endObject();
+                }
+                json.endArray();
+                json.endObject();
             }
+            output.out = json.text();
             return output;
         }
         output.out = o->format == OutputFormat::Csv ? ComparisonCsv(comparison, withMinutes)

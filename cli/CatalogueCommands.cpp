@@ -17,6 +17,8 @@ void AddRotors(CLI::App& app, CommandSet& commands)
     };
     auto options = std::make_shared<Options>();
     CLI::App* sub = app.add_subcommand("rotors", "List the rotors with their specifications as stored");
+    if (!commands.builds(*sub))
+        return;
     CLI::Option* maker = sub->add_option("--maker", options->maker,
                                          "Only this maker's rotors: beckman, sorvall or mine (the lab's own)")
                              ->type_name("M");
@@ -49,6 +51,8 @@ void AddShow(CLI::App& app, CommandSet& commands)
     };
     auto options = std::make_shared<Options>();
     CLI::App* sub = app.add_subcommand("show", "Show one rotor's specifications as stored");
+    if (!commands.builds(*sub))
+        return;
     sub->add_option("ROTOR", options->rotor,
                     "The rotor's name: \"SW 41Ti\", or sw41ti ignoring case and blanks")
         ->required();

@@ -102,6 +102,8 @@ void AddConvert(CLI::App& app, CommandSet& commands)
     };
     auto o = std::make_shared<Options>();
     CLI::App* sub = app.add_subcommand("convert", "RCF to speed, or speed to RCF, at a radius of the rotor");
+    if (!commands.builds(*sub))
+        return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
     CLI::Option* rcf =
         AddSpeedOption(sub, "--rcf", o->rcf, "The RCF in x g at the radius, to find its speed");
@@ -150,6 +152,8 @@ void AddTime(CLI::App& app, CommandSet& commands)
     };
     auto o = std::make_shared<Options>();
     CLI::App* sub = app.add_subcommand("time", "The run time in another rotor that pellets like a given run");
+    if (!commands.builds(*sub))
+        return;
     sub->add_option("FROM_ROTOR", o->from, "The rotor of the run you have: " + std::string(kRotorHelp))
         ->required();
     sub->add_option("MINUTES", o->minutes, "The run's time in minutes")->required();
@@ -204,6 +208,8 @@ void AddPellet(CLI::App& app, CommandSet& commands)
     };
     auto o = std::make_shared<Options>();
     CLI::App* sub = app.add_subcommand("pellet", "How long a particle of S Svedberg units takes to pellet");
+    if (!commands.builds(*sub))
+        return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
     sub->add_option("--svedberg", o->svedberg, "The particle's sedimentation coefficient in Svedberg units")
         ->type_name("S")
@@ -240,6 +246,8 @@ void AddDerate(CLI::App& app, CommandSet& commands)
     };
     auto o = std::make_shared<Options>();
     CLI::App* sub = app.add_subcommand("derate", "The highest speed allowed for a dense sample");
+    if (!commands.builds(*sub))
+        return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
     sub->add_option("--density", o->density, "The sample's density in g/ml")->type_name("D")->required();
     CLI::Option* rated =
@@ -295,6 +303,8 @@ void AddCompare(CLI::App& app, CommandSet& commands)
     auto o = std::make_shared<Options>();
     CLI::App* sub = app.add_subcommand(
         "compare", "Every rotor that can run the job, by the time it takes or by its k factor");
+    if (!commands.builds(*sub))
+        return;
     CLI::Option* rcf = AddSpeedOption(
         sub, "--rcf", o->rcf,
         "Run each rotor at the speed giving G x g at --radius (and the reference run at G x g)");

@@ -220,6 +220,8 @@ void AddAdd(CLI::App* group, CommandSet& commands, rotorstore::RotorStore store)
     auto o = std::make_shared<Options>();
     CLI::App* sub =
         group->add_subcommand("add", "Add one of the lab's rotors, checked as the planner needs it");
+    if (!commands.builds(*sub))
+        return;
     sub->add_option("NAME", o->name, "Its name, unlike any catalogue rotor's")->required();
     AddFigureOptions(sub, o->figures, true);
     AddFormatOption(sub, o->format);
@@ -244,6 +246,8 @@ void AddEdit(CLI::App* group, CommandSet& commands, rotorstore::RotorStore store
     auto o = std::make_shared<Options>();
     CLI::App* sub = group->add_subcommand(
         "edit", "Change one of the lab's rotors: the figures given, the others as they were");
+    if (!commands.builds(*sub))
+        return;
     sub->add_option("NAME", o->name, "Its name, ignoring case and blanks")->required();
     CLI::Option* rename = sub->add_option("--name", o->newName, "A new name for it")->type_name("NEW");
     AddFigureOptions(sub, o->figures, false);
@@ -269,6 +273,8 @@ void AddRemove(CLI::App* group, CommandSet& commands, rotorstore::RotorStore sto
 {
     auto name = std::make_shared<std::string>();
     CLI::App* sub = group->add_subcommand("remove", "Remove one of the lab's rotors");
+    if (!commands.builds(*sub))
+        return;
     sub->add_option("NAME", *name, "Its name, ignoring case and blanks")->required();
     commands.add(sub, [name, store]() mutable {
         // The name as it was kept, for the message; the store itself finds the rotor again.
@@ -289,6 +295,8 @@ void AddImport(CLI::App* group, CommandSet& commands, rotorstore::RotorStore sto
     auto file = std::make_shared<std::string>();
     CLI::App* sub = group->add_subcommand(
         "import", "Add every rotor of a CSV file written by rotor export --format csv, or none");
+    if (!commands.builds(*sub))
+        return;
     sub->add_option("FILE", *file, "The CSV file: a header row naming the columns, one rotor a row")
         ->required();
     commands.add(sub, [file, store]() mutable {
@@ -304,6 +312,8 @@ void AddExport(CLI::App* group, CommandSet& commands, rotorstore::RotorStore sto
 {
     auto format = std::make_shared<OutputFormat>(OutputFormat::Table);
     CLI::App* sub = group->add_subcommand("export", "The lab's rotors with their figures as they were given");
+    if (!commands.builds(*sub))
+        return;
     AddFormatOption(sub, *format);
     commands.add(sub, [format, store]() {
         const std::vector<OwnRotor> rotors = Done(store.rotors());

@@ -113,6 +113,8 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
         if (loaded && loaded->storeProblem)
             err << kProgram << ": " << OneLine(loaded->storeProblem->reason, kMessageMax) << "\n";
     };
+    if (!args.empty() && !args.front().starts_with("-"))
+        commands.buildOnly(args.front());
     AddCatalogueCommands(app, commands);
     AddFigureCommands(app, commands);
     AddRotorCommands(app, commands, store);

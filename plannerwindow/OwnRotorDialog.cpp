@@ -106,15 +106,21 @@ void OwnRotorDialog::showProblem(const std::optional<Failure>& failure)
         box->unmark();
     note_->clear();
     note_->setVisible(false);
-    if (!failure)
-        return;
-    const QString reason = ToQString(failure->reason);
-    if (failure->field) {
-        box(*failure->field)->mark(reason);
-        return;
+    if (failure) {
+        const QString reason = ToQString(failure->reason);
+        if (failure->field) {
+            box(*failure->field)->mark(reason);
+        } else {
+            note_->setText(reason);
+            note_->setVisible(true);
+        }
     }
-    note_->setText(reason);
-    note_->setVisible(true);
+    // Taller by a note's lines, rather than squeezing the lines above it; the user's width is kept.
+    layout()->activate();
+    const int needed =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height();
+    if (needed > height())
+        resize(width(), needed);
 }
 
 void OwnRotorDialog::recheck()

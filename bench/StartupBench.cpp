@@ -3,7 +3,10 @@
 // runs. The programs are started with the first-frame probe preloaded; the platform (xcb, offscreen)
 // is whatever QT_QPA_PLATFORM says.
 //
-//   rotaglen_startup_bench [--runs N] [--warmup N] [main-program [bare-program]]
+//   rotaglen_startup_bench [--runs N] [--warmup N] [--targets TIME,MEMORY] [main-program [bare-program]]
+//
+// The targets are the ratios the program is held to, printed beside the measured ones: the
+// calculator's 1.25x and 1.10x unless others are given.
 
 #include <algorithm>
 #include <cerrno>
@@ -169,7 +172,9 @@ struct Series {
 
 int usage(const char* self)
 {
-    std::fprintf(stderr, "usage: %s [--runs N] [--warmup N] [main-program [bare-program]]\n", self);
+    std::fprintf(stderr,
+                 "usage: %s [--runs N] [--warmup N] [--targets TIME,MEMORY] [main-program [bare-program]]\n",
+                 self);
     return 2;
 }
 
@@ -179,10 +184,15 @@ int main(int argc, char** argv)
 {
     int runs = 21;
     int warmup = 3;
+    double timeTarget = 1.25, memoryTarget = 1.10;
     std::vector<std::string> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if ((argument == "--runs" || argument == "--warmup") && i + 1 < argc) {
+        if (argument == "--targets" && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%lf,%lf", &timeTarget, &memoryTarget) != 2 || timeTarget <= 0 ||
+                memoryTarget <= 0)
+                return usage(argv[0]);
+        } else if ((argument == "--runs" || argument == "--warmup") && i + 1 < argc) {
             const int value = std::atoi(argv[++i]);
             if (value < 0 || (argument == "--runs" && value < 1))
                 return usage(argv[0]);
@@ -231,7 +241,7 @@ int main(int argc, char** argv)
     const double memoryRatio = rotaglen.medianOf(&Run::peakRssMiB) / bare.medianOf(&Run::peakRssMiB);
     const double selfMemoryRatio =
         rotaglen.medianOf(&Run::selfPeakRssMiB) / bare.medianOf(&Run::selfPeakRssMiB);
-    std::printf("  %-12s %10.2fx %9.2fx %13.2fx   targets <= 1.25x, <= 1.10x\n", "ratio", timeRatio,
-                memoryRatio, selfMemoryRatio);
+    std::printf("  %-12s %10.2fx %9.2fx %13.2fx   targets <= %.2fx, <= %.2fx\n", "ratio", timeRatio,
+                memoryRatio, selfMemoryRatio, timeTarget, memoryTarget);
     return 0;
 }

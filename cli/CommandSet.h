@@ -67,9 +67,22 @@ public:
     }
     const planner::RotorSet& rotors() const { return rotors_(); }
 
+    // Only the subcommand named on the command line gets its options: a run never needs the
+    // others', and building them all would cost every run more than its own work. The others
+    // are there by name and description, for the tool's --help and for a mistyped name.
+    void buildOnly(std::string name) { only_ = std::move(name); }
+    bool builds(const CLI::App& subcommand) const
+    {
+        const CLI::App* top = &subcommand;
+        while (top->get_parent() != nullptr && top->get_parent()->get_parent() != nullptr)
+            top = top->get_parent();
+        return only_.empty() || top->get_name() == only_;
+    }
+
 private:
     std::function<const planner::RotorSet&()> rotors_;
     std::vector<std::pair<const CLI::App*, CommandAction>> actions_;
+    std::string only_;
 };
 
 // --format table|csv|json, on every subcommand that writes figures.

@@ -102,6 +102,8 @@ void AddConvert(CLI::App& app, CommandSet& commands)
     };
     auto o = std::make_shared<Options>();
     CLI::App* sub = app.add_subcommand("convert", "RCF to speed, or speed to RCF, at a radius of the rotor");
+    if (!commands.builds(*sub))
+        return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
     CLI::Option* rcf =
         AddSpeedOption(sub, "--rcf", o->rcf, "The RCF in x g at the radius, to find its speed");
@@ -150,6 +152,8 @@ void AddTime(CLI::App& app, CommandSet& commands)
     };
     auto o = std::make_shared<Options>();
     CLI::App* sub = app.add_subcommand("time", "The run time in another rotor that pellets like a given run");
+    if (!commands.builds(*sub))
+        return;
     sub->add_option("FROM_ROTOR", o->from, "The rotor of the run you have: " + std::string(kRotorHelp))
         ->required();
     sub->add_option("MINUTES", o->minutes, "The run's time in minutes")->required();
@@ -204,6 +208,8 @@ void AddPellet(CLI::App& app, CommandSet& commands)
     };
     auto o = std::make_shared<Options>();
     CLI::App* sub = app.add_subcommand("pellet", "How long a particle of S Svedberg units takes to pellet");
+    if (!commands.builds(*sub))
+        return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
     sub->add_option("--svedberg", o->svedberg, "The particle's sedimentation coefficient in Svedberg units")
         ->type_name("S")
@@ -240,6 +246,8 @@ void AddDerate(CLI::App& app, CommandSet& commands)
     };
     auto o = std::make_shared<Options>();
     CLI::App* sub = app.add_subcommand("derate", "The highest speed allowed for a dense sample");
+    if (!commands.builds(*sub))
+        return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
     sub->add_option("--density", o->density, "The sample's density in g/ml")->type_name("D")->required();
     CLI::Option* rated =
@@ -295,6 +303,8 @@ void AddCompare(CLI::App& app, CommandSet& commands)
     auto o = std::make_shared<Options>();
     CLI::App* sub = app.add_subcommand(
         "compare", "Every rotor that can run the job, by the time it takes or by its k factor");
+    if (!commands.builds(*sub))
+        return;
     CLI::Option* rcf = AddSpeedOption(
         sub, "--rcf", o->rcf,
         "Run each rotor at the speed giving G x g at --radius (and the reference run at G x g)");
@@ -303,8 +313,9 @@ void AddCompare(CLI::App& app, CommandSet& commands)
             ->type_name("R")
             ->check(CLI::IsMember({"max", "av", "min"}));
     radius->needs(rcf);
-    CLI::Option* maker =
-        sub->add_option("--maker", o->maker, "Only this maker's rotors: beckman or sorvall")->type_name("M");
+    CLI::Option* maker = sub->add_option("--maker", o->maker,
+                                         "Only this maker's rotors: beckman, sorvall or mine (the lab's own)")
+                             ->type_name("M");
     CLI::Option* capacity =
         sub->add_option("--min-capacity", o->minCapacity, "Only rotors holding at least ML ml")
             ->type_name("ML");
@@ -339,7 +350,7 @@ void AddCompare(CLI::App& app, CommandSet& commands)
             query.radius = *NamedRadius(o->radius);
         }
         if (maker->count() > 0)
-            query.maker = MakerNamed(rotors, o->maker);
+            query.maker = MakerNamed(o->maker);
         if (capacity->count() > 0)
             query.minCapacityMl = ReadNumber(o->minCapacity, "--min-capacity", NumberRange::NotNegative);
         if (density->count() > 0)
@@ -352,12 +363,10 @@ void AddCompare(CLI::App& app, CommandSet& commands)
             columns.push_back({key, ColumnHeading(key), key == "capacity"});
         Report report(columns);
         for (const CompareRow& row : comparison.rows) {
-            // Checked as figures, so that no "inf" reaches a table or a JSON number.
-            Figure(row.speedRpm, WholeText);
-            Figure(row.rcfAtRMaxG, WholeText);
-            Figure(row.k.value, KFactorText);
-            if (row.minutes)
-                Figure(*row.minutes, MinutesText);
+            // Checked as Figure checks, so that no "inf" reaches a table or a JSON number.
+            if (!std::isfinite(row.speedRpm) || !std::isfinite(row.rcfAtRMaxG) ||
+                !std::isfinite(row.k.value) || (row.minutes && !std::isfinite(*row.minutes)))
+                throw Refused("the result is too large to compute");
             std::vector<Cell> cells;
             const std::vector<std::string> fields = ComparisonFields(row, withMinutes);
             for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -372,14 +381,27 @@ void AddCompare(CLI::App& app, CommandSet& commands)
 
         CommandOutput output;
         if (o->format == OutputFormat::Json) {
+            PrettyJson json;
             if (comparison.leftOut.empty()) {
-                output.out = JsonText(report.jsonArray());
+                report.writeJsonArray(json);
             } else {
-                nlohmann::ordered_json leftOut = nlohmann::ordered_json::array();
-                for (const LeftOut& left : comparison.leftOut)
-                    leftOut.push_back({{"rotor", left.rotor->name}, {"reason", left.reason}});
-                output.out = JsonText({{"rows", report.jsonArray()}, {"left_out", leftOut}});
+                json.beginObject();
+                json.key("rows");
+                report.writeJsonArray(json);
+                json.key("left_out");
+                json.beginArray();
+                for (const LeftOut& left : comparison.leftOut) {
+                    json.beginObject();
+                    json.key("rotor");
+                    json.string(left.rotor->name);
+                    json.key("reason");
+                    json.string(left.reason);
+                    json.endObject();
+                }
+                json.endArray();
+                json.endObject();
             }
+            output.out = json.text();
             return output;
         }
         output.out = o->format == OutputFormat::Csv ? ComparisonCsv(comparison, withMinutes)

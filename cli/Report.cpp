@@ -135,6 +135,35 @@ nlohmann::ordered_json Report::jsonArray() const
     return array;
 }
 
+void Report::writeJsonObject(PrettyJson& json, std::size_t row) const
+{
+    json.beginObject();
+    const std::vector<Cell>& cells = rows_.at(row);
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        json.key(columns_[c].key);
+        switch (cells[c].kind) {
+        case Cell::Kind::Text:
+            json.string(cells[c].text);
+            break;
+        case Cell::Kind::Number:
+            json.number(cells[c].text);
+            break;
+        case Cell::Kind::None:
+            json.null();
+            break;
+        }
+    }
+    json.endObject();
+}
+
+void Report::writeJsonArray(PrettyJson& json) const
+{
+    json.beginArray();
+    for (std::size_t r = 0; r < rows_.size(); ++r)
+        writeJsonObject(json, r);
+    json.endArray();
+}
+
 std::string Report::write(OutputFormat format, bool single) const
 {
     switch (format) {
@@ -145,7 +174,12 @@ std::string Report::write(OutputFormat format, bool single) const
     case OutputFormat::Json:
         break;
     }
-    return JsonText(single ? jsonObject() : jsonArray());
+    PrettyJson json;
+    if (single)
+        writeJsonObject(json);
+    else
+        writeJsonArray(json);
+    return json.text();
 }
 
 nlohmann::ordered_json JsonNumber(const std::string& text)

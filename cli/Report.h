@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/PrettyJson.h"
+
 namespace rotaglen::cli {
 
 enum class OutputFormat { Table, Csv, Json };
@@ -44,6 +46,9 @@ public:
     std::string csv() const;
     nlohmann::ordered_json jsonObject(std::size_t row = 0) const;
     nlohmann::ordered_json jsonArray() const;
+    // The same values written into a document being built, as jsonObject and jsonArray give them.
+    void writeJsonObject(PrettyJson& json, std::size_t row = 0) const;
+    void writeJsonArray(PrettyJson& json) const;
 
     // The report in the format asked for: a single result as a sheet and one object, a list as a
     // table and an array.

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "catalogue/RotorCatalogue.h"
 #include "cli/CommandSet.h"
 #include "cli/MessageText.h"
+#include "planner/Makers.h"
 
 namespace rotaglen::cli {
 
 namespace {
+
+constexpr std::string_view kOwnRotorsWord = "mine";
 
 std::string Joined(const std::vector<std::string>& names)
 {
@@ -40,27 +44,22 @@ const planner::Rotor& RotorNamed(const planner::RotorSet& rotors, std::string_vi
     throw UsageError("unknown rotor " + Quoted(name) + "; closest: " + Joined(found.closest));
 }
 
-std::string MakerNamed(const planner::RotorSet& rotors, std::string_view maker)
+std::string MakerNamed(std::string_view maker)
 {
-    const std::string wanted = Lower(maker);
-    std::vector<std::string> makers;
-    for (const planner::Rotor& rotor : rotors.all()) {
-        if (std::find(makers.begin(), makers.end(), rotor.maker) == makers.end())
-            makers.push_back(rotor.maker);
+    // Every maker is a choice whether or not the set holds rotors of it, so that a script asking
+    // for the lab's rotors before any were added gets an empty list, not an error.
+    const std::string_view makers[] = {RotorCatalogue::DisplayName(Manufacturer::BeckmanInstruments),
+                                       RotorCatalogue::DisplayName(Manufacturer::Sorvall),
+                                       planner::kOwnRotorsMaker};
+    for (const std::string_view name : makers) {
+        if (planner::MakerMatches(name, maker))
+            return std::string(name);
     }
-    // The short names are what people type; the display names are what the lists show.
-    for (const std::string& name : makers) {
-        const std::string lower = Lower(name);
-        if (lower == wanted || lower.substr(0, lower.find(' ')) == wanted)
-            return name;
-    }
-    std::vector<std::string> choices{"beckman", "sorvall"};
-    for (const std::string& name : makers) {
-        const std::string first = Lower(name).substr(0, name.find(' '));
-        if (first != "beckman" && first != "sorvall")
-            choices.push_back("\"" + name + "\"");
-    }
-    throw UsageError("unknown maker " + Quoted(maker) + "; use " + Joined(choices));
+    // "mine" is the short word the first word of "My rotors" is not.
+    if (Lower(maker) == kOwnRotorsWord)
+        return std::string(planner::kOwnRotorsMaker);
+    throw UsageError("unknown maker " + Quoted(maker) + "; use beckman, sorvall or " +
+                     std::string(kOwnRotorsWord));
 }
 
 } // namespace rotaglen::cli

@@ -11,8 +11,9 @@ namespace rotaglen::cli {
 // a name that fits several rotors (ignoring case and blanks) with the rotors it fits.
 const planner::Rotor& RotorNamed(const planner::RotorSet& rotors, std::string_view name);
 
-// The maker's display name for a --maker value: "beckman", "sorvall" or any maker's display name,
-// ignoring case. Anything else is a usage error that lists the choices.
-std::string MakerNamed(const planner::RotorSet& rotors, std::string_view maker);
+// The maker's display name for a --maker value, ignoring case: "beckman", "sorvall", "mine" or "my"
+// for the lab's own rotors, or any maker's display name ("My rotors"). Anything else is a usage
+// error that lists the choices.
+std::string MakerNamed(std::string_view maker);
 
 } // namespace rotaglen::cli

@@ -1,6 +1,7 @@
 #include "cli/RunCli.h"
 
 #include <new>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "cli/CommandSet.h"
 #include "cli/FigureCommands.h"
 #include "cli/MessageText.h"
+#include "cli/RotorCommands.h"
 
 namespace rotaglen::cli {
 
@@ -18,11 +20,10 @@ namespace {
 constexpr const char* kProgram = "rotaglen-cli";
 constexpr std::size_t kMessageMax = 1000;
 
-constexpr const char* kDescription = "Plans laboratory centrifuge runs over Rotaglen's catalogue of 139 "
-                                     "Beckman Instruments and Sorvall rotors:\n"
-                                     "RCF and speed at any radius, run times matched across rotors by k "
-                                     "factor, pelleting times, speed limits\n"
-                                     "for dense samples, and which rotor does a job soonest.";
+constexpr const char* kDescription =
+    "Plans laboratory centrifuge runs over Rotaglen's catalogue of 139 Beckman Instruments and Sorvall\n"
+    "rotors and the lab's own: RCF and speed at any radius, run times matched across rotors by k factor,\n"
+    "pelleting times, speed limits for dense samples, and which rotor does a job soonest.";
 
 constexpr const char* kFooter =
     "Every subcommand takes --help. Numbers are plain decimals with \".\": 12000, 1.5, 1.2e4.\n"
@@ -37,12 +38,54 @@ void SetUpApp(CLI::App& app)
     app.get_formatter()->column_width(34);
 }
 
-std::string HelpHint(const CLI::App& app)
+// The subcommand the user named, down to the last level ("rotor add"); the tool itself when none.
+const CLI::App* Chosen(const CLI::App& app)
 {
-    const std::vector<CLI::App*> chosen = app.get_subcommands();
-    const std::string command =
-        chosen.empty() ? kProgram : std::string(kProgram) + " " + chosen.front()->get_name();
-    return "Run '" + command + " --help' for how to use it.";
+    const CLI::App* chosen = &app;
+    while (!chosen->get_subcommands().empty())
+        chosen = chosen->get_subcommands().front();
+    return chosen;
+}
+
+std::string HelpHint(const CLI::App& app, const CLI::App* chosen = nullptr)
+{
+    std::string command;
+    for (const CLI::App* level = chosen ? chosen : Chosen(app); level != &app; level = level->get_parent())
+        command = " " + level->get_name() + command;
+    return "Run '" + std::string(kProgram) + command + " --help' for how to use it.";
+}
+
+// Left to the parser, a mistyped subcommand would only be "a subcommand is required", at the top
+// and within a group such as "rotor".
+struct Unknown {
+    std::string message;
+    const CLI::App* group;
+};
+
+std::optional<Unknown> UnknownSubcommand(const CLI::App& app, std::span<const std::string> args)
+{
+    const CLI::App* group = &app;
+    for (const std::string& word : args) {
+        if (word.starts_with("-"))
+            return std::nullopt;
+        const std::vector<const CLI::App*> subs =
+            group->get_subcommands([](const CLI::App*) { return true; });
+        if (subs.empty())
+            return std::nullopt;
+        std::string names;
+        const CLI::App* next = nullptr;
+        for (const CLI::App* sub : subs) {
+            names += (names.empty() ? "" : ", ") + sub->get_name();
+            if (word == sub->get_name())
+                next = sub;
+        }
+        if (next == nullptr)
+            return Unknown{"unknown subcommand " + Quoted(word) + "; the subcommands" +
+                               (group == &app ? std::string() : " of " + group->get_name()) + " are " + names,
+                           group};
+        group = next;
+    }
+    return std::nullopt;
 }
 
 void Fail(std::ostream& err, const std::string& message, const std::string& hint = {})
@@ -52,27 +95,32 @@ void Fail(std::ostream& err, const std::string& message, const std::string& hint
         err << hint << "\n";
 }
 
-int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
+int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+        const std::filesystem::path& storeFile)
 {
     CLI::App app(kDescription, kProgram);
     SetUpApp(app);
-    CommandSet commands([]() -> const planner::RotorSet& {
-        static const planner::RotorSet catalogue = planner::RotorSet::Catalogue();
-        return catalogue;
+    const rotorstore::RotorStore store(storeFile);
+    // Read only when a subcommand asks for rotors, so that --help and bad usage never touch the
+    // store. A store that cannot be read leaves the catalogue, and one line saying why.
+    std::optional<rotorstore::PlannerRotors> loaded;
+    CommandSet commands([&]() -> const planner::RotorSet& {
+        if (!loaded)
+            loaded = rotorstore::LoadPlannerRotors(store);
+        return loaded->rotors;
     });
+    const auto warnStore = [&] {
+        if (loaded && loaded->storeProblem)
+            err << kProgram << ": " << OneLine(loaded->storeProblem->reason, kMessageMax) << "\n";
+    };
+    if (!args.empty() && !args.front().starts_with("-"))
+        commands.buildOnly(args.front());
     AddCatalogueCommands(app, commands);
     AddFigureCommands(app, commands);
+    AddRotorCommands(app, commands, store);
 
-    // Left to the parser, a mistyped subcommand would only be "a subcommand is required".
-    std::string names;
-    bool known = false;
-    for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
-        names += (names.empty() ? "" : ", ") + sub->get_name();
-        known = known || (!args.empty() && args.front() == sub->get_name());
-    }
-    if (!args.empty() && !args.front().starts_with("-") && !known) {
-        Fail(err, "unknown subcommand " + Quoted(args.front()) + "; the subcommands are " + names,
-             HelpHint(app));
+    if (const auto unknown = UnknownSubcommand(app, args)) {
+        Fail(err, unknown->message, HelpHint(app, unknown->group));
         return kExitUsage;
     }
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -90,7 +138,7 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
         return kExitUsage;
     }
 
-    const CLI::App* chosen = app.get_subcommands().front();
+    const CLI::App* chosen = Chosen(app);
     const CommandAction* action = commands.actionFor(chosen);
     if (action == nullptr) {
         Fail(err, "no action for " + chosen->get_name());
@@ -98,11 +146,13 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
     }
     try {
         const CommandOutput output = (*action)();
+        warnStore();
         out << output.out;
         for (const std::string& note : output.notes)
             err << kProgram << ": " << OneLine(note) << "\n";
         return kExitDone;
     } catch (const CommandError& e) {
+        warnStore();
         Fail(err, e.what(), e.exitStatus() == kExitUsage ? HelpHint(app) : "");
         return e.exitStatus();
     }
@@ -124,8 +174,14 @@ void AddFormatOption(CLI::App* subcommand, OutputFormat& format)
 
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err)
 {
+    return RunCli(args, out, err, rotorstore::RotorStore::DefaultPath());
+}
+
+int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+           const std::filesystem::path& storeFile)
+{
     try {
-        return Run(args, out, err);
+        return Run(args, out, err, storeFile);
     } catch (const std::bad_alloc&) {
         Fail(err, "out of memory");
     } catch (const std::exception& e) {

@@ -24,8 +24,6 @@ ChangeRotorPanel::ChangeRotorPanel(const RotorSet& rotors, QWidget* parent)
       note_(new QLabel(this))
 {
     setObjectName(QStringLiteral("changeRotorPanel"));
-    fromRotor_->setCurrentIndex(-1);
-    fromRotor_->setEditText({});
     note_->setWordWrap(true);
     note_->setVisible(false);
 
@@ -88,6 +86,13 @@ void ChangeRotorPanel::setRotor(const Rotor& rotor)
     toRotor_->setText(ToQString(rotor.name));
     toSpeed_->box()->setPlaceholderText(ToQString(TopSpeedHint(rotor)));
     recompute();
+}
+
+void ChangeRotorPanel::reload()
+{
+    // The rotor planned for is of the old set until setRotor gives the new one.
+    rotor_ = nullptr;
+    fromRotor_->reload();
 }
 
 void ChangeRotorPanel::clearResults(const QString& note)

@@ -20,6 +20,8 @@ public:
     ChangeRotorPanel(const planner::RotorSet& rotors, QWidget* parent);
 
     void setRotor(const planner::Rotor& rotor);
+    // The set was read anew; setRotor follows with the rotor planned for.
+    void reload();
 
     RotorPicker* fromRotorBox() const { return fromRotor_; }
     NumberBox* minutesBox() const { return minutes_; }

@@ -70,11 +70,7 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     rcf_->setPlaceholderText(QStringLiteral("top speed"));
     for (const char* radius : {"R max", "R av", "R min"})
         radius_->addItem(QString::fromLatin1(radius));
-    maker_->addItem(QStringLiteral("all makers"));
-    for (const std::string& maker : RotorChooser::Makers(rotors))
-        maker_->addItem(ToQString(maker));
-    referenceRotor_->setCurrentIndex(-1);
-    referenceRotor_->setEditText({});
+    fillMakers();
     leftOut_->setObjectName(QStringLiteral("leftOut"));
     leftOut_->setWordWrap(true);
     leftOut_->setTextFormat(Qt::PlainText);
@@ -187,6 +183,28 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
         if (rotor)
             emit rotorPicked(*rotor);
     });
+}
+
+void ComparePanel::fillMakers()
+{
+    // A maker chosen stays chosen while it has rotors; the lab's own may all have been removed.
+    const QString chosen = maker_->currentText();
+    const QSignalBlocker block(maker_);
+    maker_->clear();
+    maker_->addItem(QStringLiteral("all makers"));
+    for (const std::string& maker : RotorChooser::Makers(rotors_))
+        maker_->addItem(ToQString(maker));
+    maker_->setCurrentIndex(std::max(0, maker_->findText(chosen)));
+}
+
+void ComparePanel::reload()
+{
+    // The rows point into the old set.
+    comparison_.reset();
+    fillMakers();
+    referenceRotor_->reload();
+    if (computed_)
+        recompute();
 }
 
 void ComparePanel::showEvent(QShowEvent* event)

@@ -42,6 +42,8 @@ public:
     // Works the comparison out if it has not been yet: it is left until it is first looked at, since
     // a table of every rotor is the dearest part of the window to build.
     void refresh();
+    // The set was read anew: the comparison is worked out again over it if it was shown.
+    void reload();
 
     // The comparison shown, in the planner's order, and whether it has the minutes column.
     const std::optional<planner::Comparison>& comparison() const { return comparison_; }
@@ -76,6 +78,7 @@ protected:
 private:
     void recompute();
     void fillTable();
+    void fillMakers();
 
     const planner::RotorSet& rotors_;
     std::optional<planner::Comparison> comparison_;

@@ -1,6 +1,8 @@
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 #include "plannerwindow/PlannerDesktop.h"
 
@@ -16,6 +18,17 @@ bool DesktopDialogs::setUpPrinter(QWidget* parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool DesktopDialogs::confirm(QWidget* parent, const QString& title, const QString& question,
+                             const QString& action)
+{
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Cancel, parent);
+    QPushButton* goAhead = box.addButton(action, QMessageBox::DestructiveRole);
+    // Enter alone must not destroy anything: the safe answer is the default.
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == goAhead;
 }
 
 } // namespace rotaglen::plannerwindow

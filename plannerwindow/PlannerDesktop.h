@@ -7,8 +7,9 @@ class QWidget;
 
 namespace rotaglen::plannerwindow {
 
-// What the planner window asks of the desktop: where to save a file and which printer to use. Tests
-// answer in place of the dialogs, which would wait for a user.
+// What the planner window asks of the desktop: where to save a file, which printer to use, and
+// whether the user means a step that cannot be undone. Tests answer in place of the dialogs, which
+// would wait for a user.
 class PlannerDesktop {
 public:
     virtual ~PlannerDesktop() = default;
@@ -17,6 +18,9 @@ public:
                                  const QString& filter) = 0;
     // Lets the user choose and set up a printer; false when the user cancels.
     virtual bool setUpPrinter(QWidget* parent, QPrinter& printer) = 0;
+    // Asks `question`, with `action` as the button that goes ahead; false when the user declines.
+    virtual bool confirm(QWidget* parent, const QString& title, const QString& question,
+                         const QString& action) = 0;
 };
 
 // The desktop's own file and print dialogs.
@@ -25,6 +29,8 @@ public:
     QString saveFileName(QWidget* parent, const QString& title, const QString& suggestedName,
                          const QString& filter) override;
     bool setUpPrinter(QWidget* parent, QPrinter& printer) override;
+    bool confirm(QWidget* parent, const QString& title, const QString& question,
+                 const QString& action) override;
 };
 
 } // namespace rotaglen::plannerwindow

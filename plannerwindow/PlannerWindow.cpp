@@ -19,12 +19,19 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <filesystem>
 
 #include "plannerwindow/ChangeRotorPanel.h"
 #include "plannerwindow/ComparePanel.h"
 #include "plannerwindow/ConvertPanel.h"
 #include "plannerwindow/DensityPanel.h"
+#include "plannerwindow/FieldBox.h"
+#include "plannerwindow/MyRotors.h"
 #include "plannerwindow/NumberBox.h"
+#include "plannerwindow/OwnRotorDialog.h"
 #include "plannerwindow/PanelParts.h"
 #include "plannerwindow/PelletingPanel.h"
 #include "plannerwindow/PlannerDesktop.h"
@@ -55,25 +62,47 @@ QString Shown(const QLabel* value) { return value->text(); }
 
 } // namespace
 
+// The window's first rotors: the lab's own among them when they are read before the window is built.
+struct PlannerWindow::Start {
+    std::unique_ptr<MyRotors> myRotors;
+    planner::RotorSet rotors;
+    bool readLater = false;
+};
+
+PlannerWindow::Start PlannerWindow::StartWith(rotorstore::RotorStore store, StoreReading reading)
+{
+    auto myRotors = std::make_unique<MyRotors>(std::move(store), nullptr);
+    std::error_code error;
+    const bool exists = std::filesystem::exists(myRotors->store().path(), error) || error;
+    if (reading == StoreReading::AfterFirstFrame && exists)
+        return Start{std::move(myRotors), planner::RotorSet::Catalogue(), true};
+    myRotors->poll();
+    planner::RotorSet rotors =
+        planner::RotorSet::WithOwnRotors(rotorstore::ToPlannerRotors(myRotors->rotors()));
+    return Start{std::move(myRotors), std::move(rotors), false};
+}
+
 PlannerWindow::PlannerWindow()
-    : PlannerWindow(planner::RotorSet::Catalogue(), nullptr, std::make_unique<DesktopDialogs>())
+    : PlannerWindow(StartWith(rotorstore::RotorStore(), StoreReading::AfterFirstFrame), nullptr,
+                    std::make_unique<DesktopDialogs>())
 {
 }
 
-PlannerWindow::PlannerWindow(planner::RotorSet rotors, PlannerDesktop& desktop)
-    : PlannerWindow(std::move(rotors), &desktop, nullptr)
+PlannerWindow::PlannerWindow(rotorstore::RotorStore store, PlannerDesktop& desktop, StoreReading reading)
+    : PlannerWindow(StartWith(std::move(store), reading), &desktop, nullptr)
 {
 }
 
-PlannerWindow::PlannerWindow(planner::RotorSet rotors, PlannerDesktop* desktop,
-                             std::unique_ptr<PlannerDesktop> own)
-    : ownDesktop_(std::move(own)), desktop_(desktop ? *desktop : *ownDesktop_), rotors_(std::move(rotors)),
-      chooser_(new RotorChooser(rotors_, this)), tabs_(new QTabWidget(this)),
-      convert_(new ConvertPanel(this)), changeRotor_(new ChangeRotorPanel(rotors_, this)),
-      pelleting_(new PelletingPanel(this)), density_(new DensityPanel(this)),
-      compare_(new ComparePanel(rotors_, this))
+PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_ptr<PlannerDesktop> own)
+    : ownDesktop_(std::move(own)), desktop_(desktop ? *desktop : *ownDesktop_),
+      myRotors_(start.myRotors.release()), readStoreAfterFirstFrame_(start.readLater),
+      rotors_(std::move(start.rotors)), chooser_(new RotorChooser(rotors_, this)),
+      tabs_(new QTabWidget(this)), convert_(new ConvertPanel(this)),
+      changeRotor_(new ChangeRotorPanel(rotors_, this)), pelleting_(new PelletingPanel(this)),
+      density_(new DensityPanel(this)), compare_(new ComparePanel(rotors_, this))
 {
     setObjectName(QStringLiteral("PlannerWindow"));
+    myRotors_->setParent(this);
     setWindowTitle(QStringLiteral("Rotaglen Run Planner"));
     setWindowIcon(QIcon(QPixmap(rotaglen_planner_xpm)));
 
@@ -103,6 +132,10 @@ PlannerWindow::PlannerWindow(planner::RotorSet rotors, PlannerDesktop* desktop,
     print->setShortcut(QKeySequence::Print);
     file->addAction(QStringLiteral("Save run sheet as P&DF\u2026"), this, &PlannerWindow::saveRunSheetAsPdf);
     file->addSeparator();
+    file->addAction(chooser_->addAction());
+    file->addAction(chooser_->editAction());
+    file->addAction(chooser_->removeAction());
+    file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
     statusBar();
@@ -120,17 +153,146 @@ PlannerWindow::PlannerWindow(planner::RotorSet rotors, PlannerDesktop* desktop,
         tell(QStringLiteral("Planning for ") + ToQString(rotor.name));
     });
     connect(chooser_, &RotorChooser::rotorChanged, this, &PlannerWindow::showRotor);
+    connect(chooser_->addAction(), &QAction::triggered, this, &PlannerWindow::addOwnRotor);
+    connect(chooser_->editAction(), &QAction::triggered, this, &PlannerWindow::editOwnRotor);
+    connect(chooser_->removeAction(), &QAction::triggered, this, &PlannerWindow::removeOwnRotor);
+    connect(myRotors_, &MyRotors::changed, this, &PlannerWindow::showOwnRotors);
 
     // The chooser first, then the tab bar and the page: the order the questions are asked in.
     setTabOrder(chooser_->makerBox(), chooser_->searchBox());
     setTabOrder(chooser_->searchBox(), chooser_->rotorList());
-    setTabOrder(chooser_->rotorList(), tabs_);
+    setTabOrder(chooser_->rotorList(), chooser_->addButton());
+    setTabOrder(chooser_->addButton(), chooser_->editButton());
+    setTabOrder(chooser_->editButton(), chooser_->removeButton());
+    setTabOrder(chooser_->removeButton(), tabs_);
     showRotor();
+    if (!readStoreAfterFirstFrame_)
+        readStore();
     chooser_->searchBox()->setFocus(Qt::OtherFocusReason);
     resize(960, 640);
 }
 
 PlannerWindow::~PlannerWindow() = default;
+
+OwnRotorDialog* PlannerWindow::rotorDialog() const { return rotorDialog_; }
+
+bool PlannerWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Paint:
+        // The window's own paint opens the pass that draws its first frame; the store is read once
+        // that frame is on the screen.
+        if (readStoreAfterFirstFrame_) {
+            readStoreAfterFirstFrame_ = false;
+            QTimer::singleShot(0, this, &PlannerWindow::readStore);
+        }
+        break;
+    case QEvent::WindowActivate:
+        // A user coming back from a terminal where they added a rotor sees it at once.
+        if (myRotors_->hasBeenRead())
+            myRotors_->poll();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+void PlannerWindow::readStore()
+{
+    // Read before the window was built, the rotors are in the set already and this finds nothing
+    // new; read after the first frame, it brings them.
+    myRotors_->poll();
+    chooser_->setStoreProblem(myRotors_->problem() ? ToQString(myRotors_->problem()->reason) : QString());
+    myRotors_->watch(kStorePollMs);
+}
+
+void PlannerWindow::showOwnRotors()
+{
+    const RotorChooser::Chosen chosen = chooser_->chosen();
+    rotors_ = planner::RotorSet::WithOwnRotors(rotorstore::ToPlannerRotors(myRotors_->rotors()));
+    // Every panel lets go of the old set before the chooser gives them the rotor planned for.
+    changeRotor_->reload();
+    compare_->reload();
+    chooser_->reload(chosen);
+    chooser_->setStoreProblem(myRotors_->problem() ? ToQString(myRotors_->problem()->reason) : QString());
+}
+
+void PlannerWindow::addOwnRotor() { openRotorDialog(nullptr); }
+
+void PlannerWindow::editOwnRotor()
+{
+    if (const rotorstore::OwnRotor* rotor = myRotors_->find(chooser_->rotor().name);
+        rotor && chooser_->rotor().maker == planner::kOwnRotorsMaker)
+        openRotorDialog(rotor);
+}
+
+void PlannerWindow::openRotorDialog(const rotorstore::OwnRotor* editing)
+{
+    if (rotorDialog_)
+        rotorDialog_->close();
+    // Copied: a store read anew while the dialog is open replaces the rotor it was opened for.
+    const std::optional<std::string> editedName =
+        editing ? std::optional<std::string>(editing->name) : std::nullopt;
+    const auto save = [this, editedName](const rotorstore::OwnRotorTexts& texts) -> rotorstore::Status {
+        const rotorstore::Outcome<rotorstore::OwnRotor> rotor = rotorstore::RotorFromTexts(texts);
+        if (!rotor)
+            return rotor.failure();
+        if (!editedName) {
+            rotorstore::Status added = myRotors_->add(*rotor);
+            if (added) {
+                // The new rotor is the one planned for, found in its maker's list.
+                for (const planner::Rotor& planned : rotors_.all()) {
+                    if (planned.maker == planner::kOwnRotorsMaker &&
+                        planner::RotorSet::FoldedName(planned.name) ==
+                            planner::RotorSet::FoldedName(rotor->name))
+                        chooser_->choose(planned);
+                }
+                tell(QStringLiteral("Added %1 to My rotors.").arg(ToQString(rotor->name).trimmed()));
+            }
+            return added;
+        }
+        rotorstore::Status changed = myRotors_->edit(*editedName, *rotor);
+        if (changed) {
+            // The run and the reference that named the rotor go on naming it under its new name.
+            for (RotorPicker* picker : {changeRotor_->fromRotorBox(), compare_->referenceRotorBox()}) {
+                if (picker->names(*editedName))
+                    picker->setEditText(ToQString(rotor->name));
+            }
+            tell(QStringLiteral("Saved %1 in My rotors.").arg(ToQString(rotor->name).trimmed()));
+        }
+        return changed;
+    };
+    const rotorstore::OwnRotorTexts texts =
+        editing ? rotorstore::TextsOf(*editing) : rotorstore::OwnRotorTexts{};
+    rotorDialog_ = new OwnRotorDialog(
+        editing ? QStringLiteral("Edit %1").arg(ToQString(editing->name)) : QStringLiteral("Add a rotor"),
+        editing ? QStringLiteral("&Save") : QStringLiteral("&Add"), texts, save, this);
+    rotorDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    rotorDialog_->open();
+}
+
+bool PlannerWindow::removeOwnRotor()
+{
+    if (chooser_->rotor().maker != planner::kOwnRotorsMaker)
+        return false;
+    // Copied: removing it replaces the set the chosen rotor belongs to.
+    const std::string name = chooser_->rotor().name;
+    QString question =
+        QStringLiteral("Remove %1 from My rotors? This cannot be undone.").arg(ToQString(name));
+    if (compare_->referenceCheck()->isChecked() && compare_->referenceRotorBox()->names(name))
+        question +=
+            QStringLiteral(" It is the reference rotor of the comparison, which will wait for another.");
+    if (changeRotor_->fromRotorBox()->names(name))
+        question +=
+            QStringLiteral(" It is the rotor of the run in Change rotor, which will wait for another.");
+    if (!desktop_.confirm(this, QStringLiteral("Remove rotor"), question, QStringLiteral("&Remove")))
+        return false;
+    const rotorstore::Status removed = myRotors_->remove(name);
+    tell(removed ? QStringLiteral("Removed %1 from My rotors.").arg(ToQString(name))
+                 : ToQString(removed.failure().reason));
+    return removed.ok();
+}
 
 void PlannerWindow::showRotor()
 {

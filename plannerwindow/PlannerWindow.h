@@ -2,10 +2,13 @@
 
 #include <QMainWindow>
 
+#include <QPointer>
+
 #include <memory>
 
 #include "planner/Planner.h"
 #include "plannerwindow/RunSheet.h"
+#include "rotorstore/RotorStore.h"
 
 class QTabWidget;
 
@@ -15,20 +18,37 @@ class ChangeRotorPanel;
 class ComparePanel;
 class ConvertPanel;
 class DensityPanel;
+class MyRotors;
+class OwnRotorDialog;
 class PelletingPanel;
 class PlannerDesktop;
 class RotorChooser;
 
 // "Rotaglen Run Planner": the rotor chooser beside the planner's questions, one tab each, every
-// figure worked out as the user types.
+// figure worked out as the user types; over the catalogue and the lab's own rotors ("My rotors"),
+// which the window adds, changes and removes, and shows anew when another program changes them.
 class PlannerWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    // The catalogue, with the desktop's dialogs.
+    // When the lab's own rotors are first read. A store that exists is read just after the window's
+    // first frame, so that the catalogue is on the screen as soon as it can be; no store yet costs a
+    // stat and is known at once.
+    enum class StoreReading { Now, AfterFirstFrame };
+    // How often the window looks whether another program changed the store.
+    static constexpr int kStorePollMs = 1500;
+
+    // The catalogue and the user's own rotors, with the desktop's dialogs.
     PlannerWindow();
-    // These rotors, asking `desktop` for files and printers; `desktop` must outlive the window.
-    PlannerWindow(planner::RotorSet rotors, PlannerDesktop& desktop);
+    // The catalogue and the rotors of `store`, asking `desktop` for files, printers and
+    // confirmations; `desktop` must outlive the window.
+    PlannerWindow(rotorstore::RotorStore store, PlannerDesktop& desktop,
+                  StoreReading reading = StoreReading::Now);
     ~PlannerWindow() override;
+
+    const planner::RotorSet& rotors() const { return rotors_; }
+    MyRotors* myRotors() const { return myRotors_; }
+    // The dialog adding or changing one of the lab's rotors while it is open.
+    OwnRotorDialog* rotorDialog() const;
 
     RotorChooser* chooser() const { return chooser_; }
     QTabWidget* tabs() const { return tabs_; }
@@ -44,13 +64,29 @@ public:
     bool saveRunSheetAsPdf();
     RunSheet runSheet() const;
 
+    // The chooser's buttons: the dialog for a new rotor or for the one chosen, and its removal once
+    // the user confirms it.
+    void addOwnRotor();
+    void editOwnRotor();
+    bool removeOwnRotor();
+
+protected:
+    bool event(QEvent* event) override;
+
 private:
-    PlannerWindow(planner::RotorSet rotors, PlannerDesktop* desktop, std::unique_ptr<PlannerDesktop> own);
+    struct Start;
+    static Start StartWith(rotorstore::RotorStore store, StoreReading reading);
+    PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_ptr<PlannerDesktop> own);
     void showRotor();
     void tell(const QString& message);
+    void readStore();
+    void showOwnRotors();
+    void openRotorDialog(const rotorstore::OwnRotor* editing);
 
     std::unique_ptr<PlannerDesktop> ownDesktop_;
     PlannerDesktop& desktop_;
+    MyRotors* myRotors_;
+    bool readStoreAfterFirstFrame_;
     planner::RotorSet rotors_;
     RotorChooser* chooser_;
     QTabWidget* tabs_;
@@ -59,6 +95,7 @@ private:
     PelletingPanel* pelleting_;
     DensityPanel* density_;
     ComparePanel* compare_;
+    QPointer<OwnRotorDialog> rotorDialog_;
 };
 
 } // namespace rotaglen::plannerwindow

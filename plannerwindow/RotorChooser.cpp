@@ -1,11 +1,14 @@
 #include "plannerwindow/RotorChooser.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -46,11 +49,15 @@ std::vector<std::string> RotorChooser::Makers(const RotorSet& rotors)
 
 RotorChooser::RotorChooser(const RotorSet& rotors, QWidget* parent)
     : QGroupBox(QStringLiteral("Rotor"), parent), rotors_(rotors), rotor_(&rotors.all().front()),
-      makerBox_(new QComboBox(this)), searchBox_(new QLineEdit(this)), rotorList_(new QListWidget(this))
+      makerBox_(new QComboBox(this)), searchBox_(new QLineEdit(this)), rotorList_(new QListWidget(this)),
+      addAction_(new QAction(QStringLiteral("&Add rotor to My rotors\u2026"), this)),
+      editAction_(new QAction(QStringLiteral("Ed&it this rotor\u2026"), this)),
+      removeAction_(new QAction(QStringLiteral("&Remove this rotor\u2026"), this)),
+      addButton_(new QToolButton(this)), editButton_(new QToolButton(this)),
+      removeButton_(new QToolButton(this)), storeNote_(new QLabel(this))
 {
     setObjectName(QStringLiteral("rotorChooser"));
-    for (const std::string& maker : Makers(rotors))
-        makerBox_->addItem(ToQString(maker));
+    fillMakers();
     searchBox_->setClearButtonEnabled(true);
     searchBox_->setPlaceholderText(QStringLiteral("part of a name, e.g. 41ti"));
     searchBox_->installEventFilter(this);
@@ -65,6 +72,29 @@ RotorChooser::RotorChooser(const RotorSet& rotors, QWidget* parent)
     grid->addWidget(Caption(QStringLiteral("R&otors:"), *rotorList_), 2, 0, Qt::AlignTop);
     grid->addWidget(rotorList_, 2, 1);
 
+    // The buttons say what their menu entries say, shorter; the access keys are the File menu's,
+    // since every letter a caption could take is taken by the tabs' boxes.
+    const std::pair<QToolButton*, QAction*> buttons[] = {
+        {addButton_, addAction_}, {editButton_, editAction_}, {removeButton_, removeAction_}};
+    addAction_->setIconText(QStringLiteral("Add\u2026"));
+    editAction_->setIconText(QStringLiteral("Edit\u2026"));
+    removeAction_->setIconText(QStringLiteral("Remove\u2026"));
+    auto* buttonRow = new QHBoxLayout;
+    for (const auto& [button, action] : buttons) {
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setFocusPolicy(Qt::TabFocus);
+        buttonRow->addWidget(button);
+    }
+    buttonRow->addStretch(1);
+    grid->addLayout(buttonRow, 3, 1);
+    storeNote_->setObjectName(QStringLiteral("storeNote"));
+    storeNote_->setTextFormat(Qt::PlainText);
+    storeNote_->setWordWrap(true);
+    storeNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    storeNote_->setVisible(false);
+    grid->addWidget(storeNote_, 4, 0, 1, 2);
+
     auto* specGrid = new QGridLayout;
     for (std::size_t i = 0; i < specs_.size(); ++i) {
         auto* caption = new QLabel(QString::fromLatin1(kSpecCaptions[i]), this);
@@ -75,7 +105,7 @@ RotorChooser::RotorChooser(const RotorSet& rotors, QWidget* parent)
     }
     specGrid->setColumnStretch(1, 1);
     // Beneath the list, so the chooser stays narrow and the tabs keep the window's width.
-    grid->addLayout(specGrid, 3, 0, 1, 2);
+    grid->addLayout(specGrid, 5, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(2, 1);
 
@@ -84,6 +114,79 @@ RotorChooser::RotorChooser(const RotorSet& rotors, QWidget* parent)
     connect(rotorList_, &QListWidget::currentRowChanged, this, [this](int row) { chooseRow(row); });
     fillList();
     showRotor(*rotor_);
+}
+
+void RotorChooser::fillMakers()
+{
+    const QSignalBlocker block(makerBox_);
+    makerBox_->clear();
+    for (const std::string& maker : Makers(rotors_))
+        makerBox_->addItem(ToQString(maker));
+}
+
+RotorChooser::Chosen RotorChooser::chosen() const
+{
+    Chosen chosen{rotor_->maker, rotor_->name, 0};
+    const std::vector<const Rotor*> ofMaker = rotors_.ofMaker(rotor_->maker);
+    chosen.place = std::size_t(std::find(ofMaker.begin(), ofMaker.end(), rotor_) - ofMaker.begin());
+    return chosen;
+}
+
+void RotorChooser::reload(const Chosen& chosen)
+{
+    // Nothing of the old set may be read here: its rotors are gone.
+    listed_.clear();
+    const std::string name = RotorSet::FoldedName(chosen.name);
+    rotor_ = nullptr;
+    for (const Rotor* rotor : rotors_.ofMaker(chosen.maker)) {
+        if (RotorSet::FoldedName(rotor->name) == name)
+            rotor_ = rotor;
+    }
+    if (!rotor_) {
+        const std::vector<const Rotor*> ofMaker = rotors_.ofMaker(chosen.maker);
+        rotor_ =
+            ofMaker.empty() ? &rotors_.all().front() : ofMaker[std::min(chosen.place, ofMaker.size() - 1)];
+    }
+    fillMakers();
+    const int maker = makerBox_->findText(ToQString(rotor_->maker), Qt::MatchFixedString);
+    {
+        const QSignalBlocker block(makerBox_);
+        makerBox_->setCurrentIndex(std::max(maker, 0));
+    }
+    fillList();
+    showRotor(*rotor_);
+}
+
+void RotorChooser::setStoreProblem(const QString& problem)
+{
+    storeProblem_ = problem;
+    storeNote_->setText(problem);
+    storeNote_->setVisible(!problem.isEmpty());
+    enableActions();
+}
+
+void RotorChooser::enableActions()
+{
+    const bool own = rotor_->maker == planner::kOwnRotorsMaker;
+    const bool writable = storeProblem_.isEmpty();
+    addAction_->setEnabled(writable);
+    editAction_->setEnabled(writable && own);
+    removeAction_->setEnabled(writable && own);
+    // A button that cannot be used says why, to the pointer and to screen readers.
+    const QString notOwn = QStringLiteral("Only rotors of My rotors can be changed; choose one of them.");
+    const std::pair<QAction*, QString> reasons[] = {
+        {addAction_, writable ? QStringLiteral("Add a rotor of the lab's own to My rotors") : storeProblem_},
+        {editAction_, !writable ? storeProblem_
+                      : own     ? QStringLiteral("Change this rotor's figures")
+                                : notOwn},
+        {removeAction_, !writable ? storeProblem_
+                        : own     ? QStringLiteral("Remove this rotor from My rotors")
+                                  : notOwn},
+    };
+    for (const auto& [action, reason] : reasons)
+        action->setToolTip(reason);
+    for (QToolButton* button : {addButton_, editButton_, removeButton_})
+        button->setAccessibleDescription(button->defaultAction()->toolTip());
 }
 
 void RotorChooser::choose(const Rotor& rotor)
@@ -150,6 +253,7 @@ void RotorChooser::showRotor(const Rotor& rotor)
 {
     for (std::size_t i = 0; i < specs_.size(); ++i)
         specs_[i]->setText(ToQString(SpecText(rotor, i)));
+    enableActions();
     emit rotorChanged();
 }
 

@@ -3,20 +3,24 @@
 #include <QGroupBox>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "planner/Planner.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QToolButton;
 
 namespace rotaglen::plannerwindow {
 
 // The rotor the window plans for: the maker, then the rotor from that maker's list, or any rotor of
 // the set found by typing part of its name; its eight specifications with the list, each text
-// exactly as the catalogue has it.
+// exactly as the catalogue has it. Beneath the list, the buttons that add one of the lab's own
+// rotors and change or remove the one chosen.
 class RotorChooser final : public QGroupBox {
     Q_OBJECT
 public:
@@ -30,6 +34,29 @@ public:
     QLineEdit* searchBox() const { return searchBox_; }
     QListWidget* rotorList() const { return rotorList_; }
     const std::array<QLabel*, 8>& specLabels() const { return specs_; }
+
+    // The window's actions on the lab's own rotors, shown as the buttons beneath the list.
+    QAction* addAction() const { return addAction_; }
+    QAction* editAction() const { return editAction_; }
+    QAction* removeAction() const { return removeAction_; }
+    QToolButton* addButton() const { return addButton_; }
+    QToolButton* editButton() const { return editButton_; }
+    QToolButton* removeButton() const { return removeButton_; }
+    // The one line that says why the lab's own rotors cannot be read; hidden while they can.
+    QLabel* storeNote() const { return storeNote_; }
+    // With a problem, the store is not written: adding, changing and removing are offered again
+    // once the problem is gone.
+    void setStoreProblem(const QString& problem);
+
+    // Which rotor is chosen, by name, so that it can be chosen again in a set read anew.
+    struct Chosen {
+        std::string maker, name;
+        std::size_t place = 0; // in its maker's list
+    };
+    Chosen chosen() const;
+    // The set the chooser was made with has been replaced: the lists are made anew and `chosen` is
+    // chosen again, or, when it is gone, the rotor that took its place in its maker's list.
+    void reload(const Chosen& chosen);
 
     // The makers of the set in list order ("Beckman Instruments", "Sorvall", then the lab's own).
     static std::vector<std::string> Makers(const planner::RotorSet& rotors);
@@ -45,6 +72,8 @@ private:
     void chooseMaker();
     void showRotor(const planner::Rotor& rotor);
     void chooseRow(int row);
+    void fillMakers();
+    void enableActions();
 
     const planner::RotorSet& rotors_;
     const planner::Rotor* rotor_;
@@ -53,6 +82,14 @@ private:
     QLineEdit* searchBox_;
     QListWidget* rotorList_;
     std::array<QLabel*, 8> specs_{};
+    QAction* addAction_;
+    QAction* editAction_;
+    QAction* removeAction_;
+    QToolButton* addButton_;
+    QToolButton* editButton_;
+    QToolButton* removeButton_;
+    QLabel* storeNote_;
+    QString storeProblem_;
 };
 
 } // namespace rotaglen::plannerwindow

@@ -18,6 +18,8 @@ RotorPicker::RotorPicker(const RotorSet& rotors, const QString& name, QWidget* p
     setInsertPolicy(QComboBox::NoInsert);
     for (const Rotor& rotor : rotors.all())
         addItem(ToQString(rotor.name));
+    setCurrentIndex(-1);
+    setEditText({});
     completer()->setFilterMode(Qt::MatchContains);
     completer()->setCaseSensitivity(Qt::CaseInsensitive);
     completer()->setCompletionMode(QCompleter::PopupCompletion);
@@ -26,6 +28,25 @@ RotorPicker::RotorPicker(const RotorSet& rotors, const QString& name, QWidget* p
     note_->setTextFormat(Qt::PlainText);
     note_->setWordWrap(true);
     note_->setVisible(false);
+}
+
+void RotorPicker::reload()
+{
+    const QString typed = currentText();
+    {
+        const QSignalBlocker block(this);
+        clear();
+        for (const Rotor& rotor : rotors_.all())
+            addItem(ToQString(rotor.name));
+        setCurrentIndex(-1);
+        setEditText(typed);
+    }
+}
+
+bool RotorPicker::names(const std::string& rotorName) const
+{
+    return !currentText().trimmed().isEmpty() &&
+           RotorSet::FoldedName(currentText().toStdString()) == RotorSet::FoldedName(rotorName);
 }
 
 const Rotor* RotorPicker::readAndMark()

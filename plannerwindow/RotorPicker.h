@@ -18,6 +18,10 @@ public:
     QLabel* note() const { return note_; }
     // The rotor named, or none with the problem marked beneath the box.
     const planner::Rotor* readAndMark();
+    // The set was read anew: the list is made again, and what the user typed stays.
+    void reload();
+    // Whether the box names this rotor, as the lookup compares names.
+    bool names(const std::string& rotorName) const;
 
 private:
     const planner::RotorSet& rotors_;

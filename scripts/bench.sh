@@ -22,8 +22,8 @@ export XDG_RUNTIME_DIR=$runtime_dir
 
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb "$bench" "$@"
 QT_QPA_PLATFORM=offscreen "$bench" "$@"
-# The run planner's window against the same bare window.
+# The run planner's window against the same bare window, held to its own targets.
 planner=$build_dir/plannerwindow/rotaglen-planner
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb "$bench" "$@" "$planner"
-QT_QPA_PLATFORM=offscreen "$bench" "$@" "$planner"
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb "$bench" --targets 1.3,1.3 "$@" "$planner"
+QT_QPA_PLATFORM=offscreen "$bench" --targets 1.3,1.3 "$@" "$planner"
 "$build_dir/bench/rotaglen_cli_bench" "$@"

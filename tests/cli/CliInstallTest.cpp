@@ -80,8 +80,12 @@ TEST(CliInstall, ManualIsGzipWithoutNameOrTimeAndCoversEverySubcommand)
                            page.find(std::string(".SH \"") + section + "\"") != std::string::npos;
         EXPECT_TRUE(found) << section;
     }
-    for (const char* name : {"rotors", "show", "convert", "time", "pellet", "derate", "compare"})
+    for (const char* name : {"rotors", "show", "convert", "time", "pellet", "derate", "compare", "rotor"})
         EXPECT_NE(page.find(std::string(".SS ") + name + "\n"), std::string::npos) << name;
+    // A group's own subcommands each have a section with their options.
+    for (const char* name : {"add", "edit", "remove", "import", "export"})
+        EXPECT_NE(page.find(std::string(".SS \"rotor ") + name + "\"\n"), std::string::npos) << name;
+    EXPECT_NE(page.find("--max-speed N"), std::string::npos);
 }
 
 TEST(CliInstall, CompletionIsTheOneShippedWithTheSource)

@@ -3,116 +3,38 @@
 // figures checked are the planner's worked values.
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "planner/Planner.h"
 #include "planner/PlannerText.h"
+#include "tests/cli/CliProcess.h"
 #include "tests/cli/CsvReader.h"
 
 namespace rotaglen::cli {
 namespace {
 
-struct Ran {
-    int status = -1;
-    std::string out, err;
-};
+using clitest::Lines;
+using clitest::Ran;
 
-std::string ReadFile(const std::string& path)
+// The catalogue's runs share one scratch folder with no store in it.
+const clitest::Scratch& NoStore()
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    static const clitest::Scratch scratch;
+    return scratch;
 }
-
-// A scratch folder for the outputs and for XDG_DATA_HOME, so that nothing in the user's home
-// changes what the tool finds.
-class Scratch {
-public:
-    Scratch()
-    {
-        char pattern[] = "/tmp/rotaglen-cli-test-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        path_ = made != nullptr ? made : "";
-    }
-    ~Scratch()
-    {
-        if (!path_.empty()) {
-            std::error_code ignored; // a scratch folder left behind in /tmp is no test's failure
-            std::filesystem::remove_all(path_, ignored);
-        }
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 Ran Run(const std::string& program, const std::vector<std::string>& args)
 {
-    static Scratch scratch;
-    const std::string outPath = scratch.path() + "/out";
-    const std::string errPath = scratch.path() + "/err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    std::vector<std::string> words{program};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env{"LC_ALL=C", "PATH=/usr/bin:/bin", "HOME=" + scratch.path(),
-                                 "XDG_DATA_HOME=" + scratch.path() + "/data"};
-    std::vector<char*> envp;
-    for (std::string& variable : env)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-
-    Ran ran;
-    pid_t pid = 0;
-    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
-        return ran;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
-    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    ran.out = ReadFile(outPath);
-    ran.err = ReadFile(errPath);
-    return ran;
+    return clitest::RunIn(NoStore(), program, args);
 }
 
 Ran RunCliProcess(const std::vector<std::string>& args) { return Run(ROTAGLEN_CLI, args); }
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 enum class Output { None, Table, Csv, Json };
 
@@ -218,6 +140,10 @@ const CommandCase kCases[] = {
      kTextKeys,
      {{"/0/rotor", "Type 100Ti"}, {"/138/maker", "Sorvall Centrifuges"}}},
     {"RotorsTable", {"rotors", "--maker", "sorvall"}, 0, "SS-34", Output::Table},
+    // The lab's rotors are a maker before any was added: an empty list, not an unknown maker.
+    {"RotorsOfTheLabNoneYet", {"rotors", "--maker", "mine"}, 0, "Max speed (rpm)", Output::Table},
+    {"RotorsOfTheLabByName", {"rotors", "--maker", "My Rotors"}, 0, "Max speed (rpm)", Output::Table},
+    {"CompareTheLabNoneYet", {"compare", "--maker", "my"}, 0, "k factor", Output::Table},
     {"ShowIgnoringCaseAndBlanks", {"show", "sw41ti"}, 0, "SW 41Ti", Output::Table},
     {"ShowTextsExactlyAsStored",
      {"show", "H-400", "--format", "json"},
@@ -333,6 +259,8 @@ const CommandCase kCases[] = {
     {"UnknownSubcommand", {"frobnicate"}, 2, "unknown subcommand \"frobnicate\""},
     {"UnknownRotor", {"show", "sw41"}, 2, "unknown rotor \"sw41\"; closest: SW 41Ti"},
     {"UnknownMaker", {"rotors", "--maker", "eppendorf"}, 2, "unknown maker"},
+    {"UnknownRotorSubcommand", {"rotor", "list"}, 2, "unknown subcommand \"list\"; the subcommands of rotor"},
+    {"RotorGroupAlone", {"rotor"}, 2, "subcommand"},
     {"NeitherRcfNorRpm", {"convert", "SS-34"}, 2, "--rcf G or --rpm N"},
     {"RcfAndRpm", {"convert", "SS-34", "--rcf", "1", "--rpm", "2"}, 2, "excludes"},
     {"GroupedWithComma", {"convert", "SS-34", "--rcf", "12,000"}, 2, "without separators"},
@@ -432,9 +360,11 @@ TEST_P(CommandLine, ExitsWithItsStatusAndWritesWhatItPromises)
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
 
-std::vector<std::string> Subcommands()
+std::vector<std::string> Subcommands(const std::vector<std::string>& group = {})
 {
-    const std::string help = RunCliProcess({"--help"}).out;
+    std::vector<std::string> args = group;
+    args.push_back("--help");
+    const std::string help = RunCliProcess(args).out;
     std::vector<std::string> names;
     bool listing = false;
     for (const std::string& line : Lines(help)) {
@@ -451,14 +381,30 @@ std::vector<std::string> Subcommands()
 TEST(Help, ListsEverySubcommandAndEachHasItsOwn)
 {
     const std::vector<std::string> names = Subcommands();
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"rotors", "show", "convert", "time", "pellet", "derate", "compare"}));
-    for (const std::string& name : names) {
-        const Ran ran = RunCliProcess({name, "--help"});
-        EXPECT_EQ(ran.status, 0) << name;
-        EXPECT_EQ(ran.err, "") << name;
-        EXPECT_NE(ran.out.find("Usage: rotaglen-cli " + name), std::string::npos) << ran.out;
-        EXPECT_NE(ran.out.find("--format"), std::string::npos) << ran.out;
+    EXPECT_EQ(names, (std::vector<std::string>{"rotors", "show", "convert", "time", "pellet", "derate",
+                                               "compare", "rotor"}));
+    const std::vector<std::string> rotorNames = Subcommands({"rotor"});
+    EXPECT_EQ(rotorNames, (std::vector<std::string>{"add", "edit", "remove", "import", "export"}));
+
+    std::vector<std::vector<std::string>> commands;
+    for (const std::string& name : names)
+        commands.push_back({name});
+    for (const std::string& name : rotorNames)
+        commands.push_back({"rotor", name});
+    for (const std::vector<std::string>& command : commands) {
+        std::string words;
+        for (const std::string& word : command)
+            words += " " + word;
+        std::vector<std::string> args = command;
+        args.push_back("--help");
+        const Ran ran = RunCliProcess(args);
+        EXPECT_EQ(ran.status, 0) << words;
+        EXPECT_EQ(ran.err, "") << words;
+        EXPECT_NE(ran.out.find("Usage: rotaglen-cli" + words), std::string::npos) << ran.out;
+        // Whatever writes figures or rotors can write them for programs too.
+        const bool writesNothingToFormat =
+            words == " rotor" || words == " rotor remove" || words == " rotor import";
+        EXPECT_EQ(ran.out.find("\n  --format F") != std::string::npos, !writesNothingToFormat) << ran.out;
     }
 }
 
@@ -519,7 +465,7 @@ TEST(CompareLeftOut, IsANoteOnStderrOrUnderLeftOutInJson)
 
 // bash completion as bash runs it: the completion function over the words being typed, as bash
 // hands them over (quotes and backslashes as typed), the last one unfinished.
-std::vector<std::string> Complete(const std::string& line)
+std::vector<std::string> Complete(const std::string& line, const clitest::Scratch& scratch = NoStore())
 {
     std::vector<std::string> args{"-c",
                                   "source /usr/share/bash-completion/bash_completion; source '" +
@@ -547,7 +493,7 @@ std::vector<std::string> Complete(const std::string& line)
             quote = 0;
     }
     args.push_back(word);
-    const Ran ran = Run("/bin/bash", args);
+    const Ran ran = clitest::RunIn(scratch, "/bin/bash", args);
     EXPECT_EQ(ran.status, 0) << ran.err;
     std::vector<std::string> words = Lines(ran.out);
     std::erase(words, "");
@@ -572,9 +518,41 @@ TEST(Completion, OffersSubcommandsOptionsChoicesAndRotorNames)
         {"SecondRotorOfTime", "rotaglen-cli time SS-34 10 SS-3", {"SS-34"}},
         {"MinutesAreNotRotors", "rotaglen-cli time SS-34 ", {}},
         {"NoRotorForANumber", "rotaglen-cli convert SS-34 --rcf ", {}},
+        {"MakerChoice", "rotaglen-cli compare --maker ", {"beckman", "mine", "sorvall"}},
+        {"RotorGroup", "rotaglen-cli rotor ", {"--help", "add", "edit", "export", "import", "remove"}},
+        {"RotorAddOption", "rotaglen-cli rotor add Mine --r-m", {"--r-max", "--r-min"}},
+        {"RotorExportFormat", "rotaglen-cli rotor export --format ", {"csv", "json", "table"}},
+        {"NoNameForANewRotor", "rotaglen-cli rotor add ", {}},
     };
     for (const CompletionCase& c : cases) {
         std::vector<std::string> offered = Complete(c.line);
+        std::sort(offered.begin(), offered.end());
+        std::vector<std::string> expected = c.expected;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(offered, expected) << c.name;
+    }
+}
+
+// Rotor names come from the program itself, so the lab's own are offered wherever a rotor is, and
+// only they where one of them is meant.
+TEST(Completion, OffersTheLabsOwnRotors)
+{
+    const clitest::Scratch scratch;
+    for (const char* name : {"Lab JA-10", "Lab \"old\", 2"}) {
+        const Ran added = clitest::RunIn(scratch, ROTAGLEN_CLI,
+                                         {"rotor", "add", name, "--max-speed", "10000", "--r-max", "100"});
+        ASSERT_EQ(added.status, 0) << added.err;
+    }
+    const CompletionCase cases[] = {
+        {"ShowOwn", "rotaglen-cli show Lab", {"Lab\\ JA-10", "Lab\\ \\\"old\\\"\\,\\ 2"}},
+        {"ReferenceOwn", "rotaglen-cli compare --reference \"Lab J", {"\"Lab JA-10\""}},
+        {"CatalogueStill", "rotaglen-cli show SS-3", {"SS-34"}},
+        {"RemoveOffersOnlyOwn", "rotaglen-cli rotor remove ", {"Lab\\ JA-10", "Lab\\ \\\"old\\\"\\,\\ 2"}},
+        {"EditOffersOnlyOwn", "rotaglen-cli rotor edit Lab\\ J", {"Lab\\ JA-10"}},
+        {"NotForRemoveOfCatalogue", "rotaglen-cli rotor remove SS", {}},
+    };
+    for (const CompletionCase& c : cases) {
+        std::vector<std::string> offered = Complete(c.line, scratch);
         std::sort(offered.begin(), offered.end());
         std::vector<std::string> expected = c.expected;
         std::sort(expected.begin(), expected.end());

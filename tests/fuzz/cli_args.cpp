@@ -4,6 +4,7 @@
 // disturb the terminal; a result in JSON or CSV parses.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -54,7 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     std::ostringstream out, err;
-    const int status = rotaglen::cli::RunCli(args, out, err);
+    // The rotors a fuzzing run adds go to a store of its own, never to the user's.
+    static const std::string store = [] {
+        std::string folder = "/tmp/rotaglen-fuzz-XXXXXX";
+        return (mkdtemp(folder.data()) != nullptr ? folder : std::string("/nonexistent")) + "/rotors.sqlite";
+    }();
+    const int status = rotaglen::cli::RunCli(args, out, err, store);
     const std::string result = out.str();
     const std::string messages = err.str();
     const std::vector<std::string> lines = Lines(messages);

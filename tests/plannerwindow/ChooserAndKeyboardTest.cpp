@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QTabBar>
+#include <QToolButton>
 
 #include <QTabWidget>
 #include <functional>
@@ -132,7 +133,9 @@ TEST_F(PlannerWindowTest, AccessKeysReachEveryBoxOfTheShownTab)
     }
 }
 
-// Tab goes from the rotor to the tabs and on through the boxes in the order they are read.
+// Tab goes from the rotor to the button that adds one of the lab's own (a catalogue rotor cannot be
+// changed, so its other buttons are passed by), to the tabs and on through the boxes in the order
+// they are read.
 TEST_F(PlannerWindowTest, TabGoesThroughTheChooserThenTheConvertBoxes)
 {
     window->chooser()->makerBox()->setFocus();
@@ -140,6 +143,7 @@ TEST_F(PlannerWindowTest, TabGoesThroughTheChooserThenTheConvertBoxes)
     c.radiusBox()->setCurrentIndex(3); // the typed radius's box takes the focus only when it is used
     const std::vector<QWidget*> order{window->chooser()->searchBox(),
                                       window->chooser()->rotorList(),
+                                      static_cast<QWidget*>(window->chooser()->addButton()),
                                       window->tabs()->tabBar(),
                                       c.radiusBox(),
                                       c.radiusMmBox(),

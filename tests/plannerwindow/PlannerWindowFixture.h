@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -20,11 +21,13 @@
 #include "plannerwindow/PlannerDesktop.h"
 #include "plannerwindow/PlannerWindow.h"
 #include "plannerwindow/RotorChooser.h"
+#include "rotorstore/RotorStore.h"
 
 namespace rotaglen::plannerwindow::testing {
 
 // Answers the window's questions to the desktop as a user would, without a dialog: the file to save
-// to is the one the test names, and no printer is ever chosen.
+// to is the one the test names, no printer is ever chosen, and a question gets the answer the test
+// gives.
 class ScriptedDesktop final : public PlannerDesktop {
 public:
     QString saveFileName(QWidget*, const QString& title, const QString&, const QString&) override
@@ -33,22 +36,39 @@ public:
         return nextFile;
     }
     bool setUpPrinter(QWidget*, QPrinter&) override { return false; }
+    bool confirm(QWidget*, const QString& title, const QString& question, const QString&) override
+    {
+        asked.push_back(title.toStdString());
+        questions.push_back(question.toStdString());
+        return answer;
+    }
 
     QString nextFile;
+    bool answer = false;
     std::vector<std::string> asked;
+    std::vector<std::string> questions;
 };
 
-// The planner window over the catalogue, shown and active.
+// The planner window as the program makes it, shown and active, with a data folder of its own:
+// no store of the lab's rotors unless the test makes one in prepareStore().
 class PlannerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<PlannerWindow>(planner::RotorSet::Catalogue(), desktop);
+        ASSERT_TRUE(dataHome.isValid());
+        qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+        prepareStore();
+        window = std::make_unique<PlannerWindow>(rotorstore::RotorStore(), desktop);
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
-    void TearDown() override { window.reset(); }
+    void TearDown() override
+    {
+        window.reset();
+        qunsetenv("XDG_DATA_HOME");
+    }
+    virtual void prepareStore() {}
 
     const planner::RotorSet& catalogue()
     {
@@ -98,6 +118,7 @@ protected:
     static std::string text(const QLabel* label) { return label->text().toStdString(); }
     static std::string text(const QLineEdit* box) { return box->text().toStdString(); }
 
+    QTemporaryDir dataHome;
     ScriptedDesktop desktop;
     std::unique_ptr<PlannerWindow> window;
 };

@@ -1,0 +1,108 @@
+#include "cli/PrettyJson.h"
+
+#include <charconv>
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/Report.h"
+
+namespace rotaglen::cli {
+
+namespace {
+
+constexpr std::size_t kIndentStep = 2;
+
+// Printable ASCII other than the quote and the backslash is written by nlohmann as it stands.
+bool NeedsNoEscape(std::string_view text)
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7E || c == '"' || c == '\\')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void PrettyJson::value()
+{
+    if (afterKey_) {
+        afterKey_ = false;
+        return;
+    }
+    if (counts_.empty())
+        return;
+    out_ += counts_.back() == 0 ? "\n" : ",\n";
+    ++counts_.back();
+    out_.append(counts_.size() * kIndentStep, ' ');
+}
+
+void PrettyJson::begin(char bracket)
+{
+    value();
+    out_ += bracket;
+    counts_.push_back(0);
+}
+
+void PrettyJson::end(char bracket, std::string_view empty)
+{
+    const std::size_t count = counts_.back();
+    counts_.pop_back();
+    if (count == 0) {
+        out_.pop_back();
+        out_ += empty;
+        return;
+    }
+    out_ += '\n';
+    out_.append(counts_.size() * kIndentStep, ' ');
+    out_ += bracket;
+}
+
+void PrettyJson::quoted(std::string_view text)
+{
+    if (NeedsNoEscape(text)) {
+        out_ += '"';
+        out_ += text;
+        out_ += '"';
+        return;
+    }
+    out_ += nlohmann::ordered_json(std::string(text))
+                .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void PrettyJson::key(std::string_view name)
+{
+    value();
+    quoted(name);
+    out_ += ": ";
+    afterKey_ = true;
+}
+
+void PrettyJson::string(std::string_view text)
+{
+    value();
+    quoted(text);
+}
+
+void PrettyJson::number(const std::string& plainDecimal)
+{
+    value();
+    const nlohmann::ordered_json number = JsonNumber(plainDecimal);
+    if (number.is_number_integer()) {
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, number.get<std::int64_t>());
+        out_.append(digits, written.ptr);
+        return;
+    }
+    out_ += number.dump();
+}
+
+void PrettyJson::null()
+{
+    value();
+    out_ += "null";
+}
+
+} // namespace rotaglen::cli

@@ -1,0 +1,359 @@
+#include "cli/RotorCommands.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "cli/CommandLineNumbers.h"
+#include "cli/MessageText.h"
+#include "cli/RotorReport.h"
+#include "rotorstore/RotorCsv.h"
+
+namespace rotaglen::cli {
+
+namespace {
+
+using rotorstore::Field;
+using rotorstore::OwnRotor;
+
+// A list of a lab's rotors is a few kilobytes; a bound keeps a file given by mistake (a disk
+// image, a log) from filling the memory before it is refused.
+constexpr std::size_t kImportMaxBytes = 16 * 1024 * 1024;
+
+const std::string kMaker(planner::kOwnRotorsMaker);
+
+struct FigureOption {
+    Field field;
+    const char* option;
+    const char* typeName;
+    const char* help;
+};
+
+// In the order the catalogue gives a rotor's texts.
+const FigureOption kFigureOptions[] = {
+    {Field::MaxSpeed, "--max-speed", "N", "The rotor's maximum speed in rpm"},
+    {Field::MaxRcf, "--max-rcf", "G",
+     "Its maximum RCF in x g at R max, from its manual; default the one the speed and R max give"},
+    {Field::RMax, "--r-max", "MM", "R max, its largest radius, in mm"},
+    {Field::RMin, "--r-min", "MM", "R min, its smallest radius, in mm"},
+    {Field::RAv, "--r-av", "MM", "R av, its average radius, in mm"},
+    {Field::Tubes, "--tubes", "TEXT", "Its tubes as free text: \"6 x 13.2\""},
+    {Field::Capacity, "--capacity", "ML", "What it holds in all, in ml"},
+    {Field::KFactor, "--k-factor", "K",
+     "Its k factor at the maximum speed, from its manual; without it the planner works one out from "
+     "R max and R min"},
+};
+
+// The figure options as parsed: the option, to tell whether it was given, and its text.
+struct FigureTexts {
+    std::vector<std::pair<CLI::Option*, std::string>> given =
+        std::vector<std::pair<CLI::Option*, std::string>>(std::size(kFigureOptions));
+
+    bool any() const
+    {
+        for (const auto& [option, text] : given) {
+            if (option->count() > 0)
+                return true;
+        }
+        return false;
+    }
+};
+
+void AddFigureOptions(CLI::App* sub, FigureTexts& texts, bool adding)
+{
+    for (std::size_t i = 0; i < std::size(kFigureOptions); ++i) {
+        const FigureOption& figure = kFigureOptions[i];
+        std::string help = figure.help;
+        if (!adding && figure.field != Field::MaxSpeed && figure.field != Field::RMax)
+            help += "; \"\" to drop it";
+        CLI::Option* option =
+            sub->add_option(figure.option, texts.given[i].second, help)->type_name(figure.typeName);
+        if (adding && (figure.field == Field::MaxSpeed || figure.field == Field::RMax))
+            option->required();
+        texts.given[i].first = option;
+    }
+}
+
+// The given figures written into `rotor`. An edit drops a figure given as "", so that a k factor
+// typed by mistake can be taken back; the speed and R max cannot be dropped.
+void ApplyFigures(const FigureTexts& texts, OwnRotor& rotor, bool editing)
+{
+    for (std::size_t i = 0; i < std::size(kFigureOptions); ++i) {
+        const auto& [option, text] = texts.given[i];
+        if (option->count() == 0)
+            continue;
+        const Field field = kFigureOptions[i].field;
+        const std::string name = kFigureOptions[i].option;
+        if (field == Field::Tubes) {
+            rotor.tubes = text.empty() ? std::nullopt : std::optional<std::string>(text);
+            continue;
+        }
+        const bool dropped = editing && text.empty() && field != Field::MaxSpeed && field != Field::RMax;
+        const std::optional<double> value =
+            dropped ? std::nullopt : std::optional<double>(ReadNumber(text, name, NumberRange::AboveZero));
+        switch (field) {
+        case Field::MaxSpeed:
+            rotor.maxSpeedRpm = *value;
+            break;
+        case Field::MaxRcf:
+            rotor.maxRcfG = value;
+            break;
+        case Field::RMax:
+            rotor.rMaxMm = *value;
+            break;
+        case Field::RMin:
+            rotor.rMinMm = value;
+            break;
+        case Field::RAv:
+            rotor.rAvMm = value;
+            break;
+        case Field::Capacity:
+            rotor.capacityMl = value;
+            break;
+        case Field::KFactor:
+            rotor.kFactor = value;
+            break;
+        case Field::Name:
+        case Field::Tubes:
+            break;
+        }
+    }
+}
+
+// A rotor refused or not found is the user's to put right, like any bad usage; a store that cannot
+// be read or written is not, and nothing the command line changes will help.
+CommandError StoreError(const rotorstore::Failure& failure)
+{
+    switch (failure.problem) {
+    case rotorstore::Problem::BadRotor:
+    case rotorstore::Problem::NoSuchRotor:
+        return UsageError(failure.reason);
+    case rotorstore::Problem::StoreUnreadable:
+    case rotorstore::Problem::StoreUnwritable:
+        break;
+    }
+    return Refused(failure.reason);
+}
+
+template <class T> const T& Done(const rotorstore::Outcome<T>& outcome)
+{
+    if (!outcome)
+        throw StoreError(outcome.failure());
+    return outcome.value();
+}
+
+// The rotor as kept, in the columns `show` writes.
+std::string Kept(const OwnRotor& rotor, OutputFormat format)
+{
+    Report report(RotorColumns());
+    report.addRow(RotorCells(rotorstore::ToPlannerRotor(rotor)));
+    return report.write(format, true);
+}
+
+// A regular file only: opening a named pipe or a terminal would wait for input that may never
+// come, and a list of rotors is never one.
+std::string ReadInput(const std::string& path)
+{
+    const auto failed = [&](int error) {
+        return UsageError("cannot read " + Quoted(path) + ": " + std::strerror(error));
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw failed(errno);
+    const auto closing = [fd](CommandError error) {
+        ::close(fd);
+        return error;
+    };
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        throw closing(failed(errno));
+    if (!S_ISREG(status.st_mode))
+        throw closing(UsageError(Quoted(path) + " is not a file"));
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw closing(failed(errno));
+        if (got == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > kImportMaxBytes)
+            throw closing(UsageError(Quoted(path) + " is larger than " +
+                                     std::to_string(kImportMaxBytes / 1024 / 1024) +
+                                     " MB: not a list of rotors"));
+    }
+    ::close(fd);
+    return text;
+}
+
+const OwnRotor* Named(const std::vector<OwnRotor>& rotors, const std::string& name)
+{
+    const std::string folded = planner::RotorSet::FoldedName(name);
+    for (const OwnRotor& rotor : rotors) {
+        if (planner::RotorSet::FoldedName(rotor.name) == folded)
+            return &rotor;
+    }
+    return nullptr;
+}
+
+CommandError NotAmongOwnRotors(const std::string& name)
+{
+    return UsageError("no rotor named " + Quoted(name) + " in " + kMaker +
+                      " (rotaglen-cli rotor export lists them)");
+}
+
+void AddAdd(CLI::App* group, CommandSet& commands, rotorstore::RotorStore store)
+{
+    struct Options {
+        std::string name;
+        FigureTexts figures;
+        OutputFormat format = OutputFormat::Table;
+    };
+    auto o = std::make_shared<Options>();
+    CLI::App* sub =
+        group->add_subcommand("add", "Add one of the lab's rotors, checked as the planner needs it");
+    if (!commands.builds(*sub))
+        return;
+    sub->add_option("NAME", o->name, "Its name, unlike any catalogue rotor's")->required();
+    AddFigureOptions(sub, o->figures, true);
+    AddFormatOption(sub, o->format);
+    commands.add(sub, [o, store]() mutable {
+        OwnRotor rotor;
+        rotor.name = o->name;
+        ApplyFigures(o->figures, rotor, false);
+        // Checked here as the store checks it, so that what is shown is what was kept.
+        const OwnRotor kept = Done(rotorstore::CheckRotor(rotor));
+        Done(store.add(rotor));
+        return CommandOutput{Kept(kept, o->format), {}};
+    });
+}
+
+void AddEdit(CLI::App* group, CommandSet& commands, rotorstore::RotorStore store)
+{
+    struct Options {
+        std::string name, newName;
+        FigureTexts figures;
+        OutputFormat format = OutputFormat::Table;
+    };
+    auto o = std::make_shared<Options>();
+    CLI::App* sub = group->add_subcommand(
+        "edit", "Change one of the lab's rotors: the figures given, the others as they were");
+    if (!commands.builds(*sub))
+        return;
+    sub->add_option("NAME", o->name, "Its name, ignoring case and blanks")->required();
+    CLI::Option* rename = sub->add_option("--name", o->newName, "A new name for it")->type_name("NEW");
+    AddFigureOptions(sub, o->figures, false);
+    AddFormatOption(sub, o->format);
+    commands.add(sub, [o, rename, store]() mutable {
+        if (rename->count() == 0 && !o->figures.any())
+            throw UsageError("rotor edit needs a change: --name NEW or a figure such as --max-speed N");
+        const std::vector<OwnRotor> rotors = Done(store.rotors());
+        const OwnRotor* found = Named(rotors, o->name);
+        if (found == nullptr)
+            throw NotAmongOwnRotors(o->name);
+        OwnRotor changed = *found;
+        if (rename->count() > 0)
+            changed.name = o->newName;
+        ApplyFigures(o->figures, changed, true);
+        const OwnRotor kept = Done(rotorstore::CheckRotor(changed));
+        Done(store.edit(found->name, changed));
+        return CommandOutput{Kept(kept, o->format), {}};
+    });
+}
+
+void AddRemove(CLI::App* group, CommandSet& commands, rotorstore::RotorStore store)
+{
+    auto name = std::make_shared<std::string>();
+    CLI::App* sub = group->add_subcommand("remove", "Remove one of the lab's rotors");
+    if (!commands.builds(*sub))
+        return;
+    sub->add_option("NAME", *name, "Its name, ignoring case and blanks")->required();
+    commands.add(sub, [name, store]() mutable {
+        // The name as it was kept, for the message; the store itself finds the rotor again.
+        std::string kept = *name;
+        if (const auto rotors = store.rotors(); rotors) {
+            const OwnRotor* found = Named(*rotors, *name);
+            if (found == nullptr)
+                throw NotAmongOwnRotors(*name);
+            kept = found->name;
+        }
+        Done(store.remove(*name));
+        return CommandOutput{"removed " + Quoted(kept) + " from " + kMaker + "\n", {}};
+    });
+}
+
+void AddImport(CLI::App* group, CommandSet& commands, rotorstore::RotorStore store)
+{
+    auto file = std::make_shared<std::string>();
+    CLI::App* sub = group->add_subcommand(
+        "import", "Add every rotor of a CSV file written by rotor export --format csv, or none");
+    if (!commands.builds(*sub))
+        return;
+    sub->add_option("FILE", *file, "The CSV file: a header row naming the columns, one rotor a row")
+        ->required();
+    commands.add(sub, [file, store]() mutable {
+        const std::string text = ReadInput(*file);
+        const std::size_t added = Done(store.importCsv(text));
+        return CommandOutput{"imported " + std::to_string(added) + (added == 1 ? " rotor" : " rotors") +
+                                 " into " + kMaker + "\n",
+                             {}};
+    });
+}
+
+void AddExport(CLI::App* group, CommandSet& commands, rotorstore::RotorStore store)
+{
+    auto format = std::make_shared<OutputFormat>(OutputFormat::Table);
+    CLI::App* sub = group->add_subcommand("export", "The lab's rotors with their figures as they were given");
+    if (!commands.builds(*sub))
+        return;
+    AddFormatOption(sub, *format);
+    commands.add(sub, [format, store]() {
+        const std::vector<OwnRotor> rotors = Done(store.rotors());
+        // The CSV is the store's own, so that what is exported imports again as it was.
+        if (*format == OutputFormat::Csv)
+            return CommandOutput{rotorstore::RotorsCsv(rotors), {}};
+        Report report({{"rotor", "Rotor"},
+                       {"max_speed", "Max speed (rpm)"},
+                       {"max_rcf", "Max RCF (x g)"},
+                       {"r_max", "R max (mm)"},
+                       {"r_min", "R min (mm)"},
+                       {"r_av", "R av (mm)"},
+                       {"tubes", "Tubes x vol (ml)"},
+                       {"capacity", "Capacity (ml)", true},
+                       {"k_factor", "k factor", true}});
+        const auto figure = [](std::optional<double> value) {
+            return value ? Cell::Number(rotorstore::FigureText(*value)) : Cell::None();
+        };
+        for (const OwnRotor& rotor : rotors) {
+            report.addRow({Cell::Text(rotor.name), figure(rotor.maxSpeedRpm), figure(rotor.maxRcfG),
+                           figure(rotor.rMaxMm), figure(rotor.rMinMm), figure(rotor.rAvMm),
+                           rotor.tubes ? Cell::Text(*rotor.tubes) : Cell::None(), figure(rotor.capacityMl),
+                           figure(rotor.kFactor)});
+        }
+        return CommandOutput{report.write(*format, false), {}};
+    });
+}
+
+} // namespace
+
+void AddRotorCommands(CLI::App& app, CommandSet& commands, const rotorstore::RotorStore& store)
+{
+    CLI::App* group = app.add_subcommand("rotor", "Keep the lab's own rotors, listed under \"" + kMaker +
+                                                      "\": add, edit, remove, import, export");
+    group->require_subcommand(1);
+    AddAdd(group, commands, store);
+    AddEdit(group, commands, store);
+    AddRemove(group, commands, store);
+    AddImport(group, commands, store);
+    AddExport(group, commands, store);
+}
+
+} // namespace rotaglen::cli

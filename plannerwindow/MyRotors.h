@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "rotorstore/RotorStore.h"
+
+class QTimer;
+
+namespace rotaglen::plannerwindow {
+
+// The lab's own rotors ("My rotors") as the window shows them: read from the store, written through
+// it, and read again when another program, such as rotaglen-cli in a terminal beside the window,
+// changes the store while the window is open.
+//
+// Another program's changes are found by comparing the store's change stamp on a timer rather than
+// by watching the folder: a watcher cannot watch a folder that does not exist yet (no store yet is
+// the usual case), misses a store moved away and replaced, and fires on the window's own writes. The
+// stamp is a stat while there is no store, and one open and a small read while there is.
+class MyRotors final : public QObject {
+    Q_OBJECT
+public:
+    MyRotors(rotorstore::RotorStore store, QObject* parent);
+
+    const rotorstore::RotorStore& store() const { return store_; }
+    // As last read; none before the first read, when there is no store or when it cannot be read.
+    const std::vector<rotorstore::OwnRotor>& rotors() const { return rotors_; }
+    const rotorstore::OwnRotor* find(std::string_view name) const;
+    // Why the store cannot be read, in one line naming the file; while there is one, the window
+    // offers no writing, and the store refuses it, until the user moves the file away.
+    const std::optional<rotorstore::Failure>& problem() const { return problem_; }
+    bool hasBeenRead() const { return read_; }
+
+    // Reads the store if it changed since it was last read; changed() tells when the rotors or the
+    // problem differ from what the window shows.
+    void poll();
+    // Polls every `intervalMs` from now on.
+    void watch(int intervalMs);
+
+    // Written through the store with its checks, then read back at once, so that the timer finds
+    // nothing new and the window changes once for its own write.
+    rotorstore::Status add(const rotorstore::OwnRotor& rotor);
+    rotorstore::Status edit(std::string_view name, const rotorstore::OwnRotor& changed);
+    rotorstore::Status remove(std::string_view name);
+
+signals:
+    void changed();
+
+private:
+    rotorstore::Status reloadAfter(rotorstore::Status written);
+    void reload();
+
+    rotorstore::RotorStore store_;
+    rotorstore::ChangeStamp stamp_;
+    bool read_ = false;
+    std::vector<rotorstore::OwnRotor> rotors_;
+    std::optional<rotorstore::Failure> problem_;
+    QTimer* timer_ = nullptr;
+};
+
+} // namespace rotaglen::plannerwindow

@@ -1,0 +1,150 @@
+#include "plannerwindow/OwnRotorDialog.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+#include "plannerwindow/FieldBox.h"
+#include "plannerwindow/PanelParts.h"
+
+namespace rotaglen::plannerwindow {
+
+using namespace rotorstore;
+
+namespace {
+
+struct FieldShown {
+    const char* caption;     // with its access key
+    const char* placeholder; // what an empty box means
+};
+
+// In the order of rotorstore::kFields, which is the order the catalogue gives a rotor's texts.
+constexpr FieldShown kShown[] = {
+    {"&Name:", ""},
+    {"Max s&peed (rpm):", ""},
+    {"Max &RCF (x g):", "from max speed and R max"},
+    {"R ma&x (mm):", ""},
+    {"R m&in (mm):", "not known"},
+    {"R a&v (mm):", "not known"},
+    {"&Tubes:", "e.g. 6 x 13.2"},
+    {"&Capacity (ml):", "not known"},
+    {"&k factor:", "from R max and R min"},
+};
+static_assert(std::size(kShown) == std::size(kFields));
+
+std::string Text(const FieldBox* box) { return box->text().toStdString(); }
+
+} // namespace
+
+OwnRotorDialog::OwnRotorDialog(const QString& title, const QString& saveText, const OwnRotorTexts& texts,
+                               Save save, QWidget* parent)
+    : QDialog(parent), save_(std::move(save)), note_(new QLabel(this)),
+      buttons_(new QDialogButtonBox(QDialogButtonBox::Cancel, this)),
+      saveButton_(buttons_->addButton(saveText, QDialogButtonBox::AcceptRole))
+{
+    setObjectName(QStringLiteral("ownRotorDialog"));
+    setWindowTitle(title);
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+    auto* hint = new QLabel(QStringLiteral("Name, max speed and R max are needed; leave empty what your "
+                                           "rotor's manual does not give. Write numbers with \".\" for "
+                                           "decimals, as 12000 or 71.6."),
+                            this);
+    hint->setWordWrap(true);
+    grid->addWidget(hint, row++, 0, 1, 2);
+
+    const std::string initial[] = {texts.name, texts.maxSpeed, texts.maxRcf,   texts.rMax,   texts.rMin,
+                                   texts.rAv,  texts.tubes,    texts.capacity, texts.kFactor};
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        const QString caption = QString::fromUtf8(kShown[i].caption);
+        auto* box = new FieldBox(SpokenCaption(caption), this);
+        box->setObjectName(
+            QString::fromUtf8(FieldKey(kFields[i]).data(), qsizetype(FieldKey(kFields[i]).size())));
+        box->setText(ToQString(initial[i]));
+        box->setPlaceholderText(QString::fromUtf8(kShown[i].placeholder));
+        grid->addWidget(Caption(caption, *box), row, 0);
+        grid->addWidget(box, row++, 1);
+        grid->addWidget(box->note(), row++, 1);
+        connect(box, &QLineEdit::textChanged, this, [this] { recheck(); });
+        boxes_[i] = box;
+    }
+    note_->setObjectName(QStringLiteral("ownRotorNote"));
+    note_->setTextFormat(Qt::PlainText);
+    note_->setWordWrap(true);
+    note_->setVisible(false);
+    grid->addWidget(note_, row++, 0, 1, 2);
+    grid->addWidget(buttons_, row++, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(1, fontMetrics().averageCharWidth() * 36);
+
+    // Enter saves from any box; the boxes then the buttons in the order they are read.
+    saveButton_->setDefault(true);
+    for (std::size_t i = 0; i + 1 < boxes_.size(); ++i)
+        setTabOrder(boxes_[i], boxes_[i + 1]);
+    setTabOrder(boxes_.back(), saveButton_);
+    setTabOrder(saveButton_, buttons_->button(QDialogButtonBox::Cancel));
+    boxes_.front()->setFocus(Qt::OtherFocusReason);
+
+    // The save button checks and writes; the dialog is accepted only once the store took the rotor.
+    connect(saveButton_, &QPushButton::clicked, this, &OwnRotorDialog::trySave);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+OwnRotorTexts OwnRotorDialog::texts() const
+{
+    const auto at = [this](Field field) { return Text(box(field)); };
+    return OwnRotorTexts{at(Field::Name),  at(Field::MaxSpeed), at(Field::MaxRcf),
+                         at(Field::RMax),  at(Field::RMin),     at(Field::RAv),
+                         at(Field::Tubes), at(Field::Capacity), at(Field::KFactor)};
+}
+
+void OwnRotorDialog::showProblem(const std::optional<Failure>& failure)
+{
+    for (FieldBox* box : boxes_)
+        box->unmark();
+    note_->clear();
+    note_->setVisible(false);
+    if (failure) {
+        const QString reason = ToQString(failure->reason);
+        if (failure->field) {
+            box(*failure->field)->mark(reason);
+        } else {
+            note_->setText(reason);
+            note_->setVisible(true);
+        }
+    }
+    // Taller by a note's lines, rather than squeezing the lines above it; the user's width is kept.
+    layout()->activate();
+    const int needed =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height();
+    if (needed > height())
+        resize(width(), needed);
+}
+
+void OwnRotorDialog::recheck()
+{
+    // Until the first try the user is still typing; after it, each key typed shows whether the
+    // figures would now be taken, so a mark goes as soon as its field is right.
+    if (!tried_)
+        return;
+    const Outcome<OwnRotor> checked = RotorFromTexts(texts());
+    showProblem(checked ? std::nullopt : std::optional<Failure>(checked.failure()));
+}
+
+void OwnRotorDialog::trySave()
+{
+    tried_ = true;
+    const Status saved = save_(texts());
+    if (saved) {
+        showProblem(std::nullopt);
+        accept();
+        return;
+    }
+    showProblem(saved.failure());
+    if (saved.failure().field)
+        box(*saved.failure().field)->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace rotaglen::plannerwindow

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+#include "rotorstore/OwnRotor.h"
+
+class QDialogButtonBox;
+class QLabel;
+class QPushButton;
+
+namespace rotaglen::plannerwindow {
+
+class FieldBox;
+
+// The figures of one of the lab's rotors, typed in to add it or to change it. The dialog stays open
+// until the store has taken the rotor; a refusal is marked at the field it names, as the planner's
+// tabs mark their boxes, and a refusal of the store itself is said beneath the fields.
+class OwnRotorDialog final : public QDialog {
+    Q_OBJECT
+public:
+    // Gives the texts to `save`, which checks them and writes the rotor; the dialog closes when it
+    // succeeds.
+    using Save = std::function<rotorstore::Status(const rotorstore::OwnRotorTexts&)>;
+    OwnRotorDialog(const QString& title, const QString& saveText, const rotorstore::OwnRotorTexts& texts,
+                   Save save, QWidget* parent);
+
+    FieldBox* box(rotorstore::Field field) const { return boxes_[std::size_t(field)]; }
+    QLabel* note() const { return note_; }
+    QPushButton* saveButton() const { return saveButton_; }
+    rotorstore::OwnRotorTexts texts() const;
+
+    // Checks and saves as the save button does.
+    void trySave();
+
+private:
+    void showProblem(const std::optional<rotorstore::Failure>& failure);
+    void recheck();
+
+    Save save_;
+    bool tried_ = false; // once the user has tried to save, the marks follow the typing
+    std::array<FieldBox*, std::size(rotorstore::kFields)> boxes_{};
+    QLabel* note_;
+    QDialogButtonBox* buttons_;
+    QPushButton* saveButton_;
+};
+
+} // namespace rotaglen::plannerwindow

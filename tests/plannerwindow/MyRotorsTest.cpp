@@ -1,0 +1,614 @@
+#include <QAccessible>
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolButton>
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "planner/PlannerText.h"
+#include "plannerwindow/ComparePanel.h"
+#include "plannerwindow/ConvertPanel.h"
+#include "plannerwindow/FieldBox.h"
+#include "plannerwindow/MyRotors.h"
+#include "plannerwindow/OwnRotorDialog.h"
+#include "plannerwindow/PanelParts.h"
+#include "plannerwindow/PlannerLines.h"
+#include "plannerwindow/RotorPicker.h"
+#include "plannerwindow/SpeedInput.h"
+#include "tests/plannerwindow/PlannerWindowFixture.h"
+
+namespace rotaglen::plannerwindow::testing {
+namespace {
+
+using namespace planner;
+using rotorstore::Field;
+using rotorstore::OwnRotor;
+using rotorstore::OwnRotorTexts;
+using rotorstore::RotorStore;
+
+// The file as it is on the disk, or nothing when there is none: what a refused write must leave.
+std::optional<std::string> Bytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+OwnRotor Own(const char* name, double maxSpeedRpm, double rMaxMm, std::optional<double> rMinMm = {})
+{
+    OwnRotor rotor;
+    rotor.name = name;
+    rotor.maxSpeedRpm = maxSpeedRpm;
+    rotor.rMaxMm = rMaxMm;
+    rotor.rMinMm = rMinMm;
+    return rotor;
+}
+
+// The window over a store of the lab's rotors that the test fills first, through the store itself.
+class MyRotorsTest : public PlannerWindowTest {
+protected:
+    void prepareStore() override
+    {
+        for (const OwnRotor& rotor : startingRotors())
+            ASSERT_TRUE(RotorStore().add(rotor)) << rotor.name;
+    }
+    virtual std::vector<OwnRotor> startingRotors() const
+    {
+        return {Own("Lab Alpha", 20000, 98.5, 40.2), Own("Lab Beta", 15000, 120)};
+    }
+
+    std::filesystem::path storePath() const { return RotorStore::DefaultPath(); }
+
+    static void click(QToolButton* button)
+    {
+        ASSERT_TRUE(button->isEnabled()) << button->text().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+
+    // The dialog the button opened, as the user sees it.
+    OwnRotorDialog* openedDialog(QToolButton* button)
+    {
+        click(button);
+        OwnRotorDialog* dialog = window->rotorDialog();
+        EXPECT_NE(dialog, nullptr);
+        if (dialog) {
+            QApplication::setActiveWindow(dialog);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        }
+        return dialog;
+    }
+
+    static void fill(OwnRotorDialog& dialog, const OwnRotorTexts& texts)
+    {
+        const std::pair<Field, const std::string*> fields[] = {
+            {Field::Name, &texts.name},       {Field::MaxSpeed, &texts.maxSpeed},
+            {Field::MaxRcf, &texts.maxRcf},   {Field::RMax, &texts.rMax},
+            {Field::RMin, &texts.rMin},       {Field::RAv, &texts.rAv},
+            {Field::Tubes, &texts.tubes},     {Field::Capacity, &texts.capacity},
+            {Field::KFactor, &texts.kFactor},
+        };
+        for (const auto& [field, text] : fields)
+            typeInto(*dialog.box(field), *text);
+    }
+
+    static void save(OwnRotorDialog& dialog)
+    {
+        QTest::mouseClick(dialog.saveButton(), Qt::LeftButton, {}, dialog.saveButton()->rect().center());
+    }
+
+    std::vector<std::string> makers() const
+    {
+        std::vector<std::string> shown;
+        for (int i = 0; i < window->chooser()->makerBox()->count(); ++i)
+            shown.push_back(window->chooser()->makerBox()->itemText(i).toStdString());
+        return shown;
+    }
+
+    std::vector<std::string> storedNames() const
+    {
+        std::vector<std::string> names;
+        const auto rotors = RotorStore().rotors();
+        EXPECT_TRUE(rotors) << rotors.failure().reason;
+        if (rotors)
+            for (const OwnRotor& rotor : *rotors)
+                names.push_back(rotor.name);
+        return names;
+    }
+
+    // Chooses one of the lab's rotors as a user does: its maker, then its row.
+    void chooseOwn(const std::string& name)
+    {
+        RotorChooser& chooser = *window->chooser();
+        chooser.searchBox()->clear();
+        chooser.makerBox()->setCurrentIndex(chooser.makerBox()->findText(QStringLiteral("My rotors")));
+        const auto rows = chooser.rotorList()->findItems(QString::fromStdString(name), Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1) << name;
+        chooser.rotorList()->setCurrentItem(rows.front());
+        ASSERT_EQ(chooser.rotor().name, name);
+    }
+
+    void useReferenceRun(const std::string& rotorName)
+    {
+        showTab(4);
+        ComparePanel& p = *window->compare();
+        if (!p.referenceCheck()->isChecked())
+            QTest::mouseClick(p.referenceCheck(), Qt::LeftButton, {},
+                              QPoint(4, p.referenceCheck()->height() / 2));
+        typeInto(*p.referenceRotorBox()->lineEdit(), rotorName);
+        typeInto(*p.referenceMinutesBox(), "60");
+        typeInto(*p.referenceSpeed()->box(), "10000");
+    }
+};
+
+struct BadRotor {
+    const char* name;
+    OwnRotorTexts texts;
+    Field field; // the field the refusal is marked at
+};
+
+const BadRotor kBadRotors[] = {
+    {"NoName", {"", "20000", "", "100", "", "", "", "", ""}, Field::Name},
+    {"CatalogueName", {"sw 41ti", "20000", "", "100", "", "", "", "", ""}, Field::Name},
+    {"NameAlreadyMine", {" lab ALPHA ", "20000", "", "100", "", "", "", "", ""}, Field::Name},
+    {"NoMaxSpeed", {"Lab Gamma", "", "", "100", "", "", "", "", ""}, Field::MaxSpeed},
+    {"GroupedMaxSpeed", {"Lab Gamma", "12,000", "", "100", "", "", "", "", ""}, Field::MaxSpeed},
+    {"ZeroMaxSpeed", {"Lab Gamma", "0", "", "100", "", "", "", "", ""}, Field::MaxSpeed},
+    {"NoRMax", {"Lab Gamma", "20000", "", "", "", "", "", "", ""}, Field::RMax},
+    {"NegativeRMax", {"Lab Gamma", "20000", "", "-100", "", "", "", "", ""}, Field::RMax},
+    {"MaxRcfAboveSpeedAndRMax", {"Lab Gamma", "20000", "50000", "100", "", "", "", "", ""}, Field::MaxRcf},
+    {"RMinAboveRMax", {"Lab Gamma", "20000", "", "100", "120", "", "", "", ""}, Field::RMin},
+    {"RAvAboveRMax", {"Lab Gamma", "20000", "", "100", "", "100", "", "", ""}, Field::RAv},
+    {"RMinAboveRAv", {"Lab Gamma", "20000", "", "100", "70", "60", "", "", ""}, Field::RMin},
+    {"DecimalComma", {"Lab Gamma", "20000", "", "100", "40,5", "", "", "", ""}, Field::RMin},
+    {"ZeroCapacity", {"Lab Gamma", "20000", "", "100", "", "", "", "0", ""}, Field::Capacity},
+    {"WordForKFactor", {"Lab Gamma", "20000", "", "100", "", "", "", "", "low"}, Field::KFactor},
+};
+
+class BadRotorTest : public MyRotorsTest, public ::testing::WithParamInterface<BadRotor> {};
+
+// A refused rotor is marked at the field the refusal names, with the store's own reason, the sign
+// and the description a screen reader reads; the dialog stays open and the store is not touched.
+TEST_P(BadRotorTest, IsMarkedAtItsFieldAndNothingIsWritten)
+{
+    const BadRotor& bad = GetParam();
+    // What the store says of these texts, found in a store of its own with the same rotors.
+    QTemporaryDir otherHome;
+    ASSERT_TRUE(otherHome.isValid());
+    RotorStore other(std::filesystem::path(otherHome.path().toStdString()) / "rotors.sqlite");
+    for (const OwnRotor& rotor : startingRotors())
+        ASSERT_TRUE(other.add(rotor));
+    const auto read = rotorstore::RotorFromTexts(bad.texts);
+    const rotorstore::Failure expected = read ? other.add(*read).failure() : read.failure();
+    ASSERT_EQ(expected.field, bad.field) << expected.reason;
+
+    const std::optional<std::string> before = Bytes(storePath());
+    OwnRotorDialog* dialog = openedDialog(window->chooser()->addButton());
+    ASSERT_NE(dialog, nullptr);
+    fill(*dialog, bad.texts);
+    save(*dialog);
+
+    ASSERT_EQ(window->rotorDialog(), dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    const QString reason = QString::fromStdString(expected.reason);
+    FieldBox& marked = *dialog->box(bad.field);
+    EXPECT_EQ(marked.problem(), reason);
+    EXPECT_TRUE(marked.note()->isVisible());
+    EXPECT_FALSE(marked.actions().isEmpty()) << "no sign in the field";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&marked)->text(QAccessible::Description), reason);
+    EXPECT_EQ(QApplication::focusWidget(), &marked);
+    for (Field field : rotorstore::kFields) {
+        if (field != bad.field) {
+            EXPECT_TRUE(dialog->box(field)->problem().isEmpty()) << rotorstore::FieldKey(field);
+        }
+    }
+    EXPECT_FALSE(dialog->note()->isVisible());
+
+    EXPECT_EQ(Bytes(storePath()), before);
+    EXPECT_EQ(window->rotors().ofMaker(kOwnRotorsMaker).size(), startingRotors().size());
+    dialog->reject();
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, BadRotorTest, ::testing::ValuesIn(kBadRotors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// With no store yet, a refused rotor creates none.
+class NoStoreTest : public MyRotorsTest {
+protected:
+    std::vector<OwnRotor> startingRotors() const override { return {}; }
+};
+
+TEST_F(NoStoreTest, ARefusedRotorLeavesNoStoreAndNoStoreIsNoProblem)
+{
+    EXPECT_FALSE(window->chooser()->storeNote()->isVisible());
+    EXPECT_EQ(makers(), (std::vector<std::string>{"Beckman Instruments", "Sorvall Centrifuges"}));
+    OwnRotorDialog* dialog = openedDialog(window->chooser()->addButton());
+    ASSERT_NE(dialog, nullptr);
+    fill(*dialog, {"Lab Gamma", "20000", "", "100", "150", "", "", "", ""});
+    save(*dialog);
+    EXPECT_FALSE(dialog->box(Field::RMin)->problem().isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(storePath()));
+    EXPECT_FALSE(std::filesystem::exists(storePath().parent_path()));
+    dialog->reject();
+}
+
+// Once the user has tried to save, a mark goes as soon as its field is put right, and the rotor is
+// then taken: shown under "My rotors", chosen, with the figures the planner gives for it everywhere.
+TEST_F(MyRotorsTest, AGoodRotorIsShownUnderMyRotorsWithThePlannersFigures)
+{
+    const OwnRotorTexts texts{"Lab 6x94", "21000", "", "98.5", "40.2", "69.4", "6 x 94", "564", ""};
+    OwnRotorDialog* dialog = openedDialog(window->chooser()->addButton());
+    ASSERT_NE(dialog, nullptr);
+    OwnRotorTexts wrong = texts;
+    wrong.rMax = "98,5";
+    fill(*dialog, wrong);
+    save(*dialog);
+    ASSERT_FALSE(dialog->box(Field::RMax)->problem().isEmpty());
+    typeInto(*dialog->box(Field::RMax), texts.rMax);
+    EXPECT_TRUE(dialog->box(Field::RMax)->problem().isEmpty());
+    EXPECT_TRUE(dialog->box(Field::RMax)->actions().isEmpty());
+    save(*dialog);
+    QTRY_VERIFY(!window->rotorDialog());
+
+    const OwnRotor expected = *rotorstore::RotorFromTexts(texts);
+    const auto stored = RotorStore().rotors();
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 3u);
+    EXPECT_EQ(stored->back(), expected);
+
+    const Rotor planned = rotorstore::ToPlannerRotor(expected);
+    RotorChooser& chooser = *window->chooser();
+    EXPECT_EQ(chooser.makerBox()->currentText().toStdString(), kOwnRotorsMaker);
+    EXPECT_EQ(chooser.rotor().name, "Lab 6x94");
+    ASSERT_NE(chooser.rotorList()->currentItem(), nullptr);
+    EXPECT_EQ(chooser.rotorList()->currentItem()->text().toStdString(), "Lab 6x94");
+    const RotorTexts& t = planned.texts;
+    const std::vector<std::string> specs{t.maxSpeed, t.maxRcf,   t.rMax,     t.rMin,
+                                         t.rAv,      t.tubesVol, t.capacity, t.kFactor};
+    std::vector<std::string> shown;
+    for (QLabel* label : chooser.specLabels())
+        shown.push_back(text(label));
+    EXPECT_EQ(shown, specs);
+
+    ConvertPanel& convert = *window->convert();
+    typeInto(*convert.speedBox(), "15000");
+    EXPECT_EQ(text(convert.rcfBox()), WholeText(ConvertSpeed(planned, 15000)->rcfG));
+    EXPECT_EQ(text(convert.limits()), LimitsLine(planned));
+    typeInto(*convert.speedBox(), "22000");
+    EXPECT_EQ(convert.speedBox()->problem().toStdString(), ConvertSpeed(planned, 22000).refusal().reason);
+
+    showTab(4);
+    QAbstractItemModel& table = *window->compare()->table()->model();
+    const QModelIndexList row =
+        table.match(table.index(0, ComparePanel::RotorColumn), Qt::DisplayRole, QStringLiteral("Lab 6x94"));
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_EQ(table.index(row.front().row(), ComparePanel::MakerColumn).data().toString().toStdString(),
+              kOwnRotorsMaker);
+    const Result<Comparison> expectedRows = Compare(window->rotors(), CompareQuery{});
+    ASSERT_TRUE(expectedRows);
+    const auto own = std::find_if(expectedRows->rows.begin(), expectedRows->rows.end(),
+                                  [](const CompareRow& r) { return r.rotor->name == "Lab 6x94"; });
+    ASSERT_NE(own, expectedRows->rows.end());
+    EXPECT_EQ(table.index(row.front().row(), ComparePanel::RpmColumn).data().toString().toStdString(),
+              WholeText(own->speedRpm));
+    EXPECT_EQ(table.index(row.front().row(), ComparePanel::KColumn).data().toString().toStdString(),
+              KFactorText(own->k.value));
+}
+
+// The window's own write is read back once, and the timer then finds nothing new: the list is not
+// made again under the user, who keeps the rotor and the figures typed.
+TEST_F(MyRotorsTest, TheWindowsOwnWriteShowsOnceAndKeepsTheChoice)
+{
+    QSignalSpy changes(window->myRotors(), &MyRotors::changed);
+    OwnRotorDialog* dialog = openedDialog(window->chooser()->addButton());
+    ASSERT_NE(dialog, nullptr);
+    fill(*dialog, {"Lab Gamma", "30000", "", "90", "", "", "", "", ""});
+    save(*dialog);
+    QTRY_VERIFY(!window->rotorDialog());
+    EXPECT_EQ(changes.count(), 1);
+    typeInto(*window->convert()->speedBox(), "25000");
+    QSignalSpy rebuilt(window->chooser(), &RotorChooser::rotorChanged);
+    for (int poll = 0; poll < 3; ++poll)
+        window->myRotors()->poll();
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(rebuilt.count(), 0);
+    EXPECT_EQ(window->chooser()->rotor().name, "Lab Gamma");
+    EXPECT_EQ(text(window->convert()->speedBox()), "25000");
+}
+
+// Edit opens with the rotor's figures as the store keeps them; a name already taken is marked at the
+// name, and a good change, a new name too, keeps the rotor's place, stays chosen, and the reference
+// run that named it follows it.
+TEST_F(MyRotorsTest, EditKeepsThePlaceTheChoiceAndTheReference)
+{
+    useReferenceRun("Lab Alpha");
+    chooseOwn("Lab Alpha");
+    ASSERT_TRUE(window->chooser()->editButton()->isEnabled());
+    OwnRotorDialog* dialog = openedDialog(window->chooser()->editButton());
+    ASSERT_NE(dialog, nullptr);
+    const OwnRotorTexts stored = rotorstore::TextsOf(startingRotors().front());
+    EXPECT_EQ(dialog->texts().name, stored.name);
+    EXPECT_EQ(dialog->texts().maxSpeed, stored.maxSpeed);
+    EXPECT_EQ(dialog->texts().rMax, stored.rMax);
+    EXPECT_EQ(dialog->texts().rMin, stored.rMin);
+    EXPECT_EQ(dialog->texts().kFactor, "");
+
+    const std::optional<std::string> before = Bytes(storePath());
+    typeInto(*dialog->box(Field::Name), "lab beta");
+    save(*dialog);
+    EXPECT_FALSE(dialog->box(Field::Name)->problem().isEmpty());
+    EXPECT_EQ(Bytes(storePath()), before);
+
+    typeInto(*dialog->box(Field::Name), "Lab Alpha II");
+    typeInto(*dialog->box(Field::MaxSpeed), "18000");
+    save(*dialog);
+    QTRY_VERIFY(!window->rotorDialog());
+
+    EXPECT_EQ(storedNames(), (std::vector<std::string>{"Lab Alpha II", "Lab Beta"}));
+    EXPECT_EQ(window->chooser()->rotor().name, "Lab Alpha II");
+    EXPECT_EQ(text(window->chooser()->specLabels()[0]), "18000");
+    ComparePanel& p = *window->compare();
+    EXPECT_EQ(p.referenceRotorBox()->currentText().toStdString(), "Lab Alpha II");
+    EXPECT_TRUE(p.referenceRotorBox()->note()->text().isEmpty());
+    ASSERT_TRUE(p.comparison().has_value());
+}
+
+// Removing asks first, saying when the rotor is the comparison's reference; declined, nothing goes.
+// Confirmed, the rotor goes from the store and the lists, the next one takes its place, and the
+// reference run waits for another rotor; with the last one gone, "My rotors" leaves the makers.
+TEST_F(MyRotorsTest, RemoveAsksFirstAndTheReferenceWaitsForAnother)
+{
+    useReferenceRun("Lab Alpha");
+    ASSERT_TRUE(window->compare()->comparison().has_value());
+    chooseOwn("Lab Alpha");
+    const std::optional<std::string> before = Bytes(storePath());
+    desktop.answer = false;
+    click(window->chooser()->removeButton());
+    ASSERT_EQ(desktop.questions.size(), 1u);
+    EXPECT_NE(desktop.questions.back().find("Lab Alpha"), std::string::npos) << desktop.questions.back();
+    EXPECT_NE(desktop.questions.back().find("reference rotor"), std::string::npos)
+        << desktop.questions.back();
+    EXPECT_EQ(Bytes(storePath()), before);
+    EXPECT_EQ(window->chooser()->rotor().name, "Lab Alpha");
+
+    desktop.answer = true;
+    click(window->chooser()->removeButton());
+    EXPECT_EQ(storedNames(), (std::vector<std::string>{"Lab Beta"}));
+    EXPECT_EQ(window->chooser()->rotor().name, "Lab Beta");
+    EXPECT_EQ(window->rotors().find("Lab Alpha").rotor, nullptr);
+    ComparePanel& p = *window->compare();
+    EXPECT_FALSE(p.comparison().has_value());
+    EXPECT_EQ(p.referenceRotorBox()->currentText().toStdString(), "Lab Alpha");
+    EXPECT_TRUE(p.referenceRotorBox()->note()->text().startsWith(QStringLiteral("No rotor of that name")))
+        << p.referenceRotorBox()->note()->text().toStdString();
+
+    click(window->chooser()->removeButton());
+    EXPECT_TRUE(storedNames().empty());
+    EXPECT_EQ(makers(), (std::vector<std::string>{"Beckman Instruments", "Sorvall Centrifuges"}));
+    EXPECT_EQ(window->chooser()->rotor().maker, "Beckman Instruments");
+    EXPECT_FALSE(window->chooser()->editButton()->isEnabled());
+    EXPECT_FALSE(window->chooser()->removeButton()->isEnabled());
+    EXPECT_TRUE(window->chooser()->addButton()->isEnabled());
+}
+
+// Another program writing the store: rotaglen-cli in a terminal, run for real when the build has it,
+// else a store connection of the test's own, which is not the window's.
+void AddElsewhere(const OwnRotor& rotor)
+{
+#ifdef ROTAGLEN_CLI
+    QProcess cli;
+    cli.start(QStringLiteral(ROTAGLEN_CLI),
+              {QStringLiteral("rotor"), QStringLiteral("add"), QString::fromStdString(rotor.name),
+               QStringLiteral("--max-speed"),
+               QString::fromStdString(rotorstore::FigureText(rotor.maxSpeedRpm)), QStringLiteral("--r-max"),
+               QString::fromStdString(rotorstore::FigureText(rotor.rMaxMm))});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+#else
+    ASSERT_TRUE(RotorStore().add(rotor));
+#endif
+}
+
+void RemoveElsewhere(const std::string& name)
+{
+#ifdef ROTAGLEN_CLI
+    QProcess cli;
+    cli.start(QStringLiteral(ROTAGLEN_CLI),
+              {QStringLiteral("rotor"), QStringLiteral("remove"), QString::fromStdString(name)});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+#else
+    ASSERT_TRUE(RotorStore().remove(name));
+#endif
+}
+
+// The list follows the store while the window is open, on the window's own timer, and the user
+// keeps the rotor chosen and what was typed; a chosen rotor removed elsewhere gives way to the next.
+TEST_F(NoStoreTest, TheListFollowsAnotherProgramsChanges)
+{
+    chooseRotor("SW 41Ti");
+    typeInto(*window->convert()->speedBox(), "30000");
+    const std::string rcf = text(window->convert()->rcfBox());
+    AddElsewhere(Own("Bench rotor", 15000, 80));
+    QTRY_VERIFY_WITH_TIMEOUT(window->rotors().find("Bench rotor").rotor != nullptr,
+                             3 * PlannerWindow::kStorePollMs);
+    EXPECT_EQ(makers(),
+              (std::vector<std::string>{"Beckman Instruments", "Sorvall Centrifuges", "My rotors"}));
+    EXPECT_EQ(window->chooser()->rotor().name, "SW 41Ti");
+    ASSERT_NE(window->chooser()->rotorList()->currentItem(), nullptr);
+    EXPECT_TRUE(
+        window->chooser()->rotorList()->currentItem()->text().startsWith(QStringLiteral("SW 41Ti \u2013")));
+    EXPECT_EQ(text(window->chooser()->searchBox()), "SW 41Ti");
+    EXPECT_EQ(text(window->convert()->speedBox()), "30000");
+    EXPECT_EQ(text(window->convert()->rcfBox()), rcf);
+
+    AddElsewhere(Own("Bench rotor 2", 12000, 70));
+    chooseOwn("Bench rotor");
+    RemoveElsewhere("Bench rotor");
+    window->myRotors()->poll();
+    EXPECT_EQ(window->rotors().find("Bench rotor").rotor, nullptr);
+    EXPECT_EQ(window->chooser()->rotor().name, "Bench rotor 2");
+    EXPECT_EQ(text(window->chooser()->specLabels()[0]), "12000");
+}
+
+// Files at the store's place that are no store this program can read.
+enum class Unreadable { Garbage, OtherProgramsDatabase, NewerFormat };
+
+struct UnreadableStore {
+    const char* name;
+    Unreadable kind;
+};
+
+const UnreadableStore kUnreadableStores[] = {
+    {"Garbage", Unreadable::Garbage},
+    {"OtherProgramsDatabase", Unreadable::OtherProgramsDatabase},
+    {"NewerFormat", Unreadable::NewerFormat},
+};
+
+void RunSql(const std::filesystem::path& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+class UnreadableStoreTest : public MyRotorsTest, public ::testing::WithParamInterface<UnreadableStore> {
+protected:
+    void prepareStore() override
+    {
+        const std::filesystem::path file = storePath();
+        std::filesystem::create_directories(file.parent_path());
+        switch (GetParam().kind) {
+        case Unreadable::Garbage:
+            std::ofstream(file, std::ios::binary) << "not a database\n\x01\x02 rotors?";
+            break;
+        case Unreadable::OtherProgramsDatabase:
+            RunSql(file, "CREATE TABLE rotor (name TEXT); INSERT INTO rotor VALUES ('x')");
+            break;
+        case Unreadable::NewerFormat:
+            ASSERT_TRUE(RotorStore().add(Own("Lab Alpha", 20000, 98.5)));
+            RunSql(file, "PRAGMA user_version = 2");
+            break;
+        }
+        bytes = Bytes(file);
+        ASSERT_TRUE(bytes.has_value());
+    }
+    std::optional<std::string> bytes;
+};
+
+// The store is said to be unreadable in one line naming the file, beside the rotors and never in a
+// box at start-up; the catalogue goes on working; nothing writes to the file, which is byte for byte
+// as it was; once the user moves it away, rotors can be added again, to a new store.
+TEST_P(UnreadableStoreTest, IsReportedInOneLineAndNeverWritten)
+{
+    const std::string reason = rotorstore::LoadPlannerRotors(RotorStore()).storeProblem.value().reason;
+    EXPECT_NE(reason.find(storePath().string()), std::string::npos) << reason;
+    EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    RotorChooser& chooser = *window->chooser();
+    EXPECT_TRUE(chooser.storeNote()->isVisible());
+    EXPECT_EQ(chooser.storeNote()->text().toStdString(), reason);
+    for (QToolButton* button : {chooser.addButton(), chooser.editButton(), chooser.removeButton()}) {
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+        EXPECT_EQ(button->toolTip().toStdString(), reason);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description).toStdString(),
+                  reason);
+    }
+    EXPECT_FALSE(chooser.addAction()->isEnabled()) << "the File menu's entry adds too";
+    EXPECT_EQ(makers(), (std::vector<std::string>{"Beckman Instruments", "Sorvall Centrifuges"}));
+
+    chooseRotor("SS-34");
+    typeInto(*window->convert()->rcfBox(), "10000");
+    EXPECT_EQ(text(window->convert()->speedBox()), "9147");
+    for (int poll = 0; poll < 3; ++poll)
+        window->myRotors()->poll();
+    QTest::qWait(PlannerWindow::kStorePollMs + 200);
+    EXPECT_EQ(Bytes(storePath()), bytes);
+    EXPECT_EQ(chooser.storeNote()->text().toStdString(), reason);
+
+    const std::filesystem::path movedAway = storePath().string() + ".broken";
+    std::filesystem::rename(storePath(), movedAway);
+    window->myRotors()->poll();
+    EXPECT_FALSE(chooser.storeNote()->isVisible());
+    EXPECT_TRUE(chooser.addButton()->isEnabled());
+    OwnRotorDialog* dialog = openedDialog(chooser.addButton());
+    ASSERT_NE(dialog, nullptr);
+    fill(*dialog, {"Lab Gamma", "20000", "", "100", "", "", "", "", ""});
+    save(*dialog);
+    QTRY_VERIFY(!window->rotorDialog());
+    EXPECT_EQ(storedNames(), std::vector<std::string>{"Lab Gamma"});
+    EXPECT_EQ(Bytes(movedAway), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableStoreTest, ::testing::ValuesIn(kUnreadableStores),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The dialog's fields are called by their captions, reached by their access keys, and Tab goes
+// through them in the order they are read, then to the buttons.
+TEST_F(MyRotorsTest, TheDialogsFieldsAreNamedReachedByKeyAndInOrder)
+{
+    OwnRotorDialog* dialog = openedDialog(window->chooser()->addButton());
+    ASSERT_NE(dialog, nullptr);
+    const std::tuple<Field, const char*, Qt::Key> fields[] = {
+        {Field::Name, "Name", Qt::Key_N},
+        {Field::MaxSpeed, "Max speed (rpm)", Qt::Key_P},
+        {Field::MaxRcf, "Max RCF (x g)", Qt::Key_R},
+        {Field::RMax, "R max (mm)", Qt::Key_X},
+        {Field::RMin, "R min (mm)", Qt::Key_I},
+        {Field::RAv, "R av (mm)", Qt::Key_V},
+        {Field::Tubes, "Tubes", Qt::Key_T},
+        {Field::Capacity, "Capacity (ml)", Qt::Key_C},
+        {Field::KFactor, "k factor", Qt::Key_K},
+    };
+    for (const auto& [field, name, key] : fields) {
+        SCOPED_TRACE(name);
+        FieldBox* box = dialog->box(field);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name).toStdString(), name);
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+    }
+    dialog->box(Field::Name)->setFocus();
+    for (std::size_t i = 1; i < std::size(fields); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), dialog->box(std::get<0>(fields[i])));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->saveButton());
+    dialog->reject();
+}
+
+// A store that exists is read once the first frame is drawn, not before; then its rotors come.
+class ReadAfterFirstFrameTest : public MyRotorsTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dataHome.isValid());
+        qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+        prepareStore();
+        window = std::make_unique<PlannerWindow>(RotorStore(), desktop,
+                                                 PlannerWindow::StoreReading::AfterFirstFrame);
+    }
+};
+
+TEST_F(ReadAfterFirstFrameTest, TheStoreIsReadJustAfterTheFirstFrame)
+{
+    EXPECT_FALSE(window->myRotors()->hasBeenRead());
+    EXPECT_TRUE(window->rotors().ofMaker(kOwnRotorsMaker).empty());
+    window->show();
+    QTRY_VERIFY(window->myRotors()->hasBeenRead());
+    EXPECT_EQ(window->rotors().ofMaker(kOwnRotorsMaker).size(), startingRotors().size());
+    EXPECT_EQ(makers().back(), kOwnRotorsMaker);
+}
+
+} // namespace
+} // namespace rotaglen::plannerwindow::testing

@@ -163,7 +163,7 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
     if (!readStoreAfterFirstFrame_)
         readStore();
     chooser_->searchBox()->setFocus(Qt::OtherFocusReason);
-    resize(960, 640);
+    resize(920, 580);
 }
 
 PlannerWindow::~PlannerWindow() = default;

@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPixmap>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
@@ -26,6 +25,7 @@
 #include <filesystem>
 
 #include "plannerwindow/ChangeRotorPanel.h"
+#include "plannerwindow/ChartsAndPaper.h"
 #include "plannerwindow/ComparePanel.h"
 #include "plannerwindow/ConvertPanel.h"
 #include "plannerwindow/DensityPanel.h"
@@ -501,12 +501,24 @@ RunSheet PlannerWindow::runSheet() const
 
 bool PlannerWindow::printRunSheet()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!desktop_.setUpPrinter(this, printer))
+    QString problem;
+    ChartsAndPaper* paper = LoadChartsAndPaper(&problem);
+    if (!paper) {
+        tell(QStringLiteral("The run sheet cannot be printed: ") + problem);
         return false;
-    if (!PrintRunSheet(printer, runSheet(), *convert_->chart())) {
+    }
+    const RunSheet sheet = runSheet();
+    const auto paint = [&](QPaintDevice& page, const QRectF& area) {
+        return PaintRunSheet(page, area, sheet, *convert_->chart());
+    };
+    switch (paper->printPage(this, desktop_, paint)) {
+    case ChartsAndPaper::Printed::Cancelled:
+        return false;
+    case ChartsAndPaper::Printed::Failed:
         tell(QStringLiteral("The run sheet could not be printed."));
         return false;
+    case ChartsAndPaper::Printed::Done:
+        break;
     }
     tell(QStringLiteral("Run sheet sent to the printer."));
     return true;
@@ -520,11 +532,17 @@ bool PlannerWindow::saveRunSheetAsPdf()
                                                QStringLiteral("PDF files (*.pdf)"));
     if (path.isEmpty())
         return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    if (!PrintRunSheet(printer, runSheet(), *convert_->chart())) {
+    QString problem;
+    ChartsAndPaper* paper = LoadChartsAndPaper(&problem);
+    if (!paper) {
+        tell(QStringLiteral("Could not write %1: %2").arg(path, problem));
+        return false;
+    }
+    const RunSheet sheet = runSheet();
+    const auto paint = [&](QPaintDevice& page, const QRectF& area) {
+        return PaintRunSheet(page, area, sheet, *convert_->chart());
+    };
+    if (!paper->writePdf(path, paint)) {
         tell(QStringLiteral("Could not write %1").arg(path));
         return false;
     }

@@ -1,9 +1,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 
+#include "plannerwindow/ChartsAndPaper.h"
 #include "plannerwindow/PlannerDesktop.h"
 
 namespace rotaglen::plannerwindow {
@@ -16,8 +15,9 @@ QString DesktopDialogs::saveFileName(QWidget* parent, const QString& title, cons
 
 bool DesktopDialogs::setUpPrinter(QWidget* parent, QPrinter& printer)
 {
-    QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    // The print dialog is Qt Print Support's, in the module that prints.
+    ChartsAndPaper* module = LoadChartsAndPaper();
+    return module && module->askForPrinter(parent, printer);
 }
 
 bool DesktopDialogs::confirm(QWidget* parent, const QString& title, const QString& question,

@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPixmap>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
@@ -21,10 +20,12 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <filesystem>
 
 #include "plannerwindow/ChangeRotorPanel.h"
+#include "plannerwindow/ChartsAndPaper.h"
 #include "plannerwindow/ComparePanel.h"
 #include "plannerwindow/ConvertPanel.h"
 #include "plannerwindow/DensityPanel.h"
@@ -59,6 +60,9 @@ QScrollArea* Scrolling(QWidget* page)
 }
 
 QString Shown(const QLabel* value) { return value->text(); }
+
+// In the order of the tabs.
+enum Page { ConvertPage, ChangeRotorPage, PelletingPage, DensityPage, ComparePage };
 
 } // namespace
 
@@ -97,9 +101,7 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
     : ownDesktop_(std::move(own)), desktop_(desktop ? *desktop : *ownDesktop_),
       myRotors_(start.myRotors.release()), readStoreAfterFirstFrame_(start.readLater),
       rotors_(std::move(start.rotors)), chooser_(new RotorChooser(rotors_, this)),
-      tabs_(new QTabWidget(this)), convert_(new ConvertPanel(this)),
-      changeRotor_(new ChangeRotorPanel(rotors_, this)), pelleting_(new PelletingPanel(this)),
-      density_(new DensityPanel(this)), compare_(new ComparePanel(rotors_, this))
+      tabs_(new QTabWidget(this)), convert_(new ConvertPanel(this))
 {
     setObjectName(QStringLiteral("PlannerWindow"));
     myRotors_->setParent(this);
@@ -107,11 +109,15 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
     setWindowIcon(QIcon(QPixmap(rotaglen_planner_xpm)));
 
     tabs_->addTab(Scrolling(convert_), QStringLiteral("Con&vert"));
-    tabs_->addTab(Scrolling(changeRotor_), QStringLiteral("C&hange rotor"));
-    tabs_->addTab(Scrolling(pelleting_), QStringLiteral("&Pelleting"));
-    tabs_->addTab(Scrolling(density_), QStringLiteral("&Dense samples"));
-    tabs_->addTab(Scrolling(compare_), QStringLiteral("Co&mpare"));
+    // The other pages hold their place until they are built.
+    for (const char* title : {"C&hange rotor", "&Pelleting", "&Dense samples", "Co&mpare"}) {
+        auto* place = new QWidget;
+        auto* layout = new QVBoxLayout(place);
+        layout->setContentsMargins(0, 0, 0, 0);
+        tabs_->addTab(place, QString::fromUtf8(title));
+    }
     tabs_->setObjectName(QStringLiteral("plannerTabs"));
+    connect(tabs_, &QTabWidget::currentChanged, this, &PlannerWindow::buildPage);
 
     auto* splitter = new QSplitter(this);
     splitter->addWidget(chooser_);
@@ -123,9 +129,9 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
     setCentralWidget(splitter);
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* copy = file->addAction(QStringLiteral("&Copy comparison"), this, &PlannerWindow::copyComparison);
-    QAction* exportCsv = file->addAction(QStringLiteral("&Export comparison as CSV\u2026"), this,
-                                         &PlannerWindow::exportComparison);
+    copyAction_ = file->addAction(QStringLiteral("&Copy comparison"), this, &PlannerWindow::copyComparison);
+    exportAction_ = file->addAction(QStringLiteral("&Export comparison as CSV\u2026"), this,
+                                    &PlannerWindow::exportComparison);
     file->addSeparator();
     QAction* print =
         file->addAction(QStringLiteral("&Print run sheet\u2026"), this, &PlannerWindow::printRunSheet);
@@ -140,18 +146,6 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
     quit->setShortcut(QKeySequence::Quit);
     statusBar();
 
-    connect(compare_->copyButton(), &QPushButton::clicked, this, &PlannerWindow::copyComparison);
-    connect(compare_->exportButton(), &QPushButton::clicked, this, &PlannerWindow::exportComparison);
-    connect(compare_->printButton(), &QPushButton::clicked, this, &PlannerWindow::printRunSheet);
-    connect(compare_->pdfButton(), &QPushButton::clicked, this, &PlannerWindow::saveRunSheetAsPdf);
-    connect(compare_, &ComparePanel::comparisonChanged, this, [this, copy, exportCsv] {
-        copy->setEnabled(compare_->comparison().has_value());
-        exportCsv->setEnabled(compare_->comparison().has_value());
-    });
-    connect(compare_, &ComparePanel::rotorPicked, this, [this](const planner::Rotor& rotor) {
-        chooser_->choose(rotor);
-        tell(QStringLiteral("Planning for ") + ToQString(rotor.name));
-    });
     connect(chooser_, &RotorChooser::rotorChanged, this, &PlannerWindow::showRotor);
     connect(chooser_->addAction(), &QAction::triggered, this, &PlannerWindow::addOwnRotor);
     connect(chooser_->editAction(), &QAction::triggered, this, &PlannerWindow::editOwnRotor);
@@ -169,10 +163,91 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
     if (!readStoreAfterFirstFrame_)
         readStore();
     chooser_->searchBox()->setFocus(Qt::OtherFocusReason);
-    resize(960, 640);
+    resize(920, 580);
 }
 
 PlannerWindow::~PlannerWindow() = default;
+
+ChangeRotorPanel* PlannerWindow::changeRotor()
+{
+    buildPage(ChangeRotorPage);
+    return changeRotor_;
+}
+
+PelletingPanel* PlannerWindow::pelleting()
+{
+    buildPage(PelletingPage);
+    return pelleting_;
+}
+
+DensityPanel* PlannerWindow::density()
+{
+    buildPage(DensityPage);
+    return density_;
+}
+
+ComparePanel* PlannerWindow::compare()
+{
+    buildPage(ComparePage);
+    return compare_;
+}
+
+void PlannerWindow::showPage(int index, QWidget& panel)
+{
+    QScrollArea* area = Scrolling(&panel);
+    tabs_->widget(index)->layout()->addWidget(area);
+    // Shown at once, not when the layout gets round to it, so that the page takes keys and the
+    // focus as soon as its tab is chosen.
+    area->show();
+}
+
+void PlannerWindow::buildPage(int index)
+{
+    const planner::Rotor& rotor = chooser_->rotor();
+    switch (index) {
+    case ChangeRotorPage:
+        if (changeRotor_)
+            return;
+        changeRotor_ = new ChangeRotorPanel(rotors_, this);
+        changeRotor_->setRotor(rotor);
+        showPage(index, *changeRotor_);
+        break;
+    case PelletingPage:
+        if (pelleting_)
+            return;
+        pelleting_ = new PelletingPanel(this);
+        pelleting_->setRotor(rotor);
+        showPage(index, *pelleting_);
+        break;
+    case DensityPage:
+        if (density_)
+            return;
+        density_ = new DensityPanel(this);
+        density_->setRotor(rotor);
+        showPage(index, *density_);
+        break;
+    case ComparePage:
+        if (compare_)
+            return;
+        compare_ = new ComparePanel(rotors_, this);
+        connect(compare_->copyButton(), &QPushButton::clicked, this, &PlannerWindow::copyComparison);
+        connect(compare_->exportButton(), &QPushButton::clicked, this, &PlannerWindow::exportComparison);
+        connect(compare_->printButton(), &QPushButton::clicked, this, &PlannerWindow::printRunSheet);
+        connect(compare_->pdfButton(), &QPushButton::clicked, this, &PlannerWindow::saveRunSheetAsPdf);
+        connect(compare_, &ComparePanel::comparisonChanged, this, [this] {
+            copyAction_->setEnabled(compare_->comparison().has_value());
+            exportAction_->setEnabled(compare_->comparison().has_value());
+        });
+        connect(compare_, &ComparePanel::rotorPicked, this, [this](const planner::Rotor& picked) {
+            chooser_->choose(picked);
+            tell(QStringLiteral("Planning for ") + ToQString(picked.name));
+        });
+        showPage(index, *compare_);
+        break;
+    default:
+        break;
+    }
+}
 
 OwnRotorDialog* PlannerWindow::rotorDialog() const { return rotorDialog_; }
 
@@ -212,8 +287,10 @@ void PlannerWindow::showOwnRotors()
     const RotorChooser::Chosen chosen = chooser_->chosen();
     rotors_ = planner::RotorSet::WithOwnRotors(rotorstore::ToPlannerRotors(myRotors_->rotors()));
     // Every panel lets go of the old set before the chooser gives them the rotor planned for.
-    changeRotor_->reload();
-    compare_->reload();
+    if (changeRotor_)
+        changeRotor_->reload();
+    if (compare_)
+        compare_->reload();
     chooser_->reload(chosen);
     chooser_->setStoreProblem(myRotors_->problem() ? ToQString(myRotors_->problem()->reason) : QString());
 }
@@ -255,8 +332,9 @@ void PlannerWindow::openRotorDialog(const rotorstore::OwnRotor* editing)
         rotorstore::Status changed = myRotors_->edit(*editedName, *rotor);
         if (changed) {
             // The run and the reference that named the rotor go on naming it under its new name.
-            for (RotorPicker* picker : {changeRotor_->fromRotorBox(), compare_->referenceRotorBox()}) {
-                if (picker->names(*editedName))
+            for (RotorPicker* picker : {changeRotor_ ? changeRotor_->fromRotorBox() : nullptr,
+                                        compare_ ? compare_->referenceRotorBox() : nullptr}) {
+                if (picker && picker->names(*editedName))
                     picker->setEditText(ToQString(rotor->name));
             }
             tell(QStringLiteral("Saved %1 in My rotors.").arg(ToQString(rotor->name).trimmed()));
@@ -280,10 +358,10 @@ bool PlannerWindow::removeOwnRotor()
     const std::string name = chooser_->rotor().name;
     QString question =
         QStringLiteral("Remove %1 from My rotors? This cannot be undone.").arg(ToQString(name));
-    if (compare_->referenceCheck()->isChecked() && compare_->referenceRotorBox()->names(name))
+    if (compare_ && compare_->referenceCheck()->isChecked() && compare_->referenceRotorBox()->names(name))
         question +=
             QStringLiteral(" It is the reference rotor of the comparison, which will wait for another.");
-    if (changeRotor_->fromRotorBox()->names(name))
+    if (changeRotor_ && changeRotor_->fromRotorBox()->names(name))
         question +=
             QStringLiteral(" It is the rotor of the run in Change rotor, which will wait for another.");
     if (!desktop_.confirm(this, QStringLiteral("Remove rotor"), question, QStringLiteral("&Remove")))
@@ -298,16 +376,19 @@ void PlannerWindow::showRotor()
 {
     const planner::Rotor& rotor = chooser_->rotor();
     convert_->setRotor(rotor);
-    changeRotor_->setRotor(rotor);
-    pelleting_->setRotor(rotor);
-    density_->setRotor(rotor);
+    if (changeRotor_)
+        changeRotor_->setRotor(rotor);
+    if (pelleting_)
+        pelleting_->setRotor(rotor);
+    if (density_)
+        density_->setRotor(rotor);
 }
 
 void PlannerWindow::tell(const QString& message) { statusBar()->showMessage(message); }
 
 void PlannerWindow::copyComparison()
 {
-    compare_->refresh();
+    compare()->refresh();
     if (!compare_->comparison()) {
         tell(QStringLiteral("Nothing to copy: the comparison's figures are not complete."));
         return;
@@ -323,7 +404,7 @@ void PlannerWindow::copyComparison()
 
 bool PlannerWindow::exportComparison()
 {
-    compare_->refresh();
+    compare()->refresh();
     if (!compare_->comparison()) {
         tell(QStringLiteral("Nothing to export: the comparison's figures are not complete."));
         return false;
@@ -376,7 +457,8 @@ RunSheet PlannerWindow::runSheet() const
             convert.rows.emplace_back(box->accessibleName(), box->problem());
     sheet.left.push_back(convert);
 
-    if (!Shown(changeRotor_->minutes()).isEmpty()) {
+    // A page never shown has no results to give.
+    if (changeRotor_ && !Shown(changeRotor_->minutes()).isEmpty()) {
         RunSheet::Section change{QStringLiteral("Change of rotor"), {}};
         change.rows.emplace_back(QStringLiteral("Run in rotor"), changeRotor_->fromRotorBox()->currentText());
         change.rows.emplace_back(QStringLiteral("Run time (min)"), changeRotor_->minutesBox()->text());
@@ -393,7 +475,7 @@ RunSheet PlannerWindow::runSheet() const
         change.rows.emplace_back(QStringLiteral("k factor of this rotor"), Shown(changeRotor_->toK()));
         sheet.right.push_back(change);
     }
-    if (!Shown(pelleting_->hours()).isEmpty()) {
+    if (pelleting_ && !Shown(pelleting_->hours()).isEmpty()) {
         RunSheet::Section pellet{QStringLiteral("Pelleting"), {}};
         pellet.rows.emplace_back(QStringLiteral("Particle size (S)"), pelleting_->svedbergBox()->text());
         const QString speed = pelleting_->speed()->box()->text();
@@ -405,7 +487,7 @@ RunSheet PlannerWindow::runSheet() const
         pellet.rows.emplace_back(QStringLiteral("k factor"), Shown(pelleting_->kFactor()));
         sheet.right.push_back(pellet);
     }
-    if (!Shown(density_->speed()).isEmpty()) {
+    if (density_ && !Shown(density_->speed()).isEmpty()) {
         RunSheet::Section dense{QStringLiteral("Dense sample"), {}};
         dense.rows.emplace_back(QStringLiteral("Sample density (g/ml)"), density_->densityBox()->text());
         dense.rows.emplace_back(QStringLiteral("Rated density (g/ml)"), density_->ratedDensityBox()->text());
@@ -419,12 +501,24 @@ RunSheet PlannerWindow::runSheet() const
 
 bool PlannerWindow::printRunSheet()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!desktop_.setUpPrinter(this, printer))
+    QString problem;
+    ChartsAndPaper* paper = LoadChartsAndPaper(&problem);
+    if (!paper) {
+        tell(QStringLiteral("The run sheet cannot be printed: ") + problem);
         return false;
-    if (!PrintRunSheet(printer, runSheet(), *convert_->chart())) {
+    }
+    const RunSheet sheet = runSheet();
+    const auto paint = [&](QPaintDevice& page, const QRectF& area) {
+        return PaintRunSheet(page, area, sheet, *convert_->chart());
+    };
+    switch (paper->printPage(this, desktop_, paint)) {
+    case ChartsAndPaper::Printed::Cancelled:
+        return false;
+    case ChartsAndPaper::Printed::Failed:
         tell(QStringLiteral("The run sheet could not be printed."));
         return false;
+    case ChartsAndPaper::Printed::Done:
+        break;
     }
     tell(QStringLiteral("Run sheet sent to the printer."));
     return true;
@@ -438,11 +532,17 @@ bool PlannerWindow::saveRunSheetAsPdf()
                                                QStringLiteral("PDF files (*.pdf)"));
     if (path.isEmpty())
         return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    if (!PrintRunSheet(printer, runSheet(), *convert_->chart())) {
+    QString problem;
+    ChartsAndPaper* paper = LoadChartsAndPaper(&problem);
+    if (!paper) {
+        tell(QStringLiteral("Could not write %1: %2").arg(path, problem));
+        return false;
+    }
+    const RunSheet sheet = runSheet();
+    const auto paint = [&](QPaintDevice& page, const QRectF& area) {
+        return PaintRunSheet(page, area, sheet, *convert_->chart());
+    };
+    if (!paper->writePdf(path, paint)) {
         tell(QStringLiteral("Could not write %1").arg(path));
         return false;
     }

@@ -52,11 +52,13 @@ public:
 
     RotorChooser* chooser() const { return chooser_; }
     QTabWidget* tabs() const { return tabs_; }
+    // The tabs' pages. Only the first is built with the window; the others when first shown or
+    // asked for, so that the window is on the screen sooner and holds less until they are used.
     ConvertPanel* convert() const { return convert_; }
-    ChangeRotorPanel* changeRotor() const { return changeRotor_; }
-    PelletingPanel* pelleting() const { return pelleting_; }
-    DensityPanel* density() const { return density_; }
-    ComparePanel* compare() const { return compare_; }
+    ChangeRotorPanel* changeRotor();
+    PelletingPanel* pelleting();
+    DensityPanel* density();
+    ComparePanel* compare();
 
     void copyComparison();
     bool exportComparison();
@@ -82,6 +84,8 @@ private:
     void readStore();
     void showOwnRotors();
     void openRotorDialog(const rotorstore::OwnRotor* editing);
+    void buildPage(int index);
+    void showPage(int index, QWidget& panel);
 
     std::unique_ptr<PlannerDesktop> ownDesktop_;
     PlannerDesktop& desktop_;
@@ -91,10 +95,12 @@ private:
     RotorChooser* chooser_;
     QTabWidget* tabs_;
     ConvertPanel* convert_;
-    ChangeRotorPanel* changeRotor_;
-    PelletingPanel* pelleting_;
-    DensityPanel* density_;
-    ComparePanel* compare_;
+    ChangeRotorPanel* changeRotor_ = nullptr;
+    PelletingPanel* pelleting_ = nullptr;
+    DensityPanel* density_ = nullptr;
+    ComparePanel* compare_ = nullptr;
+    QAction* copyAction_ = nullptr;
+    QAction* exportAction_ = nullptr;
     QPointer<OwnRotorDialog> rotorDialog_;
 };
 

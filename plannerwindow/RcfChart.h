@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -10,10 +11,12 @@ class QStackedLayout;
 
 namespace rotaglen::plannerwindow {
 
+class ChartDrawing;
+
 // The RCF along the tube, from R min to R max at the chosen speed, with R av and the chosen radius
 // marked and the rotor's maximum RCF as a line, so users see where the tube reaches the limit.
 // Qt Charts builds a graphics scene with fonts, axes and a legend, which costs more than the whole
-// rest of the window; it is built when the first curve is shown, never with the window.
+// rest of the window; it is loaded and built when the first curve is shown, never with the window.
 class RcfChart final : public QWidget {
     Q_OBJECT
 public:
@@ -34,7 +37,7 @@ public:
     void clearCurve(const QString& reason);
 
     std::optional<Curve> curve() const { return curve_; }
-    bool isBuilt() const { return chart_ != nullptr; }
+    bool isBuilt() const { return drawing_ != nullptr; }
     // Draws the chart, built now if need be, into `target` of `painter`: for the run sheet.
     void renderInto(QPainter& painter, const QRectF& target);
 
@@ -43,15 +46,15 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Chart;
     void build();
     void update();
 
     std::optional<Curve> curve_;
     QString reason_;
+    QString cannotDraw_; // why there is no chart when the module for it could not be loaded
     QStackedLayout* stack_;
     QLabel* placeholder_;
-    Chart* chart_ = nullptr;
+    std::unique_ptr<ChartDrawing> drawing_;
 };
 
 } // namespace rotaglen::plannerwindow

@@ -58,7 +58,6 @@ RotorChooser::RotorChooser(const RotorSet& rotors, QWidget* parent)
 {
     setObjectName(QStringLiteral("rotorChooser"));
     fillMakers();
-    searchBox_->setClearButtonEnabled(true);
     searchBox_->setPlaceholderText(QStringLiteral("part of a name, e.g. 41ti"));
     searchBox_->installEventFilter(this);
     rotorList_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -110,7 +109,13 @@ RotorChooser::RotorChooser(const RotorSet& rotors, QWidget* parent)
     grid->setRowStretch(2, 1);
 
     connect(makerBox_, &QComboBox::currentIndexChanged, this, [this] { chooseMaker(); });
-    connect(searchBox_, &QLineEdit::textChanged, this, [this] { fillList(); });
+    connect(searchBox_, &QLineEdit::textChanged, this, [this] {
+        // The clear button shows only over text, so it is added with the first text: finding the
+        // desktop theme's icon for it costs more than the rest of the window's start.
+        if (!searchBox_->text().isEmpty() && !searchBox_->isClearButtonEnabled())
+            searchBox_->setClearButtonEnabled(true);
+        fillList();
+    });
     connect(rotorList_, &QListWidget::currentRowChanged, this, [this](int row) { chooseRow(row); });
     fillList();
     showRotor(*rotor_);

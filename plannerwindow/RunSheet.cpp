@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPrinter>
 
 #include <algorithm>
 
@@ -49,13 +48,11 @@ qreal Column(QPainter& painter, const std::vector<RunSheet::Section>& sections, 
 
 } // namespace
 
-bool PrintRunSheet(QPrinter& printer, const RunSheet& sheet, RcfChart& chart)
+bool PaintRunSheet(QPaintDevice& page, const QRectF& area, const RunSheet& sheet, RcfChart& chart)
 {
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&page))
         return false;
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QRectF area(0, 0, page.width(), page.height());
     const qreal gap = area.width() * 0.04;
     const qreal columnWidth = (area.width() - gap) / 2;
 
@@ -65,9 +62,9 @@ bool PrintRunSheet(QPrinter& printer, const RunSheet& sheet, RcfChart& chart)
     QFont text(QStringLiteral("Liberation Sans"));
     QFont small(QStringLiteral("Liberation Sans"));
     small.setPointSizeF(8);
-    const QFontMetricsF titleMetrics(title, &printer);
+    const QFontMetricsF titleMetrics(title, &page);
     const qreal titleHeight = titleMetrics.height() * 1.6;
-    const qreal footHeight = QFontMetricsF(small, &printer).height() * 3;
+    const qreal footHeight = QFontMetricsF(small, &page).height() * 3;
     const qreal chartHeight = area.height() * 0.36;
 
     // The largest text size at which both columns fit above the chart: the sheet is one page.

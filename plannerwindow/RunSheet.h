@@ -5,7 +5,8 @@
 #include <utility>
 #include <vector>
 
-class QPrinter;
+class QPaintDevice;
+class QRectF;
 
 namespace rotaglen::plannerwindow {
 
@@ -23,8 +24,9 @@ struct RunSheet {
     QString footnote;
 };
 
-// Lays the sheet out on one page of `printer`, shrinking its text where the page is small; false
-// when the printer cannot be drawn on (a PDF file that cannot be written, a printer gone).
-bool PrintRunSheet(QPrinter& printer, const RunSheet& sheet, RcfChart& chart);
+// Lays the sheet out on `page` within `area` (in the page's pixels), shrinking its text where the
+// page is small; false when the page cannot be drawn on (a PDF file that cannot be written, a
+// printer gone).
+bool PaintRunSheet(QPaintDevice& page, const QRectF& area, const RunSheet& sheet, RcfChart& chart);
 
 } // namespace rotaglen::plannerwindow

@@ -57,6 +57,8 @@ TEST_P(SearchTest, NarrowsTheListAsTheUserTypes)
     QTest::keyClicks(chooser.searchBox(), QString::fromLatin1(GetParam().typed));
     const std::vector<std::string> found = Names(SearchRotors(catalogue(), maker, GetParam().typed));
     EXPECT_EQ(Listed(*chooser.rotorList()), found);
+    // The button that empties the box comes with the first text.
+    EXPECT_TRUE(chooser.searchBox()->isClearButtonEnabled());
     for (const std::string& name : found) {
         EXPECT_NE(RotorSet::FoldedName(name).find(RotorSet::FoldedName(GetParam().typed)), std::string::npos);
     }

@@ -69,6 +69,8 @@ TEST_P(ConvertTest, ShowsThePlannersFigures)
         EXPECT_EQ(text(p.rcfAtRMax()), WholeText(expected->rcfAtRMaxG));
         EXPECT_TRUE(typedBox.problem().isEmpty()) << typedBox.problem().toStdString();
         ASSERT_TRUE(p.chart()->curve().has_value());
+        // Drawn by the module the window loads for its first chart.
+        EXPECT_TRUE(p.chart()->isBuilt());
         EXPECT_EQ(p.chart()->curve()->speedRpm, expected->speedRpm);
         EXPECT_EQ(p.chart()->curve()->chosenMm, expected->radiusMm);
         EXPECT_EQ(p.chart()->curve()->maxRcfG, r.maxRcfG);

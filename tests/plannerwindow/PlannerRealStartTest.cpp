@@ -15,6 +15,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -136,6 +138,14 @@ TEST(PlannerRealStart, TheWindowOpensAndClosesUnderXvfb)
     EXPECT_LE(width, 1024);
     EXPECT_LE(height, 768);
     EXPECT_GT(x.property(*window, x.atom("_NET_WM_ICON")).size(), 4u * (2 + 32 * 32) - 1);
+    // With no figure typed there is no chart to draw and nothing to print: the libraries for them
+    // are not loaded yet; nor, with no picture read, Qt's image format plugins.
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(mapped.empty());
+    for (const char* library :
+         {"libQt6Charts", "libQt6PrintSupport", "rotaglen-planner-charts", "imageformats/"})
+        EXPECT_EQ(mapped.find(library), std::string::npos) << library << " loaded at start";
 
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;

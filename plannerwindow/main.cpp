@@ -1,14 +1,14 @@
-#include <QApplication>
-
+#include "app/ApplicationStart.h"
 #include "plannerwindow/LightStartStyle.h"
 #include "plannerwindow/PlannerWindow.h"
 
-int main(int argc, char** argv)
+int main(int, char** argv)
 {
-    QApplication application(argc, argv);
+    // Whatever arguments the program is started with are ignored: it takes none.
+    const auto application = rotaglen::OpenApplication(argv[0]);
     QApplication::setDesktopFileName(QStringLiteral("rotaglen-planner"));
     QApplication::setStyle(new rotaglen::plannerwindow::LightStartStyle);
     rotaglen::plannerwindow::PlannerWindow window;
     window.show();
-    return application.exec();
+    return application->exec();
 }

@@ -53,6 +53,7 @@ TEST(StagedInstall, HoldsExactlyTheProgramAndItsDesktopFiles)
                            QStringLiteral("share/man/man1/rotaglen-cli.1.gz"),
                            QStringLiteral("share/bash-completion/completions/rotaglen-cli"),
                            QStringLiteral("bin/rotaglen-planner"),
+                           QStringLiteral("lib/" ROTAGLEN_LIBRARY_ARCHITECTURE "/rotaglen/rotaglen-planner-charts.so"),
                            QStringLiteral("share/man/man1/rotaglen-planner.1"),
                            PlannerDesktopEntry};
     for (int size : IconSizes) {

@@ -77,6 +77,7 @@ TEST(DebPackage, HoldsTheInstalledFilesBelowUsr)
                            QStringLiteral("./usr/share/man/man1/rotaglen-cli.1.gz"),
                            QStringLiteral("./usr/share/bash-completion/completions/rotaglen-cli"),
                            QStringLiteral("./usr/bin/rotaglen-planner"),
+                           QStringLiteral("./usr/lib/" ROTAGLEN_LIBRARY_ARCHITECTURE "/rotaglen/rotaglen-planner-charts.so"),
                            QStringLiteral("./usr/share/applications/rotaglen-planner.desktop"),
                            QStringLiteral("./usr/share/man/man1/rotaglen-planner.1.gz")};
     for (int size : {32, 64, 128, 256}) {

@@ -2,7 +2,10 @@
 // behind it, a platform that does not exist. It must say so in one line on its error output and
 // end with status 1, not abort (SIGABRT, a core file, Qt's advice to reinstall).
 //
-//   no_display_test <path of the rotaglen executable>
+// The same holds for every windowed program of Rotaglen, and no argument may change it: an option
+// that picks another platform is ignored like any other.
+//
+//   no_display_test <path of a windowed program: rotaglen or rotaglen-planner>
 
 #include <gtest/gtest.h>
 
@@ -33,7 +36,7 @@ struct Ending {
 
 // Runs the program with the environment minus every variable that names a display or platform,
 // plus `settings`, and collects its error output until it ends (30 s at most).
-Ending RunProgram(const std::vector<std::string>& settings)
+Ending RunProgram(const std::vector<std::string>& settings, std::vector<std::string> arguments)
 {
     std::vector<std::string> environment;
     for (char** variable = environ; *variable; ++variable) {
@@ -56,9 +59,12 @@ Ending RunProgram(const std::vector<std::string>& settings)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-    char* argv[] = {programPath.data(), nullptr};
+    std::vector<char*> argv{programPath.data()};
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, programPath.c_str(), &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawn(&pid, programPath.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     Ending ending;
@@ -99,16 +105,18 @@ Ending RunProgram(const std::vector<std::string>& settings)
 struct Place {
     const char* name;
     std::vector<std::string> settings;
+    std::vector<std::string> arguments = {};
 };
 
 class NoDisplay : public ::testing::TestWithParam<Place> {};
 
 TEST_P(NoDisplay, SaysSoInOneLineAndExitsWithStatusOne)
 {
-    const Ending ending = RunProgram(GetParam().settings);
+    const Ending ending = RunProgram(GetParam().settings, GetParam().arguments);
     EXPECT_TRUE(ending.exited) << "ended by a signal or not at all; status " << ending.status;
     EXPECT_EQ(ending.status, 1);
-    EXPECT_EQ(ending.errors, "rotaglen: no display could be opened\n");
+    const std::string programName = programPath.substr(programPath.find_last_of('/') + 1);
+    EXPECT_EQ(ending.errors, programName + ": no display could be opened\n");
 }
 
 const Place kPlaces[] = {
@@ -117,6 +125,8 @@ const Place kPlaces[] = {
     {"NoServerForXcb", {"DISPLAY=:4093", "QT_QPA_PLATFORM=xcb"}},
     {"UnknownPlatform", {"QT_QPA_PLATFORM=nonesuch"}},
     {"NoneOfAList", {"DISPLAY=:4093", "QT_QPA_PLATFORM=wayland;xcb"}},
+    // Were the option obeyed, the program would start on the offscreen platform and never end.
+    {"PlatformOptionIgnored", {}, {"-platform", "offscreen"}},
 };
 INSTANTIATE_TEST_SUITE_P(Starts, NoDisplay, ::testing::ValuesIn(kPlaces),
                          [](const ::testing::TestParamInfo<Place>& info) { return info.param.name; });
@@ -127,7 +137,7 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <rotaglen executable>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <windowed program>\n", argv[0]);
         return 2;
     }
     programPath = argv[1];

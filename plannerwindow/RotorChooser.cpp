@@ -98,7 +98,7 @@ RotorChooser::RotorChooser(const RotorSet& rotors, QWidget* parent)
     for (std::size_t i = 0; i < specs_.size(); ++i) {
         auto* caption = new QLabel(QString::fromLatin1(kSpecCaptions[i]), this);
         specs_[i] = ValueLabel(this, *caption);
-        specs_[i]->setObjectName(QStringLiteral("spec%1").arg(i));
+        specs_[i]->setObjectName(QStringLiteral("rotorText%1").arg(i));
         specGrid->addWidget(caption, int(i), 0);
         specGrid->addWidget(specs_[i], int(i), 1);
     }

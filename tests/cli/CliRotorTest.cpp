@@ -398,6 +398,41 @@ TEST(NoStore, IsNoRotorsAndIsNotMadeByReading)
     EXPECT_FALSE(fs::exists(scratch.dataHome()));
 }
 
+// SQLite is loaded when a store is opened and only then: a run without a store, or one that never
+// reads it, does not pay for loading the library; a run with one reads it through the library.
+// The loader's own trace says which libraries a run loaded.
+TEST(SqliteLoading, OnlyWhenTheStoreIsOpened)
+{
+    const Scratch scratch;
+    const auto traced = [&](const std::vector<std::string>& args) {
+        return clitest::RunIn(scratch, ROTAGLEN_CLI, args, {"LD_DEBUG=files"});
+    };
+    const auto loadsSqlite = [](const Ran& ran) { return ran.err.find("libsqlite3") != std::string::npos; };
+
+    const Ran compare = traced({"compare", "--format", "json"});
+    EXPECT_EQ(compare.status, 0) << compare.err;
+    EXPECT_FALSE(loadsSqlite(compare)) << compare.err;
+
+    const Ran added = traced({"rotor", "add", "Lab A", "--max-speed", "10000", "--r-max", "100"});
+    EXPECT_EQ(added.status, 0) << added.err;
+    EXPECT_TRUE(loadsSqlite(added));
+    ASSERT_TRUE(fs::exists(scratch.storeFile()));
+
+    const Ran listed = traced({"rotors", "--maker", "mine", "--format", "csv"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_TRUE(loadsSqlite(listed));
+    const auto rows = clitest::ReadCsv(listed.out);
+    ASSERT_TRUE(rows.has_value()) << listed.out;
+    ASSERT_EQ(rows->size(), 2u) << listed.out;
+    EXPECT_EQ(rows->at(1).at(0), "Lab A");
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"compare", "--help"}, {"convert", "SS-34", "--bogus"}}) {
+        const Ran ran = traced(args);
+        EXPECT_FALSE(loadsSqlite(ran)) << args[0] << ran.err;
+    }
+}
+
 // A file at the store's place that is not a store: every read-only subcommand still answers from
 // the catalogue, with one line naming the file; nothing writes it.
 class UnreadableStore : public testing::TestWithParam<std::string> {

@@ -3,6 +3,7 @@
 
 #include "planner/Planner.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "calculator/NumberRules.h"
@@ -20,10 +21,61 @@ constexpr double kRpmUnit = 1000.0;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Rounding to 15 significant digits moves a value by less than 2e-14 of itself (half a unit of
+// the 15th digit, and a little for reading the digits back). A value further than that from every
+// point where a rounding changes its answer (the halves for the nearest whole, the wholes for
+// rounding down; `edge` is 0.5 or 0) gets the same answer with the step as without, so the text
+// round trip is skipped for it. A whole number of up to 13 digits is kept by the step as it is.
+// That is nearly every value the planner rounds, and the round trip was the most of what a
+// comparison over the whole catalogue cost.
+bool fifteenDigitsKeepRounding(double value, double edge)
+{
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 1e13))
+        return false;
+    const double fraction = magnitude - std::floor(magnitude);
+    if (fraction == 0)
+        return true;
+    const double fromEdge = std::fabs(fraction - edge);
+    return std::min(fromEdge, 1 - fromEdge) > magnitude * 2e-14;
+}
+
+// A catalogue text of plain digits with at most one point between digits ("71.6", " 107 "), read
+// exactly as from_chars reads it: up to 15 digits are a whole number below 2^53 and a power of ten
+// up to 1e15 is exact, so their quotient is the double nearest the text. Anything else is nothing,
+// and is read the long way.
+std::optional<double> plainDecimal(std::string_view text)
+{
+    double digits = 0;
+    int count = 0;
+    int decimals = 0;
+    bool point = false;
+    for (const char c : text) {
+        if (isBlank(c))
+            continue;
+        if (c == '.' && !point && count > 0) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++count > 15)
+            return std::nullopt;
+        digits = digits * 10 + (c - '0');
+        decimals += point ? 1 : 0;
+    }
+    if (count == 0 || (point && decimals == 0))
+        return std::nullopt;
+    double scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    return digits / scale;
+}
+
 } // namespace
 
 std::optional<double> CatalogueFigure(std::string_view text)
 {
+    if (const auto plain = plainDecimal(text))
+        return plain;
     std::string compact;
     compact.reserve(text.size());
     for (const char c : text) {
@@ -53,6 +105,8 @@ double WholeNumber(double value)
 {
     if (!std::isfinite(value))
         return value;
+    if (fifteenDigitsKeepRounding(value, 0.5))
+        return std::round(value) + 0.0; // + 0.0: never "-0", as the text "0" reads
     // Written with 15 significant digits and read back, as the calculator does with every raw
     // result before it rounds it: 241830.49999999997 becomes 241830.5 and so 241831.
     const double fifteenDigits = LenientValue(GeneralNumberText(value));
@@ -65,13 +119,16 @@ double TypedWhole(double value)
 {
     if (!std::isfinite(value))
         return value;
-    return LenientValue(WholeNumberText(value));
+    // The whole number's exact digits read back: the whole number itself, and 0 for -0.
+    return std::round(value) + 0.0;
 }
 
 double WholeDown(double value)
 {
     if (!std::isfinite(value))
         return value;
+    if (fifteenDigitsKeepRounding(value, 0))
+        return std::floor(value) + 0.0;
     return std::floor(LenientValue(GeneralNumberText(value))) + 0.0; // + 0.0: never "-0"
 }
 

@@ -237,6 +237,24 @@ TEST(DerivedMaxRcf, TakesTheRotorsOwnMaxSpeed)
     EXPECT_EQ(tooStrong.refusal().reason, "RCF too high for this rotor! (max 17649 x g)");
 }
 
+// The planner sets a speed as a whole rpm, so a maximum of 10000.6 rpm would be set as 10001, past
+// what the maker allows: the limit made from 10000.6 rpm (17650.7, so 17651 x g) is below the
+// 17652 x g of 10001 rpm and keeps the run at 10000.
+TEST(DerivedMaxRcf, KeepsAFractionalMaxSpeedFromBeingSetAboveItself)
+{
+    const planner::Rotor planned = ToPlannerRotor({"Lab JA-10", 10000.6, std::nullopt, 158});
+    EXPECT_EQ(planned.maxRcfG, 17651);
+    const auto atMax = planner::ConvertSpeed(planned, 10000.6);
+    ASSERT_FALSE(atMax.ok()) << "set as " << atMax->speedRpm << " rpm";
+    EXPECT_EQ(atMax.refusal().kind, planner::RefusalKind::RcfTooHigh);
+    EXPECT_EQ(planner::TopSpeedRpm(planned), 10000);
+
+    const planner::Rotor below = ToPlannerRotor({"Lab JA-10", 10000.4, std::nullopt, 158});
+    const auto belowAtMax = planner::ConvertSpeed(below, 10000.4);
+    ASSERT_TRUE(belowAtMax.ok()) << belowAtMax.refusal().reason;
+    EXPECT_EQ(belowAtMax->speedRpm, 10000);
+}
+
 // Makers give whole rpm and radii to a tenth of a mm, or to more places where a lab measured them.
 TEST(DerivedMaxRcf, EveryRotorTakesItsOwnMaxSpeedAndTheLimitIsTheRcfItGives)
 {

@@ -359,29 +359,35 @@ void AddCompare(CLI::App& app, CommandSet& commands)
         const bool withMinutes = query.reference.has_value();
 
         std::vector<Column> columns;
-        for (const std::string& key : ComparisonColumns(withMinutes))
+        std::vector<bool> textColumns;
+        for (const std::string& key : ComparisonColumns(withMinutes)) {
             columns.push_back({key, ColumnHeading(key), key == "capacity"});
+            textColumns.push_back(key == "rotor" || key == "maker" || key == "k_source" || key == "tubes");
+        }
         Report report(columns);
         for (const CompareRow& row : comparison.rows) {
             // Checked as Figure checks, so that no "inf" reaches a table or a JSON number.
             if (!std::isfinite(row.speedRpm) || !std::isfinite(row.rcfAtRMaxG) ||
                 !std::isfinite(row.k.value) || (row.minutes && !std::isfinite(*row.minutes)))
                 throw Refused("the result is too large to compute");
+            std::vector<std::string> fields = ComparisonFields(row, withMinutes);
             std::vector<Cell> cells;
-            const std::vector<std::string> fields = ComparisonFields(row, withMinutes);
+            cells.reserve(fields.size());
             for (std::size_t i = 0; i < fields.size(); ++i) {
-                const std::string& key = columns[i].key;
-                if (key == "rotor" || key == "maker" || key == "k_source" || key == "tubes")
-                    cells.push_back(Cell::Text(fields[i]));
+                if (textColumns[i])
+                    cells.push_back(Cell::Text(std::move(fields[i])));
                 else
-                    cells.push_back(fields[i].empty() ? Cell::None() : Cell::Number(fields[i]));
+                    cells.push_back(fields[i].empty() ? Cell::None() : Cell::Number(std::move(fields[i])));
             }
             report.addRow(std::move(cells));
         }
 
         CommandOutput output;
         if (o->format == OutputFormat::Json) {
+            // About the bytes a row takes, so that the whole catalogue is written without regrowing.
+            constexpr std::size_t kJsonBytesPerRow = 256;
             PrettyJson json;
+            json.reserve((comparison.rows.size() + comparison.leftOut.size()) * kJsonBytesPerRow);
             if (comparison.leftOut.empty()) {
                 report.writeJsonArray(json);
             } else {
@@ -401,7 +407,7 @@ void AddCompare(CLI::App& app, CommandSet& commands)
                 json.endArray();
                 json.endObject();
             }
-            output.out = json.text();
+            output.out = std::move(json).text();
             return output;
         }
         output.out = o->format == OutputFormat::Csv ? ComparisonCsv(comparison, withMinutes)

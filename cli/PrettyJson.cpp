@@ -1,5 +1,6 @@
 #include "cli/PrettyJson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -22,6 +23,16 @@ bool NeedsNoEscape(std::string_view text)
             return false;
     }
     return true;
+}
+
+// A whole number as it is shortest written ("9147", "-3", "0") reads as the same integer and is
+// written back as these very digits, so it stands as it is: most figures of a table are such.
+bool IsShortestInteger(std::string_view text)
+{
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > 18 || (digits.size() > 1 && digits.front() == '0') || text == "-0")
+        return false;
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace
@@ -89,6 +100,10 @@ void PrettyJson::string(std::string_view text)
 void PrettyJson::number(const std::string& plainDecimal)
 {
     value();
+    if (IsShortestInteger(plainDecimal)) {
+        out_ += plainDecimal;
+        return;
+    }
     const nlohmann::ordered_json number = JsonNumber(plainDecimal);
     if (number.is_number_integer()) {
         char digits[24];

@@ -179,7 +179,7 @@ std::string Report::write(OutputFormat format, bool single) const
         writeJsonObject(json);
     else
         writeJsonArray(json);
-    return json.text();
+    return std::move(json).text();
 }
 
 nlohmann::ordered_json JsonNumber(const std::string& text)

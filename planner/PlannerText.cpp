@@ -97,7 +97,8 @@ std::string FixedText(double value, int decimals)
 // so that a radius reads the same in a table as in a spreadsheet.
 std::string ShortestText(double value)
 {
-    if (!std::isfinite(value))
+    // A whole number below 1e15 is its own 15 digits: no decimals to find.
+    if (!std::isfinite(value) || (std::fabs(value) < 1e15 && value == std::floor(value)))
         return FixedText(value, 0);
     const Digits d = SignificantDigits(value);
     const std::size_t last = d.digits.find_last_not_of('0');

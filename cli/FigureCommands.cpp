@@ -364,8 +364,7 @@ void AddCompare(CLI::App& app, CommandSet& commands)
             columns.push_back({key, ColumnHeading(key), key == "capacity"});
             textColumns.push_back(key == "rotor" || key == "maker" || key == "k_source" || key == "tubes");
         }
-        Report report(columns);
-        for (const CompareRow& row : comparison.rows) {
+        const auto cellsOf = [&](const CompareRow& row) {
             // Checked as Figure checks, so that no "inf" reaches a table or a JSON number.
             if (!std::isfinite(row.speedRpm) || !std::isfinite(row.rcfAtRMaxG) ||
                 !std::isfinite(row.k.value) || (row.minutes && !std::isfinite(*row.minutes)))
@@ -379,8 +378,8 @@ void AddCompare(CLI::App& app, CommandSet& commands)
                 else
                     cells.push_back(fields[i].empty() ? Cell::None() : Cell::Number(std::move(fields[i])));
             }
-            report.addRow(std::move(cells));
-        }
+            return cells;
+        };
 
         CommandOutput output;
         if (o->format == OutputFormat::Json) {
@@ -388,12 +387,19 @@ void AddCompare(CLI::App& app, CommandSet& commands)
             constexpr std::size_t kJsonBytesPerRow = 256;
             PrettyJson json;
             json.reserve((comparison.rows.size() + comparison.leftOut.size()) * kJsonBytesPerRow);
+            // Each row written as it is made: a table needs every row for its widths, JSON does not.
+            const auto writeRows = [&] {
+                json.beginArray();
+                for (const CompareRow& row : comparison.rows)
+                    Report::WriteJsonObject(json, columns, cellsOf(row));
+                json.endArray();
+            };
             if (comparison.leftOut.empty()) {
-                report.writeJsonArray(json);
+                writeRows();
             } else {
                 json.beginObject();
                 json.key("rows");
-                report.writeJsonArray(json);
+                writeRows();
                 json.key("left_out");
                 json.beginArray();
                 for (const LeftOut& left : comparison.leftOut) {
@@ -410,6 +416,9 @@ void AddCompare(CLI::App& app, CommandSet& commands)
             output.out = std::move(json).text();
             return output;
         }
+        Report report(columns);
+        for (const CompareRow& row : comparison.rows)
+            report.addRow(cellsOf(row));
         output.out = o->format == OutputFormat::Csv ? ComparisonCsv(comparison, withMinutes)
                                                     : WithCaveat(o->format, report.table());
         if (!comparison.leftOut.empty()) {

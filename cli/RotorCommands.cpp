@@ -349,6 +349,11 @@ void AddRotorCommands(CLI::App& app, CommandSet& commands, const rotorstore::Rot
     CLI::App* group = app.add_subcommand("rotor", "Keep the lab's own rotors, listed under \"" + kMaker +
                                                       "\": add, edit, remove, import, export");
     group->require_subcommand(1);
+    // A run that names another subcommand never reaches these: the parser looks for a subcommand's
+    // name among the subcommands of the one it is in, and the check of mistyped names follows the
+    // words given.
+    if (!commands.builds(*group))
+        return;
     AddAdd(group, commands, store);
     AddEdit(group, commands, store);
     AddRemove(group, commands, store);

@@ -96,6 +96,7 @@ Result<Comparison> Compare(const RotorSet& rotors, const CompareQuery& query)
     }
 
     Comparison comparison;
+    comparison.rows.reserve(candidates.size());
     for (const Rotor* rotor : candidates) {
         if (query.minCapacityMl) {
             if (!rotor->capacityMl) {

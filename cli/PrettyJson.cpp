@@ -1,6 +1,7 @@
 #include "cli/PrettyJson.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 
@@ -15,14 +16,17 @@ namespace {
 constexpr std::size_t kIndentStep = 2;
 
 // Printable ASCII other than the quote and the backslash is written by nlohmann as it stands.
+constexpr std::array<bool, 256> kStandsAsItIs = [] {
+    std::array<bool, 256> stands{};
+    for (int byte = 0x20; byte <= 0x7E; ++byte)
+        stands[static_cast<std::size_t>(byte)] = byte != '"' && byte != '\\';
+    return stands;
+}();
+
 bool NeedsNoEscape(std::string_view text)
 {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte > 0x7E || c == '"' || c == '\\')
-            return false;
-    }
-    return true;
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return kStandsAsItIs[static_cast<unsigned char>(c)]; });
 }
 
 // A whole number as it is shortest written ("9147", "-3", "0") reads as the same integer and is

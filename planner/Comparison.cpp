@@ -91,6 +91,7 @@ Result<Comparison> Compare(const RotorSet& rotors, const CompareQuery& query)
     if (query.maker) {
         candidates = rotors.ofMaker(*query.maker);
     } else {
+        candidates.reserve(rotors.all().size());
         for (const Rotor& rotor : rotors.all())
             candidates.push_back(&rotor);
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "calculator/NumberRules.h"
 #include "planner/Refusals.h"
@@ -46,28 +47,27 @@ bool fifteenDigitsKeepRounding(double value, double edge)
 // and is read the long way.
 std::optional<double> plainDecimal(std::string_view text)
 {
-    double digits = 0;
+    constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t digits = 0;
     int count = 0;
     int decimals = 0;
     bool point = false;
     for (const char c : text) {
-        if (isBlank(c))
-            continue;
-        if (c == '.' && !point && count > 0) {
+        if (c >= '0' && c <= '9') {
+            if (++count > 15)
+                return std::nullopt;
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point && count > 0) {
             point = true;
-            continue;
-        }
-        if (c < '0' || c > '9' || ++count > 15)
+        } else if (!isBlank(c)) {
             return std::nullopt;
-        digits = digits * 10 + (c - '0');
-        decimals += point ? 1 : 0;
+        }
     }
     if (count == 0 || (point && decimals == 0))
         return std::nullopt;
-    double scale = 1;
-    for (int i = 0; i < decimals; ++i)
-        scale *= 10;
-    return digits / scale;
+    return static_cast<double>(digits) / kPowersOfTen[decimals];
 }
 
 } // namespace

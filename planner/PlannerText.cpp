@@ -161,12 +161,15 @@ std::vector<std::string> ComparisonColumns(bool withMinutes)
 std::vector<std::string> ComparisonFields(const CompareRow& row, bool withMinutes)
 {
     const Rotor& rotor = *row.rotor;
-    std::vector<std::string> fields{rotor.name,
-                                    rotor.maker,
-                                    WholeText(row.speedRpm),
-                                    WholeText(row.rcfAtRMaxG),
-                                    KFactorText(row.k.value),
-                                    KSourceText(row.k.source)};
+    // Pushed one by one: a list in braces would copy every text once more.
+    std::vector<std::string> fields;
+    fields.reserve(8);
+    fields.push_back(rotor.name);
+    fields.push_back(rotor.maker);
+    fields.push_back(WholeText(row.speedRpm));
+    fields.push_back(WholeText(row.rcfAtRMaxG));
+    fields.push_back(KFactorText(row.k.value));
+    fields.push_back(KSourceText(row.k.source));
     if (withMinutes)
         fields.push_back(row.minutes ? MinutesText(*row.minutes) : "");
     fields.push_back(rotor.capacityMl ? CapacityText(*rotor.capacityMl) : "");

@@ -101,8 +101,9 @@ void AddConvert(CLI::App& app, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub = app.add_subcommand("convert", "RCF to speed, or speed to RCF, at a radius of the rotor");
-    if (!commands.builds(*sub))
+    CLI::App* sub =
+        commands.subcommand(app, "convert", "RCF to speed, or speed to RCF, at a radius of the rotor");
+    if (sub == nullptr || !commands.builds(*sub))
         return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
     CLI::Option* rcf =
@@ -151,8 +152,9 @@ void AddTime(CLI::App& app, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub = app.add_subcommand("time", "The run time in another rotor that pellets like a given run");
-    if (!commands.builds(*sub))
+    CLI::App* sub =
+        commands.subcommand(app, "time", "The run time in another rotor that pellets like a given run");
+    if (sub == nullptr || !commands.builds(*sub))
         return;
     sub->add_option("FROM_ROTOR", o->from, "The rotor of the run you have: " + std::string(kRotorHelp))
         ->required();
@@ -207,8 +209,9 @@ void AddPellet(CLI::App& app, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub = app.add_subcommand("pellet", "How long a particle of S Svedberg units takes to pellet");
-    if (!commands.builds(*sub))
+    CLI::App* sub =
+        commands.subcommand(app, "pellet", "How long a particle of S Svedberg units takes to pellet");
+    if (sub == nullptr || !commands.builds(*sub))
         return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
     sub->add_option("--svedberg", o->svedberg, "The particle's sedimentation coefficient in Svedberg units")
@@ -245,8 +248,8 @@ void AddDerate(CLI::App& app, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub = app.add_subcommand("derate", "The highest speed allowed for a dense sample");
-    if (!commands.builds(*sub))
+    CLI::App* sub = commands.subcommand(app, "derate", "The highest speed allowed for a dense sample");
+    if (sub == nullptr || !commands.builds(*sub))
         return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
     sub->add_option("--density", o->density, "The sample's density in g/ml")->type_name("D")->required();
@@ -301,9 +304,9 @@ void AddCompare(CLI::App& app, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub = app.add_subcommand(
-        "compare", "Every rotor that can run the job, by the time it takes or by its k factor");
-    if (!commands.builds(*sub))
+    CLI::App* sub = commands.subcommand(
+        app, "compare", "Every rotor that can run the job, by the time it takes or by its k factor");
+    if (sub == nullptr || !commands.builds(*sub))
         return;
     CLI::Option* rcf = AddSpeedOption(
         sub, "--rcf", o->rcf,

@@ -30,6 +30,9 @@ Result<Reach> reach(const Rotor& rotor, const CompareQuery& query)
     if (!query.rcfG) {
         if (derating)
             return Reach{derating->speedRpm, derating->rcfG};
+        // The maximum speed itself, where its limits allow it, as TopSpeedRpm would find first.
+        if (const auto atMax = ConvertSpeed(rotor, rotor.maxSpeedRpm))
+            return Reach{rotor.maxSpeedRpm, atMax->rcfAtRMaxG};
         const double topRpm = TopSpeedRpm(rotor);
         return Reach{topRpm, ConvertSpeed(rotor, topRpm)->rcfAtRMaxG};
     }

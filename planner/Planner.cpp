@@ -135,7 +135,7 @@ double WholeDown(double value)
 Result<double> RadiusMm(const Rotor& rotor, const RadiusChoice& choice)
 {
     double radiusMm = 0;
-    std::string radiusName;
+    std::string_view radiusName; // for a refusal only
     switch (choice.kind) {
     case RadiusKind::Max:
         radiusMm = rotor.rMaxMm;
@@ -164,10 +164,10 @@ Result<double> RadiusMm(const Rotor& rotor, const RadiusChoice& choice)
     const double leftMm = radiusMm - choice.adapterMm;
     if (!(leftMm > 0)) {
         if (choice.adapterMm == 0)
-            return NoRadiusRefusal("a radius must be above 0 mm (" + radiusName + ReasonFigure(radiusMm) +
-                                   " mm)");
-        return NoRadiusRefusal("no radius left: " + radiusName + ReasonFigure(radiusMm) + " mm less a " +
-                               ReasonFigure(choice.adapterMm) + " mm adapter");
+            return NoRadiusRefusal("a radius must be above 0 mm (" + std::string(radiusName) +
+                                   ReasonFigure(radiusMm) + " mm)");
+        return NoRadiusRefusal("no radius left: " + std::string(radiusName) + ReasonFigure(radiusMm) +
+                               " mm less a " + ReasonFigure(choice.adapterMm) + " mm adapter");
     }
     return leftMm;
 }

@@ -8,6 +8,8 @@
 // store's calls to them inside the program and leaves libsqlite3 out of the program's needed
 // libraries, and the library, once loaded, still binds its own calls to itself.
 
+#include <string>
+
 #include <dlfcn.h>
 
 #pragma GCC visibility push(hidden)
@@ -45,13 +47,24 @@ template <class Function> bool Bind(void* handle, const char* name, Function& en
     return entry != nullptr;
 }
 
+// Why the library is not there, for the message of a store that does not open.
+std::string& LoadProblem()
+{
+    static std::string problem;
+    return problem;
+}
+
 // The library as the package depends on it, by its soname; nothing when it cannot be loaded or
 // lacks a function, and then no store opens.
 const Library* Load()
 {
-    void* handle = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr)
+    constexpr const char* kSoname = "libsqlite3.so.0";
+    void* handle = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* why = dlerror();
+        LoadProblem() = std::string("SQLite cannot be loaded: ") + (why != nullptr ? why : kSoname);
         return nullptr;
+    }
     static Library library;
     const bool complete = Bind(handle, "sqlite3_open_v2", library.open_v2) &&
                           Bind(handle, "sqlite3_close_v2", library.close_v2) &&
@@ -74,6 +87,8 @@ const Library* Load()
                           Bind(handle, "sqlite3_column_text", library.column_text) &&
                           Bind(handle, "sqlite3_column_bytes", library.column_bytes);
     if (!complete) {
+        LoadProblem() =
+            std::string("SQLite cannot be loaded: ") + kSoname + " lacks a function the store calls";
         dlclose(handle);
         return nullptr;
     }
@@ -86,8 +101,13 @@ const Library* Loaded()
     return library;
 }
 
-// Every call but the opening one takes a connection or statement that only an open connection
-// gives, so the library is there; the refusal covers a call on nothing all the same.
+// What a failed open hands back where the library is not there, as SQLite hands back a connection
+// that can only say why it failed and be closed.
+char unopened;
+sqlite3* const kUnopened = reinterpret_cast<sqlite3*>(&unopened);
+
+// Every call but the opening one takes a connection or statement that only an open gives, so the
+// library is there, or the connection is kUnopened and the call is refused.
 template <class Result, class... Parameters, class... Arguments>
 Result Call(Result (*Library::*entry)(Parameters...), Result refused, Arguments... arguments)
 {
@@ -102,7 +122,7 @@ extern "C" {
 int sqlite3_open_v2(const char* filename, sqlite3** db, int flags, const char* vfs)
 {
     if (Loaded() == nullptr) {
-        *db = nullptr;
+        *db = kUnopened;
         return SQLITE_CANTOPEN;
     }
     return Loaded()->open_v2(filename, db, flags, vfs);
@@ -115,12 +135,9 @@ int sqlite3_extended_result_codes(sqlite3* db, int on)
     return Call(&Library::extended_result_codes, SQLITE_MISUSE, db, on);
 }
 
-int sqlite3_extended_errcode(sqlite3* db) { return Call(&Library::extended_errcode, SQLITE_MISUSE, db); }
+int sqlite3_extended_errcode(sqlite3* db) { return Call(&Library::extended_errcode, SQLITE_CANTOPEN, db); }
 
-const char* sqlite3_errmsg(sqlite3* db)
-{
-    return Call(&Library::errmsg, static_cast<const char*>("the SQLite library cannot be loaded"), db);
-}
+const char* sqlite3_errmsg(sqlite3* db) { return Call(&Library::errmsg, LoadProblem().c_str(), db); }
 
 int sqlite3_busy_timeout(sqlite3* db, int ms) { return Call(&Library::busy_timeout, SQLITE_MISUSE, db, ms); }
 

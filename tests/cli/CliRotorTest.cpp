@@ -433,6 +433,35 @@ TEST(SqliteLoading, OnlyWhenTheStoreIsOpened)
     }
 }
 
+// Without a loadable SQLite (here a file that is no library, found first through LD_LIBRARY_PATH)
+// a store cannot be opened: the catalogue still answers, the store is named with the reason in one
+// line, and a change is refused with the file left as it was.
+TEST(SqliteLoading, ALibraryThatCannotBeLoadedLeavesTheCatalogueAndSaysWhy)
+{
+    const Scratch scratch;
+    ASSERT_EQ(Cli(scratch, {"rotor", "add", "Lab A", "--max-speed", "10000", "--r-max", "100"}).status, 0);
+    const std::string stored = clitest::ReadFile(scratch.storeFile());
+    clitest::WriteFile(scratch.path() + "/lib/libsqlite3.so.0", "not a library");
+    const auto withoutSqlite = [&](const std::vector<std::string>& args) {
+        return clitest::RunIn(scratch, ROTAGLEN_CLI, args, {"LD_LIBRARY_PATH=" + scratch.path() + "/lib"});
+    };
+    const std::string saying = scratch.storeFile().string() + ": ";
+
+    const Ran listed = withoutSqlite({"rotors", "--format", "csv"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    const auto rows = clitest::ReadCsv(listed.out);
+    ASSERT_TRUE(rows.has_value()) << listed.out;
+    EXPECT_EQ(rows->size(), 140u) << "the header and the catalogue's 139 rotors";
+    const std::vector<std::string> warning = Lines(listed.err);
+    ASSERT_EQ(warning.size(), 1u) << listed.err;
+    EXPECT_TRUE(warning[0].starts_with("rotaglen-cli: " + saying)) << warning[0];
+    EXPECT_NE(warning[0].find("SQLite cannot be loaded"), std::string::npos) << warning[0];
+
+    const Ran added = withoutSqlite({"rotor", "add", "Lab B", "--max-speed", "10000", "--r-max", "100"});
+    ExpectRefused(added, 1, "SQLite cannot be loaded");
+    EXPECT_EQ(clitest::ReadFile(scratch.storeFile()), stored);
+}
+
 // A file at the store's place that is not a store: every read-only subcommand still answers from
 // the catalogue, with one line naming the file; nothing writes it.
 class UnreadableStore : public testing::TestWithParam<std::string> {

@@ -16,8 +16,8 @@ void AddRotors(CLI::App& app, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto options = std::make_shared<Options>();
-    CLI::App* sub = app.add_subcommand("rotors", "List the rotors with their specifications as stored");
-    if (!commands.builds(*sub))
+    CLI::App* sub = commands.subcommand(app, "rotors", "List the rotors with their specifications as stored");
+    if (sub == nullptr || !commands.builds(*sub))
         return;
     CLI::Option* maker = sub->add_option("--maker", options->maker,
                                          "Only this maker's rotors: beckman, sorvall or mine (the lab's own)")
@@ -50,8 +50,8 @@ void AddShow(CLI::App& app, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto options = std::make_shared<Options>();
-    CLI::App* sub = app.add_subcommand("show", "Show one rotor's specifications as stored");
-    if (!commands.builds(*sub))
+    CLI::App* sub = commands.subcommand(app, "show", "Show one rotor's specifications as stored");
+    if (sub == nullptr || !commands.builds(*sub))
         return;
     sub->add_option("ROTOR", options->rotor,
                     "The rotor's name: \"SW 41Ti\", or sw41ti ignoring case and blanks")

@@ -4,7 +4,9 @@
 // refuses. A group (the planner's figures, the lab's own rotors) lives in a file of its own and
 // adds its subcommands with an Add...Commands(CLI::App&, CommandSet&) function.
 
+#include <algorithm>
 #include <functional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -79,10 +81,29 @@ public:
         return only_.empty() || top->get_name() == only_;
     }
 
+    // Where the run names its subcommand, the others are not even made unless a word of the run
+    // is their name: the parser looks a word up among the subcommands only by its name, so a
+    // subcommand no word names cannot change how the run is read. A first word that names no
+    // subcommand is a mistyped name, whose message lists them all: see namedFound.
+    void skipUnnamed(std::span<const std::string> words) { words_.assign(words.begin(), words.end()); }
+    // A subcommand of the tool, or nothing where the run has no use for it.
+    CLI::App* subcommand(CLI::App& app, std::string name, std::string description)
+    {
+        if (only_.empty() || name == only_) {
+            namedFound_ = namedFound_ || name == only_;
+        } else if (!words_.empty() && std::find(words_.begin(), words_.end(), name) == words_.end()) {
+            return nullptr;
+        }
+        return app.add_subcommand(std::move(name), std::move(description));
+    }
+    bool namedFound() const { return namedFound_; }
+
 private:
     std::function<const planner::RotorSet&()> rotors_;
     std::vector<std::pair<const CLI::App*, CommandAction>> actions_;
     std::string only_;
+    std::vector<std::string> words_;
+    bool namedFound_ = false;
 };
 
 // --format table|csv|json, on every subcommand that writes figures.

@@ -101,8 +101,9 @@ void AddConvert(CLI::App& app, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub = app.add_subcommand("convert", "RCF to speed, or speed to RCF, at a radius of the rotor");
-    if (!commands.builds(*sub))
+    CLI::App* sub =
+        commands.subcommand(app, "convert", "RCF to speed, or speed to RCF, at a radius of the rotor");
+    if (sub == nullptr || !commands.builds(*sub))
         return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
     CLI::Option* rcf =
@@ -151,8 +152,9 @@ void AddTime(CLI::App& app, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub = app.add_subcommand("time", "The run time in another rotor that pellets like a given run");
-    if (!commands.builds(*sub))
+    CLI::App* sub =
+        commands.subcommand(app, "time", "The run time in another rotor that pellets like a given run");
+    if (sub == nullptr || !commands.builds(*sub))
         return;
     sub->add_option("FROM_ROTOR", o->from, "The rotor of the run you have: " + std::string(kRotorHelp))
         ->required();
@@ -207,8 +209,9 @@ void AddPellet(CLI::App& app, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub = app.add_subcommand("pellet", "How long a particle of S Svedberg units takes to pellet");
-    if (!commands.builds(*sub))
+    CLI::App* sub =
+        commands.subcommand(app, "pellet", "How long a particle of S Svedberg units takes to pellet");
+    if (sub == nullptr || !commands.builds(*sub))
         return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
     sub->add_option("--svedberg", o->svedberg, "The particle's sedimentation coefficient in Svedberg units")
@@ -245,8 +248,8 @@ void AddDerate(CLI::App& app, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub = app.add_subcommand("derate", "The highest speed allowed for a dense sample");
-    if (!commands.builds(*sub))
+    CLI::App* sub = commands.subcommand(app, "derate", "The highest speed allowed for a dense sample");
+    if (sub == nullptr || !commands.builds(*sub))
         return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
     sub->add_option("--density", o->density, "The sample's density in g/ml")->type_name("D")->required();
@@ -301,9 +304,9 @@ void AddCompare(CLI::App& app, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub = app.add_subcommand(
-        "compare", "Every rotor that can run the job, by the time it takes or by its k factor");
-    if (!commands.builds(*sub))
+    CLI::App* sub = commands.subcommand(
+        app, "compare", "Every rotor that can run the job, by the time it takes or by its k factor");
+    if (sub == nullptr || !commands.builds(*sub))
         return;
     CLI::Option* rcf = AddSpeedOption(
         sub, "--rcf", o->rcf,
@@ -359,35 +362,47 @@ void AddCompare(CLI::App& app, CommandSet& commands)
         const bool withMinutes = query.reference.has_value();
 
         std::vector<Column> columns;
-        for (const std::string& key : ComparisonColumns(withMinutes))
+        std::vector<bool> textColumns;
+        for (const std::string& key : ComparisonColumns(withMinutes)) {
             columns.push_back({key, ColumnHeading(key), key == "capacity"});
-        Report report(columns);
-        for (const CompareRow& row : comparison.rows) {
+            textColumns.push_back(key == "rotor" || key == "maker" || key == "k_source" || key == "tubes");
+        }
+        const auto cellsOf = [&](const CompareRow& row) {
             // Checked as Figure checks, so that no "inf" reaches a table or a JSON number.
             if (!std::isfinite(row.speedRpm) || !std::isfinite(row.rcfAtRMaxG) ||
                 !std::isfinite(row.k.value) || (row.minutes && !std::isfinite(*row.minutes)))
                 throw Refused("the result is too large to compute");
+            std::vector<std::string> fields = ComparisonFields(row, withMinutes);
             std::vector<Cell> cells;
-            const std::vector<std::string> fields = ComparisonFields(row, withMinutes);
+            cells.reserve(fields.size());
             for (std::size_t i = 0; i < fields.size(); ++i) {
-                const std::string& key = columns[i].key;
-                if (key == "rotor" || key == "maker" || key == "k_source" || key == "tubes")
-                    cells.push_back(Cell::Text(fields[i]));
+                if (textColumns[i])
+                    cells.push_back(Cell::Text(std::move(fields[i])));
                 else
-                    cells.push_back(fields[i].empty() ? Cell::None() : Cell::Number(fields[i]));
+                    cells.push_back(fields[i].empty() ? Cell::None() : Cell::Number(std::move(fields[i])));
             }
-            report.addRow(std::move(cells));
-        }
+            return cells;
+        };
 
         CommandOutput output;
         if (o->format == OutputFormat::Json) {
+            // About the bytes a row takes, so that the whole catalogue is written without regrowing.
+            constexpr std::size_t kJsonBytesPerRow = 256;
             PrettyJson json;
+            json.reserve((comparison.rows.size() + comparison.leftOut.size()) * kJsonBytesPerRow);
+            // Each row written as it is made: a table needs every row for its widths, JSON does not.
+            const auto writeRows = [&] {
+                json.beginArray();
+                for (const CompareRow& row : comparison.rows)
+                    Report::WriteJsonObject(json, columns, cellsOf(row));
+                json.endArray();
+            };
             if (comparison.leftOut.empty()) {
-                report.writeJsonArray(json);
+                writeRows();
             } else {
                 json.beginObject();
                 json.key("rows");
-                report.writeJsonArray(json);
+                writeRows();
                 json.key("left_out");
                 json.beginArray();
                 for (const LeftOut& left : comparison.leftOut) {
@@ -401,9 +416,12 @@ void AddCompare(CLI::App& app, CommandSet& commands)
                 json.endArray();
                 json.endObject();
             }
-            output.out = json.text();
+            output.out = std::move(json).text();
             return output;
         }
+        Report report(columns);
+        for (const CompareRow& row : comparison.rows)
+            report.addRow(cellsOf(row));
         output.out = o->format == OutputFormat::Csv ? ComparisonCsv(comparison, withMinutes)
                                                     : WithCaveat(o->format, report.table());
         if (!comparison.leftOut.empty()) {

@@ -1,5 +1,7 @@
 #include "cli/PrettyJson.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 
@@ -14,14 +16,27 @@ namespace {
 constexpr std::size_t kIndentStep = 2;
 
 // Printable ASCII other than the quote and the backslash is written by nlohmann as it stands.
+constexpr std::array<bool, 256> kStandsAsItIs = [] {
+    std::array<bool, 256> stands{};
+    for (int byte = 0x20; byte <= 0x7E; ++byte)
+        stands[static_cast<std::size_t>(byte)] = byte != '"' && byte != '\\';
+    return stands;
+}();
+
 bool NeedsNoEscape(std::string_view text)
 {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte > 0x7E || c == '"' || c == '\\')
-            return false;
-    }
-    return true;
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return kStandsAsItIs[static_cast<unsigned char>(c)]; });
+}
+
+// A whole number as it is shortest written ("9147", "-3", "0") reads as the same integer and is
+// written back as these very digits, so it stands as it is: most figures of a table are such.
+bool IsShortestInteger(std::string_view text)
+{
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > 18 || (digits.size() > 1 && digits.front() == '0') || text == "-0")
+        return false;
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace
@@ -89,6 +104,10 @@ void PrettyJson::string(std::string_view text)
 void PrettyJson::number(const std::string& plainDecimal)
 {
     value();
+    if (IsShortestInteger(plainDecimal)) {
+        out_ += plainDecimal;
+        return;
+    }
     const nlohmann::ordered_json number = JsonNumber(plainDecimal);
     if (number.is_number_integer()) {
         char digits[24];

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rotaglen::cli {
@@ -26,8 +27,17 @@ public:
     void number(const std::string& plainDecimal);
     void null();
 
-    // The document, ended by a line feed as JsonText ends it.
-    std::string text() const { return out_ + "\n"; }
+    // Room for a document of about this many bytes, so that a long one is not copied as it grows.
+    void reserve(std::size_t bytes) { out_.reserve(bytes); }
+
+    // The document, ended by a line feed as JsonText ends it; taken without a copy from a
+    // document that is done with.
+    std::string text() const& { return out_ + "\n"; }
+    std::string text() &&
+    {
+        out_ += '\n';
+        return std::move(out_);
+    }
 
 private:
     void begin(char bracket);

@@ -137,10 +137,17 @@ nlohmann::ordered_json Report::jsonArray() const
 
 void Report::writeJsonObject(PrettyJson& json, std::size_t row) const
 {
+    WriteJsonObject(json, columns_, rows_.at(row));
+}
+
+void Report::WriteJsonObject(PrettyJson& json, const std::vector<Column>& columns,
+                             const std::vector<Cell>& cells)
+{
+    if (cells.size() != columns.size())
+        throw std::logic_error("a report row does not match its columns");
     json.beginObject();
-    const std::vector<Cell>& cells = rows_.at(row);
-    for (std::size_t c = 0; c < columns_.size(); ++c) {
-        json.key(columns_[c].key);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        json.key(columns[c].key);
         switch (cells[c].kind) {
         case Cell::Kind::Text:
             json.string(cells[c].text);
@@ -179,7 +186,7 @@ std::string Report::write(OutputFormat format, bool single) const
         writeJsonObject(json);
     else
         writeJsonArray(json);
-    return json.text();
+    return std::move(json).text();
 }
 
 nlohmann::ordered_json JsonNumber(const std::string& text)

@@ -346,9 +346,17 @@ void AddExport(CLI::App* group, CommandSet& commands, rotorstore::RotorStore sto
 
 void AddRotorCommands(CLI::App& app, CommandSet& commands, const rotorstore::RotorStore& store)
 {
-    CLI::App* group = app.add_subcommand("rotor", "Keep the lab's own rotors, listed under \"" + kMaker +
-                                                      "\": add, edit, remove, import, export");
+    CLI::App* group = commands.subcommand(app, "rotor",
+                                          "Keep the lab's own rotors, listed under \"" + kMaker +
+                                              "\": add, edit, remove, import, export");
+    if (group == nullptr)
+        return;
     group->require_subcommand(1);
+    // A run that names another subcommand never reaches these: the parser looks for a subcommand's
+    // name among the subcommands of the one it is in, and the check of mistyped names follows the
+    // words given.
+    if (!commands.builds(*group))
+        return;
     AddAdd(group, commands, store);
     AddEdit(group, commands, store);
     AddRemove(group, commands, store);

@@ -96,7 +96,7 @@ void Fail(std::ostream& err, const std::string& message, const std::string& hint
 }
 
 int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-        const std::filesystem::path& storeFile)
+        const std::filesystem::path& storeFile, bool everySubcommand = false)
 {
     CLI::App app(kDescription, kProgram);
     SetUpApp(app);
@@ -113,11 +113,18 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
         if (loaded && loaded->storeProblem)
             err << kProgram << ": " << OneLine(loaded->storeProblem->reason, kMessageMax) << "\n";
     };
-    if (!args.empty() && !args.front().starts_with("-"))
+    const bool named = !args.empty() && !args.front().starts_with("-");
+    if (named) {
         commands.buildOnly(args.front());
+        if (!everySubcommand)
+            commands.skipUnnamed(args);
+    }
     AddCatalogueCommands(app, commands);
     AddFigureCommands(app, commands);
     AddRotorCommands(app, commands, store);
+    // A mistyped first word: made again with every subcommand, for the message that lists them.
+    if (named && !everySubcommand && !commands.namedFound())
+        return Run(args, out, err, storeFile, true);
 
     if (const auto unknown = UnknownSubcommand(app, args)) {
         Fail(err, unknown->message, HelpHint(app, unknown->group));

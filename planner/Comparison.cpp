@@ -30,6 +30,9 @@ Result<Reach> reach(const Rotor& rotor, const CompareQuery& query)
     if (!query.rcfG) {
         if (derating)
             return Reach{derating->speedRpm, derating->rcfG};
+        // The maximum speed itself, where its limits allow it, as TopSpeedRpm would find first.
+        if (const auto atMax = ConvertSpeed(rotor, rotor.maxSpeedRpm))
+            return Reach{rotor.maxSpeedRpm, atMax->rcfAtRMaxG};
         const double topRpm = TopSpeedRpm(rotor);
         return Reach{topRpm, ConvertSpeed(rotor, topRpm)->rcfAtRMaxG};
     }
@@ -91,11 +94,13 @@ Result<Comparison> Compare(const RotorSet& rotors, const CompareQuery& query)
     if (query.maker) {
         candidates = rotors.ofMaker(*query.maker);
     } else {
+        candidates.reserve(rotors.all().size());
         for (const Rotor& rotor : rotors.all())
             candidates.push_back(&rotor);
     }
 
     Comparison comparison;
+    comparison.rows.reserve(candidates.size());
     for (const Rotor* rotor : candidates) {
         if (query.minCapacityMl) {
             if (!rotor->capacityMl) {

@@ -3,7 +3,9 @@
 
 #include "planner/Planner.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "calculator/NumberRules.h"
 #include "planner/Refusals.h"
@@ -20,10 +22,60 @@ constexpr double kRpmUnit = 1000.0;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Rounding to 15 significant digits moves a value by less than 2e-14 of itself (half a unit of
+// the 15th digit, and a little for reading the digits back). A value further than that from every
+// point where a rounding changes its answer (the halves for the nearest whole, the wholes for
+// rounding down; `edge` is 0.5 or 0) gets the same answer with the step as without, so the text
+// round trip is skipped for it. A whole number of up to 13 digits is kept by the step as it is.
+// That is nearly every value the planner rounds, and the round trip was the most of what a
+// comparison over the whole catalogue cost.
+bool fifteenDigitsKeepRounding(double value, double edge)
+{
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 1e13))
+        return false;
+    const double fraction = magnitude - std::floor(magnitude);
+    if (fraction == 0)
+        return true;
+    const double fromEdge = std::fabs(fraction - edge);
+    return std::min(fromEdge, 1 - fromEdge) > magnitude * 2e-14;
+}
+
+// A catalogue text of plain digits with at most one point between digits ("71.6", " 107 "), read
+// exactly as from_chars reads it: up to 15 digits are a whole number below 2^53 and a power of ten
+// up to 1e15 is exact, so their quotient is the double nearest the text. Anything else is nothing,
+// and is read the long way.
+std::optional<double> plainDecimal(std::string_view text)
+{
+    constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    bool point = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            if (++count > 15)
+                return std::nullopt;
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point && count > 0) {
+            point = true;
+        } else if (!isBlank(c)) {
+            return std::nullopt;
+        }
+    }
+    if (count == 0 || (point && decimals == 0))
+        return std::nullopt;
+    return static_cast<double>(digits) / kPowersOfTen[decimals];
+}
+
 } // namespace
 
 std::optional<double> CatalogueFigure(std::string_view text)
 {
+    if (const auto plain = plainDecimal(text))
+        return plain;
     std::string compact;
     compact.reserve(text.size());
     for (const char c : text) {
@@ -53,6 +105,8 @@ double WholeNumber(double value)
 {
     if (!std::isfinite(value))
         return value;
+    if (fifteenDigitsKeepRounding(value, 0.5))
+        return std::round(value) + 0.0; // + 0.0: never "-0", as the text "0" reads
     // Written with 15 significant digits and read back, as the calculator does with every raw
     // result before it rounds it: 241830.49999999997 becomes 241830.5 and so 241831.
     const double fifteenDigits = LenientValue(GeneralNumberText(value));
@@ -65,20 +119,23 @@ double TypedWhole(double value)
 {
     if (!std::isfinite(value))
         return value;
-    return LenientValue(WholeNumberText(value));
+    // The whole number's exact digits read back: the whole number itself, and 0 for -0.
+    return std::round(value) + 0.0;
 }
 
 double WholeDown(double value)
 {
     if (!std::isfinite(value))
         return value;
+    if (fifteenDigitsKeepRounding(value, 0))
+        return std::floor(value) + 0.0;
     return std::floor(LenientValue(GeneralNumberText(value))) + 0.0; // + 0.0: never "-0"
 }
 
 Result<double> RadiusMm(const Rotor& rotor, const RadiusChoice& choice)
 {
     double radiusMm = 0;
-    std::string radiusName;
+    std::string_view radiusName; // for a refusal only
     switch (choice.kind) {
     case RadiusKind::Max:
         radiusMm = rotor.rMaxMm;
@@ -107,10 +164,10 @@ Result<double> RadiusMm(const Rotor& rotor, const RadiusChoice& choice)
     const double leftMm = radiusMm - choice.adapterMm;
     if (!(leftMm > 0)) {
         if (choice.adapterMm == 0)
-            return NoRadiusRefusal("a radius must be above 0 mm (" + radiusName + ReasonFigure(radiusMm) +
-                                   " mm)");
-        return NoRadiusRefusal("no radius left: " + radiusName + ReasonFigure(radiusMm) + " mm less a " +
-                               ReasonFigure(choice.adapterMm) + " mm adapter");
+            return NoRadiusRefusal("a radius must be above 0 mm (" + std::string(radiusName) +
+                                   ReasonFigure(radiusMm) + " mm)");
+        return NoRadiusRefusal("no radius left: " + std::string(radiusName) + ReasonFigure(radiusMm) +
+                               " mm less a " + ReasonFigure(choice.adapterMm) + " mm adapter");
     }
     return leftMm;
 }

@@ -40,13 +40,10 @@ Digits SignificantDigits(double value)
     return out;
 }
 
-// The value with exactly `decimals` digits after the point, rounded half away from zero after
-// the 15-digit rounding; "0" rather than "-0" when nothing is left.
-std::string FixedText(double value, int decimals)
+// The 15 digits with exactly `decimals` digits after the point, rounded half away from zero;
+// "0" rather than "-0" when nothing is left.
+std::string FixedText(const Digits& d, int decimals)
 {
-    if (!std::isfinite(value))
-        return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
-    const Digits d = SignificantDigits(value);
     // The value in units of the last decimal shown, as a digit string: the 15 digits cut where
     // those units end, and one more unit where the first digit cut off is 5 or more.
     const int kept = d.exponent + 1 + decimals;
@@ -79,17 +76,35 @@ std::string FixedText(double value, int decimals)
     return d.negative && !zero ? "-" + text : text;
 }
 
+// The value with exactly `decimals` digits after the point, rounded half away from zero after
+// the 15-digit rounding; "0" rather than "-0" when nothing is left.
+std::string FixedText(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
+    // Cut at the point, the 15 digits round as WholeNumber rounds: to the same whole number, whose
+    // digits a whole below 1e15 gives exactly. This is most of the figures of a table.
+    if (decimals == 0 && std::fabs(value) < 1e15) {
+        std::array<char, 24> buffer{};
+        const auto whole = static_cast<long long>(WholeNumber(value));
+        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), whole);
+        return std::string(buffer.data(), result.ptr);
+    }
+    return FixedText(SignificantDigits(value), decimals);
+}
+
 // The shortest form of the 15-digit rounding: "107" for 107.0, "71.6", "0.25"; never an exponent,
 // so that a radius reads the same in a table as in a spreadsheet.
 std::string ShortestText(double value)
 {
-    if (!std::isfinite(value))
+    // A whole number below 1e15 is its own 15 digits: no decimals to find.
+    if (!std::isfinite(value) || (std::fabs(value) < 1e15 && value == std::floor(value)))
         return FixedText(value, 0);
     const Digits d = SignificantDigits(value);
     const std::size_t last = d.digits.find_last_not_of('0');
     const int significant = last == std::string::npos ? 0 : static_cast<int>(last) + 1;
     const int decimals = std::max(0, significant - d.exponent - 1);
-    return FixedText(value, decimals);
+    return decimals == 0 ? FixedText(value, 0) : FixedText(d, decimals);
 }
 
 // RFC 4180: a field is quoted when it holds a comma, a quote or a line end ("2,233" in the
@@ -146,12 +161,15 @@ std::vector<std::string> ComparisonColumns(bool withMinutes)
 std::vector<std::string> ComparisonFields(const CompareRow& row, bool withMinutes)
 {
     const Rotor& rotor = *row.rotor;
-    std::vector<std::string> fields{rotor.name,
-                                    rotor.maker,
-                                    WholeText(row.speedRpm),
-                                    WholeText(row.rcfAtRMaxG),
-                                    KFactorText(row.k.value),
-                                    KSourceText(row.k.source)};
+    // Pushed one by one: a list in braces would copy every text once more.
+    std::vector<std::string> fields;
+    fields.reserve(8);
+    fields.push_back(rotor.name);
+    fields.push_back(rotor.maker);
+    fields.push_back(WholeText(row.speedRpm));
+    fields.push_back(WholeText(row.rcfAtRMaxG));
+    fields.push_back(KFactorText(row.k.value));
+    fields.push_back(KSourceText(row.k.source));
     if (withMinutes)
         fields.push_back(row.minutes ? MinutesText(*row.minutes) : "");
     fields.push_back(rotor.capacityMl ? CapacityText(*rotor.capacityMl) : "");

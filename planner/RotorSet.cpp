@@ -30,20 +30,21 @@ bool equalIgnoringCase(std::string_view a, std::string_view b)
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowered(x) == lowered(y); });
 }
 
-Rotor fromCatalogue(const CatalogueEntry& entry, std::string_view maker)
+// Filled in place in the set's own storage: a rotor is ten texts, each moved once more otherwise.
+void fillFromCatalogue(Rotor& rotor, const CatalogueEntry& entry, std::string_view maker)
 {
     const RotorSpec& specs = entry.specs;
-    Rotor rotor;
     rotor.name = entry.name;
     rotor.maker = maker;
-    rotor.texts = {std::string(specs.MaxSpeed),
-                   std::string(specs.MaxRcf),
-                   std::string(specs.RMax),
-                   std::string(specs.RMin),
-                   std::string(specs.RAv.value_or(kMissingText)),
-                   std::string(specs.TubesVol),
-                   std::string(specs.Capacity),
-                   std::string(specs.KFactor)};
+    RotorTexts& texts = rotor.texts;
+    texts.maxSpeed = specs.MaxSpeed;
+    texts.maxRcf = specs.MaxRcf;
+    texts.rMax = specs.RMax;
+    texts.rMin = specs.RMin;
+    texts.rAv = specs.RAv.value_or(kMissingText);
+    texts.tubesVol = specs.TubesVol;
+    texts.capacity = specs.Capacity;
+    texts.kFactor = specs.KFactor;
     // Every row gives the three figures the calculator reads; the others may be placeholders.
     rotor.maxSpeedRpm = CatalogueFigure(specs.MaxSpeed).value();
     rotor.maxRcfG = CatalogueFigure(specs.MaxRcf).value();
@@ -52,7 +53,6 @@ Rotor fromCatalogue(const CatalogueEntry& entry, std::string_view maker)
     rotor.rAvMm = specs.RAv ? CatalogueFigure(*specs.RAv) : std::nullopt;
     rotor.kFactor = CatalogueFigure(specs.KFactor);
     rotor.capacityMl = CatalogueFigure(specs.Capacity);
-    return rotor;
 }
 
 // Edit distance with swapped neighbours counted as one edit, since "sw14ti" for "SW 41Ti" is as
@@ -102,7 +102,7 @@ RotorSet RotorSet::WithOwnRotors(std::vector<Rotor> ownRotors)
     rotors.reserve(kBeckmanRotors.size() + kSorvallRotors.size() + ownRotors.size());
     for (const Manufacturer maker : {Manufacturer::BeckmanInstruments, Manufacturer::Sorvall}) {
         for (const CatalogueEntry& entry : RotorCatalogue::Rotors(maker))
-            rotors.push_back(fromCatalogue(entry, RotorCatalogue::DisplayName(maker)));
+            fillFromCatalogue(rotors.emplace_back(), entry, RotorCatalogue::DisplayName(maker));
     }
     for (Rotor& own : ownRotors)
         rotors.push_back(std::move(own));

@@ -13,15 +13,8 @@ namespace {
 
 constexpr std::string_view kPlaceholder = "   - ";
 
-// The calculator's relation, in the order it multiplies.
-double RcfAtRMax(double maxSpeedRpm, double rMaxMm)
-{
-    const double thousands = maxSpeedRpm / 1000.0;
-    return 1.117 * rMaxMm * thousands * thousands;
-}
-
 // 15 significant digits first, so that 799771.99999999988 (1.117 x 71.6 x 100^2 in binary) is the
-// 799772 a person computes, before it is rounded down.
+// 799772 a person computes, before the highest max RCF a rotor may be given is rounded down.
 double Significant15(double value)
 {
     std::array<char, 64> buffer{};
@@ -225,7 +218,13 @@ std::string_view FieldLabel(Field field)
 
 double DefaultMaxRcfG(double maxSpeedRpm, double rMaxMm)
 {
-    return std::floor(Significant15(RcfAtRMax(maxSpeedRpm, rMaxMm)));
+    // Rounded to the nearest whole x g, as the planner rounds the RCF of every speed it holds to this
+    // limit. Rounded down, the rotor's own maximum speed would give 1 x g more than its limit and be
+    // refused (10000 rpm at R max 158 mm is 17648.6, shown as 17649 x g, against 17648). Rounded
+    // this way the limit still lets nothing run faster than the maker allows: only a speed above the
+    // maximum gives a higher RCF, and the maximum speed refuses that on its own. The catalogue's
+    // rotors keep their max RCF rounded the same way.
+    return planner::WholeNumber(planner::RcfAt(rMaxMm, maxSpeedRpm));
 }
 
 double MaxRcfG(const OwnRotor& rotor)
@@ -274,7 +273,7 @@ Outcome<OwnRotor> CheckRotor(OwnRotor rotor)
             return *problem;
     }
 
-    const double rcfG = RcfAtRMax(rotor.maxSpeedRpm, rotor.rMaxMm);
+    const double rcfG = planner::RcfAt(rotor.rMaxMm, rotor.maxSpeedRpm);
     const std::string speedAndRadius =
         FigureText(rotor.maxSpeedRpm) + " rpm at R max " + FigureText(rotor.rMaxMm) + " mm";
     if (!std::isfinite(DefaultMaxRcfG(rotor.maxSpeedRpm, rotor.rMaxMm)))

@@ -36,7 +36,8 @@ struct OwnRotorTexts {
     std::string name, maxSpeed, maxRcf, rMax, rMin, rAv, tubes, capacity, kFactor;
 };
 
-// 1.117 x R max x (max speed / 1000)^2, rounded down: a limit is never rounded up.
+// 1.117 x R max x (max speed / 1000)^2 as a whole number, rounded as the planner rounds the RCF a
+// speed gives, so that the maximum speed itself is always within it.
 double DefaultMaxRcfG(double maxSpeedRpm, double rMaxMm);
 
 // The rotor's maximum RCF: the one given, else the one its speed and R max give.

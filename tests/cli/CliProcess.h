@@ -72,8 +72,10 @@ private:
     std::string path_;
 };
 
-// Runs `program` with `args`, its home and XDG_DATA_HOME in `scratch`.
-inline Ran RunIn(const Scratch& scratch, const std::string& program, const std::vector<std::string>& args)
+// Runs `program` with `args`, its home and XDG_DATA_HOME in `scratch`, and any `moreEnv` beside
+// them ("LD_DEBUG=files").
+inline Ran RunIn(const Scratch& scratch, const std::string& program, const std::vector<std::string>& args,
+                 const std::vector<std::string>& moreEnv = {})
 {
     const std::string outPath = scratch.path() + "/out";
     const std::string errPath = scratch.path() + "/err";
@@ -92,6 +94,7 @@ inline Ran RunIn(const Scratch& scratch, const std::string& program, const std::
     argv.push_back(nullptr);
     std::vector<std::string> env{"LC_ALL=C", "PATH=/usr/bin:/bin", "HOME=" + scratch.path(),
                                  "XDG_DATA_HOME=" + scratch.dataHome()};
+    env.insert(env.end(), moreEnv.begin(), moreEnv.end());
     std::vector<char*> envp;
     for (std::string& variable : env)
         envp.push_back(variable.data());

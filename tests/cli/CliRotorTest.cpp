@@ -398,6 +398,70 @@ TEST(NoStore, IsNoRotorsAndIsNotMadeByReading)
     EXPECT_FALSE(fs::exists(scratch.dataHome()));
 }
 
+// SQLite is loaded when a store is opened and only then: a run without a store, or one that never
+// reads it, does not pay for loading the library; a run with one reads it through the library.
+// The loader's own trace says which libraries a run loaded.
+TEST(SqliteLoading, OnlyWhenTheStoreIsOpened)
+{
+    const Scratch scratch;
+    const auto traced = [&](const std::vector<std::string>& args) {
+        return clitest::RunIn(scratch, ROTAGLEN_CLI, args, {"LD_DEBUG=files"});
+    };
+    const auto loadsSqlite = [](const Ran& ran) { return ran.err.find("libsqlite3") != std::string::npos; };
+
+    const Ran compare = traced({"compare", "--format", "json"});
+    EXPECT_EQ(compare.status, 0) << compare.err;
+    EXPECT_FALSE(loadsSqlite(compare)) << compare.err;
+
+    const Ran added = traced({"rotor", "add", "Lab A", "--max-speed", "10000", "--r-max", "100"});
+    EXPECT_EQ(added.status, 0) << added.err;
+    EXPECT_TRUE(loadsSqlite(added));
+    ASSERT_TRUE(fs::exists(scratch.storeFile()));
+
+    const Ran listed = traced({"rotors", "--maker", "mine", "--format", "csv"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_TRUE(loadsSqlite(listed));
+    const auto rows = clitest::ReadCsv(listed.out);
+    ASSERT_TRUE(rows.has_value()) << listed.out;
+    ASSERT_EQ(rows->size(), 2u) << listed.out;
+    EXPECT_EQ(rows->at(1).at(0), "Lab A");
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"compare", "--help"}, {"convert", "SS-34", "--bogus"}}) {
+        const Ran ran = traced(args);
+        EXPECT_FALSE(loadsSqlite(ran)) << args[0] << ran.err;
+    }
+}
+
+// Without a loadable SQLite (here a file that is no library, found first through LD_LIBRARY_PATH)
+// a store cannot be opened: the catalogue still answers, the store is named with the reason in one
+// line, and a change is refused with the file left as it was.
+TEST(SqliteLoading, ALibraryThatCannotBeLoadedLeavesTheCatalogueAndSaysWhy)
+{
+    const Scratch scratch;
+    ASSERT_EQ(Cli(scratch, {"rotor", "add", "Lab A", "--max-speed", "10000", "--r-max", "100"}).status, 0);
+    const std::string stored = clitest::ReadFile(scratch.storeFile());
+    clitest::WriteFile(scratch.path() + "/lib/libsqlite3.so.0", "not a library");
+    const auto withoutSqlite = [&](const std::vector<std::string>& args) {
+        return clitest::RunIn(scratch, ROTAGLEN_CLI, args, {"LD_LIBRARY_PATH=" + scratch.path() + "/lib"});
+    };
+    const std::string saying = scratch.storeFile().string() + ": ";
+
+    const Ran listed = withoutSqlite({"rotors", "--format", "csv"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    const auto rows = clitest::ReadCsv(listed.out);
+    ASSERT_TRUE(rows.has_value()) << listed.out;
+    EXPECT_EQ(rows->size(), 140u) << "the header and the catalogue's 139 rotors";
+    const std::vector<std::string> warning = Lines(listed.err);
+    ASSERT_EQ(warning.size(), 1u) << listed.err;
+    EXPECT_TRUE(warning[0].starts_with("rotaglen-cli: " + saying)) << warning[0];
+    EXPECT_NE(warning[0].find("SQLite cannot be loaded"), std::string::npos) << warning[0];
+
+    const Ran added = withoutSqlite({"rotor", "add", "Lab B", "--max-speed", "10000", "--r-max", "100"});
+    ExpectRefused(added, 1, "SQLite cannot be loaded");
+    EXPECT_EQ(clitest::ReadFile(scratch.storeFile()), stored);
+}
+
 // A file at the store's place that is not a store: every read-only subcommand still answers from
 // the catalogue, with one line naming the file; nothing writes it.
 class UnreadableStore : public testing::TestWithParam<std::string> {

@@ -3,11 +3,18 @@
 // comparison's CSV as a spreadsheet reads it.
 
 #include <clocale>
+#include <cmath>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "calculator/NumberRules.h"
+#include "catalogue/RotorCatalogue.h"
 #include "planner/PlannerText.h"
+#include "planner/Rounding.h"
 #include "tests/cli/CsvReader.h"
 
 namespace rotaglen::planner {
@@ -62,6 +69,177 @@ TEST_P(FigureText, IsWrittenAsTheCalculatorRounds)
 
 INSTANTIATE_TEST_SUITE_P(Values, FigureText, testing::ValuesIn(kTextCases),
                          [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+
+// The roundings skip the calculator's text round trip where it cannot change the answer. Held
+// here to the round trip itself (the calculator's own texts, read back), to the bit and the sign
+// of zero, over the values where a skip could go wrong: halves and wholes a few bits either side,
+// the 15-digit edge (241830.49999999997), the magnitudes where the skip stops, and a sweep of
+// figures made as the planner makes them.
+bool SameDouble(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+}
+
+double TextWholeNumber(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    const double fifteen = LenientValue(GeneralNumberText(value));
+    return std::isfinite(fifteen) ? LenientValue(WholeNumberText(fifteen)) : fifteen;
+}
+
+double TextWholeDown(double value)
+{
+    return std::isfinite(value) ? std::floor(LenientValue(GeneralNumberText(value))) + 0.0 : value;
+}
+
+double TextTypedWhole(double value)
+{
+    return std::isfinite(value) ? LenientValue(WholeNumberText(value)) : value;
+}
+
+std::vector<double> RoundingEdgeValues()
+{
+    std::vector<double> values{0.0,
+                               -0.0,
+                               5e-324,
+                               1e-300,
+                               0.3,
+                               -0.3,
+                               -0.5,
+                               241830.49999999997,
+                               248.44999999999999,
+                               34445.99999999999,
+                               std::numeric_limits<double>::max(),
+                               -std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN()};
+    for (const double magnitude :
+         {1.0, 7.0, 1e3, 123456.0, 1e9, 2.5e12, 9.99e12, 1e13, 1e14, 1e15, 4.5e15, 1e17}) {
+        for (const double edge : {magnitude, magnitude + 0.5, std::floor(magnitude * 0.999) + 0.5}) {
+            for (const double sign : {1.0, -1.0}) {
+                double up = sign * edge;
+                double down = sign * edge;
+                for (int step = 0; step < 40; ++step) {
+                    values.push_back(up);
+                    values.push_back(down);
+                    up = std::nextafter(up, std::numeric_limits<double>::infinity());
+                    down = std::nextafter(down, -std::numeric_limits<double>::infinity());
+                }
+                // Where the 15th digit turns: a unit of it either side of the edge.
+                for (const double offset : {1e-14, 2e-14, 5e-15, 1e-15}) {
+                    values.push_back(sign * edge * (1 + offset));
+                    values.push_back(sign * edge * (1 - offset));
+                }
+            }
+        }
+    }
+    // Forces and speeds as the planner works them out from catalogue-like radii, and values of any
+    // size.
+    std::mt19937_64 random(20240611);
+    std::uniform_int_distribution<int> radiusTenths(200, 2500);
+    std::uniform_int_distribution<int> speedRpm(100, 150000);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-20, 20);
+    for (int i = 0; i < 20000; ++i) {
+        const double radiusMm = radiusTenths(random) / 10.0;
+        values.push_back(RcfAt(radiusMm, speedRpm(random)));
+        values.push_back(SpeedFor(speedRpm(random), radiusMm));
+        values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    }
+    return values;
+}
+
+TEST(RoundingShortcut, GivesWhatTheCalculatorsTextRoundTripGives)
+{
+    for (const double value : RoundingEdgeValues()) {
+        SCOPED_TRACE(testing::Message() << std::hexfloat << value);
+        EXPECT_PRED2(SameDouble, WholeNumber(value), TextWholeNumber(value));
+        EXPECT_PRED2(SameDouble, WholeDown(value), TextWholeDown(value));
+        EXPECT_PRED2(SameDouble, TypedWhole(value), TextTypedWhole(value));
+        if (std::fabs(value) < 1e15) {
+            // A whole figure in a table reads as the calculator window shows a computed figure
+            // (above, the table keeps the 15 digits, the window the double's own).
+            EXPECT_EQ(WholeText(value), WholeNumberText(TextWholeNumber(value)));
+            EXPECT_EQ(KFactorText(value), WholeNumberText(TextWholeNumber(value)));
+        }
+    }
+}
+
+// Catalogue texts read without the long way where they are plain digits, to the same double as the
+// long way (blanks dropped, then the calculator's strict reading); every other text the long way.
+TEST(RoundingShortcut, ReadsCatalogueTextsAsTheStrictReadingDoes)
+{
+    const auto strict = [](std::string_view text) -> std::optional<double> {
+        std::string compact;
+        for (const char c : text) {
+            if (c != ' ' && c != '\t')
+                compact += c;
+        }
+        const auto value = StrictValue(compact);
+        return value && std::isfinite(*value) ? value : std::nullopt;
+    };
+    std::vector<std::string> texts{"",
+                                   "-",
+                                   "   - ",
+                                   "5.",
+                                   ".5",
+                                   "0.25",
+                                   "007",
+                                   "2,233",
+                                   "1,234.5",
+                                   "84.0",
+                                   " 8 4 . 0 ",
+                                   "\t71.6",
+                                   "1e5",
+                                   "1.5E3",
+                                   "+12",
+                                   "-12",
+                                   "2 x 6.5",
+                                   "microplate",
+                                   "1..2",
+                                   "1.2.3",
+                                   "123456789012345",
+                                   "1234567890123456",
+                                   "9007199254740993",
+                                   "99999999999999.9",
+                                   "0.000000000000001",
+                                   "0.1",
+                                   "0.30000000000000004",
+                                   "1797693134862315700000000000000000000000"};
+    for (const auto group : {kBeckmanRotors, kSorvallRotors}) {
+        for (const CatalogueEntry& entry : group) {
+            const RotorSpec& s = entry.specs;
+            for (const std::string_view text : {s.MaxSpeed, s.MaxRcf, s.RMax, s.RMin, s.RAv.value_or(""),
+                                                s.TubesVol, s.Capacity, s.KFactor})
+                texts.emplace_back(text);
+        }
+    }
+    std::mt19937_64 random(1797);
+    std::uniform_int_distribution<int> length(1, 18);
+    std::uniform_int_distribution<int> digit(0, 9);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        const int digits = length(random);
+        const int point = std::uniform_int_distribution<int>(0, digits)(random);
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0)
+                text += '.';
+            text += static_cast<char>('0' + digit(random));
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const auto expected = strict(text);
+        const auto read = CatalogueFigure(text);
+        ASSERT_EQ(read.has_value(), expected.has_value());
+        if (read) {
+            EXPECT_PRED2(SameDouble, *read, *expected);
+        }
+    }
+}
 
 // The planner window runs with the user's locale; a German one writes "1,5" for printf's "%g".
 TEST(FigureTextLocale, UsesAPointWhateverTheLocale)

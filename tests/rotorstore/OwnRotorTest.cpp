@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <ostream>
+#include <random>
 #include <string>
 
 #include "rotorstore/OwnRotor.h"
@@ -36,6 +38,9 @@ struct TextCase {
     std::optional<Field> refused; // nothing: kept
     const char* reasonPart = "";
 };
+
+// Listed by ctest and gtest by its name rather than as the bytes of the struct.
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
 
 // R max 100 mm at 30000 rpm gives 1.117 x 100 x 30^2 = 100530 x g exactly; 1 % above is 101535.3.
 OwnRotorTexts At30000On100(std::string maxRcf)
@@ -174,27 +179,109 @@ struct DefaultCase {
     double speedRpm, rMaxMm, expectedG;
 };
 
-// Worked by hand: 1.117 x R max x (speed / 1000)^2, then down to the whole number below.
+void PrintTo(const DefaultCase& c, std::ostream* out) { *out << c.name; }
+
+// Worked by hand: 1.117 x R max x (speed / 1000)^2 to 15 significant digits, then to the nearest
+// whole number, halves away from zero, as the planner shows the RCF a speed gives.
 const DefaultCase kDefaultCases[] = {
     {"WholeInDecimalNotInBinary", 100000, 71.6, 799772}, // 1.117 x 71.6 x 10000 = 799772 exactly
-    {"HalfGoesDown", 50000, 86.6, 241830},               // 241830.5
-    {"JustUnderNextWhole", 20500, 107.0, 50227},         // 50227.85975
+    {"HalfAt15DigitsGoesUp", 50000, 86.6, 241831},       // 241830.49999999997, 241830.5 at 15 digits
+    {"AboveHalfGoesUp", 20500, 107.0, 50228},            // 50227.85975
+    {"RefusedAtItsOwnMaxSpeedWhenRoundedDown", 10000, 158, 17649}, // 17648.6
     {"Exact", 30000, 100, 100530},
-    {"SlowAndSmall", 1000, 10, 11}, // 11.17
+    {"BelowHalfGoesDown", 1000, 10, 11}, // 11.17
 };
 
 class DefaultMaxRcfTest : public ::testing::TestWithParam<DefaultCase> {};
 
-TEST_P(DefaultMaxRcfTest, IsRoundedDownNeverUp)
+TEST_P(DefaultMaxRcfTest, IsTheRcfAtTheMaxSpeedRoundedAsThePlannerShowsIt)
 {
     const DefaultCase& c = GetParam();
     EXPECT_EQ(DefaultMaxRcfG(c.speedRpm, c.rMaxMm), c.expectedG);
     const OwnRotor rotor{"Mine", c.speedRpm, std::nullopt, c.rMaxMm};
     EXPECT_EQ(MaxRcfG(rotor), c.expectedG) << "a rotor without its own max RCF takes the default";
+    const auto atMax = planner::ConvertSpeed(ToPlannerRotor(rotor), c.speedRpm);
+    ASSERT_TRUE(atMax.ok()) << atMax.refusal().reason;
+    EXPECT_EQ(atMax->rcfAtRMaxG, c.expectedG) << "the limit is the very RCF the maximum speed is shown with";
 }
 
 INSTANTIATE_TEST_SUITE_P(Figures, DefaultMaxRcfTest, ::testing::ValuesIn(kDefaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// 10000 rpm at R max 158 mm gives 17648.6 x g, shown as 17649. With the limit rounded down to 17648
+// the rotor's own maximum speed was refused and every run was planned at 9999 rpm.
+TEST(DerivedMaxRcf, TakesTheRotorsOwnMaxSpeed)
+{
+    OwnRotorTexts texts = Minimal();
+    const auto rotor = RotorFromTexts(texts);
+    ASSERT_TRUE(rotor.ok()) << rotor.failure().reason;
+    const planner::Rotor planned = ToPlannerRotor(*rotor);
+
+    const auto atMax = planner::ConvertSpeed(planned, 10000);
+    ASSERT_TRUE(atMax.ok()) << atMax.refusal().reason;
+    EXPECT_EQ(atMax->speedRpm, 10000);
+    EXPECT_EQ(atMax->rcfAtRMaxG, 17649);
+    EXPECT_EQ(planner::TopSpeedRpm(planned), 10000);
+    const auto byRcf = planner::ConvertRcf(planned, 17649);
+    ASSERT_TRUE(byRcf.ok()) << byRcf.refusal().reason;
+    EXPECT_EQ(byRcf->speedRpm, 10000);
+
+    // The speed limit still holds on its own, a whole rpm above and half an rpm above alike.
+    for (const double fasterRpm : {10001.0, 10000.5}) {
+        const auto faster = planner::ConvertSpeed(planned, fasterRpm);
+        ASSERT_FALSE(faster.ok()) << fasterRpm;
+        EXPECT_EQ(faster.refusal().kind, planner::RefusalKind::RpmTooHigh) << fasterRpm;
+    }
+    const auto tooStrong = planner::ConvertRcf(planned, 17650);
+    ASSERT_FALSE(tooStrong.ok());
+    EXPECT_EQ(tooStrong.refusal().reason, "RCF too high for this rotor! (max 17649 x g)");
+}
+
+// The planner sets a speed as a whole rpm, so a maximum of 10000.6 rpm would be set as 10001, past
+// what the maker allows: the limit made from 10000.6 rpm (17650.7, so 17651 x g) is below the
+// 17652 x g of 10001 rpm and keeps the run at 10000.
+TEST(DerivedMaxRcf, KeepsAFractionalMaxSpeedFromBeingSetAboveItself)
+{
+    const planner::Rotor planned = ToPlannerRotor({"Lab JA-10", 10000.6, std::nullopt, 158});
+    EXPECT_EQ(planned.maxRcfG, 17651);
+    const auto atMax = planner::ConvertSpeed(planned, 10000.6);
+    ASSERT_FALSE(atMax.ok()) << "set as " << atMax->speedRpm << " rpm";
+    EXPECT_EQ(atMax.refusal().kind, planner::RefusalKind::RcfTooHigh);
+    EXPECT_EQ(planner::TopSpeedRpm(planned), 10000);
+
+    const planner::Rotor below = ToPlannerRotor({"Lab JA-10", 10000.4, std::nullopt, 158});
+    const auto belowAtMax = planner::ConvertSpeed(below, 10000.4);
+    ASSERT_TRUE(belowAtMax.ok()) << belowAtMax.refusal().reason;
+    EXPECT_EQ(belowAtMax->speedRpm, 10000);
+}
+
+// Makers give whole rpm and radii to a tenth of a mm, or to more places where a lab measured them.
+TEST(DerivedMaxRcf, EveryRotorTakesItsOwnMaxSpeedAndTheLimitIsTheRcfItGives)
+{
+    std::mt19937_64 random(20240611);
+    std::uniform_int_distribution<int> speeds(500, 150000);
+    std::uniform_int_distribution<int> tenthsOfMm(20, 3000);
+    std::uniform_real_distribution<double> measuredMm(1.0, 300.0);
+    constexpr int kRotors = 4000;
+    for (int i = 0; i < kRotors; ++i) {
+        const double speedRpm = speeds(random);
+        const double rMaxMm = i % 2 == 0 ? tenthsOfMm(random) / 10.0 : measuredMm(random);
+        OwnRotor given{"Swept", speedRpm, std::nullopt, rMaxMm};
+        const auto rotor = CheckRotor(given);
+        ASSERT_TRUE(rotor.ok()) << rotor.failure().reason;
+        const planner::Rotor planned = ToPlannerRotor(*rotor);
+        SCOPED_TRACE(FigureText(speedRpm) + " rpm at R max " + FigureText(rMaxMm) + " mm, max RCF " +
+                     FigureText(planned.maxRcfG));
+
+        const auto atMax = planner::ConvertSpeed(planned, speedRpm);
+        ASSERT_TRUE(atMax.ok()) << atMax.refusal().reason;
+        EXPECT_EQ(atMax->rcfAtRMaxG, planned.maxRcfG);
+        EXPECT_EQ(planner::TopSpeedRpm(planned), speedRpm);
+        // Within a rounding of the force the maximum speed really gives, so never a whole x g above.
+        const double exactG = 1.117 * rMaxMm * (speedRpm / 1000) * (speedRpm / 1000);
+        EXPECT_LE(std::abs(planned.maxRcfG - exactG), 0.5 + exactG * 1e-12);
+    }
+}
 
 TEST(MaxRcf, AGivenFigureWinsOverTheDefault)
 {
@@ -239,8 +326,8 @@ TEST(ToPlannerRotor, MakesTextsFromTheFiguresAndPlaceholdersForTheRest)
 
     const OwnRotor bare{"Bare", 10000, std::nullopt, 158};
     const planner::Rotor plannedBare = ToPlannerRotor(bare);
-    EXPECT_EQ(plannedBare.texts.maxRcf, "17648") << "1.117 x 158 x 100 = 17648.6, rounded down";
-    EXPECT_EQ(plannedBare.maxRcfG, 17648);
+    EXPECT_EQ(plannedBare.texts.maxRcf, "17649") << "1.117 x 158 x 100 = 17648.6, as 10000 rpm shows it";
+    EXPECT_EQ(plannedBare.maxRcfG, 17649);
     for (const std::string* placeholder :
          {&plannedBare.texts.rMin, &plannedBare.texts.rAv, &plannedBare.texts.tubesVol,
           &plannedBare.texts.capacity, &plannedBare.texts.kFactor})

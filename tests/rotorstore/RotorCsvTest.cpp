@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,9 @@ struct BadCsvCase {
     std::optional<Field> field;
     const char* reasonPart;
 };
+
+// Listed by ctest and gtest by its name rather than as the bytes of the struct.
+void PrintTo(const BadCsvCase& c, std::ostream* out) { *out << c.name; }
 
 const std::string kGoodRow = "Lab A,10000,,158,,,,,\r\n";
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,9 @@ struct AddCase {
     const char* keptAs = ""; // the name as kept, when kept
 };
 
+// Listed by ctest and gtest by its name rather than as the bytes of the struct.
+void PrintTo(const AddCase& c, std::ostream* out) { *out << c.name; }
+
 const AddCase kAddCases[] = {
     {"Minimal", Simple("Bench B"), std::nullopt, "", "Bench B"},
     {"BlanksAroundTheNameDropped", Simple("  Bench B \t"), std::nullopt, "", "Bench B"},
@@ -188,7 +192,7 @@ const AddCase kAddCases[] = {
     {"MaxRcfTypo",
      {"Bench B", 10000, 176486.0, 158},
      Field::MaxRcf,
-     "max RCF 176486 x g is more than 1 % above the 17648 x g that 10000 rpm at R max 158 mm give"},
+     "max RCF 176486 x g is more than 1 % above the 17649 x g that 10000 rpm at R max 158 mm give"},
 };
 
 class RotorStoreAddTest : public TempDataHome, public ::testing::WithParamInterface<AddCase> {};
@@ -397,6 +401,9 @@ struct BadStoreCase {
     const char* reasonPart;
     bool unreadable = false; // the store made is then taken every permission
 };
+
+// Listed by ctest and gtest by its name rather than as the bytes of the struct.
+void PrintTo(const BadStoreCase& c, std::ostream* out) { *out << c.name; }
 
 void MakeStoreWithOneRotor(const std::filesystem::path& file)
 {

@@ -78,7 +78,16 @@ public:
         const CLI::App* top = &subcommand;
         while (top->get_parent() != nullptr && top->get_parent()->get_parent() != nullptr)
             top = top->get_parent();
-        return only_.empty() || top->get_name() == only_;
+        if (!only_.empty())
+            return top->get_name() == only_;
+        return !optionFirst_ || std::find(words_.begin(), words_.end(), top->get_name()) != words_.end();
+    }
+    // A run that begins with an option (--help, --version) reaches a subcommand only through a word
+    // that is its name; the others need no options, only their names and descriptions for the help.
+    void buildNamedIn(std::span<const std::string> words)
+    {
+        words_.assign(words.begin(), words.end());
+        optionFirst_ = true;
     }
 
     // Where the run names its subcommand, the others are not even made unless a word of the run
@@ -103,6 +112,7 @@ private:
     std::vector<std::pair<const CLI::App*, CommandAction>> actions_;
     std::string only_;
     std::vector<std::string> words_;
+    bool optionFirst_ = false;
     bool namedFound_ = false;
 };
 

@@ -367,13 +367,13 @@ void AddCompare(CLI::App& app, CommandSet& commands)
             columns.push_back({key, ColumnHeading(key), key == "capacity"});
             textColumns.push_back(key == "rotor" || key == "maker" || key == "k_source" || key == "tubes");
         }
-        const auto cellsOf = [&](const CompareRow& row) {
+        const auto cellsOf = [&](const CompareRow& row, std::vector<Cell> cells = {}) {
             // Checked as Figure checks, so that no "inf" reaches a table or a JSON number.
             if (!std::isfinite(row.speedRpm) || !std::isfinite(row.rcfAtRMaxG) ||
                 !std::isfinite(row.k.value) || (row.minutes && !std::isfinite(*row.minutes)))
                 throw Refused("the result is too large to compute");
             std::vector<std::string> fields = ComparisonFields(row, withMinutes);
-            std::vector<Cell> cells;
+            cells.clear();
             cells.reserve(fields.size());
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 if (textColumns[i])
@@ -393,8 +393,11 @@ void AddCompare(CLI::App& app, CommandSet& commands)
             // Each row written as it is made: a table needs every row for its widths, JSON does not.
             const auto writeRows = [&] {
                 json.beginArray();
-                for (const CompareRow& row : comparison.rows)
-                    Report::WriteJsonObject(json, columns, cellsOf(row));
+                std::vector<Cell> cells; // one row's, its room kept for the next
+                for (const CompareRow& row : comparison.rows) {
+                    cells = cellsOf(row, std::move(cells));
+                    Report::WriteJsonObject(json, columns, cells);
+                }
                 json.endArray();
             };
             if (comparison.leftOut.empty()) {

@@ -90,8 +90,14 @@ void PrettyJson::quoted(std::string_view text)
 void PrettyJson::key(std::string_view name)
 {
     value();
-    quoted(name);
-    out_ += ": ";
+    if (NeedsNoEscape(name)) {
+        out_ += '"';
+        out_ += name;
+        out_.append("\": ", 3);
+    } else {
+        quoted(name);
+        out_.append(": ", 2);
+    }
     afterKey_ = true;
 }
 

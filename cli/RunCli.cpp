@@ -118,6 +118,8 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
         commands.buildOnly(args.front());
         if (!everySubcommand)
             commands.skipUnnamed(args);
+    } else {
+        commands.buildNamedIn(args);
     }
     AddCatalogueCommands(app, commands);
     AddFigureCommands(app, commands);

@@ -1,7 +1,8 @@
-// rotaglen-cli loads SQLite when the store of the lab's own rotors is first opened, not at start.
-// Most runs open no store (there is none until the lab adds a rotor, and --help and bad usage never
-// open it), and loading the library and binding its symbols before main would cost every run,
-// a script's thousandth as much as its first, a good part of what the tool spends on its work.
+// rotaglen-cli loads SQLite when the store of the lab's own rotors is first opened, not before
+// main. Most runs open no store: there is none until the lab adds a rotor, and --help and bad
+// usage never open it. Loading the library and binding its symbols at start cost each of those
+// runs about a quarter of a millisecond, paid again by every run of a script that calls the tool
+// thousands of times.
 //
 // The store calls SQLite's functions as usual; these definitions of the few it calls stand in
 // for the library's, loading it on the first call. They are hidden, so the linker binds the

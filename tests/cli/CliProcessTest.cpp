@@ -271,6 +271,12 @@ const CommandCase kCases[] = {
      2,
      "The following argument was not expected: derate"},
     {"AnotherSubcommandsNameAsAValue", {"show", "rotor"}, 2, "unknown rotor \"rotor\""},
+    // A subcommand reached after a leading option reads its own options as ever.
+    {"SubcommandAfterHelp", {"--help", "compare", "--rcf"}, 2, "--rcf: 1 required G missing"},
+    {"SubcommandAfterAnUnknownOption",
+     {"--bogus", "compare", "--format", "json"},
+     2,
+     "The following argument was not expected: --bogus"},
     {"RotorGroupAlone", {"rotor"}, 2, "subcommand"},
     {"NeitherRcfNorRpm", {"convert", "SS-34"}, 2, "--rcf G or --rpm N"},
     {"RcfAndRpm", {"convert", "SS-34", "--rcf", "1", "--rpm", "2"}, 2, "excludes"},

@@ -28,8 +28,7 @@ const std::vector<std::string> kTexts{
 const std::vector<std::string> kNumbers{
     "0", "9147", "-3", "9223372036854775807", "1e3", "248.5", "1.24", "3.0", "0.0001", "0.00001",
     "123456789012345678", "1e16", "100000000000000000000000", "-0.5", "2.5e-7",
-    // Whole numbers written as they stand, and those that are not
-    // in their shortest form.
+    // Whole numbers as they stand, and whole numbers not in their shortest form.
     "10", "-0", "00", "007", "-007", "999999999999999999", "-123456789012345678", "1234567890123456789"};
 
 TEST(PrettyJson, WritesNlohmannsBytesForEveryTextAndNumber)

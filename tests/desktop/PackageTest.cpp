@@ -66,20 +66,21 @@ TEST(DebPackage, HoldsTheInstalledFilesBelowUsr)
         if (line.startsWith(QLatin1Char('-')))
             files.insert(path);
     }
-    QSet<QString> expected{QStringLiteral("./usr/bin/rotaglen"),
-                           QStringLiteral("./usr/share/applications/rotaglen.desktop"),
-                           QStringLiteral("./usr/share/metainfo/org.example.rotaglen.metainfo.xml"),
-                           QStringLiteral("./usr/share/man/man1/rotaglen.1.gz"),
-                           QStringLiteral("./usr/share/doc/rotaglen/copyright"),
-                           QStringLiteral("./usr/share/doc/rotaglen/changelog.gz"),
-                           QStringLiteral("./usr/share/lintian/overrides/rotaglen"),
-                           QStringLiteral("./usr/bin/rotaglen-cli"),
-                           QStringLiteral("./usr/share/man/man1/rotaglen-cli.1.gz"),
-                           QStringLiteral("./usr/share/bash-completion/completions/rotaglen-cli"),
-                           QStringLiteral("./usr/bin/rotaglen-planner"),
-                           QStringLiteral("./usr/lib/" ROTAGLEN_LIBRARY_ARCHITECTURE "/rotaglen/rotaglen-planner-charts.so"),
-                           QStringLiteral("./usr/share/applications/rotaglen-planner.desktop"),
-                           QStringLiteral("./usr/share/man/man1/rotaglen-planner.1.gz")};
+    QSet<QString> expected{
+        QStringLiteral("./usr/bin/rotaglen"),
+        QStringLiteral("./usr/share/applications/rotaglen.desktop"),
+        QStringLiteral("./usr/share/metainfo/org.example.rotaglen.metainfo.xml"),
+        QStringLiteral("./usr/share/man/man1/rotaglen.1.gz"),
+        QStringLiteral("./usr/share/doc/rotaglen/copyright"),
+        QStringLiteral("./usr/share/doc/rotaglen/changelog.gz"),
+        QStringLiteral("./usr/share/lintian/overrides/rotaglen"),
+        QStringLiteral("./usr/bin/rotaglen-cli"),
+        QStringLiteral("./usr/share/man/man1/rotaglen-cli.1.gz"),
+        QStringLiteral("./usr/share/bash-completion/completions/rotaglen-cli"),
+        QStringLiteral("./usr/bin/rotaglen-planner"),
+        QStringLiteral("./usr/lib/" ROTAGLEN_LIBRARY_ARCHITECTURE "/rotaglen/rotaglen-planner-charts.so"),
+        QStringLiteral("./usr/share/applications/rotaglen-planner.desktop"),
+        QStringLiteral("./usr/share/man/man1/rotaglen-planner.1.gz")};
     for (int size : {32, 64, 128, 256}) {
         for (const char* icon : {"rotaglen", "rotaglen-planner"})
             expected.insert(QStringLiteral("./usr/share/icons/hicolor/%1x%1/apps/%2.png")
@@ -141,10 +142,11 @@ TEST_F(PackagedBinary, DependsOnThePackageOfEveryLibraryItLinks)
 TEST_F(PackagedBinary, DependsOnWhatItLoadsAtRunTime)
 {
     // Qt opens its window through a plugin it loads by name at start, which no library dependency
-    // reveals: without it the program stops before showing anything. The design faces are built
-    // into the program, so it needs no font package beside it.
-    EXPECT_TRUE(dependedOnPackages(depends).contains(QStringLiteral("qt6-qpa-plugins")))
-        << depends.toStdString();
+    // reveals: without it the program stops before showing anything. rotaglen-cli loads SQLite
+    // only when it first opens the lab's store. The design faces are built into the program, so it
+    // needs no font package beside it.
+    for (const QString& package : {QStringLiteral("qt6-qpa-plugins"), QStringLiteral("libsqlite3-0")})
+        EXPECT_TRUE(dependedOnPackages(depends).contains(package)) << depends.toStdString();
     EXPECT_FALSE(depends.contains(QStringLiteral("fonts-"))) << depends.toStdString();
 }
 

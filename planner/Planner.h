@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "planner/RotorKind.h"
+
 namespace rotaglen::planner {
 
 // The eight texts of a rotor exactly as stored ("   - " keeps its blanks), owned, so that the
@@ -34,6 +36,7 @@ struct Rotor {
     std::optional<double> rAvMm;
     std::optional<double> kFactor; // at the maximum speed
     std::optional<double> capacityMl;
+    RotorKind kind = RotorKind::Unknown; // the project's own data for the catalogue's rotors
 };
 
 // A catalogue text read as a number: blanks stripped, "," a thousands separator ("2,233" is

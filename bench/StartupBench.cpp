@@ -269,7 +269,8 @@ int main(int argc, char** argv)
 
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     std::printf("%s: medians of %d alternating runs each%s\n", platform != nullptr ? platform : "default",
-                runs, xServer.connection != nullptr ? ", the X server held by an idle client throughout" : "");
+                runs,
+                xServer.connection != nullptr ? ", the X server held by an idle client throughout" : "");
     std::printf("  %-16s %11s %10s %14s\n", "", "first frame", "peak RSS", "(RSS in-proc)");
     for (const Series* series : {&bare, &rotaglen})
         std::printf("  %-16s %8.1f ms %6.1f MiB %10.1f MiB\n", series->label.c_str(),

@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "app/Accessibility.h"
+#include "windowparts/Accessibility.h"
 
 namespace rotaglen::plannerwindow {
 

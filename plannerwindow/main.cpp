@@ -1,6 +1,6 @@
-#include "app/ApplicationStart.h"
 #include "plannerwindow/LightStartStyle.h"
 #include "plannerwindow/PlannerWindow.h"
+#include "windowparts/ApplicationStart.h"
 
 int main(int, char** argv)
 {

@@ -1,9 +1,9 @@
 #include <QGroupBox>
 
-#include "app/ProgramIcon.h"
-#include "app/Twips.h"
 #include "infowindows/BuildSettings.h"
 #include "tests/windows/WindowTestSupport.h"
+#include "windowparts/ProgramIcon.h"
+#include "windowparts/Twips.h"
 
 namespace rotaglen::testing {
 namespace {

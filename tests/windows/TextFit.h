@@ -3,8 +3,8 @@
 #include <QGroupBox>
 #include <QStyleOptionButton>
 
-#include "app/DesignFrame.h"
 #include "tests/windows/WindowTestSupport.h"
+#include "windowparts/DesignFrame.h"
 
 // Every fixed text must fit its box in the face the windows use: a caption cut off at its end,
 // or a paragraph that loses its last line, is what a substitute face for the one the windows

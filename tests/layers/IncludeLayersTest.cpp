@@ -47,9 +47,10 @@ const std::map<std::string, int, std::less<>> kLayers = {
     {"tests/desktop", 11},
     {"tests/planner", 11},
     {"tests/reliability", 11},
-    {"tests/windows", 11},
+    {"tests/windowparts", 11},
     {"tests/fuzz", 12},
     {"tests/plannerwindow", 12},
+    {"tests/windows", 12},
 };
 
 // One include line of the tree, between two folders.

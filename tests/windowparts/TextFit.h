@@ -1,9 +1,15 @@
 #pragma once
 
-#include <QGroupBox>
-#include <QStyleOptionButton>
+#include <gtest/gtest.h>
 
-#include "tests/windows/WindowTestSupport.h"
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWidget>
+
 #include "windowparts/DesignFrame.h"
 
 // Every fixed text must fit its box in the face the windows use: a caption cut off at its end,

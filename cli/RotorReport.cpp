@@ -13,7 +13,8 @@ std::vector<Column> RotorColumns()
             {"r_av", "R av (mm)", true},
             {"tubes_vol", "Tubes x vol (ml)"},
             {"capacity", "Capacity (ml)", true},
-            {"k_factor", "k factor", true}};
+            {"k_factor", "k factor", true},
+            {"kind", "Kind"}};
 }
 
 std::vector<Cell> RotorCells(const planner::Rotor& rotor)
@@ -23,6 +24,7 @@ std::vector<Cell> RotorCells(const planner::Rotor& rotor)
     for (const std::string* text :
          {&t.maxSpeed, &t.maxRcf, &t.rMax, &t.rMin, &t.rAv, &t.tubesVol, &t.capacity, &t.kFactor})
         cells.push_back(Cell::Text(*text));
+    cells.push_back(Cell::Text(std::string(planner::RotorKindName(rotor.kind))));
     return cells;
 }
 

@@ -1,6 +1,7 @@
-// A rotor's figures checked against each other. The catalogue's rows are the makers' published
-// texts and stay as they are; where one of them is contradicted by the rotor's other figures it is
-// a typo in the source, and the planner uses the figure the others give, naming both.
+// A catalogue rotor's figures checked against each other. The catalogue's rows are the makers'
+// published texts and stay as they are; where one of them is contradicted by the rotor's other
+// figures it is a typo in the source, and the planner uses the figure the others give, naming
+// both. A lab's own rotor is taken as entered, with only the figures it lacks derived.
 
 #include <cmath>
 #include <string>
@@ -47,6 +48,9 @@ Result<AverageRadius> AverageRadiusOf(const Rotor& rotor)
         return AverageRadius{*rotor.rAvMm, false, std::nullopt};
     const double midpointMm = (*rotor.rMinMm + rotor.rMaxMm) / 2;
     const double statedMm = *rotor.rAvMm;
+    // A lab's own figures are its manual's, entered on purpose (and checked as they are entered).
+    if (rotor.maker == kOwnRotorsMaker)
+        return AverageRadius{statedMm, false, std::nullopt};
     if (statedMm < *rotor.rMinMm || statedMm > rotor.rMaxMm || disagrees(midpointMm, statedMm))
         return AverageRadius{midpointMm, true, statedMm};
     return AverageRadius{statedMm, false, std::nullopt};
@@ -76,7 +80,7 @@ std::optional<CapacityFigure> CapacityOf(const Rotor& rotor)
             return CapacityFigure{*tubesMl, true, std::nullopt};
         return std::nullopt;
     }
-    if (tubesMl && disagrees(*rotor.capacityMl, *tubesMl))
+    if (tubesMl && rotor.maker != kOwnRotorsMaker && disagrees(*rotor.capacityMl, *tubesMl))
         return CapacityFigure{*tubesMl, true, *rotor.capacityMl};
     return CapacityFigure{*rotor.capacityMl, false, std::nullopt};
 }

@@ -57,10 +57,11 @@ Result<KFactor> KFactorAtMax(const Rotor& rotor)
     const auto fromRadii = radiiK(rotor);
     if (rotor.kFactor) {
         // The makers' published figure wins where the radii agree with it: it is measured for the
-        // rotor's real tube geometry. k is defined by the radii, so one they contradict by more
-        // than a tenth is a typo (F-28/50 stores 33 where its radii give 337).
+        // rotor's real tube geometry. k is defined by the radii, so a catalogue figure they
+        // contradict by more than a tenth is a typo (F-28/50 stores 33 where its radii give 337).
+        // A lab's own k is its manual's, entered on purpose, and is kept as given.
         const double stated = *rotor.kFactor;
-        if (fromRadii && std::fabs(*fromRadii - stated) > kKAgreement * stated)
+        if (fromRadii && rotor.maker != kOwnRotorsMaker && std::fabs(*fromRadii - stated) > kKAgreement * stated)
             return KFactor{*fromRadii, KSource::Radii, rotor.maxSpeedRpm, stated};
         return KFactor{stated, KSource::Catalogue, rotor.maxSpeedRpm, stated};
     }

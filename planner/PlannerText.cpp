@@ -263,11 +263,10 @@ std::vector<std::string> comparisonFields(const CompareRow& row, bool withMinute
     fields.push_back(row.k && row.k->statedValue ? figure(*row.k->statedValue, KFactorText) : "");
     if (withMinutes)
         fields.push_back(row.minutes ? figure(*row.minutes, MinutesText) : "");
-    fields.push_back(row.capacity ? (shown ? CapacityShown(*row.capacity, rotor) : ExactText(row.capacity->ml))
-                                  : "");
-    fields.push_back(row.capacity ? (row.capacity->fromTubes ? "tubes" : "catalogue") : "");
-    const std::optional<double> stated = row.capacity && row.capacity->statedMl ? row.capacity->statedMl
-                                                                                : rotor.capacityMl;
+    const std::optional<CapacityFigure> capacity = row.capacity ? row.capacity : CapacityOf(rotor);
+    fields.push_back(capacity ? (shown ? CapacityShown(*capacity, rotor) : ExactText(capacity->ml)) : "");
+    fields.push_back(capacity ? (capacity->fromTubes ? "tubes" : "catalogue") : "");
+    const std::optional<double> stated = capacity && capacity->statedMl ? capacity->statedMl : rotor.capacityMl;
     fields.push_back(stated ? figure(*stated, CapacityText) : "");
     fields.push_back(rotor.texts.tubesVol);
     return fields;

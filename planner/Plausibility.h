@@ -18,11 +18,12 @@ struct PlausibleBound {
     std::string_view reason; // the published fact the bound rests on
 };
 
-// The densest aqueous medium used to separate samples is a saturated solution of sodium
-// polytungstate, 3.1 g/ml; caesium chloride, the densest gradient salt, saturates near 1.9 g/ml.
+// The densest aqueous solution known is Clerici solution (thallium formate and malonate in
+// water), about 4.3 g/ml at room temperature; the media used in centrifuges are lighter still
+// (caesium chloride saturates near 1.9 g/ml, sodium polytungstate near 3.1).
 inline constexpr PlausibleBound kDensityBound{
-    "density", 3.1, "g/ml",
-    "the densest aqueous medium, saturated sodium polytungstate, is 3.1 g/ml"};
+    "density", 4.3, "g/ml",
+    "the densest aqueous solution, Clerici solution, is about 4.3 g/ml"};
 
 // The largest laboratory rotors (blood-bag and 6 x 1 l bottle rotors) reach about 260 mm, as the
 // catalogue's HBB-12 (262.1 mm); a floor-standing centrifuge holds nothing near half a metre.

@@ -29,13 +29,13 @@ inline constexpr PlausibleBound kDensityBound{
 // catalogue's HBB-12 (262.1 mm); a floor-standing centrifuge holds nothing near half a metre.
 inline constexpr PlausibleBound kRadiusBound{
     "radius", 500, "mm",
-    "the largest laboratory rotors reach about 260 mm (HBB-12: 262.1 mm)"};
+    "the largest laboratory rotors reach about 260 mm, as HBB-12's 262.1 mm"};
 
 // The fastest preparative rotors turn at 150000 rpm (the catalogue's S150-AT); nothing a
 // laboratory runs reaches 200000 rpm.
 inline constexpr PlausibleBound kSpeedBound{
     "speed", 200000, "rpm",
-    "the fastest preparative rotors turn at 150000 rpm (S150-AT)"};
+    "the fastest preparative rotors, such as S150-AT, turn at 150000 rpm"};
 
 inline constexpr PlausibleBound kPlausibleBounds[] = {kDensityBound, kRadiusBound, kSpeedBound};
 

@@ -131,6 +131,8 @@ Result<Derating> Derate(const Rotor& rotor, double density, double ratedDensity)
     if (!(ratedDensity > 0))
         return NotComputableRefusal("a rated density must be above 0 g/ml (" + ReasonFigure(ratedDensity) +
                                     ")");
+    if (auto refused = ImplausibleRotor(rotor))
+        return *refused;
     for (const double each : {density, ratedDensity})
         if (auto refused = BeyondBound(kDensityBound, each))
             return *refused;

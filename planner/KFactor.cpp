@@ -5,6 +5,7 @@
 
 #include "planner/HeldSpeedKFactor.h"
 #include "planner/Planner.h"
+#include "planner/Plausibility.h"
 #include "planner/Refusals.h"
 
 namespace rotaglen::planner {
@@ -51,6 +52,8 @@ std::optional<double> rcfAt(const Rotor& rotor, RadiusKind radius, double speedR
 
 Result<KFactor> KFactorAtMax(const Rotor& rotor)
 {
+    if (auto refused = ImplausibleRotor(rotor))
+        return *refused;
     if (rotor.kFactor && !(*rotor.kFactor > 0))
         return NotKnownRefusal(
             notKnownBecause(rotor, "the k factor given, " + ReasonFigure(*rotor.kFactor) + ", is not above 0"));

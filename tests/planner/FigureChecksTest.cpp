@@ -250,9 +250,18 @@ TEST(Bounds, EveryCatalogueFigureAndTheDensestSampleInUseAreWithin)
     ASSERT_TRUE(fast.has_value());
     EXPECT_EQ(fast->reason, "Fast: a speed of 1500000 rpm is not plausible: above 200000 rpm (the fastest "
                             "preparative rotors, such as S150-AT, turn at 150000 rpm)");
-    const auto wide = ImplausibleRotor(OwnRotor({.name = "Wide", .maxSpeedRpm = 1000, .rMaxMm = 980}));
+    const Rotor wideRotor = OwnRotor({.name = "Wide", .maxSpeedRpm = 1000, .rMaxMm = 980, .kFactor = 100});
+    const auto wide = ImplausibleRotor(wideRotor);
     ASSERT_TRUE(wide.has_value());
     EXPECT_EQ(wide->kind, RefusalKind::Implausible);
+    // Such a rotor plans nothing: every figure from it is refused with the same reason.
+    EXPECT_EQ(ConvertSpeed(wideRotor, 500).refusal().reason, wide->reason);
+    EXPECT_EQ(PelletingTime(wideRotor, 100).refusal().reason, wide->reason);
+    EXPECT_EQ(Derate(wideRotor, 1.7).refusal().reason, wide->reason);
+    const auto compared = Compare(RotorSet::WithOwnRotors({wideRotor}), {.maker = std::string(kOwnRotorsMaker)});
+    ASSERT_TRUE(compared.ok());
+    ASSERT_EQ(compared->leftOut.size(), 1u);
+    EXPECT_EQ(compared->leftOut[0].reason, wide->reason);
 }
 
 } // namespace

@@ -35,7 +35,10 @@ Result<Reach> reach(const Rotor& rotor, const CompareQuery& query)
         if (const auto atMax = ConvertSpeed(rotor, rotor.maxSpeedRpm))
             return Reach{rotor.maxSpeedRpm, atMax->rcfAtRMaxG};
         const double topRpm = TopSpeedRpm(rotor);
-        return Reach{topRpm, ConvertSpeed(rotor, topRpm)->rcfAtRMaxG};
+        const auto atTop = ConvertSpeed(rotor, topRpm);
+        if (!atTop)
+            return atTop.refusal(); // no speed passes both limits, or a figure no rotor has
+        return Reach{topRpm, atTop->rcfAtRMaxG};
     }
     const auto conversion = ConvertRcf(rotor, *query.rcfG, {query.radius});
     if (!conversion)

@@ -187,8 +187,8 @@ TEST(CliManual, HasTheSectionsOfAManualPageAndTheReleaseDate)
 {
     const std::string page = Manual();
     const ManualParts parts = Parts(page);
-    for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "COMMANDS", "OPTIONS", "FILES", "ENVIRONMENT",
-                                "EXIT STATUS", "EXAMPLES", "SEE ALSO"})
+    for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "COMMANDS", "OPTIONS", "FILES",
+                                "ENVIRONMENT", "EXIT STATUS", "EXAMPLES", "SEE ALSO"})
         EXPECT_TRUE(parts.sections.contains(section)) << "the manual has no section " << section;
     // Dated as the calculator's and the planner's pages are: the release, as YYYY-MM-DD.
     EXPECT_NE(page.find(std::string(".TH ROTAGLEN-CLI 1 ") + ROTAGLEN_RELEASE_DATE + " "), std::string::npos);
@@ -215,7 +215,8 @@ TEST(CliManual, NamesEveryCommandAndOptionOfTheHelp)
             const bool everyCommands = option == "--help" || option == "--version" || option == "--format";
             const std::string& text = everyCommands ? common : subsection->second;
             EXPECT_TRUE(NamesOption(text, option))
-                << shown << " --help lists " << option << ", which the manual (cli/rotaglen-cli.1.in) does not name "
+                << shown << " --help lists " << option
+                << ", which the manual (cli/rotaglen-cli.1.in) does not name "
                 << (everyCommands ? std::string("under OPTIONS") : "under .SS \"" + command.words + "\"");
         }
     }
@@ -229,15 +230,16 @@ TEST(CliManual, RendersWithoutWarningsWithinEightyColumns)
         Output("gzip -dc '" + kManualGz + "' | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1", &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(warnings, "");
-    const std::string shown = Output(
-        "gzip -dc '" + kManualGz + "' | LC_ALL=C.UTF-8 MANWIDTH=80 groff -man -Tutf8 -rLL=78n -P-cbou 2>/dev/null",
-        &status);
+    const std::string shown =
+        Output("gzip -dc '" + kManualGz +
+                   "' | LC_ALL=C.UTF-8 MANWIDTH=80 groff -man -Tutf8 -rLL=78n -P-cbou 2>/dev/null",
+               &status);
     EXPECT_EQ(status, 0);
     ASSERT_GT(Lines(shown).size(), 100u);
     for (const std::string& line : Lines(shown)) {
         // Columns are characters, not bytes: count the UTF-8 lead bytes.
-        const auto columns = std::count_if(line.begin(), line.end(),
-                                           [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+        const auto columns = std::count_if(
+            line.begin(), line.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
         EXPECT_LE(columns, 80) << line;
     }
 }

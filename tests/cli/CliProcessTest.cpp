@@ -676,6 +676,8 @@ TEST(Completion, OffersSubcommandsOptionsChoicesAndRotorNames)
     const CompletionCase cases[] = {
         {"Subcommand", "rotaglen-cli co", {"compare", "convert"}},
         {"Option", "rotaglen-cli convert SS-34 --ra", {"--radius"}},
+        {"KindChoice", "rotaglen-cli compare --kind sw", {"swinging-bucket"}},
+        {"RadiusOfAPelletingRun", "rotaglen-cli pellet SS-34 --svedberg 10 --ra", {"--radius"}},
         {"FormatChoice", "rotaglen-cli show SS-34 --format ", {"csv", "json", "table"}},
         {"RadiusChoice", "rotaglen-cli convert SS-34 --radius ", {"av", "max", "min"}},
         {"RotorWithBlank", "rotaglen-cli show SW\\ 4", {"SW\\ 41Ti", "SW\\ 40Ti"}},

@@ -227,8 +227,8 @@ void AddConvert(CLI::App& app, CommandSet& commands)
                        {"rcf", "RCF (x g)"}});
         report.addRow({Cell::Text(rotor.name), Cell::Text(rotor.maker), Cell::Text(RadiusKindText(c.radius)),
                        RadiusCell(c), Cell::Text(c.radiusFromRadii ? "radii" : "catalogue"),
-                       StatedRadiusCell(rotor, c.radius),
-                       Figure(c.speedRpm, WholeText), Figure(c.rcfG, WholeText)});
+                       StatedRadiusCell(rotor, c.radius), Figure(c.speedRpm, WholeText),
+                       Figure(c.rcfG, WholeText)});
         return CommandOutput{report.write(o->format, true), {}};
     });
 }
@@ -317,7 +317,9 @@ void AddPellet(CLI::App& app, CommandSet& commands)
     CLI::Option* rpm = AddSpeedOption(sub, "--rpm", o->rpm, "The speed in rpm; default the maximum");
     CLI::Option* rcf = AddSpeedOption(sub, "--rcf", o->rcf, "The RCF in x g at --radius");
     rpm->excludes(rcf);
-    sub->add_option("--radius", o->radius, kRadiusHelp)->type_name("R")->check(CLI::IsMember({"max", "av", "min"}));
+    sub->add_option("--radius", o->radius, kRadiusHelp)
+        ->type_name("R")
+        ->check(CLI::IsMember({"max", "av", "min"}));
     AddFormatOption(sub, o->format);
     commands.add(sub, [o, rpm, rcf, &commands]() {
         const Rotor& rotor = RotorNamed(commands.rotors(), o->rotor);
@@ -339,10 +341,10 @@ void AddPellet(CLI::App& app, CommandSet& commands)
                        {"minutes", "Minutes"}});
         if (!std::isfinite(p.hours))
             throw Refused("the result is too large to compute");
-        report.addRow({Cell::Text(rotor.name), Cell::Text(rotor.maker), Cell::Text(std::string(RotorKindName(rotor.kind))),
-                       Figure(p.speedRpm, WholeText), Cell::Text(RadiusKindText(radius)),
-                       p.rcfG ? Figure(*p.rcfG, WholeText) : Cell::None(), KCell(p.k), KSourceCell(p.k),
-                       StatedKCell(p.k), Figure(p.svedberg, DensityText),
+        report.addRow({Cell::Text(rotor.name), Cell::Text(rotor.maker),
+                       Cell::Text(std::string(RotorKindName(rotor.kind))), Figure(p.speedRpm, WholeText),
+                       Cell::Text(RadiusKindText(radius)), p.rcfG ? Figure(*p.rcfG, WholeText) : Cell::None(),
+                       KCell(p.k), KSourceCell(p.k), StatedKCell(p.k), Figure(p.svedberg, DensityText),
                        Cell::Figure(HoursText(p.hours), ExactText(p.hours)), MinutesCell(p.hours * 60)});
         return CommandOutput{WithCaveat(o->format, report.write(o->format, true), {&rotor}), {}};
     });
@@ -423,8 +425,9 @@ std::vector<RotorKind> KindsNamed(const std::vector<std::string>& texts)
             const std::string word = text.substr(start, end - start);
             const auto kind = RotorKindFromName(word);
             if (!kind)
-                throw UsageError("--kind: fixed-angle, swinging-bucket, vertical, near-vertical or unknown, not " +
-                                 Quoted(word));
+                throw UsageError(
+                    "--kind: fixed-angle, swinging-bucket, vertical, near-vertical or unknown, not " +
+                    Quoted(word));
             kinds.push_back(*kind);
             start = end + 1;
         }
@@ -444,9 +447,9 @@ void AddCompare(CLI::App& app, CommandSet& commands)
         app, "compare", "Every rotor that can run the job, by the time it takes or by its k factor");
     if (sub == nullptr || !commands.builds(*sub))
         return;
-    CLI::Option* rcf = AddSpeedOption(
-        sub, "--rcf", o->rcf,
-        "Run each rotor at the speed giving G x g at --radius (and the reference run at G x g, unless --rpm)");
+    CLI::Option* rcf = AddSpeedOption(sub, "--rcf", o->rcf,
+                                      "Run each rotor at the speed giving G x g at --radius (and the "
+                                      "reference run at G x g, unless --rpm)");
     CLI::Option* radius =
         sub->add_option("--radius", o->radius, "Where --rcf is taken: max, av or min; default max")
             ->type_name("R")
@@ -530,8 +533,9 @@ void AddCompare(CLI::App& app, CommandSet& commands)
                 if (textColumns[i])
                     cells.push_back(Cell::Worded(std::move(shown[i]), std::move(exact[i])));
                 else
-                    cells.push_back(exact[i].empty() ? Cell::None()
-                                                     : Cell::Figure(std::move(shown[i]), std::move(exact[i])));
+                    cells.push_back(exact[i].empty()
+                                        ? Cell::None()
+                                        : Cell::Figure(std::move(shown[i]), std::move(exact[i])));
             }
             return cells;
         };

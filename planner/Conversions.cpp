@@ -54,7 +54,8 @@ Result<Conversion> ConvertRcf(const Rotor& rotor, double rcfG, const RadiusChoic
     const double speedRpm = WholeNumber(SpeedFor(rcfG, *radiusMm));
     if (exceeds(speedRpm, rotor.maxSpeedRpm))
         return RpmTooHighRefusal(rotor);
-    Conversion conversion{choice.kind, *radiusMm, std::nullopt, false, speedRpm, TypedWhole(rcfG), TypedWhole(rcfG)};
+    Conversion conversion{choice.kind, *radiusMm,        std::nullopt,    false,
+                          speedRpm,    TypedWhole(rcfG), TypedWhole(rcfG)};
     noteAverageRadius(rotor, choice, conversion);
     if (!atCalculatorRadius(choice)) {
         // Nearer the axis the same force needs a higher speed, which may pass the maximum RCF at

@@ -233,8 +233,8 @@ std::string KFactorCaveat(const std::vector<const Rotor*>& rotors)
 
 std::vector<std::string> ComparisonColumns(bool withMinutes)
 {
-    std::vector<std::string> columns{"rotor", "maker", "kind", "rpm", "rcf", "k_factor", "k_source",
-                                     "catalogue_k_factor"};
+    std::vector<std::string> columns{"rotor", "maker",    "kind",     "rpm",
+                                     "rcf",   "k_factor", "k_source", "catalogue_k_factor"};
     if (withMinutes)
         columns.push_back("minutes");
     for (const char* column : {"capacity", "capacity_source", "catalogue_capacity", "tubes"})
@@ -266,7 +266,8 @@ std::vector<std::string> comparisonFields(const CompareRow& row, bool withMinute
     const std::optional<CapacityFigure> capacity = row.capacity ? row.capacity : CapacityOf(rotor);
     fields.push_back(capacity ? (shown ? CapacityShown(*capacity, rotor) : ExactText(capacity->ml)) : "");
     fields.push_back(capacity ? (capacity->fromTubes ? "tubes" : "catalogue") : "");
-    const std::optional<double> stated = capacity && capacity->statedMl ? capacity->statedMl : rotor.capacityMl;
+    const std::optional<double> stated =
+        capacity && capacity->statedMl ? capacity->statedMl : rotor.capacityMl;
     fields.push_back(stated ? figure(*stated, CapacityText) : "");
     fields.push_back(rotor.texts.tubesVol);
     return fields;

@@ -11,9 +11,9 @@
 
 namespace rotaglen::planner {
 
-std::string WholeText(double value);           // rpm, x g: as the calculator writes a whole number
-std::string KFactorText(double value);         // three significant figures: "22.2", "124", "5740"
-std::string MinutesText(double value);         // one decimal: "248.5"
+std::string WholeText(double value);   // rpm, x g: as the calculator writes a whole number
+std::string KFactorText(double value); // three significant figures: "22.2", "124", "5740"
+std::string MinutesText(double value); // one decimal: "248.5"
 // A time as a person sets a timer: minutes with one decimal up to an hour ("41.3 min"), hours
 // and minutes above ("1:14 h" for 74.4 min, rounded to the whole minute).
 std::string DurationText(double minutes);

@@ -51,21 +51,18 @@ struct CommandCase {
     bool notes = false; // notes on stderr allowed (compare's left-out rotors)
 };
 
-const std::vector<std::string> kConvertKeys{"rotor",         "maker",
-                                            "radius",        "radius_mm",
-                                            "radius_source", "catalogue_radius_mm",
-                                            "rpm",           "rcf"};
+const std::vector<std::string> kConvertKeys{
+    "rotor", "maker", "radius", "radius_mm", "radius_source", "catalogue_radius_mm", "rpm", "rcf"};
 // The eight texts as stored, the kind, and the figures the planner uses in their place.
-const std::vector<std::string> kTextKeys{"rotor",         "maker",         "max_speed",       "max_rcf",
-                                         "r_max",         "r_min",         "r_av",            "tubes_vol",
-                                         "capacity",      "k_factor",      "kind",            "top_speed",
-                                         "r_av_used",     "r_av_source",   "capacity_used",   "capacity_source",
-                                         "k_factor_used", "k_source"};
-const std::vector<std::string> kLegKeys{"rotor",    "rpm",      "radius", "rcf", "k_factor",
-                                        "k_source", "catalogue_k_factor", "minutes"};
-const std::vector<std::string> kPelletKeys{"rotor",    "maker",    "kind",     "rpm",
-                                           "radius",   "rcf",      "k_factor", "k_source",
-                                           "catalogue_k_factor", "svedberg", "hours", "minutes"};
+const std::vector<std::string> kTextKeys{
+    "rotor",     "maker",       "max_speed",     "max_rcf",         "r_max",         "r_min",
+    "r_av",      "tubes_vol",   "capacity",      "k_factor",        "kind",          "top_speed",
+    "r_av_used", "r_av_source", "capacity_used", "capacity_source", "k_factor_used", "k_source"};
+const std::vector<std::string> kLegKeys{
+    "rotor", "rpm", "radius", "rcf", "k_factor", "k_source", "catalogue_k_factor", "minutes"};
+const std::vector<std::string> kPelletKeys{
+    "rotor",    "maker", "kind",   "rpm", "radius", "rcf", "k_factor", "k_source", "catalogue_k_factor",
+    "svedberg", "hours", "minutes"};
 const std::vector<std::string> kDerateKeys{"rotor",     "maker",         "density",    "rated_density",
                                            "max_speed", "derated_speed", "derated_rcf"};
 const std::vector<std::string> kCompareKeys = planner::ComparisonColumns(false);
@@ -132,7 +129,9 @@ const CommandCase kCases[] = {
      Output::Json,
      "",
      kPelletKeys,
-     {{"/k_factor", 2.53e11 * std::log(107.0 / 35.2) / (7000.0 * 7000.0)}, {"/k_source", "radii"}, {"/rpm", 7000}}},
+     {{"/k_factor", 2.53e11 * std::log(107.0 / 35.2) / (7000.0 * 7000.0)},
+      {"/k_source", "radii"},
+      {"/rpm", 7000}}},
     {"H400KNotKnown", {"pellet", "H-400", "--svedberg", "1"}, 1, "k factor not known"},
 
     // Each command line of the tool's synopsis, made concrete.
@@ -359,7 +358,10 @@ const CommandCase kCases[] = {
      "/from",
      kLegKeys,
      {{"/from/radius", "av"}, {"/from/rpm", 35813}, {"/to/radius", "av"}}},
-    {"TimeShowsEachRunsRcf", {"time", "Type 70Ti", "120", "SW 41Ti", "--from-rpm", "60000"}, 0, "369548",
+    {"TimeShowsEachRunsRcf",
+     {"time", "Type 70Ti", "120", "SW 41Ti", "--from-rpm", "60000"},
+     0,
+     "369548",
      Output::Table},
     {"PelletAtRAv",
      {"pellet", "SW 41Ti", "--svedberg", "100", "--rcf", "100000", "--radius", "av", "--format", "json"},
@@ -387,8 +389,8 @@ const CommandCase kCases[] = {
     // A job at an RCF alone keeps rotors without a k factor, with the k empty.
     {"ComparePlainRcfKeepsRotorsWithoutK", {"compare", "--rcf", "500"}, 0, "HBB-6", Output::Table},
     {"CompareReferenceSpeedAndJobRcf",
-     {"compare", "--reference", "Type 70Ti", "--minutes", "120", "--rpm", "60000", "--rcf", "100000", "--maker",
-      "beckman", "--format", "json"},
+     {"compare", "--reference", "Type 70Ti", "--minutes", "120", "--rpm", "60000", "--rcf", "100000",
+      "--maker", "beckman", "--format", "json"},
      0,
      "",
      Output::Json,
@@ -623,9 +625,11 @@ TEST(KFactorFigures, ThreeSignificantFiguresInTablesExactInJson)
     const Ran table = RunCliProcess({"pellet", "RP80-AT2 (outer)", "--svedberg", "10"});
     ASSERT_EQ(table.status, 0) << table.err;
     EXPECT_NE(table.out.find("k factor      13.5\n"), std::string::npos) << table.out;
-    const Ran json = RunCliProcess({"time", "Type 70Ti", "120", "SW 41Ti", "--from-rpm", "60000", "--format", "json"});
+    const Ran json =
+        RunCliProcess({"time", "Type 70Ti", "120", "SW 41Ti", "--from-rpm", "60000", "--format", "json"});
     ASSERT_EQ(json.status, 0) << json.err;
-    EXPECT_EQ(nlohmann::json::parse(json.out)["from"]["k_factor"], 44.0 * (70000.0 / 60000) * (70000.0 / 60000));
+    EXPECT_EQ(nlohmann::json::parse(json.out)["from"]["k_factor"],
+              44.0 * (70000.0 / 60000) * (70000.0 / 60000));
 }
 
 // bash completion as bash runs it: the completion function over the words being typed, as bash

@@ -319,13 +319,14 @@ protected:
 
 TEST_F(ComparisonCsvTest, QuotesOnlyWhatNeedsQuotingAndEndsLinesWithCrLf)
 {
-    EXPECT_EQ(ComparisonCsv(comparison, true),
-              "rotor,maker,kind,rpm,rcf,k_factor,k_source,catalogue_k_factor,minutes,capacity,capacity_source,"
-              "catalogue_capacity,tubes\r\n"
-              "SW 41Ti,Beckman Instruments,unknown,41000,287472,124,catalogue,124,248.45,79.2,catalogue,79.2,"
-              "6 x 13.2\r\n"
-              "\"Rotor \"\"B\"\", spare\",My rotors,unknown,7000,5856,5740.43,radii,,,,,,   - \r\n"
-              "\"Rotor \"\"B\"\", spare\",My rotors,unknown,3000,1000,,,,,,,,   - \r\n");
+    EXPECT_EQ(
+        ComparisonCsv(comparison, true),
+        "rotor,maker,kind,rpm,rcf,k_factor,k_source,catalogue_k_factor,minutes,capacity,capacity_source,"
+        "catalogue_capacity,tubes\r\n"
+        "SW 41Ti,Beckman Instruments,unknown,41000,287472,124,catalogue,124,248.45,79.2,catalogue,79.2,"
+        "6 x 13.2\r\n"
+        "\"Rotor \"\"B\"\", spare\",My rotors,unknown,7000,5856,5740.43,radii,,,,,,   - \r\n"
+        "\"Rotor \"\"B\"\", spare\",My rotors,unknown,3000,1000,,,,,,,,   - \r\n");
 }
 
 TEST_F(ComparisonCsvTest, ReadsBackToTheSameFieldsWithOrWithoutMinutes)

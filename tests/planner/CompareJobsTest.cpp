@@ -166,8 +166,8 @@ TEST(CompareAtAForce, KeepsRotorsWithoutAKFactorLast)
     ASSERT_TRUE(comparison.ok());
     EXPECT_TRUE(comparison->leftOut.empty());
     EXPECT_EQ(comparison->rows.size(), 139u);
-    const std::vector<std::string> withoutK{"H-400",  "RTH-250/buckets", "RTH-750/buckets", "H-6000A/buckets",
-                                            "HG-4L",  "H-4000",          "HBB-12",          "HBB-6"};
+    const std::vector<std::string> withoutK{"H-400", "RTH-250/buckets", "RTH-750/buckets", "H-6000A/buckets",
+                                            "HG-4L", "H-4000",          "HBB-12",          "HBB-6"};
     std::vector<std::string> last;
     for (std::size_t i = comparison->rows.size() - withoutK.size(); i < comparison->rows.size(); ++i) {
         EXPECT_FALSE(comparison->rows[i].k.has_value());

@@ -51,8 +51,8 @@ TEST(CatalogueConsistency, FlagsEveryRotorWhoseFiguresContradictEachOtherWithThe
     for (const Rotor& rotor : Catalogue().all()) {
         for (const FigureDisagreement& d : FigureDisagreements(rotor)) {
             found.push_back(rotor.name + " " + std::string(CheckedFigureName(d.figure)));
-            std::cout << rotor.name << ": " << CheckedFigureName(d.figure) << " " << d.stated << " in the catalogue, "
-                      << d.used << " used\n";
+            std::cout << rotor.name << ": " << CheckedFigureName(d.figure) << " " << d.stated
+                      << " in the catalogue, " << d.used << " used\n";
         }
     }
     std::vector<std::string> expected;
@@ -110,8 +110,9 @@ TEST(ContradictedFigures, GiveWayInEveryAnswer)
     // F-20/MICRO's maximum speed passes its maximum RCF: the refusal names the speed it can run.
     const auto tooFast = ConvertSpeed(CatalogueRotor("F-20/MICRO"), 20500);
     ASSERT_FALSE(tooFast.ok());
-    EXPECT_EQ(tooFast.refusal().reason, "RCF too high for this rotor! (max 51427 x g; the top speed within "
-                                        "both limits is 20000 rpm, since 20500 rpm gives 54030 x g at R max)");
+    EXPECT_EQ(tooFast.refusal().reason,
+              "RCF too high for this rotor! (max 51427 x g; the top speed within "
+              "both limits is 20000 rpm, since 20500 rpm gives 54030 x g at R max)");
     EXPECT_TRUE(ConvertSpeed(CatalogueRotor("F-20/MICRO"), 20000).ok());
 }
 
@@ -140,9 +141,10 @@ struct TubesCase {
 TEST(ContradictedFigures, TubesAreReadAsCountTimesVolume)
 {
     const TubesCase cases[] = {
-        {"6 x 500", 3000}, {"72 x 0.23", 72 * 0.23}, {"8 x 2.0", 16}, {" 4 x 750 ", 3000},
-        {"microplate", std::nullopt}, {" - ", std::nullopt}, {"6 place", std::nullopt}, {"x 5", std::nullopt},
-        {"2.5 x 4", std::nullopt}, {"6 x -", std::nullopt},
+        {"6 x 500", 3000},         {"72 x 0.23", 72 * 0.23},     {"8 x 2.0", 16},
+        {" 4 x 750 ", 3000},       {"microplate", std::nullopt}, {" - ", std::nullopt},
+        {"6 place", std::nullopt}, {"x 5", std::nullopt},        {"2.5 x 4", std::nullopt},
+        {"6 x -", std::nullopt},
     };
     for (const TubesCase& c : cases)
         EXPECT_EQ(TubesCapacityMl(c.text), c.ml) << c.text;
@@ -152,8 +154,13 @@ TEST(ContradictedFigures, TubesAreReadAsCountTimesVolume)
 TEST(OwnRotorFigures, AreKeptAsEnteredAndWhatIsMissingIsDerived)
 {
     // Its radii give k 2943 at 10000 rpm; the 2000 entered is kept.
-    const Rotor given = OwnRotor({.name = "Given", .maxSpeedRpm = 10000, .rMaxMm = 160, .rMinMm = 50,
-                                  .kFactor = 2000, .capacityMl = 300, .rAvMm = 140});
+    const Rotor given = OwnRotor({.name = "Given",
+                                  .maxSpeedRpm = 10000,
+                                  .rMaxMm = 160,
+                                  .rMinMm = 50,
+                                  .kFactor = 2000,
+                                  .capacityMl = 300,
+                                  .rAvMm = 140});
     const auto k = KFactorAtMax(given);
     ASSERT_TRUE(k.ok());
     EXPECT_EQ(k->value, 2000);
@@ -201,16 +208,24 @@ Result<double> speedOf(const Result<Derating>& derating)
 
 const BoundCase kBoundCases[] = {
     {"RadiusBeyondRMax",
-     [] { return radiusOf(ConvertSpeed(CatalogueRotor("Type 100Ti"), 10000, {RadiusKind::Mm, 120, 0})); },
+     [] {
+         return radiusOf(ConvertSpeed(CatalogueRotor("Type 100Ti"), 10000, {RadiusKind::Mm, 120, 0}));
+     },
      RefusalKind::OutsideRotor, "120 mm is outside Type 100Ti: R min 39.5 mm, R max 71.6 mm"},
     {"RadiusBelowRMin",
-     [] { return radiusOf(ConvertRcf(CatalogueRotor("Type 100Ti"), 1000, {RadiusKind::Mm, 30, 0})); },
+     [] {
+         return radiusOf(ConvertRcf(CatalogueRotor("Type 100Ti"), 1000, {RadiusKind::Mm, 30, 0}));
+     },
      RefusalKind::OutsideRotor, "30 mm is outside Type 100Ti: R min 39.5 mm, R max 71.6 mm"},
     {"RadiusBeyondRMaxWithoutRMin",
-     [] { return radiusOf(ConvertSpeed(CatalogueRotor("H-400"), 1000, {RadiusKind::Mm, 150, 0})); },
+     [] {
+         return radiusOf(ConvertSpeed(CatalogueRotor("H-400"), 1000, {RadiusKind::Mm, 150, 0}));
+     },
      RefusalKind::OutsideRotor, "150 mm is outside H-400: R max 149 mm"},
     {"RadiusNoRotorHas",
-     [] { return radiusOf(ConvertSpeed(CatalogueRotor("SS-34"), 1000, {RadiusKind::Mm, 980, 0})); },
+     [] {
+         return radiusOf(ConvertSpeed(CatalogueRotor("SS-34"), 1000, {RadiusKind::Mm, 980, 0}));
+     },
      RefusalKind::Implausible,
      "a radius of 980 mm is not plausible: above 500 mm (the largest laboratory rotors reach about 260 mm, "
      "as HBB-12's 262.1 mm)"},
@@ -258,7 +273,8 @@ TEST(Bounds, EveryCatalogueFigureAndTheDensestSampleInUseAreWithin)
     EXPECT_EQ(ConvertSpeed(wideRotor, 500).refusal().reason, wide->reason);
     EXPECT_EQ(PelletingTime(wideRotor, 100).refusal().reason, wide->reason);
     EXPECT_EQ(Derate(wideRotor, 1.7).refusal().reason, wide->reason);
-    const auto compared = Compare(RotorSet::WithOwnRotors({wideRotor}), {.maker = std::string(kOwnRotorsMaker)});
+    const auto compared =
+        Compare(RotorSet::WithOwnRotors({wideRotor}), {.maker = std::string(kOwnRotorsMaker)});
     ASSERT_TRUE(compared.ok());
     ASSERT_EQ(compared->leftOut.size(), 1u);
     EXPECT_EQ(compared->leftOut[0].reason, wide->reason);

@@ -23,23 +23,38 @@ struct KindCase {
 
 // One rotor for each rule, and names the rules must not catch.
 const KindCase kKinds[] = {
-    {"Type 70Ti", RotorKind::FixedAngle},     {"SW 41Ti", RotorKind::SwingingBucket},
-    {"SW 28.1", RotorKind::SwingingBucket},   {"VTi 90", RotorKind::Vertical},
-    {"NVT 100", RotorKind::NearVertical},     {"TLA-100", RotorKind::FixedAngle},
-    {"TLS-55", RotorKind::SwingingBucket},    {"TLV-100", RotorKind::Vertical},
-    {"TLN-120", RotorKind::NearVertical},     {"A-100/18", RotorKind::FixedAngle},
-    {"S150-AT", RotorKind::FixedAngle},       {"RP80-AT2 (outer)", RotorKind::FixedAngle},
-    {"RP45-A", RotorKind::FixedAngle},        {"RP120-VT", RotorKind::Vertical},
-    {"S55-S", RotorKind::SwingingBucket},     {"T-890", RotorKind::FixedAngle},
-    {"TFT-80.4", RotorKind::FixedAngle},      {"A-641", RotorKind::FixedAngle},
-    {"SS-34", RotorKind::FixedAngle},         {"SLA-3000", RotorKind::FixedAngle},
-    {"GSA", RotorKind::FixedAngle},           {"GS-3", RotorKind::FixedAngle},
-    {"F-28/50", RotorKind::FixedAngle},       {"SV-288", RotorKind::Vertical},
-    {"SH-80", RotorKind::SwingingBucket},     {"HB-4", RotorKind::SwingingBucket},
-    {"HBB-6", RotorKind::SwingingBucket},     {"H-400", RotorKind::SwingingBucket},
+    {"Type 70Ti", RotorKind::FixedAngle},
+    {"SW 41Ti", RotorKind::SwingingBucket},
+    {"SW 28.1", RotorKind::SwingingBucket},
+    {"VTi 90", RotorKind::Vertical},
+    {"NVT 100", RotorKind::NearVertical},
+    {"TLA-100", RotorKind::FixedAngle},
+    {"TLS-55", RotorKind::SwingingBucket},
+    {"TLV-100", RotorKind::Vertical},
+    {"TLN-120", RotorKind::NearVertical},
+    {"A-100/18", RotorKind::FixedAngle},
+    {"S150-AT", RotorKind::FixedAngle},
+    {"RP80-AT2 (outer)", RotorKind::FixedAngle},
+    {"RP45-A", RotorKind::FixedAngle},
+    {"RP120-VT", RotorKind::Vertical},
+    {"S55-S", RotorKind::SwingingBucket},
+    {"T-890", RotorKind::FixedAngle},
+    {"TFT-80.4", RotorKind::FixedAngle},
+    {"A-641", RotorKind::FixedAngle},
+    {"SS-34", RotorKind::FixedAngle},
+    {"SLA-3000", RotorKind::FixedAngle},
+    {"GSA", RotorKind::FixedAngle},
+    {"GS-3", RotorKind::FixedAngle},
+    {"F-28/50", RotorKind::FixedAngle},
+    {"SV-288", RotorKind::Vertical},
+    {"SH-80", RotorKind::SwingingBucket},
+    {"HB-4", RotorKind::SwingingBucket},
+    {"HBB-6", RotorKind::SwingingBucket},
+    {"H-400", RotorKind::SwingingBucket},
     {"ST-H750/buckets", RotorKind::SwingingBucket},
     {"TZ-28", RotorKind::Unknown}, // zonal
-    {"SL-50T", RotorKind::Unknown},           {"S-20/36", RotorKind::Unknown},
+    {"SL-50T", RotorKind::Unknown},
+    {"S-20/36", RotorKind::Unknown},
     {"A/S-400", RotorKind::Unknown},
 };
 
@@ -60,10 +75,10 @@ TEST(CatalogueKinds, EveryRotorHasOneAndTheUnknownAreFew)
         if (rotor.kind == RotorKind::Unknown)
             unknown.push_back(rotor.name);
     }
-    EXPECT_EQ(unknown, (std::vector<std::string>{"S-20/36", "S-20/20", "S-20/17", "SE-12", "SM-24 (outer)",
-                                                 "SM-24 (inner)", "TZ-28", "TZ-28/GK", "SL-50T", "SL-250T",
-                                                 "ST-MICRO", "ST-H50", "SP/X", "A/S-400", "LA/S-400",
-                                                 "SL-50RT"}));
+    EXPECT_EQ(unknown,
+              (std::vector<std::string>{"S-20/36", "S-20/20", "S-20/17", "SE-12", "SM-24 (outer)",
+                                        "SM-24 (inner)", "TZ-28", "TZ-28/GK", "SL-50T", "SL-250T", "ST-MICRO",
+                                        "ST-H50", "SP/X", "A/S-400", "LA/S-400", "SL-50RT"}));
     EXPECT_EQ(counts[RotorKind::Vertical], 10);
     EXPECT_EQ(counts[RotorKind::NearVertical], 6);
 }

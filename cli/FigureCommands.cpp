@@ -112,11 +112,18 @@ CLI::Option* AddSpeedOption(CLI::App* sub, const std::string& name, std::string&
 
 // A table's closing note on the k factor's limits, naming each rotor of the answer whose
 // published k its radii contradict.
-std::string WithCaveat(OutputFormat format, std::string text, const std::vector<const Rotor*>& rotors)
+std::string WithCaveat(OutputFormat format, std::string text, const std::vector<const Rotor*>& rotors,
+                       RadiusKind radius = RadiusKind::Max)
 {
     if (format != OutputFormat::Table)
         return text;
-    return text + "\n" + Wrapped(KFactorCaveat(rotors));
+    text += "\n" + Wrapped(KFactorCaveat(rotors));
+    // At R av, the rotors whose R av is the midpoint in place of their own figure.
+    if (radius == RadiusKind::Av) {
+        if (const std::string note = AverageRadiusNote(rotors); !note.empty())
+            text += Wrapped(note);
+    }
+    return text;
 }
 
 // A k factor as people read it and as programs read it.
@@ -287,7 +294,8 @@ void AddTime(CLI::App& app, CommandSet& commands)
         }
         if (o->format != OutputFormat::Json)
             return CommandOutput{
-                WithCaveat(o->format, report.write(o->format, false), {run.from.rotor, run.to.rotor}), {}};
+                WithCaveat(o->format, report.write(o->format, false), {run.from.rotor, run.to.rotor}, radius),
+                {}};
         nlohmann::ordered_json json = nlohmann::ordered_json::object();
         for (std::size_t row = 0; row < 2; ++row) {
             nlohmann::ordered_json leg = report.jsonObject(row);
@@ -346,7 +354,7 @@ void AddPellet(CLI::App& app, CommandSet& commands)
                        Cell::Text(RadiusKindText(radius)), p.rcfG ? Figure(*p.rcfG, WholeText) : Cell::None(),
                        KCell(p.k), KSourceCell(p.k), StatedKCell(p.k), Figure(p.svedberg, DensityText),
                        Cell::Figure(HoursText(p.hours), ExactText(p.hours)), MinutesCell(p.hours * 60)});
-        return CommandOutput{WithCaveat(o->format, report.write(o->format, true), {&rotor}), {}};
+        return CommandOutput{WithCaveat(o->format, report.write(o->format, true), {&rotor}, radius), {}};
     });
 }
 
@@ -411,7 +419,8 @@ std::string ColumnHeading(const std::string& key)
 // capacity's source beside the capacity.
 bool ProgramsOnly(const std::string& key)
 {
-    return key == "catalogue_k_factor" || key == "capacity_source" || key == "catalogue_capacity";
+    return key == "catalogue_k_factor" || key == "capacity_source" || key == "catalogue_capacity" ||
+           key == "radius_mm" || key == "radius_source" || key == "catalogue_radius_mm";
 }
 
 // --kind fixed-angle,swinging-bucket (or the option given again).
@@ -518,7 +527,7 @@ void AddCompare(CLI::App& app, CommandSet& commands)
         for (const std::string& key : ComparisonColumns(withMinutes)) {
             columns.push_back({key, ColumnHeading(key), key == "capacity", ProgramsOnly(key)});
             textColumns.push_back(key == "rotor" || key == "maker" || key == "kind" || key == "k_source" ||
-                                  key == "capacity_source" || key == "tubes");
+                                  key == "capacity_source" || key == "radius_source" || key == "tubes");
         }
         const auto cellsOf = [&](const CompareRow& row, std::vector<Cell> cells = {}) {
             // Checked as Figure checks, so that no "inf" reaches a table or a JSON number.
@@ -577,8 +586,12 @@ void AddCompare(CLI::App& app, CommandSet& commands)
             report.addRow(cellsOf(row));
             shownRotors.push_back(row.rotor);
         }
-        output.out = o->format == OutputFormat::Csv ? ComparisonCsv(comparison, withMinutes)
-                                                    : WithCaveat(o->format, report.table(), shownRotors);
+        if (o->format == OutputFormat::Csv) {
+            output.out = ComparisonCsv(comparison, withMinutes);
+        } else {
+            output.out = WithCaveat(o->format, report.table(), shownRotors,
+                                    query.rcfG ? query.radius : RadiusKind::Max);
+        }
         if (!comparison.leftOut.empty()) {
             // The planner's reasons mostly begin with the rotor's name already.
             std::string note = "left out:";

@@ -283,6 +283,11 @@ struct CompareRow {
     std::optional<KFactor> k;      // not known for some rotors a plain RCF job still keeps
     std::optional<double> minutes; // to match the reference run, or to pellet `svedberg`
     std::optional<CapacityFigure> capacity;
+    // For a job at an RCF: the radius it is read at, and at R av, whether that is the midpoint of
+    // R min and R max in place of the rotor's own figure (kept in statedRadiusMm).
+    std::optional<double> radiusMm = std::nullopt;
+    bool radiusFromRadii = false;
+    std::optional<double> statedRadiusMm = std::nullopt;
 };
 
 struct LeftOut {

@@ -107,6 +107,17 @@ TEST(ContradictedFigures, GiveWayInEveryAnswer)
     EXPECT_FALSE(consistent->radiusFromRadii);
     EXPECT_FALSE(consistent->statedRadiusMm.has_value());
 
+    // A comparison at R av runs Type 50.2Ti there too, and its row says so.
+    const auto compared = Compare(Catalogue(), {.rcfG = 10000, .radius = RadiusKind::Av, .maker = "beckman"});
+    ASSERT_TRUE(compared.ok());
+    const auto row = std::find_if(compared->rows.begin(), compared->rows.end(),
+                                  [](const CompareRow& r) { return r.rotor->name == "Type 50.2Ti"; });
+    ASSERT_NE(row, compared->rows.end());
+    EXPECT_EQ(row->radiusMm, 81.15);
+    EXPECT_TRUE(row->radiusFromRadii);
+    EXPECT_EQ(row->statedRadiusMm, 71.2);
+    EXPECT_EQ(row->speedRpm, atAv->speedRpm);
+
     // F-20/MICRO's maximum speed passes its maximum RCF: the refusal names the speed it can run.
     const auto tooFast = ConvertSpeed(CatalogueRotor("F-20/MICRO"), 20500);
     ASSERT_FALSE(tooFast.ok());

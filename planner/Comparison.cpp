@@ -31,15 +31,15 @@ Result<Reach> reach(const Rotor& rotor, const CompareQuery& query)
     }
     if (!query.rcfG) {
         if (derating)
-            return Reach{derating->speedRpm, derating->rcfG};
+            return Reach{derating->speedRpm, derating->rcfG, std::nullopt};
         // The maximum speed itself, where its limits allow it, as TopSpeedRpm would find first.
         if (const auto atMax = ConvertSpeed(rotor, rotor.maxSpeedRpm))
-            return Reach{rotor.maxSpeedRpm, atMax->rcfAtRMaxG};
+            return Reach{rotor.maxSpeedRpm, atMax->rcfAtRMaxG, std::nullopt};
         const double topRpm = TopSpeedRpm(rotor);
         const auto atTop = ConvertSpeed(rotor, topRpm);
         if (!atTop)
             return atTop.refusal(); // no speed passes both limits, or a figure no rotor has
-        return Reach{topRpm, atTop->rcfAtRMaxG};
+        return Reach{topRpm, atTop->rcfAtRMaxG, std::nullopt};
     }
     const auto conversion = ConvertRcf(rotor, *query.rcfG, {query.radius});
     if (!conversion)

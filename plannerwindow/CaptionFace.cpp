@@ -1,6 +1,6 @@
 #include "plannerwindow/CaptionFace.h"
 
-#include "app/FontsAndColours.h"
+#include "windowparts/FontsAndColours.h"
 
 #include <QApplication>
 #include <QFont>

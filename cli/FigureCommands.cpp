@@ -354,6 +354,7 @@ void AddCompare(CLI::App& app, CommandSet& commands)
         }
         if (maker->count() > 0)
             query.maker = MakerNamed(o->maker);
+        commands.needOwnRotors(query.maker.value_or(""));
         if (capacity->count() > 0)
             query.minCapacityMl = ReadNumber(o->minCapacity, "--min-capacity", NumberRange::NotNegative);
         if (density->count() > 0)

@@ -9,6 +9,7 @@
 // store's calls to them inside the program and leaves libsqlite3 out of the program's needed
 // libraries, and the library, once loaded, still binds its own calls to itself.
 
+#include <cstdarg>
 #include <string>
 
 #include <dlfcn.h>
@@ -28,6 +29,8 @@ struct Library {
     decltype(&::sqlite3_busy_timeout) busy_timeout = nullptr;
     decltype(&::sqlite3_get_autocommit) get_autocommit = nullptr;
     decltype(&::sqlite3_exec) exec = nullptr;
+    decltype(&::sqlite3_db_config) db_config = nullptr;
+    decltype(&::sqlite3_reset) reset = nullptr;
     decltype(&::sqlite3_prepare_v2) prepare_v2 = nullptr;
     decltype(&::sqlite3_finalize) finalize = nullptr;
     decltype(&::sqlite3_step) step = nullptr;
@@ -75,6 +78,8 @@ const Library* Load()
                           Bind(handle, "sqlite3_busy_timeout", library.busy_timeout) &&
                           Bind(handle, "sqlite3_get_autocommit", library.get_autocommit) &&
                           Bind(handle, "sqlite3_exec", library.exec) &&
+                          Bind(handle, "sqlite3_db_config", library.db_config) &&
+                          Bind(handle, "sqlite3_reset", library.reset) &&
                           Bind(handle, "sqlite3_prepare_v2", library.prepare_v2) &&
                           Bind(handle, "sqlite3_finalize", library.finalize) &&
                           Bind(handle, "sqlite3_step", library.step) &&
@@ -149,6 +154,20 @@ int sqlite3_exec(sqlite3* db, const char* sql, int (*callback)(void*, int, char*
 {
     return Call(&Library::exec, SQLITE_MISUSE, db, sql, callback, context, error);
 }
+
+// Variadic in SQLite; the store sets only the switches that take an int and where to write it back.
+int sqlite3_db_config(sqlite3* db, int option, ...)
+{
+    va_list arguments;
+    va_start(arguments, option);
+    const int value = va_arg(arguments, int);
+    int* const set = va_arg(arguments, int*);
+    va_end(arguments);
+    const Library* library = Loaded();
+    return library != nullptr ? library->db_config(db, option, value, set) : SQLITE_MISUSE;
+}
+
+int sqlite3_reset(sqlite3_stmt* statement) { return Call(&Library::reset, SQLITE_MISUSE, statement); }
 
 int sqlite3_prepare_v2(sqlite3* db, const char* sql, int bytes, sqlite3_stmt** statement, const char** tail)
 {

@@ -20,8 +20,8 @@ std::string CapacityText(double capacityMl);   // shortest form: "79.2", "400"
 std::string KSourceText(KSource source);       // "catalogue" or "radii"
 std::string RadiusKindText(RadiusKind radius); // "max", "av", "min" or "mm"
 
-// One record as an RFC 4180 line: fields with a comma, a quote or a line end quoted, quotes
-// doubled, ended by CRLF.
+// One record as an RFC 4180 line: each field made FormulaSafe (SpreadsheetCell.h), fields with a
+// comma, a quote or a line end quoted, quotes doubled, ended by CRLF.
 std::string CsvLine(const std::vector<std::string>& fields);
 
 // The columns of a comparison row, by the names the JSON output uses, and a row's fields as text:

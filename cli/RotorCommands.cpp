@@ -333,10 +333,14 @@ void AddExport(CLI::App* group, CommandSet& commands, rotorstore::RotorStore sto
         return;
     AddFormatOption(sub, *format);
     commands.add(sub, [format, store]() {
-        const std::vector<OwnRotor> rotors = Done(store.rotors());
+        const rotorstore::StoreRead read = Done(store.read());
+        const std::vector<OwnRotor>& rotors = read.rotors;
+        std::vector<std::string> leftOut;
+        for (const rotorstore::LeftOutRow& row : read.leftOut)
+            leftOut.push_back(row.reason);
         // The CSV is the store's own, so that what is exported imports again as it was.
         if (*format == OutputFormat::Csv)
-            return CommandOutput{rotorstore::RotorsCsv(rotors), {}};
+            return CommandOutput{rotorstore::RotorsCsv(rotors), leftOut};
         Report report({{"rotor", "Rotor"},
                        {"max_speed", "Max speed (rpm)"},
                        {"max_rcf", "Max RCF (x g)"},
@@ -359,7 +363,7 @@ void AddExport(CLI::App* group, CommandSet& commands, rotorstore::RotorStore sto
                                ? Cell::None()
                                : Cell::Text(std::string(planner::RotorKindName(rotor.kind)))});
         }
-        return CommandOutput{report.write(*format, false), {}};
+        return CommandOutput{report.write(*format, false), leftOut};
     });
 }
 

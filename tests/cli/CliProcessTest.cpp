@@ -532,6 +532,10 @@ TEST(Completion, OffersSubcommandsOptionsChoicesAndRotorNames)
         {"RadiusChoice", "rotaglen-cli convert SS-34 --radius ", {"av", "max", "min"}},
         {"RotorWithBlank", "rotaglen-cli show SW\\ 4", {"SW\\ 41Ti", "SW\\ 40Ti"}},
         {"RotorQuoted", "rotaglen-cli pellet \"SW 41", {"\"SW 41Ti\""}},
+        // The program takes a rotor's name ignoring case and blanks; so does the completion.
+        {"RotorIgnoringCaseAndBlanks", "rotaglen-cli pellet sw41", {"SW\\ 41Ti"}},
+        {"RotorIgnoringCaseQuoted", "rotaglen-cli show \"type 70t", {"\"Type 70Ti\""}},
+        {"RotorIgnoringBlanksTyped", "rotaglen-cli derate sw\\ 41", {"SW\\ 41Ti"}},
         {"SecondRotorOfTime", "rotaglen-cli time SS-34 10 SS-3", {"SS-34"}},
         {"MinutesAreNotRotors", "rotaglen-cli time SS-34 ", {}},
         {"NoRotorForANumber", "rotaglen-cli convert SS-34 --rcf ", {}},

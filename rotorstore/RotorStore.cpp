@@ -99,6 +99,12 @@ Failure Trouble(const std::filesystem::path& file, const std::string& what)
 // An error from SQLite, sorted by whether the file cannot be read at all or only not written now.
 Failure FromSqlite(const std::filesystem::path& file, const SqliteDatabase& db, int code)
 {
+    // A writer was killed mid-write, and this user may not write the file to roll its change back:
+    // then the rotors cannot be read at all, by a read as by a write, until a user who may write it
+    // opens it.
+    if (code == SQLITE_READONLY_ROLLBACK)
+        return Trouble(file, "cannot be read now: a write to it was cut off, and only a user who may write "
+                             "the file can finish it (run rotaglen-cli rotors as that user)");
     switch (code & 0xff) {
     case SQLITE_NOTADB:
         return Unreadable(file, "it is not a rotor store (" + db.message() + ")");

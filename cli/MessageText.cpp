@@ -38,7 +38,7 @@ std::string Escaped(std::string_view text, std::size_t max)
         } else if (c < 0x20 || c == 0x7F) {
             std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(c));
             out += escape;
-        } else if ((c >= 0x80 && c <= 0x9F) || u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL)) {
+        } else if (c >= 0x80 && (c <= 0x9F || u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL))) {
             std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(c));
             out += escape;
         } else {

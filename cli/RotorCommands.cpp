@@ -72,7 +72,8 @@ void AddFigureOptions(CLI::App* sub, FigureTexts& texts, bool adding)
     for (std::size_t i = 0; i < std::size(kFigureOptions); ++i) {
         const FigureOption& figure = kFigureOptions[i];
         std::string help = figure.help;
-        if (!adding && figure.field != Field::MaxSpeed && figure.field != Field::RMax && figure.field != Field::Kind)
+        if (!adding && figure.field != Field::MaxSpeed && figure.field != Field::RMax &&
+            figure.field != Field::Kind)
             help += "; \"\" to drop it";
         CLI::Option* option =
             sub->add_option(figure.option, texts.given[i].second, help)->type_name(figure.typeName);
@@ -99,8 +100,9 @@ void ApplyFigures(const FigureTexts& texts, OwnRotor& rotor, bool editing)
         if (field == Field::Kind) {
             const auto kind = planner::RotorKindFromName(text);
             if (!kind)
-                throw UsageError("--kind " + Quoted(text) +
-                                 " is none of fixed-angle, swinging-bucket, vertical, near-vertical or unknown");
+                throw UsageError(
+                    "--kind " + Quoted(text) +
+                    " is none of fixed-angle, swinging-bucket, vertical, near-vertical or unknown");
             rotor.kind = *kind;
             continue;
         }

@@ -70,28 +70,27 @@ const Library* Load()
         return nullptr;
     }
     static Library library;
-    const bool complete = Bind(handle, "sqlite3_open_v2", library.open_v2) &&
-                          Bind(handle, "sqlite3_close_v2", library.close_v2) &&
-                          Bind(handle, "sqlite3_extended_result_codes", library.extended_result_codes) &&
-                          Bind(handle, "sqlite3_extended_errcode", library.extended_errcode) &&
-                          Bind(handle, "sqlite3_errmsg", library.errmsg) &&
-                          Bind(handle, "sqlite3_busy_timeout", library.busy_timeout) &&
-                          Bind(handle, "sqlite3_get_autocommit", library.get_autocommit) &&
-                          Bind(handle, "sqlite3_exec", library.exec) &&
-                          Bind(handle, "sqlite3_db_config", library.db_config) &&
-                          Bind(handle, "sqlite3_reset", library.reset) &&
-                          Bind(handle, "sqlite3_prepare_v2", library.prepare_v2) &&
-                          Bind(handle, "sqlite3_finalize", library.finalize) &&
-                          Bind(handle, "sqlite3_step", library.step) &&
-                          Bind(handle, "sqlite3_bind_double", library.bind_double) &&
-                          Bind(handle, "sqlite3_bind_int64", library.bind_int64) &&
-                          Bind(handle, "sqlite3_bind_null", library.bind_null) &&
-                          Bind(handle, "sqlite3_bind_text", library.bind_text) &&
-                          Bind(handle, "sqlite3_column_type", library.column_type) &&
-                          Bind(handle, "sqlite3_column_double", library.column_double) &&
-                          Bind(handle, "sqlite3_column_int64", library.column_int64) &&
-                          Bind(handle, "sqlite3_column_text", library.column_text) &&
-                          Bind(handle, "sqlite3_column_bytes", library.column_bytes);
+    const bool complete =
+        Bind(handle, "sqlite3_open_v2", library.open_v2) &&
+        Bind(handle, "sqlite3_close_v2", library.close_v2) &&
+        Bind(handle, "sqlite3_extended_result_codes", library.extended_result_codes) &&
+        Bind(handle, "sqlite3_extended_errcode", library.extended_errcode) &&
+        Bind(handle, "sqlite3_errmsg", library.errmsg) &&
+        Bind(handle, "sqlite3_busy_timeout", library.busy_timeout) &&
+        Bind(handle, "sqlite3_get_autocommit", library.get_autocommit) &&
+        Bind(handle, "sqlite3_exec", library.exec) && Bind(handle, "sqlite3_db_config", library.db_config) &&
+        Bind(handle, "sqlite3_reset", library.reset) &&
+        Bind(handle, "sqlite3_prepare_v2", library.prepare_v2) &&
+        Bind(handle, "sqlite3_finalize", library.finalize) && Bind(handle, "sqlite3_step", library.step) &&
+        Bind(handle, "sqlite3_bind_double", library.bind_double) &&
+        Bind(handle, "sqlite3_bind_int64", library.bind_int64) &&
+        Bind(handle, "sqlite3_bind_null", library.bind_null) &&
+        Bind(handle, "sqlite3_bind_text", library.bind_text) &&
+        Bind(handle, "sqlite3_column_type", library.column_type) &&
+        Bind(handle, "sqlite3_column_double", library.column_double) &&
+        Bind(handle, "sqlite3_column_int64", library.column_int64) &&
+        Bind(handle, "sqlite3_column_text", library.column_text) &&
+        Bind(handle, "sqlite3_column_bytes", library.column_bytes);
     if (!complete) {
         LoadProblem() =
             std::string("SQLite cannot be loaded: ") + kSoname + " lacks a function the store calls";

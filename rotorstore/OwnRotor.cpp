@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <system_error>
 
 #include "catalogue/RotorCatalogue.h"
@@ -68,21 +69,31 @@ std::optional<Failure> CheckBelow(Field field, std::optional<double> lowerMm, Fi
                               " mm is not below " + FigureText(*upperMm) + " mm)");
 }
 
+// The catalogue's names as names are compared, folded once: every row read from the store is
+// checked against all of them.
+const std::map<std::string, std::string_view>& CatalogueNames()
+{
+    static const std::map<std::string, std::string_view> names = [] {
+        std::map<std::string, std::string_view> folded;
+        for (const auto group : {kBeckmanRotors, kSorvallRotors}) {
+            for (const auto& entry : group)
+                folded.emplace(FoldedRotorName(entry.name), entry.name);
+        }
+        return folded;
+    }();
+    return names;
+}
+
 std::optional<Failure> CheckName(std::string_view name)
 {
     if (name.empty())
         return Refused(Field::Name, "a rotor needs a name");
     if (auto bad = CheckText(Field::Name, name))
         return bad;
-    const std::string folded = FoldedRotorName(name);
-    for (const auto group : {kBeckmanRotors, kSorvallRotors}) {
-        for (const auto& entry : group) {
-            if (FoldedRotorName(entry.name) == folded)
-                return Refused(Field::Name, "\"" + std::string(name) + "\" is the catalogue's " +
-                                                std::string(entry.name) +
-                                                "; give your rotor a name of its own");
-        }
-    }
+    const auto& catalogue = CatalogueNames();
+    if (const auto found = catalogue.find(FoldedRotorName(name)); found != catalogue.end())
+        return Refused(Field::Name, "\"" + std::string(name) + "\" is the catalogue's " +
+                                        std::string(found->second) + "; give your rotor a name of its own");
     return std::nullopt;
 }
 
@@ -298,8 +309,9 @@ OwnRotorTexts TextsOf(const OwnRotor& rotor)
                          rotor.tubes.value_or(""),
                          TextOr(rotor.capacityMl, ""),
                          TextOr(rotor.kFactor, ""),
-                         rotor.kind == planner::RotorKind::Unknown ? std::string()
-                                                                   : std::string(planner::RotorKindName(rotor.kind))};
+                         rotor.kind == planner::RotorKind::Unknown
+                             ? std::string()
+                             : std::string(planner::RotorKindName(rotor.kind))};
 }
 
 planner::Rotor ToPlannerRotor(const OwnRotor& rotor)

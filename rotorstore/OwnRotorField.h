@@ -21,8 +21,8 @@ inline constexpr Field kFields[] = {Field::Name, Field::MaxSpeed, Field::MaxRcf,
 
 // Every column of the CSV: the fields and the kind, last, so that a file written before rotors had
 // a kind reads as it did.
-inline constexpr Field kCsvFields[] = {Field::Name,  Field::MaxSpeed, Field::MaxRcf,   Field::RMax,
-                                       Field::RMin,  Field::RAv,      Field::Tubes,    Field::Capacity,
+inline constexpr Field kCsvFields[] = {Field::Name,    Field::MaxSpeed, Field::MaxRcf, Field::RMax,
+                                       Field::RMin,    Field::RAv,      Field::Tubes,  Field::Capacity,
                                        Field::KFactor, Field::Kind};
 
 } // namespace rotaglen::rotorstore

@@ -174,7 +174,8 @@ Outcome<std::vector<CsvRotor>> ParseRotorsCsv(std::string_view text)
         const auto known = std::find_if(std::begin(kCsvFields), std::end(kCsvFields),
                                         [&](Field field) { return FieldKey(field) == key; });
         if (known == std::end(kCsvFields))
-            return RowFailure(header.row, "unknown column " + CellQuoted(cell) + "; the columns are " + ColumnList());
+            return RowFailure(header.row,
+                              "unknown column " + CellQuoted(cell) + "; the columns are " + ColumnList());
         if (std::find(columns.begin(), columns.end(), *known) != columns.end())
             return RowFailure(header.row, "the column " + key + " is given twice");
         columns.push_back(*known);
@@ -198,8 +199,7 @@ Outcome<std::vector<CsvRotor>> ParseRotorsCsv(std::string_view text)
         auto rotor = RotorFromTexts(texts);
         if (!rotor)
             return RowFailure(record->row, rotor.failure().reason, rotor.failure().field);
-        const auto [earlier, fresh] =
-            rowOfName.emplace(FoldedRotorName(rotor->name), record->row);
+        const auto [earlier, fresh] = rowOfName.emplace(FoldedRotorName(rotor->name), record->row);
         if (!fresh)
             return RowFailure(record->row,
                               "the name \"" + rotor->name + "\" is given twice (rows " +

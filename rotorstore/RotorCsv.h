@@ -29,7 +29,8 @@ struct CsvRotor {
 // first bad row refuses the whole text, with its row number (the header is row 1) and the reason.
 // The header names the columns in any order; rotor, max_speed and r_max are needed, the others may
 // be left out (a file written before rotors had a kind has no kind column). A cell that
-// planner::FormulaSafe wrote is read back as the text it was given. A UTF-8 byte order mark, LF line ends and a last line without one are accepted.
+// planner::FormulaSafe wrote is read back as the text it was given. A UTF-8 byte order mark, LF line ends and
+// a last line without one are accepted.
 Outcome<std::vector<CsvRotor>> ParseRotorsCsv(std::string_view text);
 
 } // namespace rotaglen::rotorstore

@@ -58,7 +58,8 @@ std::string NewStoreSchema()
 {
     return RotorTable(kStoreFormat) + ";\n" + std::string(kChangeCountTable) +
            ";\nINSERT INTO change_count (changes) VALUES (0);\nPRAGMA application_id = " +
-           std::to_string(kApplicationId) + ";\nPRAGMA user_version = " + std::to_string(kStoreFormat) + ";\n";
+           std::to_string(kApplicationId) + ";\nPRAGMA user_version = " + std::to_string(kStoreFormat) +
+           ";\n";
 }
 
 constexpr std::string_view kRotorColumns =
@@ -253,9 +254,9 @@ Outcome<StoreRead> ReadRotors(const std::filesystem::path& file, SqliteDatabase&
                               std::optional<long long> onlyId = std::nullopt)
 {
     // A first-format store has no kind and was folded by the older rule; it is read as it is.
-    const std::string columns = format == 1 ? std::string(kRotorColumns.substr(0, kRotorColumns.rfind(','))) +
-                                                  ", NULL, id, NULL"
-                                            : std::string(kRotorColumns) + ", id, folded_name";
+    const std::string columns =
+        format == 1 ? std::string(kRotorColumns.substr(0, kRotorColumns.rfind(','))) + ", NULL, id, NULL"
+                    : std::string(kRotorColumns) + ", id, folded_name";
     SqliteStatement select(db.handle(), "SELECT " + columns + " FROM rotor" +
                                             (onlyId ? " WHERE id = ?1" : "") + " ORDER BY id");
     if (select.prepareCode() != SQLITE_OK)
@@ -275,9 +276,10 @@ Outcome<StoreRead> ReadRotors(const std::filesystem::path& file, SqliteDatabase&
         const std::string folded = FoldedRotorName(row.rotor->name);
         const auto [earlier, fresh] = idOfName.emplace(folded, id);
         if (!fresh) {
-            read.leftOut.push_back(LeftOut(id, row.rotor->name,
-                                           "its name is rotor " + std::to_string(earlier->second) +
-                                               "'s, compared ignoring case, blanks and look-alike characters"));
+            read.leftOut.push_back(
+                LeftOut(id, row.rotor->name,
+                        "its name is rotor " + std::to_string(earlier->second) +
+                            "'s, compared ignoring case, blanks and look-alike characters"));
             continue;
         }
         // The folded name is what edit and remove find a rotor by; one that is not this name's would
@@ -362,7 +364,8 @@ Outcome<bool> OpenForReading(const std::filesystem::path& file, SqliteDatabase& 
         if (errno == ENOENT && !IsLink(file))
             return false;
         if (errno == ENOENT)
-            return Unreadable(file, "it is a symbolic link to " + LinkTarget(file) + ", which does not exist");
+            return Unreadable(file,
+                              "it is a symbolic link to " + LinkTarget(file) + ", which does not exist");
         return Unreadable(file, Errno());
     }
     if (!S_ISREG(status.st_mode))
@@ -465,7 +468,8 @@ Status CreateStore(const std::filesystem::path& file)
 Status Migrate(const std::filesystem::path& file, SqliteDatabase& db)
 {
     // A blank can be in no folded name, so these stand-ins are never a name's and never each other's.
-    for (const std::string_view step : {kAddKind, std::string_view("UPDATE rotor SET folded_name = ' #' || id")}) {
+    for (const std::string_view step :
+         {kAddKind, std::string_view("UPDATE rotor SET folded_name = ' #' || id")}) {
         if (db.exec(step) != SQLITE_OK)
             return FromSqlite(file, db, db.extendedCode());
     }
@@ -511,7 +515,8 @@ Status BeginWriting(const std::filesystem::path& file, SqliteDatabase& db)
         if (errno != ENOENT)
             return Unwritable(file, Errno());
         if (IsLink(file))
-            return Unwritable(file, "it is a symbolic link to " + LinkTarget(file) + ", which does not exist");
+            return Unwritable(file,
+                              "it is a symbolic link to " + LinkTarget(file) + ", which does not exist");
         if (auto created = CreateStore(file); !created)
             return created;
     }
@@ -630,9 +635,9 @@ Outcome<long long> Insert(const std::filesystem::path& file, SqliteDatabase& db,
         return taken.failure();
     if (*taken != 0)
         return NameTaken(rotor);
-    SqliteStatement insert(db.handle(),
-                           "INSERT INTO rotor (" + std::string(kRotorColumns) +
-                               ", folded_name) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) RETURNING id");
+    SqliteStatement insert(
+        db.handle(), "INSERT INTO rotor (" + std::string(kRotorColumns) +
+                         ", folded_name) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) RETURNING id");
     BindFigures(insert, rotor);
     if (const int code = insert.step(); code != SQLITE_ROW)
         return FromSqlite(file, db, code);
@@ -747,10 +752,10 @@ Status RotorStore::edit(std::string_view name, const std::function<void(OwnRotor
                 return taken.failure();
             if (*taken != 0 && *taken != id)
                 return NameTaken(*checked);
-            SqliteStatement update(db.handle(),
-                                   "UPDATE rotor SET name = ?1, max_speed_rpm = ?2, max_rcf_g = ?3, "
-                                   "r_max_mm = ?4, r_min_mm = ?5, r_av_mm = ?6, tubes = ?7, "
-                                   "capacity_ml = ?8, k_factor = ?9, kind = ?10, folded_name = ?11 WHERE id = ?12");
+            SqliteStatement update(
+                db.handle(), "UPDATE rotor SET name = ?1, max_speed_rpm = ?2, max_rcf_g = ?3, "
+                             "r_max_mm = ?4, r_min_mm = ?5, r_av_mm = ?6, tubes = ?7, "
+                             "capacity_ml = ?8, k_factor = ?9, kind = ?10, folded_name = ?11 WHERE id = ?12");
             BindFigures(update, *checked);
             update.bind(12, id);
             if (const int code = update.step(); code != SQLITE_DONE)

@@ -93,7 +93,8 @@ public:
     // The rotor found by `name` read, changed by `change` and written back in one transaction, so
     // that another program's edit of other fields in between is kept, not overwritten. `change` is
     // given the rotor as kept and sets only what the user changed; the result is checked as an add.
-    Status edit(std::string_view name, const std::function<void(OwnRotor&)>& change, OwnRotor* kept = nullptr);
+    Status edit(std::string_view name, const std::function<void(OwnRotor&)>& change,
+                OwnRotor* kept = nullptr);
     Status remove(std::string_view name);
 
     // Every row of the CSV text added in one transaction, or none; gives how many were added.

@@ -71,9 +71,10 @@ std::string FoldedRotorName(std::string_view name)
     const icu::Normalizer2* fold = icu::Normalizer2::getNFKCCasefoldInstance(status);
     std::string normalised;
     if (U_SUCCESS(status)) {
-        const icu::UnicodeString folded = fold->normalize(
-            icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<std::int32_t>(name.size()))),
-            status);
+        const icu::UnicodeString folded =
+            fold->normalize(icu::UnicodeString::fromUTF8(
+                                icu::StringPiece(name.data(), static_cast<std::int32_t>(name.size()))),
+                            status);
         if (U_SUCCESS(status))
             folded.toUTF8String(normalised);
     }
@@ -89,7 +90,8 @@ std::string FoldedRotorName(std::string_view name)
         U8_NEXT(bytes, i, length, c);
         if (c >= 0 && u_isUWhiteSpace(c))
             continue;
-        withoutBlanks.append(normalised, static_cast<std::size_t>(start), static_cast<std::size_t>(i - start));
+        withoutBlanks.append(normalised, static_cast<std::size_t>(start),
+                             static_cast<std::size_t>(i - start));
     }
     return withoutBlanks;
 }

@@ -55,7 +55,10 @@ bool SqliteStatement::isNumber(int column) const
     return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
 }
 
-bool SqliteStatement::isText(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_TEXT; }
+bool SqliteStatement::isText(int column) const
+{
+    return sqlite3_column_type(statement_, column) == SQLITE_TEXT;
+}
 
 double SqliteStatement::real(int column) const { return sqlite3_column_double(statement_, column); }
 

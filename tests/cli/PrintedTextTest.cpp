@@ -22,10 +22,14 @@ TEST(CsvLine, ACellASpreadsheetWouldRunReadsAsTextAndNumbersStayNumbers)
         const char* cell;
         const char* written;
     } cases[] = {
-        {"=1+1", "'=1+1"},       {"+SUM(A1)", "'+SUM(A1)"}, {"-A1", "'-A1"},   {"@A1", "'@A1"},
-        {"\t=1", "'\t=1"},  {"-", "'-"},               {"'=1", "''=1"},   {"''=1", "'''=1"},
-        {"-12.5", "-12.5"},      {"+3", "+3"},              {"1e5", "1e5"},    {"-1.5E-3", "-1.5E-3"},
-        {"'abc", "'abc"},        {"a=1", "a=1"},            {"", ""},          {"   - ", "   - "},
+        {"=1+1", "'=1+1"},  {"+SUM(A1)", "'+SUM(A1)"},
+        {"-A1", "'-A1"},    {"@A1", "'@A1"},
+        {"\t=1", "'\t=1"},  {"-", "'-"},
+        {"'=1", "''=1"},    {"''=1", "'''=1"},
+        {"-12.5", "-12.5"}, {"+3", "+3"},
+        {"1e5", "1e5"},     {"-1.5E-3", "-1.5E-3"},
+        {"'abc", "'abc"},   {"a=1", "a=1"},
+        {"", ""},           {"   - ", "   - "},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(planner::CsvLine({c.cell}), std::string(c.written) + "\r\n") << c.cell;
@@ -41,10 +45,16 @@ TEST(Printable, ShowsWhatATerminalWouldActOnAndKeepsTheRest)
         {"\x1b[2J\x1b]0;owned\x07", "\\x1B[2J\\x1B]0;owned\\x07"},
         {std::string("a\0b", 3), "a\\x00b"},
         {"tab\tdel\x7f", "tab\\x09del\\x7F"},
-        {"csi \xc2\x9b" "2J", "csi \\u009B2J"},
-        {"raw \x9b" "2J", "raw \\x9B2J"},
+        {"csi \xc2\x9b"
+         "2J",
+         "csi \\u009B2J"},
+        {"raw \x9b"
+         "2J",
+         "raw \\x9B2J"},
         {"cut \xe2\x80", "cut \\xE2\\x80"},
-        {"rlo \xe2\x80\xae" "x", "rlo \\u202Ex"},
+        {"rlo \xe2\x80\xae"
+         "x",
+         "rlo \\u202Ex"},
         {"caf\xc3\xa9 \xc2\xb5-1 \xef\xbc\xb3", "caf\xc3\xa9 \xc2\xb5-1 \xef\xbc\xb3"},
     };
     for (const auto& c : cases)
@@ -58,7 +68,8 @@ TEST(Report, ATextCellIsEscapedInTablesAndSheetsButNotInCsvOrJson)
     EXPECT_EQ(report.table().find('\x1b'), std::string::npos) << report.table();
     EXPECT_NE(report.table().find("Lab\\x1B[2J\\x0Aforged"), std::string::npos) << report.table();
     EXPECT_EQ(report.sheet().find('\x1b'), std::string::npos);
-    EXPECT_NE(report.csv().find("\"Lab\x1b[2J\nforged\""), std::string::npos) << "CSV is for programs: quoted";
+    EXPECT_NE(report.csv().find("\"Lab\x1b[2J\nforged\""), std::string::npos)
+        << "CSV is for programs: quoted";
 }
 
 TEST(RunSheetFileName, KeepsTheWholeNameAndIsASafeFileNameForEveryCatalogueRotor)

@@ -25,9 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kColumns[] = {"name",     "folded_name", "max_speed_rpm", "max_rcf_g",
-                                    "r_max_mm", "r_min_mm",    "r_av_mm",       "tubes",
-                                    "capacity_ml", "k_factor", "kind"};
+constexpr const char* kColumns[] = {"name",        "folded_name", "max_speed_rpm", "max_rcf_g",
+                                    "r_max_mm",    "r_min_mm",    "r_av_mm",       "tubes",
+                                    "capacity_ml", "k_factor",    "kind"};
 constexpr std::size_t kColumnCount = std::size(kColumns);
 
 // One store for the whole run, holding one good rotor, in memory-backed storage where there is some.
@@ -94,7 +94,8 @@ bool WriteRow(std::string_view input)
     for (std::size_t i = 0; i < kColumnCount; ++i) {
         const std::size_t end = start <= input.size() ? input.find('\x1f', start) : std::string_view::npos;
         const std::string_view piece =
-            start <= input.size() ? input.substr(start, end == std::string_view::npos ? end : end - start) : "";
+            start <= input.size() ? input.substr(start, end == std::string_view::npos ? end : end - start)
+                                  : "";
         BindValue(insert, static_cast<int>(i + 1), piece);
         start = end == std::string_view::npos ? input.size() + 1 : end + 1;
     }
@@ -136,7 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(checked.ok() && *checked == rotor, "a rotor read passes the checks of an add");
     }
     for (const auto& left : read->leftOut)
-        Require(left.reason.size() < 2000, "a left-out row is named in a short line, however long the row: " + left.reason);
+        Require(left.reason.size() < 2000,
+                "a left-out row is named in a short line, however long the row: " + left.reason);
 
     const auto planned = rotorstore::LoadPlannerRotors(store);
     Require(planner::Compare(planned.rotors, planner::CompareQuery{}).ok(), "the whole comparison runs");

@@ -118,12 +118,14 @@ const TextCase kTextCases[] = {
     {"NameWithLineSeparator", Minimal("Lab\u2028C"), Field::Name, "line breaks"},
     {"TubesWithZeroWidthJoiner", With([](auto& t) { t.tubes = "6 x\u200d 500"; }), Field::Tubes, "U+200D"},
     {"NameOf64Characters", Minimal("Lab " + std::string(60, 'x')), std::nullopt},
-    {"NameOf64AccentedCharacters", Minimal(std::string(32, 'x') + [] {
-         std::string e;
-         for (int i = 0; i < 32; ++i)
-             e += "\u00e9";
-         return e;
-     }()),
+    {"NameOf64AccentedCharacters",
+     Minimal(std::string(32, 'x') +
+             [] {
+                 std::string e;
+                 for (int i = 0; i < 32; ++i)
+                     e += "\u00e9";
+                 return e;
+             }()),
      std::nullopt},
     {"NameOf65Characters", Minimal("Lab " + std::string(61, 'x')), Field::Name,
      "longer than 64 characters (65)"},

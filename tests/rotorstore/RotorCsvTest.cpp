@@ -25,9 +25,10 @@ TEST(RotorsCsv, WritesTheHeaderAndOneRowARotorQuotingOnlyWhereNeeded)
         {"Rotor \"B\", left bay", 5000, std::nullopt, 120, std::nullopt, std::nullopt,
          std::string("4, 250 ml")},
     };
-    EXPECT_EQ(RotorsCsv(rotors), kExportHeader + "Lab JA-10,10000,17000,158,50,100.5,6 x 500,3000,2000.5,\r\n"
-                                                 "Bare,20000,,71.6,,,,,,\r\n"
-                                                 "\"Rotor \"\"B\"\", left bay\",5000,,120,,,\"4, 250 ml\",,,\r\n");
+    EXPECT_EQ(RotorsCsv(rotors), kExportHeader +
+                                     "Lab JA-10,10000,17000,158,50,100.5,6 x 500,3000,2000.5,\r\n"
+                                     "Bare,20000,,71.6,,,,,,\r\n"
+                                     "\"Rotor \"\"B\"\", left bay\",5000,,120,,,\"4, 250 ml\",,,\r\n");
     EXPECT_EQ(RotorsCsv({}), kExportHeader);
 }
 
@@ -156,8 +157,8 @@ const BadCsvCase kBadCsvCases[] = {
      "xxx...\"; the columns are"},
     {"KindNotAKind", kHeader.substr(0, kHeader.size() - 2) + ",kind\r\nLab A,10000,,158,,,,,,sideways\r\n", 2,
      Field::Kind, "kind \"sideways\" is none of"},
-    {"NameTwiceAsLookAlikes", kHeader + "caf\u00e9,10000,,158,,,,,\r\ncafe\u0301,10000,,158,,,,,\r\n", 3, Field::Name,
-     "given twice (rows 2 and 3)"},
+    {"NameTwiceAsLookAlikes", kHeader + "caf\u00e9,10000,,158,,,,,\r\ncafe\u0301,10000,,158,,,,,\r\n", 3,
+     Field::Name, "given twice (rows 2 and 3)"},
     {"TubesTooLong", kHeader + "Lab A,10000,,158,,," + std::string(100, 'x') + ",,\r\n", 2, Field::Tubes,
      "longer than 64"},
 };

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 #include <pwd.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "TempDataHome.h"
+#include "planner/Planner.h"
 #include "rotorstore/RotorCsv.h"
 #include "rotorstore/RotorStore.h"
-#include "planner/Planner.h"
 
 namespace rotaglen::rotorstore {
 namespace {
@@ -567,11 +567,12 @@ std::string Schema(const std::filesystem::path& file)
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT type, name, ifnull(sql, '') FROM sqlite_schema ORDER BY name", -1, &statement,
-                       nullptr);
+    sqlite3_prepare_v2(db, "SELECT type, name, ifnull(sql, '') FROM sqlite_schema ORDER BY name", -1,
+                       &statement, nullptr);
     while (sqlite3_step(statement) == SQLITE_ROW) {
         for (int column = 0; column < 3; ++column)
-            schema += reinterpret_cast<const char*>(sqlite3_column_text(statement, column)) + std::string("|");
+            schema +=
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, column)) + std::string("|");
         schema += "\n";
     }
     sqlite3_finalize(statement);
@@ -605,9 +606,11 @@ TEST_F(RotorStoreTest, AFirstFormatStoreIsReadAsItIsAndBroughtUpToDateByTheFirst
     EXPECT_EQ(Names(store), (std::vector<std::string>{"Bench A", "Caf\u00e9 B", "Bench C"}));
     const auto rotors = store.rotors();
     ASSERT_TRUE(rotors.ok());
-    EXPECT_EQ((*rotors)[0], (OwnRotor{"Bench A", 10000, 9000.0, 158, 50.0, std::nullopt, std::string("6 x 500")}));
+    EXPECT_EQ((*rotors)[0],
+              (OwnRotor{"Bench A", 10000, 9000.0, 158, 50.0, std::nullopt, std::string("6 x 500")}));
     // Found by the names as they are compared now: the decomposed accent is the composed one.
-    EXPECT_TRUE(store.edit("cafe\u0301 b", [](OwnRotor& r) { r.kind = planner::RotorKind::FixedAngle; }).ok());
+    EXPECT_TRUE(
+        store.edit("cafe\u0301 b", [](OwnRotor& r) { r.kind = planner::RotorKind::FixedAngle; }).ok());
     EXPECT_EQ((*store.rotors())[1].kind, planner::RotorKind::FixedAngle);
 
     const std::filesystem::path fresh = home() / "fresh.sqlite";
@@ -637,7 +640,8 @@ TEST_F(RotorStoreTest, AFirstFormatStoreWithTwoLookAlikeNamesKeepsBothRowsAndUse
     EXPECT_EQ(read->rotors.size(), 3u);
     ASSERT_EQ(read->leftOut.size(), 1u);
     EXPECT_EQ(read->leftOut[0].id, 3);
-    EXPECT_NE(read->leftOut[0].reason.find("its name is rotor 2's"), std::string::npos) << read->leftOut[0].reason;
+    EXPECT_NE(read->leftOut[0].reason.find("its name is rotor 2's"), std::string::npos)
+        << read->leftOut[0].reason;
 }
 
 struct BadRowCase {
@@ -649,24 +653,29 @@ struct BadRowCase {
 void PrintTo(const BadRowCase& c, std::ostream* out) { *out << c.name; }
 
 const BadRowCase kBadRows[] = {
-    {"NegativeMaxSpeed", "'Lab C', -25000, NULL, 80, NULL, NULL, 'labc'", "max speed must be a number above 0"},
+    {"NegativeMaxSpeed", "'Lab C', -25000, NULL, 80, NULL, NULL, 'labc'",
+     "max speed must be a number above 0"},
     {"NegativeMaxRcf", "'Lab C', 25000, -5, 80, NULL, NULL, 'labc'", "max RCF must be a number above 0"},
     {"RMaxZero", "'Lab C', 25000, NULL, 0, NULL, NULL, 'labc'", "R max must be a number above 0"},
     {"FigureAsWords", "'Lab C', 25000, NULL, 'far', NULL, NULL, 'labc'", "missing or is not one"},
     {"NameAsBytes", "x'4c616243', 25000, NULL, 80, NULL, NULL, 'labc'", "missing or is not one"},
-    {"NameWithTerminalCodes", "char(27) || '[2J' || char(27) || ']0;owned' || char(7), 25000, NULL, 80, NULL, NULL, 'x'",
+    {"NameWithTerminalCodes",
+     "char(27) || '[2J' || char(27) || ']0;owned' || char(7), 25000, NULL, 80, NULL, NULL, 'x'",
      "control characters"},
-    {"NameWithNul", "CAST(x'4c6162004320' AS TEXT), 25000, NULL, 80, NULL, NULL, 'labc'", "control characters"},
+    {"NameWithNul", "CAST(x'4c6162004320' AS TEXT), 25000, NULL, 80, NULL, NULL, 'labc'",
+     "control characters"},
     {"NameNotUtf8", "CAST(x'4c6162ff43' AS TEXT), 25000, NULL, 80, NULL, NULL, 'labc'", "UTF-8"},
     {"NameRightToLeft", "'\u202eiT14 WS', 25000, NULL, 80, NULL, NULL, '\u202eit14ws'", "U+202E"},
     {"NameOfACatalogueRotor", "'SW 41Ti', 25000, NULL, 80, NULL, NULL, 'sw41ti'", "catalogue's SW 41Ti"},
-    {"NameOfACatalogueRotorFullwidth", "'\uff33\uff37\uff14\uff11\uff34\uff49', 25000, NULL, 80, NULL, NULL, 'sw41ti'",
-     "catalogue's SW 41Ti"},
+    {"NameOfACatalogueRotorFullwidth",
+     "'\uff33\uff37\uff14\uff11\uff34\uff49', 25000, NULL, 80, NULL, NULL, 'sw41ti'", "catalogue's SW 41Ti"},
     {"NameTooLong", "printf('%.100000c', 'x'), 25000, NULL, 80, NULL, NULL, 'x'", "longer than 64"},
-    {"TubesWithLineBreaks", "'Lab C', 25000, NULL, 80, '6 x' || char(10) || '50', NULL, 'labc'", "line breaks"},
+    {"TubesWithLineBreaks", "'Lab C', 25000, NULL, 80, '6 x' || char(10) || '50', NULL, 'labc'",
+     "line breaks"},
     {"TubesTooLong", "'Lab C', 25000, NULL, 80, printf('%.500c', '6'), NULL, 'labc'", "longer than 64"},
     {"KindNotAKind", "'Lab C', 25000, NULL, 80, NULL, 'sideways', 'labc'", "kind is not a kind"},
-    {"FoldedNameOfAnotherName", "'Lab C', 25000, NULL, 80, NULL, NULL, 'bencha2'", "folded name does not match"},
+    {"FoldedNameOfAnotherName", "'Lab C', 25000, NULL, 80, NULL, NULL, 'bencha2'",
+     "folded name does not match"},
     {"SameNameAsAnEarlierRow", "'BENCH A', 25000, NULL, 80, NULL, NULL, 'bench a'", "its name is rotor 1's"},
 };
 
@@ -680,7 +689,9 @@ TEST_P(BadRowTest, IsLeftOutAndNamedAndTheOthersKeepWorking)
     RotorStore store;
     ASSERT_TRUE(store.add(Simple("Bench A")).ok());
     Sql(storePath(), (std::string("INSERT INTO rotor (name, max_speed_rpm, max_rcf_g, r_max_mm, tubes, kind, "
-                                  "folded_name) VALUES (") + c.values + ")").c_str());
+                                  "folded_name) VALUES (") +
+                      c.values + ")")
+                         .c_str());
     const auto read = store.read();
     ASSERT_TRUE(read.ok()) << read.failure().reason;
     EXPECT_EQ(read->rotors.size(), 1u);
@@ -712,10 +723,14 @@ TEST_F(RotorStoreTest, AddAndEditGiveTheRotorAsTheStoreHoldsIt)
     OwnRotor kept;
     ASSERT_TRUE(store.add({"  Lab C ", 25000, std::nullopt, 80}, &kept).ok());
     EXPECT_EQ(kept, (OwnRotor{"Lab C", 25000, std::nullopt, 80}));
-    ASSERT_TRUE(store.edit("labc", [](OwnRotor& r) { r.kFactor = 120; }, &kept).ok());
+    ASSERT_TRUE(store
+                    .edit(
+                        "labc", [](OwnRotor& r) { r.kFactor = 120; }, &kept)
+                    .ok());
     EXPECT_EQ(kept, (OwnRotor{"Lab C", 25000, std::nullopt, 80, std::nullopt, std::nullopt, std::nullopt,
                               std::nullopt, 120.0}));
-    EXPECT_EQ(store.edit("labc", [](OwnRotor& r) { r.maxSpeedRpm = -1; }).failure().problem, Problem::BadRotor);
+    EXPECT_EQ(store.edit("labc", [](OwnRotor& r) { r.maxSpeedRpm = -1; }).failure().problem,
+              Problem::BadRotor);
     EXPECT_EQ((*store.rotors())[0], kept) << "a refused change changed nothing";
 }
 

@@ -513,6 +513,7 @@ void AddCompare(CLI::App& app, CommandSet& commands)
             query.maker = MakerNamed(o->maker);
         if (kind->count() > 0)
             query.kinds = KindsNamed(o->kinds);
+        commands.needOwnRotors(query.maker.value_or(""));
         if (capacity->count() > 0)
             query.minCapacityMl = ReadNumber(o->minCapacity, "--min-capacity", NumberRange::NotNegative);
         if (density->count() > 0)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "cli/MessageText.h"
 #include "planner/PlannerText.h"
 
 namespace rotaglen::cli {
@@ -19,12 +20,13 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// What a person sees in a cell: stored texts without their padding, "-" where nothing is known.
+// What a person sees in a cell: stored texts without their padding, "-" where nothing is known. A
+// text can come from the store or the command line; what a terminal would act on is shown escaped.
 std::string Shown(const Cell& cell)
 {
     switch (cell.kind) {
     case Cell::Kind::Text:
-        return Trimmed(cell.text);
+        return Printable(Trimmed(cell.text));
     case Cell::Kind::Number:
         return cell.text;
     case Cell::Kind::None:

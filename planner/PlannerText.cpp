@@ -1,4 +1,5 @@
 #include "planner/PlannerText.h"
+#include "planner/SpreadsheetCell.h"
 
 #include <algorithm>
 #include <array>
@@ -109,8 +110,9 @@ std::string ShortestText(double value)
 
 // RFC 4180: a field is quoted when it holds a comma, a quote or a line end ("2,233" in the
 // catalogue's texts), with its quotes doubled.
-std::string CsvField(const std::string& text)
+std::string CsvField(const std::string& cell)
 {
+    const std::string text = FormulaSafe(cell);
     if (text.find_first_of(",\"\r\n") == std::string::npos)
         return text;
     std::string quoted = "\"";

@@ -44,8 +44,8 @@ std::string KFactorCaveat(const std::vector<const Rotor*>& rotors);
 // the catalogue's figure it replaced; empty where there is none.
 std::string AverageRadiusNote(const std::vector<const Rotor*>& rotors);
 
-// One record as an RFC 4180 line: fields with a comma, a quote or a line end quoted, quotes
-// doubled, ended by CRLF.
+// One record as an RFC 4180 line: each field made FormulaSafe (SpreadsheetCell.h), fields with a
+// comma, a quote or a line end quoted, quotes doubled, ended by CRLF.
 std::string CsvLine(const std::vector<std::string>& fields);
 
 // The columns of a comparison row, by the names the JSON output uses, and a row's fields as text:

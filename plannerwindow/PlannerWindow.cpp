@@ -24,6 +24,7 @@
 
 #include <filesystem>
 
+#include "planner/RunSheetFileName.h"
 #include "plannerwindow/ChangeRotorPanel.h"
 #include "plannerwindow/ChartsAndPaper.h"
 #include "plannerwindow/ComparePanel.h"
@@ -526,8 +527,7 @@ bool PlannerWindow::printRunSheet()
 
 bool PlannerWindow::saveRunSheetAsPdf()
 {
-    const QString suggested = ToQString(chooser_->rotor().name).replace(QLatin1Char(' '), QLatin1Char('-')) +
-                              QStringLiteral("-run-sheet.pdf");
+    const QString suggested = ToQString(planner::RunSheetFileName(chooser_->rotor().name));
     const QString path = desktop_.saveFileName(this, QStringLiteral("Save run sheet as PDF"), suggested,
                                                QStringLiteral("PDF files (*.pdf)"));
     if (path.isEmpty())

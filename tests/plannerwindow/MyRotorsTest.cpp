@@ -497,7 +497,7 @@ protected:
             break;
         case Unreadable::NewerFormat:
             ASSERT_TRUE(RotorStore().add(Own("Lab Alpha", 20000, 98.5)));
-            RunSql(file, "PRAGMA user_version = 2");
+            RunSql(file, ("PRAGMA user_version = " + std::to_string(rotorstore::kStoreFormat + 1)).c_str());
             break;
         }
         bytes = Bytes(file);

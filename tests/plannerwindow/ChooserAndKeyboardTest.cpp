@@ -69,6 +69,39 @@ TEST_P(SearchTest, NarrowsTheListAsTheUserTypes)
 INSTANTIATE_TEST_SUITE_P(Typed, SearchTest, ::testing::ValuesIn(kSearches),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A name typed whole, ignoring case and blanks, is the rotor meant, even where a longer name holds
+// it: "sw28" and Enter is SW 28, never SW 28.1 listed before it. Every catalogue name, typed as
+// users type it (lower case, no blanks) and as the catalogue writes it in lower case.
+TEST_F(PlannerWindowTest, ANameTypedWholeAndEnterChoosesThatRotor)
+{
+    RotorChooser& chooser = *window->chooser();
+    for (const Rotor& wanted : catalogue().all()) {
+        const std::string compact = RotorSet::FoldedName(wanted.name);
+        for (const std::string& typed :
+             {compact, QString::fromStdString(wanted.name).toLower().toStdString()}) {
+            SCOPED_TRACE(wanted.name + " typed as \"" + typed + "\"");
+            chooser.searchBox()->setFocus();
+            chooser.searchBox()->clear();
+            QTest::keyClicks(chooser.searchBox(), QString::fromStdString(typed));
+            QTest::keyClick(chooser.searchBox(), Qt::Key_Return);
+            EXPECT_EQ(chooser.rotor().name, wanted.name);
+            EXPECT_EQ(chooser.rotor().maker, wanted.maker);
+        }
+    }
+}
+
+TEST_F(PlannerWindowTest, TheWholeNameComesFirstAndTheRestKeepTheirOrder)
+{
+    const std::vector<std::string> found = Names(SearchRotors(catalogue(), "", "sw 28"));
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front(), "SW 28");
+    std::vector<std::string> others;
+    for (const Rotor& rotor : catalogue().all())
+        if (rotor.name != "SW 28" && RotorSet::FoldedName(rotor.name).find("sw28") != std::string::npos)
+            others.push_back(rotor.name);
+    EXPECT_EQ(std::vector<std::string>(found.begin() + 1, found.end()), others);
+}
+
 TEST_F(PlannerWindowTest, TheChosenRotorsEightTextsStandAsTheCatalogueHasThem)
 {
     for (const char* name : {"Type 42.2Ti", "H-400", "SS-34"}) {

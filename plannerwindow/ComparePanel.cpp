@@ -47,6 +47,12 @@ QStandardItem* FigureCell(const std::string& text, double value)
 
 QString Trimmed(const std::string& text) { return ToQString(text).trimmed(); }
 
+// The columns' titles, in the order of ComparePanel::Column.
+const char* const kColumnTitles[] = {"Rotor",    "Maker", "rpm",           "RCF at R max (x g)",
+                                     "k factor", "min",   "capacity (ml)", "tubes"};
+// The sort box's entry for the planner's own order, which sorts by no column.
+constexpr int kPlannersOrder = -1;
+
 } // namespace
 
 ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
@@ -60,7 +66,8 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
       referenceSpeed_(
           new SpeedInput(QStringLiteral("Reference sp&eed:"), QStringLiteral("Reference speed"), this)),
       model_(new QStandardItemModel(this)), sorted_(new QSortFilterProxyModel(this)),
-      table_(new QTableView(this)), leftOut_(new QLabel(this)), note_(new QLabel(this)),
+      table_(new QTableView(this)), sortBy_(new QComboBox(this)), sortOrder_(new QComboBox(this)),
+      leftOut_(new QLabel(this)), note_(new QLabel(this)),
       copy_(new QPushButton(QStringLiteral("Copy tab&le"), this)),
       export_(new QPushButton(QStringLiteral("E&xport CSV\u2026"), this)),
       print_(new QPushButton(QStringLiteral("Prin&t run sheet\u2026"), this)),
@@ -93,6 +100,12 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     table_->setAccessibleName(QStringLiteral("Rotors that can do the job"));
     table_->setTabKeyNavigation(false);
     table_->setMinimumHeight(table_->fontMetrics().height() * 14);
+    sortBy_->setObjectName(QStringLiteral("compareSortBy"));
+    sortOrder_->setObjectName(QStringLiteral("compareSortOrder"));
+    sortOrder_->addItem(QStringLiteral("ascending"));
+    sortOrder_->addItem(QStringLiteral("descending"));
+    sortOrder_->setAccessibleName(QStringLiteral("Sort order"));
+    fillSortBox();
 
     auto* grid = new QGridLayout(this);
     int row = 0;
@@ -126,6 +139,12 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     grid->addLayout(referenceGrid, row++, 0, 1, 4);
 
     grid->addWidget(note_, row++, 0, 1, 4);
+    auto* sortRow = new QHBoxLayout;
+    sortRow->addWidget(Caption(QStringLiteral("Sort &by:"), *sortBy_));
+    sortRow->addWidget(sortBy_);
+    sortRow->addWidget(sortOrder_);
+    sortRow->addStretch(1);
+    grid->addLayout(sortRow, row++, 0, 1, 4);
     grid->addWidget(table_, row, 0, 1, 4);
     grid->setRowStretch(row++, 1);
     grid->addWidget(leftOut_, row++, 0, 1, 4);
@@ -161,7 +180,9 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     setTabOrder(referenceRotor_, referenceMinutes_);
     setTabOrder(referenceMinutes_, referenceSpeed_->box());
     setTabOrder(referenceSpeed_->box(), referenceSpeed_->kindBox());
-    setTabOrder(referenceSpeed_->kindBox(), table_);
+    setTabOrder(referenceSpeed_->kindBox(), sortBy_);
+    setTabOrder(sortBy_, sortOrder_);
+    setTabOrder(sortOrder_, table_);
     setTabOrder(table_, copy_);
     setTabOrder(copy_, export_);
     setTabOrder(export_, print_);
@@ -177,12 +198,52 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
         connect(box, &QComboBox::currentIndexChanged, this, [this] { recompute(); });
     connect(referenceRotor_, &QComboBox::currentTextChanged, this, [this] { recompute(); });
     connect(referenceSpeed_, &SpeedInput::changed, this, [this] { recompute(); });
+    connect(sortBy_, &QComboBox::currentIndexChanged, this, [this] { sortAsChosen(); });
+    connect(sortOrder_, &QComboBox::currentIndexChanged, this, [this] { sortAsChosen(); });
+    connect(table_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int column, Qt::SortOrder order) { showSortOf(column, order); });
     connect(table_, &QTableView::activated, this, [this](const QModelIndex& index) {
         const auto* rotor = static_cast<const Rotor*>(
             sorted_->index(index.row(), RotorColumn).data(kRotorRole).value<const void*>());
         if (rotor)
             emit rotorPicked(*rotor);
     });
+}
+
+void ComparePanel::fillSortBox()
+{
+    // The minutes are a column to sort by only while they are shown.
+    const int chosen = sortBy_->currentIndex() >= 0 ? sortBy_->currentData().toInt() : kPlannersOrder;
+    const QSignalBlocker block(sortBy_);
+    sortBy_->clear();
+    sortBy_->addItem(QStringLiteral("quickest first"), kPlannersOrder);
+    for (int column = RotorColumn; column <= TubesColumn; ++column) {
+        if (column != MinutesColumn || (comparison_ && withMinutes_))
+            sortBy_->addItem(QString::fromLatin1(kColumnTitles[column]), column);
+    }
+    sortBy_->setCurrentIndex(std::max(0, sortBy_->findData(chosen)));
+    sortOrder_->setEnabled(sortBy_->currentIndex() > 0);
+}
+
+void ComparePanel::sortAsChosen()
+{
+    const int column = sortBy_->currentData().toInt();
+    sortOrder_->setEnabled(column != kPlannersOrder);
+    if (column == kPlannersOrder) {
+        table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        sorted_->sort(-1);
+        return;
+    }
+    table_->sortByColumn(column, sortOrder_->currentIndex() == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void ComparePanel::showSortOf(int column, Qt::SortOrder order)
+{
+    const QSignalBlocker blockColumn(sortBy_);
+    const QSignalBlocker blockOrder(sortOrder_);
+    sortBy_->setCurrentIndex(std::max(0, sortBy_->findData(column < 0 ? kPlannersOrder : column)));
+    sortOrder_->setCurrentIndex(order == Qt::AscendingOrder ? 0 : 1);
+    sortOrder_->setEnabled(sortBy_->currentIndex() > 0);
 }
 
 void ComparePanel::fillMakers()
@@ -281,10 +342,10 @@ void ComparePanel::recompute()
 void ComparePanel::fillTable()
 {
     model_->clear();
-    model_->setHorizontalHeaderLabels({QStringLiteral("Rotor"), QStringLiteral("Maker"),
-                                       QStringLiteral("rpm"), QStringLiteral("RCF at R max (x g)"),
-                                       QStringLiteral("k factor"), QStringLiteral("min"),
-                                       QStringLiteral("capacity (ml)"), QStringLiteral("tubes")});
+    QStringList titles;
+    for (const char* title : kColumnTitles)
+        titles << QString::fromLatin1(title);
+    model_->setHorizontalHeaderLabels(titles);
     QString leftOut;
     if (comparison_) {
         for (const CompareRow& row : comparison_->rows) {
@@ -319,6 +380,7 @@ void ComparePanel::fillTable()
     leftOut_->setVisible(!leftOut.isEmpty());
     // A reset model shows every column again.
     table_->setColumnHidden(MinutesColumn, !(comparison_ && withMinutes_));
+    fillSortBox();
     table_->resizeColumnsToContents();
     for (QPushButton* button : {copy_, export_})
         button->setEnabled(comparison_.has_value());

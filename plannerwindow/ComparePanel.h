@@ -61,6 +61,10 @@ public:
     NumberBox* referenceMinutesBox() const { return referenceMinutes_; }
     SpeedInput* referenceSpeed() const { return referenceSpeed_; }
     QTableView* table() const { return table_; }
+    // The keyboard's way to sort the table, which a header click also sets: the column (or the
+    // planner's own order, quickest first) and whether ascending or descending.
+    QComboBox* sortBox() const { return sortBy_; }
+    QComboBox* sortOrderBox() const { return sortOrder_; }
     QLabel* leftOut() const { return leftOut_; }
     QLabel* note() const { return note_; }
     QPushButton* copyButton() const { return copy_; }
@@ -79,6 +83,9 @@ private:
     void recompute();
     void fillTable();
     void fillMakers();
+    void fillSortBox();
+    void sortAsChosen();
+    void showSortOf(int column, Qt::SortOrder order);
 
     const planner::RotorSet& rotors_;
     std::optional<planner::Comparison> comparison_;
@@ -96,6 +103,8 @@ private:
     QStandardItemModel* model_;
     QSortFilterProxyModel* sorted_;
     QTableView* table_;
+    QComboBox* sortBy_;
+    QComboBox* sortOrder_;
     QLabel* leftOut_;
     QLabel* note_;
     QPushButton* copy_;

@@ -1,4 +1,6 @@
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QCompleter>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -10,6 +12,7 @@
 #include "plannerwindow/ConvertPanel.h"
 #include "plannerwindow/DensityPanel.h"
 #include "plannerwindow/PelletingPanel.h"
+#include "plannerwindow/RotorPicker.h"
 #include "plannerwindow/RotorSearch.h"
 #include "plannerwindow/SpeedInput.h"
 #include "tests/plannerwindow/PlannerWindowFixture.h"
@@ -166,6 +169,31 @@ TEST_F(PlannerWindowTest, AccessKeysReachEveryBoxOfTheShownTab)
         QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
         EXPECT_EQ(window->tabs()->currentIndex(), tab);
     }
+}
+
+// An access key pressed while the list of names the rotor box offers is open takes the focus away,
+// and the keys after it go where the focus went: the list closes, and "7" is the run's time, not a
+// seventh character of the rotor's name ("Type 457").
+TEST_F(PlannerWindowTest, AnAccessKeyWhileTheNameListIsOpenLeavesTheRotorBox)
+{
+    showTab(1);
+    ChangeRotorPanel& p = *window->changeRotor();
+    QLineEdit& rotorBox = *p.fromRotorBox()->lineEdit();
+    rotorBox.setFocus();
+    QTest::keyClicks(&rotorBox, QStringLiteral("Type 45"));
+    QAbstractItemView* names = p.fromRotorBox()->completer()->popup();
+    ASSERT_TRUE(QTest::qWaitFor([names] { return names->isVisible(); }));
+    // Keys go where the desktop sends them: to the open list while it is open.
+    const auto keyboard = [] {
+        return QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                 : QApplication::focusWidget();
+    };
+    QTest::keyClick(keyboard(), Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), p.minutesBox());
+    EXPECT_FALSE(names->isVisible());
+    QTest::keyClick(keyboard(), Qt::Key_7);
+    EXPECT_EQ(rotorBox.text().toStdString(), "Type 45");
+    EXPECT_EQ(text(p.minutesBox()), "7");
 }
 
 // Tab goes from the rotor to the button that adds one of the lab's own (a catalogue rotor cannot be

@@ -217,6 +217,52 @@ TEST_P(CompareJobTest, SortsByTheClickedColumnsFigures)
     EXPECT_EQ(p.csv(), csvBefore);
 }
 
+// The same sorting without a mouse: Alt+B to the column to sort by, the arrow keys to choose it,
+// Tab to the order; the header shows the column and order chosen, and a click on a header shows in
+// the boxes.
+TEST_P(CompareJobTest, SortsFromTheKeyboard)
+{
+    ComparePanel& p = *window->compare();
+    ASSERT_TRUE(p.comparison().has_value());
+    const std::vector<std::string> plannersOrder = column(ComparePanel::RotorColumn);
+    std::vector<double> rpms;
+    for (const CompareRow& row : p.comparison()->rows)
+        rpms.push_back(row.speedRpm);
+    const auto shownRpms = [this] {
+        std::vector<double> shown;
+        for (const std::string& rpm : column(ComparePanel::RpmColumn))
+            shown.push_back(std::stod(rpm));
+        return shown;
+    };
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), p.sortBox());
+    for (int i = 0; i < p.sortBox()->count() && p.sortBox()->currentText() != QStringLiteral("rpm"); ++i)
+        QTest::keyClick(p.sortBox(), Qt::Key_Down);
+    ASSERT_EQ(p.sortBox()->currentText().toStdString(), "rpm");
+    std::vector<double> ascending = rpms;
+    std::stable_sort(ascending.begin(), ascending.end());
+    EXPECT_EQ(shownRpms(), ascending);
+    EXPECT_EQ(p.table()->horizontalHeader()->sortIndicatorSection(), int(ComparePanel::RpmColumn));
+
+    QTest::keyClick(p.sortBox(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), p.sortOrderBox());
+    QTest::keyClick(p.sortOrderBox(), Qt::Key_Down);
+    std::vector<double> descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(shownRpms(), descending);
+    EXPECT_EQ(p.table()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    clickHeader(ComparePanel::RotorColumn);
+    EXPECT_EQ(p.sortBox()->currentText().toStdString(), "Rotor");
+    EXPECT_EQ(p.sortOrderBox()->currentIndex(), 0);
+
+    // Back to the planner's own order, the first entry.
+    p.sortBox()->setFocus();
+    QTest::keyClick(p.sortBox(), Qt::Key_Home);
+    EXPECT_EQ(column(ComparePanel::RotorColumn), plannersOrder);
+}
+
 INSTANTIATE_TEST_SUITE_P(Jobs, CompareJobTest, ::testing::ValuesIn(kJobs),
                          [](const auto& info) { return std::string(info.param.name); });
 

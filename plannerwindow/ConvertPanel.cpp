@@ -6,6 +6,7 @@
 #include <QScopedValueRollback>
 
 #include "planner/PlannerText.h"
+#include "plannerwindow/ChartLines.h"
 #include "plannerwindow/NumberBox.h"
 #include "plannerwindow/PanelParts.h"
 #include "plannerwindow/PlannerLines.h"
@@ -191,14 +192,7 @@ void ConvertPanel::recompute()
     radiusUsed_->setText(ToQString(MmText(shown.radiusMm)));
     rcfAtRMax_->setText(ToQString(WholeText(shown.rcfAtRMaxG)));
 
-    RcfChart::Curve curve;
-    curve.toMm = rotor_->rMaxMm;
-    curve.fromMm = rotor_->rMinMm.value_or(std::min(shown.radiusMm, rotor_->rAvMm.value_or(rotor_->rMaxMm)));
-    curve.speedRpm = shown.speedRpm;
-    curve.maxRcfG = rotor_->maxRcfG;
-    curve.rAvMm = rotor_->rAvMm;
-    curve.chosenMm = shown.radiusMm;
-    chart_->setCurve(curve, ToQString(CurveSummary(curve.fromMm, curve.toMm, curve.speedRpm, curve.maxRcfG)));
+    chart_->setCurve(ChartOf(*rotor_, shown));
     emit conversionChanged();
 }
 

@@ -25,13 +25,6 @@ std::string KFactorLine(const Rotor& rotor, const KFactor& k)
     return line;
 }
 
-std::string CurveSummary(double fromMm, double toMm, double speedRpm, double maxRcfG)
-{
-    return "RCF from " + WholeText(RcfAt(fromMm, speedRpm)) + " x g at " + MmText(fromMm) + " mm to " +
-           WholeText(RcfAt(toMm, speedRpm)) + " x g at " + MmText(toMm) + " mm at " + WholeText(speedRpm) +
-           " rpm; maximum " + WholeText(maxRcfG) + " x g";
-}
-
 std::string TopSpeedHint(const Rotor& rotor)
 {
     return "top speed, " + WholeText(TopSpeedRpm(rotor)) + " rpm";

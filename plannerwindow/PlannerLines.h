@@ -23,10 +23,6 @@ inline constexpr std::string_view kKFactorLimits =
     "k factors hold for a tube filled to R min and ignore temperature and viscosity; published values "
     "differ from the radii-based ones for a few rotors.";
 
-// The chart's content in words, for screen readers:
-// "RCF from 9864 x g at 60.2 mm to 17436 x g at 153.1 mm at 10000 rpm; maximum 288000 x g".
-std::string CurveSummary(double fromMm, double toMm, double speedRpm, double maxRcfG);
-
 // The text a box shows for a speed the user left empty: the rotor's top speed.
 std::string TopSpeedHint(const planner::Rotor& rotor);
 

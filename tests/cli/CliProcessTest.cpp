@@ -3,6 +3,7 @@
 // figures checked are the planner's worked values.
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 #include <string>
@@ -50,18 +51,25 @@ struct CommandCase {
     bool notes = false; // notes on stderr allowed (compare's left-out rotors)
 };
 
-const std::vector<std::string> kConvertKeys{"rotor", "maker", "radius", "radius_mm", "rpm", "rcf"};
-const std::vector<std::string> kTextKeys{"rotor", "maker", "max_speed", "max_rcf",  "r_max",
-                                         "r_min", "r_av",  "tubes_vol", "capacity", "k_factor"};
-const std::vector<std::string> kLegKeys{"rotor", "rpm", "k_factor", "k_source", "minutes"};
-const std::vector<std::string> kPelletKeys{"rotor",    "maker",    "rpm",   "k_factor",
-                                           "k_source", "svedberg", "hours", "minutes"};
+const std::vector<std::string> kConvertKeys{"rotor",         "maker",
+                                            "radius",        "radius_mm",
+                                            "radius_source", "catalogue_radius_mm",
+                                            "rpm",           "rcf"};
+// The eight texts as stored, the kind, and the figures the planner uses in their place.
+const std::vector<std::string> kTextKeys{"rotor",         "maker",         "max_speed",       "max_rcf",
+                                         "r_max",         "r_min",         "r_av",            "tubes_vol",
+                                         "capacity",      "k_factor",      "kind",            "top_speed",
+                                         "r_av_used",     "r_av_source",   "capacity_used",   "capacity_source",
+                                         "k_factor_used", "k_source"};
+const std::vector<std::string> kLegKeys{"rotor",    "rpm",      "radius", "rcf", "k_factor",
+                                        "k_source", "catalogue_k_factor", "minutes"};
+const std::vector<std::string> kPelletKeys{"rotor",    "maker",    "kind",     "rpm",
+                                           "radius",   "rcf",      "k_factor", "k_source",
+                                           "catalogue_k_factor", "svedberg", "hours", "minutes"};
 const std::vector<std::string> kDerateKeys{"rotor",     "maker",         "density",    "rated_density",
                                            "max_speed", "derated_speed", "derated_rcf"};
-const std::vector<std::string> kCompareKeys{"rotor",    "maker",    "rpm",      "rcf",
-                                            "k_factor", "k_source", "capacity", "tubes"};
-const std::vector<std::string> kCompareMinutesKeys{"rotor",    "maker",   "rpm",      "rcf",  "k_factor",
-                                                   "k_source", "minutes", "capacity", "tubes"};
+const std::vector<std::string> kCompareKeys = planner::ComparisonColumns(false);
+const std::vector<std::string> kCompareMinutesKeys = planner::ComparisonColumns(true);
 
 const CommandCase kCases[] = {
     // The planner's worked values, end to end.
@@ -96,7 +104,11 @@ const CommandCase kCases[] = {
      Output::Json,
      "/to",
      kLegKeys,
-     {{"/to/minutes", 248.5}, {"/to/rpm", 41000}, {"/from/minutes", 120}, {"/from/rotor", "Type 70Ti"}}},
+     // Exact for programs: 248.46, which a table shows as 248.5.
+     {{"/to/minutes", 120.0 * 124 / (44.0 * (70000.0 / 60000) * (70000.0 / 60000))},
+      {"/to/rpm", 41000},
+      {"/from/minutes", 120},
+      {"/from/rotor", "Type 70Ti"}}},
     {"SW41Ti100S",
      {"pellet", "SW 41Ti", "--svedberg", "100", "--format", "json"},
      0,
@@ -120,7 +132,7 @@ const CommandCase kCases[] = {
      Output::Json,
      "",
      kPelletKeys,
-     {{"/k_factor", 5740}, {"/k_source", "radii"}, {"/rpm", 7000}}},
+     {{"/k_factor", 2.53e11 * std::log(107.0 / 35.2) / (7000.0 * 7000.0)}, {"/k_source", "radii"}, {"/rpm", 7000}}},
     {"H400KNotKnown", {"pellet", "H-400", "--svedberg", "1"}, 1, "k factor not known"},
 
     // Each command line of the tool's synopsis, made concrete.
@@ -183,7 +195,7 @@ const CommandCase kCases[] = {
      "",
      Output::Csv,
      "",
-     {"leg", "rotor", "rpm", "k_factor", "k_source", "minutes"}},
+     {"leg", "rotor", "rpm", "radius", "rcf", "k_factor", "k_source", "catalogue_k_factor", "minutes"}},
     {"PelletAtRcf",
      {"pellet", "SW 41Ti", "--svedberg", "100", "--rcf", "100000"},
      0,

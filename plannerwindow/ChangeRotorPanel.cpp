@@ -61,10 +61,10 @@ ChangeRotorPanel::ChangeRotorPanel(const RotorSet& rotors, QWidget* parent)
         grid->addWidget(value, row++, 1, 1, 2);
     }
     grid->addWidget(note_, row++, 0, 1, 3);
-    auto* limits = new QLabel(ToQString(std::string(kKFactorLimits)), this);
-    limits->setObjectName(QStringLiteral("changeRotorKLimits"));
-    limits->setWordWrap(true);
-    grid->addWidget(limits, row++, 0, 1, 3);
+    kLimits_ = new QLabel(ToQString(KFactorCaveat({})), this);
+    kLimits_->setObjectName(QStringLiteral("changeRotorKLimits"));
+    kLimits_->setWordWrap(true);
+    grid->addWidget(kLimits_, row++, 0, 1, 3);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
 
@@ -111,6 +111,7 @@ void ChangeRotorPanel::recompute()
     const bool started = !fromRotor_->currentText().trimmed().isEmpty() || !minutes_->text().isEmpty() ||
                          !fromSpeed_->box()->text().isEmpty();
     const Rotor* from = started ? fromRotor_->readAndMark() : nullptr;
+    kLimits_->setText(ToQString(KFactorCaveat({from, rotor_})));
     const FieldReading minutes = minutes_->readAndMark();
     const SpeedInput::Reading fromSpeed = fromSpeed_->readAndMark();
     const SpeedInput::Reading toSpeed = toSpeed_->readAndMark();

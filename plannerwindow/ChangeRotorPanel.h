@@ -32,6 +32,8 @@ public:
     QLabel* fromK() const { return fromK_; }
     QLabel* toK() const { return toK_; }
     QLabel* note() const { return note_; }
+    // What the k factor cannot know, naming the rotors shown whose published k was set aside.
+    QLabel* kLimits() const { return kLimits_; }
 
 private:
     void recompute();
@@ -47,6 +49,7 @@ private:
     QLabel* fromK_ = nullptr;
     QLabel* toK_ = nullptr;
     QLabel* note_;
+    QLabel* kLimits_ = nullptr;
 };
 
 } // namespace rotaglen::plannerwindow

@@ -48,8 +48,11 @@ QStandardItem* FigureCell(const std::string& text, double value)
 QString Trimmed(const std::string& text) { return ToQString(text).trimmed(); }
 
 // The columns' titles, in the order of ComparePanel::Column.
-const char* const kColumnTitles[] = {"Rotor",    "Maker", "rpm",           "RCF at R max (x g)",
-                                     "k factor", "min",   "capacity (ml)", "tubes"};
+const char* const kColumnTitles[] = {"Rotor",    "Maker",  "kind", "rpm",           "RCF at R max (x g)",
+                                     "k factor", "k from", "min",  "capacity (ml)", "tubes"};
+// The kinds the kind box offers after "all kinds", in its order.
+constexpr RotorKind kKinds[] = {RotorKind::FixedAngle, RotorKind::SwingingBucket, RotorKind::Vertical,
+                                RotorKind::NearVertical, RotorKind::Unknown};
 // The sort box's entry for the planner's own order, which sorts by no column.
 constexpr int kPlannersOrder = -1;
 
@@ -59,12 +62,15 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     : QWidget(parent), rotors_(rotors), rcf_(new NumberBox(QStringLiteral("RCF (x g)"), this)),
       radius_(new QComboBox(this)), maker_(new QComboBox(this)),
       minCapacity_(new NumberBox(QStringLiteral("Least capacity (ml)"), this)),
-      density_(new NumberBox(QStringLiteral("Sample density (g/ml)"), this)),
+      density_(new NumberBox(QStringLiteral("Sample density (g/ml)"), this)), kind_(new QComboBox(this)),
+      svedberg_(new NumberBox(QStringLiteral("Particle size (S)"), this)),
       reference_(new QCheckBox(QStringLiteral("Match a reference r&un:"), this)),
       referenceRotor_(new RotorPicker(rotors, QStringLiteral("Reference rotor"), this)),
       referenceMinutes_(new NumberBox(QStringLiteral("Reference time (min)"), this)),
       referenceSpeed_(
-          new SpeedInput(QStringLiteral("Reference sp&eed:"), QStringLiteral("Reference speed"), this)),
+          // A reference given in x g is read at the radius every rotor is compared at.
+          new SpeedInput(QStringLiteral("Reference sp&eed:"), QStringLiteral("Reference speed"), this,
+                         SpeedRadius::Elsewhere)),
       model_(new QStandardItemModel(this)), sorted_(new QSortFilterProxyModel(this)),
       table_(new QTableView(this)), sortBy_(new QComboBox(this)), sortOrder_(new QComboBox(this)),
       leftOut_(new QLabel(this)), note_(new QLabel(this)),
@@ -78,6 +84,12 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     for (const char* radius : {"R max", "R av", "R min"})
         radius_->addItem(QString::fromLatin1(radius));
     fillMakers();
+    kind_->setObjectName(QStringLiteral("compareKind"));
+    kind_->addItem(QStringLiteral("all kinds"));
+    for (const RotorKind kind : kKinds)
+        kind_->addItem(ToQString(std::string(RotorKindName(kind))));
+    svedberg_->setObjectName(QStringLiteral("compareSvedberg"));
+    svedberg_->setPlaceholderText(QStringLiteral("Svedberg units, e.g. 70"));
     leftOut_->setObjectName(QStringLiteral("leftOut"));
     leftOut_->setWordWrap(true);
     leftOut_->setTextFormat(Qt::PlainText);
@@ -120,8 +132,13 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     grid->addWidget(minCapacity_, row++, 3);
     grid->addWidget(minCapacity_->note(), row++, 3);
     grid->addWidget(Caption(QStringLiteral("Sample de&nsity (g/ml):"), *density_), row, 0);
-    grid->addWidget(density_, row++, 1);
+    grid->addWidget(density_, row, 1);
+    grid->addWidget(Caption(QStringLiteral("Only kind:"), *kind_), row, 2);
+    grid->addWidget(kind_, row++, 3);
     grid->addWidget(density_->note(), row++, 1, 1, 3);
+    grid->addWidget(Caption(QStringLiteral("Particle si&ze (S):"), *svedberg_), row, 0);
+    grid->addWidget(svedberg_, row++, 1);
+    grid->addWidget(svedberg_->note(), row++, 1, 1, 3);
 
     grid->addWidget(reference_, row++, 0, 1, 4);
     auto* referenceGrid = new QGridLayout;
@@ -148,10 +165,10 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     grid->addWidget(table_, row, 0, 1, 4);
     grid->setRowStretch(row++, 1);
     grid->addWidget(leftOut_, row++, 0, 1, 4);
-    auto* limits = new QLabel(ToQString(std::string(kKFactorLimits)), this);
-    limits->setObjectName(QStringLiteral("compareKLimits"));
-    limits->setWordWrap(true);
-    grid->addWidget(limits, row++, 0, 1, 4);
+    kLimits_ = new QLabel(ToQString(KFactorCaveat({})), this);
+    kLimits_->setObjectName(QStringLiteral("compareKLimits"));
+    kLimits_->setWordWrap(true);
+    grid->addWidget(kLimits_, row++, 0, 1, 4);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {copy_, export_, print_, pdf_}) {
         button->setAutoDefault(false);
@@ -175,7 +192,9 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     setTabOrder(radius_, maker_);
     setTabOrder(maker_, minCapacity_);
     setTabOrder(minCapacity_, density_);
-    setTabOrder(density_, reference_);
+    setTabOrder(density_, kind_);
+    setTabOrder(kind_, svedberg_);
+    setTabOrder(svedberg_, reference_);
     setTabOrder(reference_, referenceRotor_);
     setTabOrder(referenceRotor_, referenceMinutes_);
     setTabOrder(referenceMinutes_, referenceSpeed_->box());
@@ -192,9 +211,9 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
         enableReference();
         recompute();
     });
-    for (NumberBox* box : {rcf_, minCapacity_, density_, referenceMinutes_})
+    for (NumberBox* box : {rcf_, minCapacity_, density_, svedberg_, referenceMinutes_})
         connect(box, &QLineEdit::textChanged, this, [this] { recompute(); });
-    for (QComboBox* box : {radius_, maker_})
+    for (QComboBox* box : {radius_, maker_, kind_})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { recompute(); });
     connect(referenceRotor_, &QComboBox::currentTextChanged, this, [this] { recompute(); });
     connect(referenceSpeed_, &SpeedInput::changed, this, [this] { recompute(); });
@@ -301,16 +320,33 @@ void ComparePanel::recompute()
         query.maker = maker_->currentText().toStdString();
     query.minCapacityMl = optional(minCapacity_);
     query.density = optional(density_);
+    query.svedberg = optional(svedberg_);
+    if (kind_->currentIndex() > 0)
+        query.kinds = {kKinds[kind_->currentIndex() - 1]};
     note_->clear();
     note_->setVisible(false);
     if (reference_->isChecked()) {
         const Rotor* rotor = referenceRotor_->readAndMark();
         const FieldReading minutes = referenceMinutes_->readAndMark();
         const SpeedInput::Reading speed = referenceSpeed_->readAndMark();
-        if (rotor && minutes.value && speed.speed)
+        if (rotor && minutes.value && speed.speed) {
             query.reference = CompareQuery::Reference{rotor, *minutes.value, *speed.speed};
-        else
+        } else {
             complete = false;
+            // An empty table says why it is empty: the reference run still lacks a figure.
+            QStringList missing;
+            if (!rotor && referenceRotor_->currentText().trimmed().isEmpty())
+                missing << QStringLiteral("its rotor");
+            if (minutes.empty())
+                missing << QStringLiteral("its time");
+            if (referenceSpeed_->box()->text().trimmed().isEmpty())
+                missing << QStringLiteral("its speed");
+            if (!missing.isEmpty()) {
+                note_->setText(QStringLiteral("No rotors yet: the reference run needs %1 to be matched.")
+                                   .arg(missing.join(QStringLiteral(" and "))));
+                note_->setVisible(true);
+            }
+        }
     } else {
         referenceRotor_->note()->setVisible(false);
         referenceMinutes_->unmark();
@@ -327,14 +363,15 @@ void ComparePanel::recompute()
         if (refusal.kind == RefusalKind::RpmTooHigh || refusal.kind == RefusalKind::RcfTooHigh)
             referenceSpeed_->box()->mark(ToQString(refusal.reason));
         else {
-            note_->setText(QStringLiteral("The reference run cannot be worked out: ") +
+            note_->setText((query.reference ? QStringLiteral("The reference run cannot be worked out: ")
+                                            : QStringLiteral("No comparison: ")) +
                            ToQString(refusal.reason));
             note_->setVisible(true);
         }
         comparison_.reset();
     } else {
         comparison_ = *result;
-        withMinutes_ = query.reference.has_value();
+        withMinutes_ = query.reference.has_value() || query.svedberg.has_value();
     }
     fillTable();
 }
@@ -348,21 +385,33 @@ void ComparePanel::fillTable()
     model_->setHorizontalHeaderLabels(titles);
     QString leftOut;
     if (comparison_) {
+        std::vector<const Rotor*> shown;
+        const std::vector<std::string> columns = ComparisonColumns(withMinutes_);
         for (const CompareRow& row : comparison_->rows) {
             const Rotor& rotor = *row.rotor;
+            shown.push_back(&rotor);
+            // The texts as the command-line tool's table writes them; each figure's own value sorts.
+            const std::vector<std::string> texts = ComparisonShownFields(row, withMinutes_);
+            const auto field = [&](const char* column) {
+                return texts[std::size_t(std::find(columns.begin(), columns.end(), column) -
+                                         columns.begin())];
+            };
             QList<QStandardItem*> cells{
                 Cell(ToQString(rotor.name), ToQString(rotor.name)),
                 Cell(ToQString(rotor.maker), ToQString(rotor.maker)),
-                FigureCell(WholeText(row.speedRpm), row.speedRpm),
-                FigureCell(WholeText(row.rcfAtRMaxG), row.rcfAtRMaxG),
-                row.k ? FigureCell(KFactorText(row.k->value), row.k->value) : Cell({}, QVariant()),
-                row.minutes ? FigureCell(MinutesText(*row.minutes), *row.minutes) : Cell({}, QVariant()),
-                row.capacity ? FigureCell(CapacityText(row.capacity->ml), row.capacity->ml) : Cell({}, -1.0),
+                Cell(ToQString(field("kind")), ToQString(field("kind"))),
+                FigureCell(field("rpm"), row.speedRpm),
+                FigureCell(field("rcf"), row.rcfAtRMaxG),
+                row.k ? FigureCell(field("k_factor"), row.k->value) : Cell({}, QVariant()),
+                Cell(ToQString(field("k_source")), ToQString(field("k_source"))),
+                row.minutes ? FigureCell(field("minutes"), *row.minutes) : Cell({}, QVariant()),
+                row.capacity ? FigureCell(field("capacity"), row.capacity->ml) : Cell({}, -1.0),
                 Cell(Trimmed(rotor.texts.tubesVol), Trimmed(rotor.texts.tubesVol)),
             };
             cells[RotorColumn]->setData(QVariant::fromValue(static_cast<const void*>(&rotor)), kRotorRole);
             model_->appendRow(cells);
         }
+        kLimits_->setText(ToQString(KFactorCaveat(shown)));
         // The names in one short line; each one's reason, which names the rotor, on demand.
         QStringList names, reasons;
         for (const LeftOut& out : comparison_->leftOut) {

@@ -21,8 +21,9 @@ class NumberBox;
 class RotorPicker;
 class SpeedInput;
 
-// Every rotor that can do the job, in a table users sort by any column, narrowed to one maker and a
-// least capacity; with the minutes each needs to match a reference run when one is given.
+// Every rotor that can do the job, in a table users sort by any column, narrowed to one maker, one
+// kind and a least capacity; with the minutes each needs to match a reference run, or to pellet a
+// particle, when one is given.
 class ComparePanel final : public QWidget {
     Q_OBJECT
 public:
@@ -31,9 +32,11 @@ public:
     enum Column {
         RotorColumn,
         MakerColumn,
+        KindColumn,
         RpmColumn,
         RcfColumn,
         KColumn,
+        KSourceColumn,
         MinutesColumn,
         CapacityColumn,
         TubesColumn
@@ -56,6 +59,11 @@ public:
     QComboBox* makerBox() const { return maker_; }
     NumberBox* minCapacityBox() const { return minCapacity_; }
     NumberBox* densityBox() const { return density_; }
+    // Only rotors of one kind; "all kinds" leaves vertical and near-vertical rotors out of a
+    // pelleting job, which nobody pellets in.
+    QComboBox* kindBox() const { return kind_; }
+    // A particle's sedimentation coefficient: each rotor's time to pellet it, sorted by it.
+    NumberBox* svedbergBox() const { return svedberg_; }
     QCheckBox* referenceCheck() const { return reference_; }
     RotorPicker* referenceRotorBox() const { return referenceRotor_; }
     NumberBox* referenceMinutesBox() const { return referenceMinutes_; }
@@ -67,6 +75,8 @@ public:
     QComboBox* sortOrderBox() const { return sortOrder_; }
     QLabel* leftOut() const { return leftOut_; }
     QLabel* note() const { return note_; }
+    // What the k factor cannot know, naming the rotors shown whose published k was set aside.
+    QLabel* kLimits() const { return kLimits_; }
     QPushButton* copyButton() const { return copy_; }
     QPushButton* exportButton() const { return export_; }
     QPushButton* printButton() const { return print_; }
@@ -96,6 +106,8 @@ private:
     QComboBox* maker_;
     NumberBox* minCapacity_;
     NumberBox* density_;
+    QComboBox* kind_;
+    NumberBox* svedberg_;
     QCheckBox* reference_;
     RotorPicker* referenceRotor_;
     NumberBox* referenceMinutes_;
@@ -107,6 +119,7 @@ private:
     QComboBox* sortOrder_;
     QLabel* leftOut_;
     QLabel* note_;
+    QLabel* kLimits_ = nullptr;
     QPushButton* copy_;
     QPushButton* export_;
     QPushButton* print_;

@@ -173,7 +173,11 @@ void ConvertPanel::recompute()
         case RefusalKind::RpmTooHigh:
         case RefusalKind::RcfTooHigh:
         case RefusalKind::NotComputable:
+        case RefusalKind::Implausible:
             from->mark(reason);
+            break;
+        case RefusalKind::OutsideRotor:
+            radiusMmBox_->mark(reason);
             break;
         case RefusalKind::NoRadius:
             adapterBox_->mark(reason);

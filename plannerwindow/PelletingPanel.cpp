@@ -31,7 +31,7 @@ PelletingPanel::PelletingPanel(QWidget* parent)
     grid->addWidget(svedberg_, row++, 1, 1, 2);
     grid->addWidget(svedberg_->note(), row++, 1, 1, 2);
     speed_->place(*grid, row);
-    auto* hoursCaption = new QLabel(QStringLiteral("Pelleting time (h):"), this);
+    auto* hoursCaption = new QLabel(QStringLiteral("Pelleting time:"), this);
     hours_ = ValueLabel(this, *hoursCaption);
     hours_->setObjectName(QStringLiteral("pelletingHours"));
     auto* kCaption = new QLabel(QStringLiteral("k factor:"), this);
@@ -42,10 +42,10 @@ PelletingPanel::PelletingPanel(QWidget* parent)
     grid->addWidget(kCaption, row, 0);
     grid->addWidget(k_, row++, 1, 1, 2);
     grid->addWidget(note_, row++, 0, 1, 3);
-    auto* limits = new QLabel(ToQString(std::string(kKFactorLimits)), this);
-    limits->setObjectName(QStringLiteral("pelletingKLimits"));
-    limits->setWordWrap(true);
-    grid->addWidget(limits, row++, 0, 1, 3);
+    kLimits_ = new QLabel(ToQString(KFactorCaveat({})), this);
+    kLimits_->setObjectName(QStringLiteral("pelletingKLimits"));
+    kLimits_->setWordWrap(true);
+    grid->addWidget(kLimits_, row++, 0, 1, 3);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
 
@@ -74,6 +74,7 @@ void PelletingPanel::recompute()
 {
     if (!rotor_)
         return;
+    kLimits_->setText(ToQString(KFactorCaveat({rotor_})));
     const FieldReading svedberg = svedberg_->readAndMark();
     const SpeedInput::Reading speed = speed_->readAndMark();
     if (!svedberg.value || speed.problem) {
@@ -92,7 +93,7 @@ void PelletingPanel::recompute()
         return;
     }
     clearResults();
-    hours_->setText(ToQString(HoursText(pelleting->hours)));
+    hours_->setText(ToQString(PelletingTimeText(*pelleting)));
     k_->setText(ToQString(KFactorLine(*rotor_, pelleting->k)));
 }
 

@@ -25,6 +25,8 @@ public:
     QLabel* hours() const { return hours_; }
     QLabel* kFactor() const { return k_; }
     QLabel* note() const { return note_; }
+    // What the k factor cannot know, naming the rotors shown whose published k was set aside.
+    QLabel* kLimits() const { return kLimits_; }
 
 private:
     void recompute();
@@ -36,6 +38,7 @@ private:
     QLabel* hours_ = nullptr;
     QLabel* k_ = nullptr;
     QLabel* note_;
+    QLabel* kLimits_ = nullptr;
 };
 
 } // namespace rotaglen::plannerwindow

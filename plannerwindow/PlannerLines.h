@@ -13,15 +13,16 @@ namespace rotaglen::plannerwindow {
 // "Limits: 41000 rpm, 288000 x g at R max"
 std::string LimitsLine(const planner::Rotor& rotor);
 
-// Where a k factor comes from, with the figures it was worked out from:
-// "496 at 20500 rpm, from the catalogue's 124 at 41000 rpm" or
-// "5740 at 7000 rpm, from R max 107 mm and R min 35.2 mm".
+// Where a k factor comes from, with the figures it was worked out from, and the rotor's own figure
+// where it was set aside:
+// "496 at 20500 rpm, from the catalogue's 124 at 41000 rpm",
+// "5740 at 7000 rpm, derived from R max 107 mm and R min 35.2 mm" or
+// "337 at 5000 rpm, derived from R max 96 mm and R min 33 mm; the catalogue's 33 set aside, which
+// its radii contradict".
 std::string KFactorLine(const planner::Rotor& rotor, const planner::KFactor& k);
 
-// What a run time worked out from k factors cannot know.
-inline constexpr std::string_view kKFactorLimits =
-    "k factors hold for a tube filled to R min and ignore temperature and viscosity; published values "
-    "differ from the radii-based ones for a few rotors.";
+// A pelleting time as a timer is set: "41.3 min", or "1:14 h" above an hour.
+std::string PelletingTimeText(const planner::Pelleting& pelleting);
 
 // The text a box shows for a speed the user left empty: the rotor's top speed.
 std::string TopSpeedHint(const planner::Rotor& rotor);

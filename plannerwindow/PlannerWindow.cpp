@@ -24,6 +24,7 @@
 
 #include <filesystem>
 
+#include "planner/PlannerText.h"
 #include "plannerwindow/ChangeRotorPanel.h"
 #include "plannerwindow/ChartsAndPaper.h"
 #include "plannerwindow/ComparePanel.h"
@@ -495,7 +496,7 @@ RunSheet PlannerWindow::runSheet() const
         dense.rows.emplace_back(QStringLiteral("RCF at R max (x g)"), Shown(density_->rcf()));
         sheet.right.push_back(dense);
     }
-    sheet.footnote = ToQString(std::string(kKFactorLimits));
+    sheet.footnote = ToQString(planner::KFactorCaveat({&rotor}));
     return sheet;
 }
 

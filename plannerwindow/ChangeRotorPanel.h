@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include <optional>
+
 #include "planner/Planner.h"
+#include "plannerwindow/RunSheet.h"
 
 class QLabel;
 
@@ -32,6 +35,8 @@ public:
     QLabel* fromK() const { return fromK_; }
     QLabel* toK() const { return toK_; }
     QLabel* note() const { return note_; }
+    // The panel's part of the run sheet: the run in this rotor, and the protocol's it matches.
+    void fillSheet(RunSheet& sheet) const;
     // What the k factor cannot know, naming the rotors shown whose published k was set aside.
     QLabel* kLimits() const { return kLimits_; }
 
@@ -40,6 +45,7 @@ private:
     void clearResults(const QString& note = {});
 
     const planner::Rotor* rotor_ = nullptr;
+    std::optional<planner::RunTime> time_;
     RotorPicker* fromRotor_;
     NumberBox* minutes_;
     SpeedInput* fromSpeed_;

@@ -17,7 +17,7 @@
 #include "plannerwindow/ChartLines.h"
 
 class QFont;
-class QPaintDevice;
+class QPagedPaintDevice;
 class QPainter;
 class QPalette;
 class QPrinter;
@@ -47,8 +47,9 @@ public:
 
     virtual std::unique_ptr<ChartDrawing> makeChart(QWidget* parent) = 0;
 
-    // Draws one page on `page` within `area` (in the page's pixels); false when it cannot be drawn.
-    using PaintPage = std::function<bool(QPaintDevice& page, const QRectF& area)>;
+    // Draws on `page` within `area` (in the page's pixels), starting further pages on it where it
+    // needs them; false when it cannot be drawn.
+    using PaintPage = std::function<bool(QPagedPaintDevice& page, const QRectF& area)>;
     enum class Printed { Done, Cancelled, Failed };
     // The printer chosen through `desktop`, then the page printed on it.
     virtual Printed printPage(QWidget* parent, PlannerDesktop& desktop, const PaintPage& paint) = 0;

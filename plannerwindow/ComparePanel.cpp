@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -435,4 +436,55 @@ void ComparePanel::fillTable()
     emit comparisonChanged();
 }
 
+void ComparePanel::fillSheet(RunSheet& sheet) const
+{
+    sheet.title = QStringLiteral("Comparison of rotors");
+    // The job in the user's own words and figures, as the boxes hold them.
+    const auto given = [](const QLineEdit* box) { return box->text().trimmed(); };
+    RunSheet::Section job{QStringLiteral("The job"), {}};
+    job.rows.emplace_back(QStringLiteral("Speed"),
+                          given(rcf_).isEmpty()
+                              ? QStringLiteral("each rotor's top speed")
+                              : given(rcf_) + QStringLiteral(" x g at ") + radius_->currentText());
+    job.rows.emplace_back(QStringLiteral("Maker"), maker_->currentText());
+    job.rows.emplace_back(QStringLiteral("Kind"), kind_->currentText());
+    if (!given(minCapacity_).isEmpty())
+        job.rows.emplace_back(QStringLiteral("Least capacity (ml)"), given(minCapacity_));
+    if (!given(density_).isEmpty())
+        job.rows.emplace_back(QStringLiteral("Sample density (g/ml)"), given(density_));
+    if (!given(svedberg_).isEmpty())
+        job.rows.emplace_back(QStringLiteral("Particle size (S)"), given(svedberg_));
+    if (reference_->isChecked())
+        job.rows.emplace_back(QStringLiteral("Reference run"),
+                              referenceRotor_->currentText().trimmed() + QStringLiteral(", ") +
+                                  given(referenceMinutes_) + QStringLiteral(" min at ") +
+                                  given(referenceSpeed_->box()) + QLatin1Char(' ') +
+                                  referenceSpeed_->kindBox()->currentText());
+    sheet.left.push_back(job);
+    sheet.footnote = kLimits_->text();
+    if (!comparison_) {
+        sheet.run = note_->isVisible() ? note_->text()
+                                       : QStringLiteral("No comparison: its figures are not complete.");
+        return;
+    }
+    sheet.run = QStringLiteral("%1 rotors can do the job, in the order shown.").arg(comparison_->rows.size());
+    if (leftOut_->isVisible())
+        sheet.run += QLatin1Char(' ') + leftOut_->text() + QLatin1Char('.');
+    // The rows as the table shows them, sorted as the user sorted them, in the columns shown.
+    RunSheet::Table table;
+    std::vector<int> columns;
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        if (!table_->isColumnHidden(column)) {
+            columns.push_back(column);
+            table.columns << model_->horizontalHeaderItem(column)->text();
+        }
+    }
+    for (int row = 0; row < sorted_->rowCount(); ++row) {
+        QStringList cells;
+        for (const int column : columns)
+            cells << sorted_->index(row, column).data().toString();
+        table.rows.push_back(cells);
+    }
+    sheet.table = std::move(table);
+}
 } // namespace rotaglen::plannerwindow

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "planner/Planner.h"
+#include "plannerwindow/RunSheet.h"
 
 class QCheckBox;
 class QComboBox;
@@ -53,6 +54,8 @@ public:
     bool withMinutes() const { return withMinutes_; }
     // The comparison as the command-line tool writes it in CSV for the same inputs.
     std::string csv() const;
+    // The comparison as printed: the job, and the table's rows in the order shown.
+    void fillSheet(RunSheet& sheet) const;
 
     NumberBox* rcfBox() const { return rcf_; }
     QComboBox* radiusBox() const { return radius_; }

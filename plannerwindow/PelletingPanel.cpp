@@ -14,6 +14,12 @@ namespace rotaglen::plannerwindow {
 
 using namespace planner;
 
+namespace {
+
+std::string ShortestSvedberg(const Pelleting& pelleting) { return DensityText(pelleting.svedberg); }
+
+} // namespace
+
 PelletingPanel::PelletingPanel(QWidget* parent)
     : QWidget(parent), svedberg_(new NumberBox(QStringLiteral("Particle size (S)"), this)),
       speed_(new SpeedInput(QStringLiteral("Sp&eed:"), QStringLiteral("Speed"), this)),
@@ -64,6 +70,7 @@ void PelletingPanel::setRotor(const Rotor& rotor)
 
 void PelletingPanel::clearResults(const QString& note)
 {
+    pelleting_.reset();
     hours_->clear();
     k_->clear();
     note_->setText(note);
@@ -93,8 +100,31 @@ void PelletingPanel::recompute()
         return;
     }
     clearResults();
+    pelleting_ = *pelleting;
     hours_->setText(ToQString(PelletingTimeText(*pelleting)));
     k_->setText(ToQString(KFactorLine(*rotor_, pelleting->k)));
 }
 
+void PelletingPanel::fillSheet(RunSheet& sheet) const
+{
+    sheet.blanks = {QStringLiteral("Date"), QStringLiteral("Operator"),
+                    QStringLiteral("Temperature (\u00b0C)"), QStringLiteral("Acceleration"),
+                    QStringLiteral("Brake")};
+    sheet.sampleList = true;
+    if (!rotor_ || !pelleting_) {
+        sheet.run = QStringLiteral("No run planned yet: type the particle's size on the Pelleting tab.");
+        return;
+    }
+    const Pelleting& p = *pelleting_;
+    sheet.run = QStringLiteral("The run: ") + ToQString(WholeText(p.speedRpm)) + QStringLiteral(" rpm for ") +
+                ToQString(PelletingTimeText(p)) + QStringLiteral(", to pellet ") +
+                ToQString(ShortestSvedberg(p)) + QStringLiteral(" S");
+    RunSheet::Section run{QStringLiteral("Pelleting"), {}};
+    run.rows.emplace_back(QStringLiteral("Particle size (S)"), ToQString(ShortestSvedberg(p)));
+    run.rows.emplace_back(QStringLiteral("Speed (rpm)"), ToQString(WholeText(p.speedRpm)));
+    run.rows.emplace_back(QStringLiteral("RCF"), ToQString(RcfAtText(p.rcfG, p.radius, std::nullopt)));
+    run.rows.emplace_back(QStringLiteral("Run time"), ToQString(PelletingTimeText(p)));
+    run.rows.emplace_back(QStringLiteral("k factor"), ToQString(KFactorLine(*rotor_, p.k)));
+    sheet.right.push_back(run);
+}
 } // namespace rotaglen::plannerwindow

@@ -24,9 +24,63 @@ std::string KFactorLine(const Rotor& rotor, const KFactor& k)
         if (rotor.rMinMm)
             line += " and R min " + MmText(*rotor.rMinMm) + " mm";
     }
+    // The rotor's own figure as it stands, at the speed it holds for.
     if (k.contradicted())
-        line += "; " + owner + KFactorText(*k.statedValue) + " set aside, which its radii contradict";
+        line += "; " + owner + StatedText(rotor.texts.kFactor) + " at " + WholeText(rotor.maxSpeedRpm) +
+                " rpm set aside, which its radii contradict";
     return line;
+}
+
+std::vector<std::pair<std::string, std::string>> FiguresUsed(const Rotor& rotor)
+{
+    const bool own = rotor.maker == kOwnRotorsMaker;
+    const std::string owner = own ? "the rotor's own " : "the catalogue's ";
+    std::vector<std::pair<std::string, std::string>> used;
+    if (const Result<KFactor> k = KFactorAtMax(rotor); k && k->source == KSource::Radii) {
+        std::string line = KFactorText(k->value) + ", derived from R max and R min";
+        if (k->contradicted())
+            line += "; " + owner + StatedText(rotor.texts.kFactor) + " set aside, which its radii contradict";
+        used.emplace_back("k factor used", line);
+    }
+    if (const Result<AverageRadius> rAv = AverageRadiusOf(rotor); rAv && rAv->fromRadii) {
+        std::string line = MmText(rAv->mm) + " mm, derived: midway between R min and R max";
+        if (rAv->statedMm)
+            line += "; " + owner + MmText(*rAv->statedMm) + " mm set aside, which its radii contradict";
+        used.emplace_back("R av used", line);
+    }
+    if (const std::optional<CapacityFigure> capacity = CapacityOf(rotor); capacity && capacity->fromTubes) {
+        std::string line =
+            CapacityText(capacity->ml) + " ml, from its tubes (" + StatedText(rotor.texts.tubesVol) + ")";
+        if (capacity->statedMl)
+            line += "; " + owner + CapacityText(*capacity->statedMl) + " ml set aside";
+        used.emplace_back("capacity used", line);
+    }
+    if (const double top = TopSpeedRpm(rotor); top < rotor.maxSpeedRpm)
+        used.emplace_back("top speed", WholeText(top) + " rpm: above it the RCF at R max passes " +
+                                           WholeText(rotor.maxRcfG) + " x g");
+    return used;
+}
+
+std::string RcfAtText(std::optional<double> rcfG, RadiusKind radius, std::optional<double> radiusMm)
+{
+    if (!rcfG)
+        return "not known";
+    std::string text = WholeText(*rcfG) + " x g at R " + RadiusKindText(radius);
+    if (radius == RadiusKind::Mm)
+        text = WholeText(*rcfG) + " x g at the radius typed in";
+    if (radiusMm)
+        text += " (" + MmText(*radiusMm) + " mm)";
+    return text;
+}
+
+std::string AdapterText(double adapterMm, const std::string& keptFrom)
+{
+    if (!(adapterMm > 0))
+        return {};
+    std::string text = "less a " + MmText(adapterMm) + " mm adapter";
+    if (!keptFrom.empty())
+        text += " (kept from " + keptFrom + ")";
+    return text;
 }
 
 std::string PelletingTimeText(const Pelleting& pelleting) { return DurationText(pelleting.hours * 60); }

@@ -3,8 +3,11 @@
 // The sentences the planner window shows around its figures, made from the planner's values and
 // written with the planner's own number texts, so the window says what the command-line tool says.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "planner/Planner.h"
 
@@ -17,9 +20,23 @@ std::string LimitsLine(const planner::Rotor& rotor);
 // where it was set aside:
 // "496 at 20500 rpm, from the catalogue's 124 at 41000 rpm",
 // "5740 at 7000 rpm, derived from R max 107 mm and R min 35.2 mm" or
-// "337 at 5000 rpm, derived from R max 96 mm and R min 33 mm; the catalogue's 33 set aside, which
-// its radii contradict".
+// "337 at 28000 rpm, derived from R max 114.7 mm and R min 40.4 mm; the catalogue's 33 at 28000 rpm
+// set aside, which its radii contradict".
 std::string KFactorLine(const planner::Rotor& rotor, const planner::KFactor& k);
+
+// The figures the planner uses where they are not the rotor's stated text as it stands: one the
+// rotor's other figures contradict (set aside, and named), one a lab's rotor lacks (derived), and a
+// top speed below the maximum speed where the maximum RCF is reached first. Caption and value:
+// {"k factor used", "337, derived from R max and R min; the catalogue's 33 set aside, which its
+// radii contradict"}.
+std::vector<std::pair<std::string, std::string>> FiguresUsed(const planner::Rotor& rotor);
+
+// An RCF and where it is read: "10000 x g at R av (69.9 mm)"; "not known" without one.
+std::string RcfAtText(std::optional<double> rcfG, planner::RadiusKind radius, std::optional<double> radiusMm);
+
+// What an adapter takes off the radius, and where its height came from when it stayed from the
+// rotor planned for before: "less a 20 mm adapter (kept from SW 28)"; empty without one.
+std::string AdapterText(double adapterMm, const std::string& keptFrom);
 
 // A pelleting time as a timer is set: "41.3 min", or "1:14 h" above an hour.
 std::string PelletingTimeText(const planner::Pelleting& pelleting);

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPagedPaintDevice>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSaveFile>
@@ -59,8 +60,6 @@ QScrollArea* Scrolling(QWidget* page)
     area->setFocusPolicy(Qt::NoFocus);
     return area;
 }
-
-QString Shown(const QLabel* value) { return value->text(); }
 
 // In the order of the tabs.
 enum Page { ConvertPage, ChangeRotorPage, PelletingPage, DensityPage, ComparePage };
@@ -429,74 +428,32 @@ bool PlannerWindow::exportComparison()
 
 RunSheet PlannerWindow::runSheet() const
 {
-    const planner::Rotor& rotor = chooser_->rotor();
+    // One sheet is one run: the tab in use gives it, and no other tab's figures reach it.
     RunSheet sheet;
-    sheet.title = QStringLiteral("Run sheet: ") + ToQString(rotor.name) + QStringLiteral(" (") +
-                  ToQString(rotor.maker) + QStringLiteral(")");
-
-    RunSheet::Section specs{QStringLiteral("Rotor"), {}};
-    for (QLabel* value : chooser_->specLabels())
-        specs.rows.emplace_back(value->accessibleDescription(), Shown(value));
-    sheet.left.push_back(specs);
-
-    RunSheet::Section convert{QStringLiteral("Speed and RCF"), {}};
-    QString radius = convert_->radiusBox()->currentText();
-    if (convert_->radiusMmBox()->isEnabled())
-        radius += QStringLiteral(", ") + convert_->radiusMmBox()->text() + QStringLiteral(" mm");
-    convert.rows.emplace_back(QStringLiteral("Radius"), radius);
-    convert.rows.emplace_back(QStringLiteral("Adapter height (mm)"), convert_->adapterBox()->text().isEmpty()
-                                                                         ? QStringLiteral("0")
-                                                                         : convert_->adapterBox()->text());
-    convert.rows.emplace_back(QStringLiteral("Radius used (mm)"), Shown(convert_->radiusUsed()));
-    convert.rows.emplace_back(QStringLiteral("Speed (rpm)"), convert_->speedBox()->text());
-    convert.rows.emplace_back(QStringLiteral("RCF (x g)"), convert_->rcfBox()->text());
-    convert.rows.emplace_back(QStringLiteral("RCF at R max (x g)"), Shown(convert_->rcfAtRMax()));
-    convert.rows.emplace_back(QStringLiteral("Limits"),
-                              convert_->limits()->text().section(QStringLiteral(": "), 1));
-    for (NumberBox* box : {convert_->speedBox(), convert_->rcfBox(), convert_->adapterBox()})
-        if (!box->problem().isEmpty())
-            convert.rows.emplace_back(box->accessibleName(), box->problem());
-    sheet.left.push_back(convert);
-
-    // A page never shown has no results to give.
-    if (changeRotor_ && !Shown(changeRotor_->minutes()).isEmpty()) {
-        RunSheet::Section change{QStringLiteral("Change of rotor"), {}};
-        change.rows.emplace_back(QStringLiteral("Run in rotor"), changeRotor_->fromRotorBox()->currentText());
-        change.rows.emplace_back(QStringLiteral("Run time (min)"), changeRotor_->minutesBox()->text());
-        change.rows.emplace_back(QStringLiteral("Run speed"),
-                                 changeRotor_->fromSpeed()->box()->text() + QLatin1Char(' ') +
-                                     changeRotor_->fromSpeed()->kindBox()->currentText());
-        const QString target = changeRotor_->toSpeed()->box()->text();
-        change.rows.emplace_back(QStringLiteral("Target speed"),
-                                 target.isEmpty() ? changeRotor_->toSpeed()->box()->placeholderText()
-                                                  : target + QLatin1Char(' ') +
-                                                        changeRotor_->toSpeed()->kindBox()->currentText());
-        change.rows.emplace_back(QStringLiteral("Time in this rotor (min)"), Shown(changeRotor_->minutes()));
-        change.rows.emplace_back(QStringLiteral("k factor of the run's rotor"), Shown(changeRotor_->fromK()));
-        change.rows.emplace_back(QStringLiteral("k factor of this rotor"), Shown(changeRotor_->toK()));
-        sheet.right.push_back(change);
+    const int page = tabs_->currentIndex();
+    if (page == ComparePage) {
+        if (compare_)
+            compare_->fillSheet(sheet);
+        return sheet;
     }
-    if (pelleting_ && !Shown(pelleting_->hours()).isEmpty()) {
-        RunSheet::Section pellet{QStringLiteral("Pelleting"), {}};
-        pellet.rows.emplace_back(QStringLiteral("Particle size (S)"), pelleting_->svedbergBox()->text());
-        const QString speed = pelleting_->speed()->box()->text();
-        pellet.rows.emplace_back(QStringLiteral("Speed"),
-                                 speed.isEmpty() ? pelleting_->speed()->box()->placeholderText()
-                                                 : speed + QLatin1Char(' ') +
-                                                       pelleting_->speed()->kindBox()->currentText());
-        pellet.rows.emplace_back(QStringLiteral("Pelleting time (h)"), Shown(pelleting_->hours()));
-        pellet.rows.emplace_back(QStringLiteral("k factor"), Shown(pelleting_->kFactor()));
-        sheet.right.push_back(pellet);
+    chooser_->fillSheet(sheet);
+    switch (page) {
+    case ChangeRotorPage:
+        if (changeRotor_)
+            changeRotor_->fillSheet(sheet);
+        break;
+    case PelletingPage:
+        if (pelleting_)
+            pelleting_->fillSheet(sheet);
+        break;
+    case DensityPage:
+        if (density_)
+            density_->fillSheet(sheet);
+        break;
+    default:
+        convert_->fillSheet(sheet);
+        break;
     }
-    if (density_ && !Shown(density_->speed()).isEmpty()) {
-        RunSheet::Section dense{QStringLiteral("Dense sample"), {}};
-        dense.rows.emplace_back(QStringLiteral("Sample density (g/ml)"), density_->densityBox()->text());
-        dense.rows.emplace_back(QStringLiteral("Rated density (g/ml)"), density_->ratedDensityBox()->text());
-        dense.rows.emplace_back(QStringLiteral("Allowed speed (rpm)"), Shown(density_->speed()));
-        dense.rows.emplace_back(QStringLiteral("RCF at R max (x g)"), Shown(density_->rcf()));
-        sheet.right.push_back(dense);
-    }
-    sheet.footnote = ToQString(planner::KFactorCaveat({&rotor}));
     return sheet;
 }
 
@@ -509,7 +466,7 @@ bool PlannerWindow::printRunSheet()
         return false;
     }
     const RunSheet sheet = runSheet();
-    const auto paint = [&](QPaintDevice& page, const QRectF& area) {
+    const auto paint = [&](QPagedPaintDevice& page, const QRectF& area) {
         return PaintRunSheet(page, area, sheet, *convert_->chart());
     };
     switch (paper->printPage(this, desktop_, paint)) {
@@ -540,7 +497,7 @@ bool PlannerWindow::saveRunSheetAsPdf()
         return false;
     }
     const RunSheet sheet = runSheet();
-    const auto paint = [&](QPaintDevice& page, const QRectF& area) {
+    const auto paint = [&](QPagedPaintDevice& page, const QRectF& area) {
         return PaintRunSheet(page, area, sheet, *convert_->chart());
     };
     if (!paper->writePdf(path, paint)) {

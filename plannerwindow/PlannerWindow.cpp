@@ -38,6 +38,7 @@
 #include "plannerwindow/PanelParts.h"
 #include "plannerwindow/PelletingPanel.h"
 #include "plannerwindow/PlannerDesktop.h"
+#include "plannerwindow/PlannerInformation.h"
 #include "plannerwindow/PlannerLines.h"
 #include "plannerwindow/RcfChart.h"
 #include "plannerwindow/RotorChooser.h"
@@ -144,6 +145,11 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
+    // Every letter of "Help" is an access key of a tab or a box already; F1 opens it.
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    QAction* helpAction = help->addAction(QStringLiteral("&Help"), this, [] { PlannerHelp::Open(); });
+    helpAction->setShortcut(QKeySequence::HelpContents);
+    help->addAction(QStringLiteral("&About"), this, [] { PlannerAbout::Open(); });
     statusBar();
 
     connect(chooser_, &RotorChooser::rotorChanged, this, &PlannerWindow::showRotor);

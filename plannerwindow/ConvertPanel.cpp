@@ -209,9 +209,13 @@ void ConvertPanel::recompute()
     to->setText(ToQString(WholeText(source_ == Source::Speed ? shown.rcfG : shown.speedRpm)));
     radiusUsed_->setText(ToQString(MmText(shown.radiusMm)));
     rcfAtRMax_->setText(ToQString(WholeText(shown.rcfAtRMaxG)));
-    const QString adapter = ToQString(AdapterText(choice->adapterMm, adapterFrom_));
-    adapterNote_->setText(adapter.isEmpty() ? QString() : QStringLiteral("Radius used ") + adapter);
-    adapterNote_->setVisible(!adapter.isEmpty());
+    QStringList notes;
+    if (const std::string adapter = AdapterText(choice->adapterMm, adapterFrom_); !adapter.empty())
+        notes << QStringLiteral("Radius used ") + ToQString(adapter);
+    if (const std::string rAv = AverageRadiusNote(*rotor_, shown); !rAv.empty())
+        notes << ToQString(rAv);
+    adapterNote_->setText(notes.join(QStringLiteral(". ")));
+    adapterNote_->setVisible(!notes.isEmpty());
 
     chart_->setCurve(ChartOf(*rotor_, shown));
     emit conversionChanged();
@@ -248,6 +252,8 @@ void ConvertPanel::fillSheet(RunSheet& sheet) const
     run.rows.emplace_back(QStringLiteral("Speed (rpm)"), ToQString(WholeText(c.speedRpm)));
     run.rows.emplace_back(QStringLiteral("RCF"), ToQString(rcf));
     run.rows.emplace_back(QStringLiteral("RCF at R max (x g)"), ToQString(WholeText(c.rcfAtRMaxG)));
+    if (const std::string rAv = AverageRadiusNote(*rotor_, c); !rAv.empty())
+        run.rows.emplace_back(QStringLiteral("R av"), ToQString(rAv));
     run.rows.emplace_back(
         QStringLiteral("Adapter height (mm)"),
         adapterMm > 0 ? ToQString(MmText(adapterMm) +

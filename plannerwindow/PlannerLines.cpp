@@ -83,6 +83,21 @@ std::string AdapterText(double adapterMm, const std::string& keptFrom)
     return text;
 }
 
+std::string AverageRadiusNote(const Rotor& rotor, const Conversion& conversion)
+{
+    if (conversion.radius != RadiusKind::Av || !conversion.radiusFromRadii)
+        return {};
+    const Result<AverageRadius> rAv = AverageRadiusOf(rotor);
+    if (!rAv)
+        return {};
+    std::string note = "R av " + MmText(rAv->mm) + " mm is derived, midway between R min and R max";
+    if (conversion.statedRadiusMm)
+        note += std::string("; ") +
+                (rotor.maker == kOwnRotorsMaker ? "the rotor's own " : "the catalogue's ") +
+                MmText(*conversion.statedRadiusMm) + " mm set aside, which its radii contradict";
+    return note;
+}
+
 std::string PelletingTimeText(const Pelleting& pelleting) { return DurationText(pelleting.hours * 60); }
 
 std::string TopSpeedHint(const Rotor& rotor)

@@ -38,6 +38,11 @@ std::string RcfAtText(std::optional<double> rcfG, planner::RadiusKind radius, st
 // rotor planned for before: "less a 20 mm adapter (kept from SW 28)"; empty without one.
 std::string AdapterText(double adapterMm, const std::string& keptFrom);
 
+// Where the R av of a conversion came from when it is not the rotor's stated figure: "R av 81.15 mm
+// is midway between R min and R max; the catalogue's 71.2 mm set aside, which its radii contradict";
+// empty where it is the stated one or the radius is another.
+std::string AverageRadiusNote(const planner::Rotor& rotor, const planner::Conversion& conversion);
+
 // A pelleting time as a timer is set: "41.3 min", or "1:14 h" above an hour.
 std::string PelletingTimeText(const planner::Pelleting& pelleting);
 

@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
@@ -122,7 +123,21 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
 
     auto* splitter = new QSplitter(this);
     splitter->addWidget(chooser_);
-    splitter->addWidget(tabs_);
+    // Above the tabs, where every tab's results stand: the rotor planned for is no longer the one
+    // the user chose, because another program removed it.
+    auto* results = new QWidget(this);
+    auto* resultsLayout = new QVBoxLayout(results);
+    resultsLayout->setContentsMargins(0, 0, 0, 0);
+    goneNote_ = new QLabel(results);
+    goneNote_->setObjectName(QStringLiteral("rotorGoneNote"));
+    goneNote_->setTextFormat(Qt::PlainText);
+    goneNote_->setWordWrap(true);
+    goneNote_->setFrameShape(QFrame::StyledPanel);
+    goneNote_->setMargin(6);
+    goneNote_->setVisible(false);
+    resultsLayout->addWidget(goneNote_);
+    resultsLayout->addWidget(tabs_);
+    splitter->addWidget(results);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
@@ -291,6 +306,10 @@ void PlannerWindow::readStore()
 void PlannerWindow::showOwnRotors()
 {
     const RotorChooser::Chosen chosen = chooser_->chosen();
+    // What the status line said of the lab's rotors may no longer be so; the window's own writes
+    // say what they did once this returns.
+    if (!writingStore_)
+        statusBar()->clearMessage();
     rotors_ = planner::RotorSet::WithOwnRotors(rotorstore::ToPlannerRotors(myRotors_->rotors()));
     // Every panel lets go of the old set before the chooser gives them the rotor planned for.
     if (changeRotor_)
@@ -299,6 +318,18 @@ void PlannerWindow::showOwnRotors()
         compare_->reload();
     chooser_->reload(chosen);
     chooser_->setStoreProblem(myRotors_->problem() ? ToQString(myRotors_->problem()->reason) : QString());
+    const bool gone =
+        planner::RotorSet::FoldedName(chooser_->rotor().name) != planner::RotorSet::FoldedName(chosen.name) ||
+        chooser_->rotor().maker != chosen.maker;
+    if (gone && !writingStore_) {
+        const QString said =
+            QStringLiteral("%1 was removed from My rotors by another program: the figures shown are "
+                           "now for %2.")
+                .arg(ToQString(chosen.name), ToQString(chooser_->rotor().name));
+        goneNote_->setText(said);
+        goneNote_->setVisible(true);
+        tell(said);
+    }
 }
 
 void PlannerWindow::addOwnRotor() { openRotorDialog(nullptr); }
@@ -322,6 +353,7 @@ void PlannerWindow::openRotorDialog(const rotorstore::OwnRotor* editing)
         if (!rotor)
             return rotor.failure();
         if (!editedName) {
+            const QScopedValueRollback<bool> writing(writingStore_, true);
             rotorstore::Status added = myRotors_->add(*rotor);
             if (added) {
                 // The new rotor is the one planned for, found in its maker's list.
@@ -335,6 +367,7 @@ void PlannerWindow::openRotorDialog(const rotorstore::OwnRotor* editing)
             }
             return added;
         }
+        const QScopedValueRollback<bool> writing(writingStore_, true);
         rotorstore::Status changed = myRotors_->edit(*editedName, *rotor);
         if (changed) {
             // The run and the reference that named the rotor go on naming it under its new name.
@@ -372,6 +405,7 @@ bool PlannerWindow::removeOwnRotor()
             QStringLiteral(" It is the rotor of the run in Change rotor, which will wait for another.");
     if (!desktop_.confirm(this, QStringLiteral("Remove rotor"), question, QStringLiteral("&Remove")))
         return false;
+    const QScopedValueRollback<bool> writing(writingStore_, true);
     const rotorstore::Status removed = myRotors_->remove(name);
     tell(removed ? QStringLiteral("Removed %1 from My rotors.").arg(ToQString(name))
                  : ToQString(removed.failure().reason));
@@ -380,6 +414,8 @@ bool PlannerWindow::removeOwnRotor()
 
 void PlannerWindow::showRotor()
 {
+    // A rotor chosen again is the user's: the note that the last one was removed has been read.
+    goneNote_->setVisible(false);
     const planner::Rotor& rotor = chooser_->rotor();
     convert_->setRotor(rotor);
     if (changeRotor_)

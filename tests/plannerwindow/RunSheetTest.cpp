@@ -22,7 +22,7 @@ namespace {
 using namespace planner;
 
 // Words only one tab's run puts on the sheet, for the figures every tab below is given.
-constexpr const char* kConvertWords = "less a 20 mm adapter";
+constexpr const char* kConvertWords = "Speed and RCF";
 constexpr const char* kChangeRotorWords = "Pellets like the protocol's run";
 constexpr const char* kPelletingWords = "to pellet 70 S";
 constexpr const char* kDensityWords = "for a sample of 1.7 g/ml";
@@ -42,7 +42,11 @@ struct Sheet {
 // others'. SW 41Ti: 500 x g at R max less a 20 mm adapter, 70 S at top speed (1:46 h), 1.7 g/ml
 // (34446 rpm), and 120 min at 60000 rpm in Type 70Ti (4:08 h at top speed).
 const Sheet kSheets[] = {
-    {"Convert", 0, kConvertWords, {"The run:", "x g at R max (133.1 mm)", "swinging-bucket", "Limits"}, true},
+    {"Convert",
+     0,
+     kConvertWords,
+     {"The run: 1834 rpm, 500 x g at R max (133.1 mm)", "Adapter height", "swinging-bucket", "Limits"},
+     true},
     {"ChangeRotor",
      1,
      kChangeRotorWords,

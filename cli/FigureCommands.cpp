@@ -112,11 +112,18 @@ CLI::Option* AddSpeedOption(CLI::App* sub, const std::string& name, std::string&
 
 // A table's closing note on the k factor's limits, naming each rotor of the answer whose
 // published k its radii contradict.
-std::string WithCaveat(OutputFormat format, std::string text, const std::vector<const Rotor*>& rotors)
+std::string WithCaveat(OutputFormat format, std::string text, const std::vector<const Rotor*>& rotors,
+                       RadiusKind radius = RadiusKind::Max)
 {
     if (format != OutputFormat::Table)
         return text;
-    return text + "\n" + Wrapped(KFactorCaveat(rotors));
+    text += "\n" + Wrapped(KFactorCaveat(rotors));
+    // At R av, the rotors whose R av is the midpoint in place of their own figure.
+    if (radius == RadiusKind::Av) {
+        if (const std::string note = AverageRadiusNote(rotors); !note.empty())
+            text += Wrapped(note);
+    }
+    return text;
 }
 
 // A k factor as people read it and as programs read it.
@@ -227,8 +234,8 @@ void AddConvert(CLI::App& app, CommandSet& commands)
                        {"rcf", "RCF (x g)"}});
         report.addRow({Cell::Text(rotor.name), Cell::Text(rotor.maker), Cell::Text(RadiusKindText(c.radius)),
                        RadiusCell(c), Cell::Text(c.radiusFromRadii ? "radii" : "catalogue"),
-                       StatedRadiusCell(rotor, c.radius),
-                       Figure(c.speedRpm, WholeText), Figure(c.rcfG, WholeText)});
+                       StatedRadiusCell(rotor, c.radius), Figure(c.speedRpm, WholeText),
+                       Figure(c.rcfG, WholeText)});
         return CommandOutput{report.write(o->format, true), {}};
     });
 }
@@ -287,7 +294,8 @@ void AddTime(CLI::App& app, CommandSet& commands)
         }
         if (o->format != OutputFormat::Json)
             return CommandOutput{
-                WithCaveat(o->format, report.write(o->format, false), {run.from.rotor, run.to.rotor}), {}};
+                WithCaveat(o->format, report.write(o->format, false), {run.from.rotor, run.to.rotor}, radius),
+                {}};
         nlohmann::ordered_json json = nlohmann::ordered_json::object();
         for (std::size_t row = 0; row < 2; ++row) {
             nlohmann::ordered_json leg = report.jsonObject(row);
@@ -317,7 +325,9 @@ void AddPellet(CLI::App& app, CommandSet& commands)
     CLI::Option* rpm = AddSpeedOption(sub, "--rpm", o->rpm, "The speed in rpm; default the maximum");
     CLI::Option* rcf = AddSpeedOption(sub, "--rcf", o->rcf, "The RCF in x g at --radius");
     rpm->excludes(rcf);
-    sub->add_option("--radius", o->radius, kRadiusHelp)->type_name("R")->check(CLI::IsMember({"max", "av", "min"}));
+    sub->add_option("--radius", o->radius, kRadiusHelp)
+        ->type_name("R")
+        ->check(CLI::IsMember({"max", "av", "min"}));
     AddFormatOption(sub, o->format);
     commands.add(sub, [o, rpm, rcf, &commands]() {
         const Rotor& rotor = RotorNamed(commands.rotors(), o->rotor);
@@ -339,12 +349,12 @@ void AddPellet(CLI::App& app, CommandSet& commands)
                        {"minutes", "Minutes"}});
         if (!std::isfinite(p.hours))
             throw Refused("the result is too large to compute");
-        report.addRow({Cell::Text(rotor.name), Cell::Text(rotor.maker), Cell::Text(std::string(RotorKindName(rotor.kind))),
-                       Figure(p.speedRpm, WholeText), Cell::Text(RadiusKindText(radius)),
-                       p.rcfG ? Figure(*p.rcfG, WholeText) : Cell::None(), KCell(p.k), KSourceCell(p.k),
-                       StatedKCell(p.k), Figure(p.svedberg, DensityText),
+        report.addRow({Cell::Text(rotor.name), Cell::Text(rotor.maker),
+                       Cell::Text(std::string(RotorKindName(rotor.kind))), Figure(p.speedRpm, WholeText),
+                       Cell::Text(RadiusKindText(radius)), p.rcfG ? Figure(*p.rcfG, WholeText) : Cell::None(),
+                       KCell(p.k), KSourceCell(p.k), StatedKCell(p.k), Figure(p.svedberg, DensityText),
                        Cell::Figure(HoursText(p.hours), ExactText(p.hours)), MinutesCell(p.hours * 60)});
-        return CommandOutput{WithCaveat(o->format, report.write(o->format, true), {&rotor}), {}};
+        return CommandOutput{WithCaveat(o->format, report.write(o->format, true), {&rotor}, radius), {}};
     });
 }
 
@@ -409,7 +419,8 @@ std::string ColumnHeading(const std::string& key)
 // capacity's source beside the capacity.
 bool ProgramsOnly(const std::string& key)
 {
-    return key == "catalogue_k_factor" || key == "capacity_source" || key == "catalogue_capacity";
+    return key == "catalogue_k_factor" || key == "capacity_source" || key == "catalogue_capacity" ||
+           key == "radius_mm" || key == "radius_source" || key == "catalogue_radius_mm";
 }
 
 // --kind fixed-angle,swinging-bucket (or the option given again).
@@ -423,8 +434,9 @@ std::vector<RotorKind> KindsNamed(const std::vector<std::string>& texts)
             const std::string word = text.substr(start, end - start);
             const auto kind = RotorKindFromName(word);
             if (!kind)
-                throw UsageError("--kind: fixed-angle, swinging-bucket, vertical, near-vertical or unknown, not " +
-                                 Quoted(word));
+                throw UsageError(
+                    "--kind: fixed-angle, swinging-bucket, vertical, near-vertical or unknown, not " +
+                    Quoted(word));
             kinds.push_back(*kind);
             start = end + 1;
         }
@@ -444,9 +456,9 @@ void AddCompare(CLI::App& app, CommandSet& commands)
         app, "compare", "Every rotor that can run the job, by the time it takes or by its k factor");
     if (sub == nullptr || !commands.builds(*sub))
         return;
-    CLI::Option* rcf = AddSpeedOption(
-        sub, "--rcf", o->rcf,
-        "Run each rotor at the speed giving G x g at --radius (and the reference run at G x g, unless --rpm)");
+    CLI::Option* rcf = AddSpeedOption(sub, "--rcf", o->rcf,
+                                      "Run each rotor at the speed giving G x g at --radius (and the "
+                                      "reference run at G x g, unless --rpm)");
     CLI::Option* radius =
         sub->add_option("--radius", o->radius, "Where --rcf is taken: max, av or min; default max")
             ->type_name("R")
@@ -515,7 +527,7 @@ void AddCompare(CLI::App& app, CommandSet& commands)
         for (const std::string& key : ComparisonColumns(withMinutes)) {
             columns.push_back({key, ColumnHeading(key), key == "capacity", ProgramsOnly(key)});
             textColumns.push_back(key == "rotor" || key == "maker" || key == "kind" || key == "k_source" ||
-                                  key == "capacity_source" || key == "tubes");
+                                  key == "capacity_source" || key == "radius_source" || key == "tubes");
         }
         const auto cellsOf = [&](const CompareRow& row, std::vector<Cell> cells = {}) {
             // Checked as Figure checks, so that no "inf" reaches a table or a JSON number.
@@ -530,8 +542,9 @@ void AddCompare(CLI::App& app, CommandSet& commands)
                 if (textColumns[i])
                     cells.push_back(Cell::Worded(std::move(shown[i]), std::move(exact[i])));
                 else
-                    cells.push_back(exact[i].empty() ? Cell::None()
-                                                     : Cell::Figure(std::move(shown[i]), std::move(exact[i])));
+                    cells.push_back(exact[i].empty()
+                                        ? Cell::None()
+                                        : Cell::Figure(std::move(shown[i]), std::move(exact[i])));
             }
             return cells;
         };
@@ -573,8 +586,12 @@ void AddCompare(CLI::App& app, CommandSet& commands)
             report.addRow(cellsOf(row));
             shownRotors.push_back(row.rotor);
         }
-        output.out = o->format == OutputFormat::Csv ? ComparisonCsv(comparison, withMinutes)
-                                                    : WithCaveat(o->format, report.table(), shownRotors);
+        if (o->format == OutputFormat::Csv) {
+            output.out = ComparisonCsv(comparison, withMinutes);
+        } else {
+            output.out = WithCaveat(o->format, report.table(), shownRotors,
+                                    query.rcfG ? query.radius : RadiusKind::Max);
+        }
         if (!comparison.leftOut.empty()) {
             // The planner's reasons mostly begin with the rotor's name already.
             std::string note = "left out:";

@@ -19,7 +19,7 @@ enum class OutputFormat { Table, Csv, Json };
 
 struct Cell {
     enum class Kind { Text, Number, None } kind = Kind::None;
-    std::string text;    // as written; empty for None
+    std::string text;                   // as written; empty for None
     std::optional<std::string> program; // as CSV and JSON write it, where people read more
 
     static Cell Text(std::string text) { return {Kind::Text, std::move(text), std::nullopt}; }
@@ -42,9 +42,9 @@ struct Cell {
 };
 
 struct Column {
-    std::string key;     // the JSON key and CSV heading
-    std::string heading; // the table heading for people
-    bool right = false;  // aligned to the right in a table even where its cells are texts
+    std::string key;           // the JSON key and CSV heading
+    std::string heading;       // the table heading for people
+    bool right = false;        // aligned to the right in a table even where its cells are texts
     bool programsOnly = false; // in CSV and JSON only: a table says it in another column's words
 };
 

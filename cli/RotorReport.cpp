@@ -15,10 +15,7 @@ Cell FigureCell(const std::optional<double>& value)
 
 // A stored text as a table shows it, with the figure the planner uses in its place: "337 (radii;
 // catalogue 33)", "71.9 (derived)". CSV and JSON keep the text as stored.
-Cell InPlaceOf(const std::string& stored, const std::string& shown)
-{
-    return Cell::Worded(shown, stored);
-}
+Cell InPlaceOf(const std::string& stored, const std::string& shown) { return Cell::Worded(shown, stored); }
 
 } // namespace
 
@@ -59,19 +56,19 @@ std::vector<Cell> RotorCells(const Rotor& rotor)
     for (const std::string* text : {&t.maxRcf, &t.rMax, &t.rMin})
         cells.push_back(Cell::Text(*text));
     if (rAv && rAv->fromRadii)
-        cells.push_back(InPlaceOf(t.rAv, MmText(rAv->mm) + (rAv->statedMm ? " (midpoint; catalogue " +
-                                                                                  StatedText(t.rAv) + ")"
-                                                                            : " (derived)")));
+        cells.push_back(InPlaceOf(
+            t.rAv, MmText(rAv->mm) +
+                       (rAv->statedMm ? " (midpoint; catalogue " + StatedText(t.rAv) + ")" : " (derived)")));
     else
         cells.push_back(Cell::Text(t.rAv));
     cells.push_back(Cell::Text(t.tubesVol));
     cells.push_back(capacity && capacity->fromTubes ? InPlaceOf(t.capacity, CapacityShown(*capacity, rotor))
                                                     : Cell::Text(t.capacity));
     if (k && k->source == KSource::Radii)
-        cells.push_back(InPlaceOf(t.kFactor, KFactorText(k->value) +
-                                                 (k->contradicted() ? " (radii; catalogue " +
-                                                                          StatedText(t.kFactor) + ")"
-                                                                    : " (derived)")));
+        cells.push_back(InPlaceOf(
+            t.kFactor,
+            KFactorText(k->value) +
+                (k->contradicted() ? " (radii; catalogue " + StatedText(t.kFactor) + ")" : " (derived)")));
     else
         cells.push_back(Cell::Text(t.kFactor));
     cells.push_back(Cell::Text(std::string(RotorKindName(rotor.kind))));

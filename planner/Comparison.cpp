@@ -16,6 +16,7 @@ namespace {
 struct Reach {
     double speedRpm = 0;
     double rcfAtRMaxG = 0;
+    std::optional<Conversion> atRcf; // the conversion, for a job at an RCF
 };
 
 // The speed the rotor runs the job at, or why it cannot run it.
@@ -30,12 +31,15 @@ Result<Reach> reach(const Rotor& rotor, const CompareQuery& query)
     }
     if (!query.rcfG) {
         if (derating)
-            return Reach{derating->speedRpm, derating->rcfG};
+            return Reach{derating->speedRpm, derating->rcfG, std::nullopt};
         // The maximum speed itself, where its limits allow it, as TopSpeedRpm would find first.
         if (const auto atMax = ConvertSpeed(rotor, rotor.maxSpeedRpm))
-            return Reach{rotor.maxSpeedRpm, atMax->rcfAtRMaxG};
+            return Reach{rotor.maxSpeedRpm, atMax->rcfAtRMaxG, std::nullopt};
         const double topRpm = TopSpeedRpm(rotor);
-        return Reach{topRpm, ConvertSpeed(rotor, topRpm)->rcfAtRMaxG};
+        const auto atTop = ConvertSpeed(rotor, topRpm);
+        if (!atTop)
+            return atTop.refusal(); // no speed passes both limits, or a figure no rotor has
+        return Reach{topRpm, atTop->rcfAtRMaxG, std::nullopt};
     }
     const auto conversion = ConvertRcf(rotor, *query.rcfG, {query.radius});
     if (!conversion)
@@ -45,7 +49,7 @@ Result<Reach> reach(const Rotor& rotor, const CompareQuery& query)
         return NotComputableRefusal("needs " + ReasonFigure(conversion->speedRpm) + " rpm, above the " +
                                     ReasonFigure(derating->speedRpm) + " rpm allowed for " +
                                     ReasonFigure(derating->density) + " g/ml");
-    return Reach{conversion->speedRpm, conversion->rcfAtRMaxG};
+    return Reach{conversion->speedRpm, conversion->rcfAtRMaxG, *conversion};
 }
 
 bool pelletingJob(const CompareQuery& query) { return query.reference || query.svedberg; }
@@ -164,6 +168,11 @@ Result<Comparison> Compare(const RotorSet& rotors, const CompareQuery& query)
         CompareRow row{rotor, reached->speedRpm, reached->rcfAtRMaxG, std::nullopt, std::nullopt, capacity};
         if (k)
             row.k = *k;
+        if (reached->atRcf) {
+            row.radiusMm = reached->atRcf->radiusMm;
+            row.radiusFromRadii = reached->atRcf->radiusFromRadii;
+            row.statedRadiusMm = reached->atRcf->statedRadiusMm;
+        }
         if (query.reference)
             row.minutes = query.reference->minutes * k->value / referenceK->value;
         if (query.svedberg)

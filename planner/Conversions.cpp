@@ -54,7 +54,8 @@ Result<Conversion> ConvertRcf(const Rotor& rotor, double rcfG, const RadiusChoic
     const double speedRpm = WholeNumber(SpeedFor(rcfG, *radiusMm));
     if (exceeds(speedRpm, rotor.maxSpeedRpm))
         return RpmTooHighRefusal(rotor);
-    Conversion conversion{choice.kind, *radiusMm, std::nullopt, false, speedRpm, TypedWhole(rcfG), TypedWhole(rcfG)};
+    Conversion conversion{choice.kind, *radiusMm,        std::nullopt,    false,
+                          speedRpm,    TypedWhole(rcfG), TypedWhole(rcfG)};
     noteAverageRadius(rotor, choice, conversion);
     if (!atCalculatorRadius(choice)) {
         // Nearer the axis the same force needs a higher speed, which may pass the maximum RCF at
@@ -131,6 +132,8 @@ Result<Derating> Derate(const Rotor& rotor, double density, double ratedDensity)
     if (!(ratedDensity > 0))
         return NotComputableRefusal("a rated density must be above 0 g/ml (" + ReasonFigure(ratedDensity) +
                                     ")");
+    if (auto refused = ImplausibleRotor(rotor))
+        return *refused;
     for (const double each : {density, ratedDensity})
         if (auto refused = BeyondBound(kDensityBound, each))
             return *refused;

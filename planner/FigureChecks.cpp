@@ -19,7 +19,10 @@ namespace {
 // 50.2Ti's R av by 12 %, F-28/50's k tenfold).
 constexpr double kAgreement = 0.10;
 
-bool disagrees(double stated, double implied) { return std::fabs(stated - implied) > kAgreement * std::fabs(stated); }
+bool disagrees(double stated, double implied)
+{
+    return std::fabs(stated - implied) > kAgreement * std::fabs(stated);
+}
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 

@@ -5,6 +5,7 @@
 
 #include "planner/HeldSpeedKFactor.h"
 #include "planner/Planner.h"
+#include "planner/Plausibility.h"
 #include "planner/Refusals.h"
 
 namespace rotaglen::planner {
@@ -51,9 +52,11 @@ std::optional<double> rcfAt(const Rotor& rotor, RadiusKind radius, double speedR
 
 Result<KFactor> KFactorAtMax(const Rotor& rotor)
 {
+    if (auto refused = ImplausibleRotor(rotor))
+        return *refused;
     if (rotor.kFactor && !(*rotor.kFactor > 0))
-        return NotKnownRefusal(
-            notKnownBecause(rotor, "the k factor given, " + ReasonFigure(*rotor.kFactor) + ", is not above 0"));
+        return NotKnownRefusal(notKnownBecause(rotor, "the k factor given, " + ReasonFigure(*rotor.kFactor) +
+                                                          ", is not above 0"));
     const auto fromRadii = radiiK(rotor);
     if (rotor.kFactor) {
         // The makers' published figure wins where the radii agree with it: it is measured for the
@@ -61,7 +64,8 @@ Result<KFactor> KFactorAtMax(const Rotor& rotor)
         // contradict by more than a tenth is a typo (F-28/50 stores 33 where its radii give 337).
         // A lab's own k is its manual's, entered on purpose, and is kept as given.
         const double stated = *rotor.kFactor;
-        if (fromRadii && rotor.maker != kOwnRotorsMaker && std::fabs(*fromRadii - stated) > kKAgreement * stated)
+        if (fromRadii && rotor.maker != kOwnRotorsMaker &&
+            std::fabs(*fromRadii - stated) > kKAgreement * stated)
             return KFactor{*fromRadii, KSource::Radii, rotor.maxSpeedRpm, stated};
         return KFactor{stated, KSource::Catalogue, rotor.maxSpeedRpm, stated};
     }

@@ -144,6 +144,9 @@ double WholeDown(double value)
 
 Result<double> RadiusMm(const Rotor& rotor, const RadiusChoice& choice)
 {
+    // A lab's rotor entered with a figure no rotor has (980 mm, 1500000 rpm) plans nothing.
+    if (auto refused = ImplausibleRotor(rotor))
+        return *refused;
     double radiusMm = 0;
     std::string_view radiusName; // for a refusal only
     switch (choice.kind) {

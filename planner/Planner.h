@@ -125,8 +125,8 @@ Result<double> RadiusMm(const Rotor& rotor, const RadiusChoice& choice);
 // midpoint. A lab's rotor that gives no R av but both other radii gets the midpoint, derived.
 struct AverageRadius {
     double mm = 0;
-    bool fromRadii = false;              // the midpoint of R min and R max
-    std::optional<double> statedMm;      // the stored R av, where it was set aside
+    bool fromRadii = false;         // the midpoint of R min and R max
+    std::optional<double> statedMm; // the stored R av, where it was set aside
 };
 Result<AverageRadius> AverageRadiusOf(const Rotor& rotor);
 
@@ -148,9 +148,9 @@ std::optional<CapacityFigure> CapacityOf(const Rotor& rotor);
 enum class CheckedFigure { KFactor, RAv, Capacity, MaxRcf };
 struct FigureDisagreement {
     CheckedFigure figure;
-    double stated = 0; // the rotor's own figure
-    double used = 0;   // what the planner uses: the radii's k, the midpoint, the tubes' capacity,
-                       // or for the maximum RCF the top speed within both limits
+    double stated = 0;          // the rotor's own figure
+    double used = 0;            // what the planner uses: the radii's k, the midpoint, the tubes' capacity,
+                                // or for the maximum RCF the top speed within both limits
     double impliedByOthers = 0; // the figure the rotor's other figures give (the RCF at R max
                                 // at its maximum speed, for MaxRcf)
 };
@@ -283,6 +283,11 @@ struct CompareRow {
     std::optional<KFactor> k;      // not known for some rotors a plain RCF job still keeps
     std::optional<double> minutes; // to match the reference run, or to pellet `svedberg`
     std::optional<CapacityFigure> capacity;
+    // For a job at an RCF: the radius it is read at, and at R av, whether that is the midpoint of
+    // R min and R max in place of the rotor's own figure (kept in statedRadiusMm).
+    std::optional<double> radiusMm = std::nullopt;
+    bool radiusFromRadii = false;
+    std::optional<double> statedRadiusMm = std::nullopt;
 };
 
 struct LeftOut {

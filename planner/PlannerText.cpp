@@ -231,9 +231,37 @@ std::string KFactorCaveat(const std::vector<const Rotor*>& rotors)
     return text;
 }
 
+std::string AverageRadiusNote(const std::vector<const Rotor*>& rotors)
+{
+    std::string text;
+    std::vector<std::string> named;
+    for (const Rotor* rotor : rotors) {
+        if (rotor == nullptr || std::ranges::find(named, rotor->name) != named.end())
+            continue;
+        const auto rAv = AverageRadiusOf(*rotor);
+        if (!rAv || !rAv->fromRadii)
+            continue;
+        named.push_back(rotor->name);
+        text += std::string(text.empty() ? "" : " ") + rotor->name + ": R av " + MmText(rAv->mm) +
+                (rAv->statedMm ? " mm, the midpoint of R min and R max, in place of the catalogue's " +
+                                     MmText(*rAv->statedMm) + " mm, which they contradict."
+                               : " mm, the midpoint of R min and R max, derived.");
+    }
+    return text;
+}
+
 std::vector<std::string> ComparisonColumns(bool withMinutes)
 {
-    std::vector<std::string> columns{"rotor", "maker", "kind", "rpm", "rcf", "k_factor", "k_source",
+    std::vector<std::string> columns{"rotor",
+                                     "maker",
+                                     "kind",
+                                     "rpm",
+                                     "rcf",
+                                     "radius_mm",
+                                     "radius_source",
+                                     "catalogue_radius_mm",
+                                     "k_factor",
+                                     "k_source",
                                      "catalogue_k_factor"};
     if (withMinutes)
         columns.push_back("minutes");
@@ -249,12 +277,15 @@ std::vector<std::string> comparisonFields(const CompareRow& row, bool withMinute
     const Rotor& rotor = *row.rotor;
     // Pushed one by one: a list in braces would copy every text once more.
     std::vector<std::string> fields;
-    fields.reserve(13);
+    fields.reserve(16);
     fields.push_back(rotor.name);
     fields.push_back(rotor.maker);
     fields.emplace_back(RotorKindName(rotor.kind));
     fields.push_back(WholeText(row.speedRpm));
     fields.push_back(WholeText(row.rcfAtRMaxG));
+    fields.push_back(row.radiusMm ? MmText(*row.radiusMm) : "");
+    fields.push_back(row.radiusMm ? (row.radiusFromRadii ? "radii" : "catalogue") : "");
+    fields.push_back(row.statedRadiusMm ? MmText(*row.statedRadiusMm) : "");
     const auto figure = [&](double value, std::string (*forPeople)(double)) {
         return shown ? forPeople(value) : ExactText(value);
     };
@@ -266,7 +297,8 @@ std::vector<std::string> comparisonFields(const CompareRow& row, bool withMinute
     const std::optional<CapacityFigure> capacity = row.capacity ? row.capacity : CapacityOf(rotor);
     fields.push_back(capacity ? (shown ? CapacityShown(*capacity, rotor) : ExactText(capacity->ml)) : "");
     fields.push_back(capacity ? (capacity->fromTubes ? "tubes" : "catalogue") : "");
-    const std::optional<double> stated = capacity && capacity->statedMl ? capacity->statedMl : rotor.capacityMl;
+    const std::optional<double> stated =
+        capacity && capacity->statedMl ? capacity->statedMl : rotor.capacityMl;
     fields.push_back(stated ? figure(*stated, CapacityText) : "");
     fields.push_back(rotor.texts.tubesVol);
     return fields;

@@ -11,9 +11,9 @@
 
 namespace rotaglen::planner {
 
-std::string WholeText(double value);           // rpm, x g: as the calculator writes a whole number
-std::string KFactorText(double value);         // three significant figures: "22.2", "124", "5740"
-std::string MinutesText(double value);         // one decimal: "248.5"
+std::string WholeText(double value);   // rpm, x g: as the calculator writes a whole number
+std::string KFactorText(double value); // three significant figures: "22.2", "124", "5740"
+std::string MinutesText(double value); // one decimal: "248.5"
 // A time as a person sets a timer: minutes with one decimal up to an hour ("41.3 min"), hours
 // and minutes above ("1:14 h" for 74.4 min, rounded to the whole minute).
 std::string DurationText(double minutes);
@@ -40,13 +40,18 @@ std::string CapacityShown(const CapacityFigure& capacity, const Rotor& rotor);
 // differs from the one its radii give, that rotor by name with both figures. `rotors` are those an
 // answer speaks of; each named once.
 std::string KFactorCaveat(const std::vector<const Rotor*>& rotors);
+// For an answer at R av: each of `rotors` whose R av is the midpoint of R min and R max, named with
+// the catalogue's figure it replaced; empty where there is none.
+std::string AverageRadiusNote(const std::vector<const Rotor*>& rotors);
 
 // One record as an RFC 4180 line: fields with a comma, a quote or a line end quoted, quotes
 // doubled, ended by CRLF.
 std::string CsvLine(const std::vector<std::string>& fields);
 
 // The columns of a comparison row, by the names the JSON output uses, and a row's fields as text:
-// rotor, maker, kind, rpm, rcf (at R max), k_factor (empty when not known), k_source,
+// rotor, maker, kind, rpm, rcf (at R max), radius_mm, radius_source and catalogue_radius_mm (where
+// an RCF is read, for a job at one; the catalogue's R av where the midpoint replaced it),
+// k_factor (empty when not known), k_source,
 // catalogue_k_factor (the rotor's own k at the same speed, where it has one), minutes (only with a
 // reference run or a particle), capacity (the one used; empty when not known), capacity_source
 // ("catalogue" or "tubes"), catalogue_capacity, tubes (as stored). Figures exact: for programs.

@@ -22,7 +22,8 @@ std::optional<Refusal> ImplausibleRotor(const Rotor& rotor)
 {
     if (auto refused = BeyondBound(kSpeedBound, rotor.maxSpeedRpm))
         return NamingRotor(*refused, rotor);
-    for (const std::optional<double> radiusMm : {std::optional<double>(rotor.rMaxMm), rotor.rMinMm, rotor.rAvMm}) {
+    for (const std::optional<double> radiusMm :
+         {std::optional<double>(rotor.rMaxMm), rotor.rMinMm, rotor.rAvMm}) {
         if (!radiusMm)
             continue;
         if (auto refused = BeyondBound(kRadiusBound, *radiusMm))

@@ -22,20 +22,17 @@ struct PlausibleBound {
 // water), about 4.3 g/ml at room temperature; the media used in centrifuges are lighter still
 // (caesium chloride saturates near 1.9 g/ml, sodium polytungstate near 3.1).
 inline constexpr PlausibleBound kDensityBound{
-    "density", 4.3, "g/ml",
-    "the densest aqueous solution, Clerici solution, is about 4.3 g/ml"};
+    "density", 4.3, "g/ml", "the densest aqueous solution, Clerici solution, is about 4.3 g/ml"};
 
 // The largest laboratory rotors (blood-bag and 6 x 1 l bottle rotors) reach about 260 mm, as the
 // catalogue's HBB-12 (262.1 mm); a floor-standing centrifuge holds nothing near half a metre.
 inline constexpr PlausibleBound kRadiusBound{
-    "radius", 500, "mm",
-    "the largest laboratory rotors reach about 260 mm (HBB-12: 262.1 mm)"};
+    "radius", 500, "mm", "the largest laboratory rotors reach about 260 mm, as HBB-12's 262.1 mm"};
 
 // The fastest preparative rotors turn at 150000 rpm (the catalogue's S150-AT); nothing a
 // laboratory runs reaches 200000 rpm.
 inline constexpr PlausibleBound kSpeedBound{
-    "speed", 200000, "rpm",
-    "the fastest preparative rotors turn at 150000 rpm (S150-AT)"};
+    "speed", 200000, "rpm", "the fastest preparative rotors, such as S150-AT, turn at 150000 rpm"};
 
 inline constexpr PlausibleBound kPlausibleBounds[] = {kDensityBound, kRadiusBound, kSpeedBound};
 

@@ -21,9 +21,9 @@ Refusal RcfTooHighRefusal(const Rotor& rotor)
     // x g, above its 13639), the maximum speed cannot be set: say which speed can, and why.
     const double rcfAtMaxSpeedG = WholeNumber(RcfAt(rotor.rMaxMm, rotor.maxSpeedRpm));
     if (rcfAtMaxSpeedG > rotor.maxRcfG)
-        limits += "; the top speed within both limits is " + ReasonFigure(TopSpeedRpm(rotor)) + " rpm, since " +
-                  ReasonFigure(rotor.maxSpeedRpm) + " rpm gives " + ReasonFigure(rcfAtMaxSpeedG) +
-                  " x g at R max";
+        limits += "; the top speed within both limits is " + ReasonFigure(TopSpeedRpm(rotor)) +
+                  " rpm, since " + ReasonFigure(rotor.maxSpeedRpm) + " rpm gives " +
+                  ReasonFigure(rcfAtMaxSpeedG) + " x g at R max";
     return {RefusalKind::RcfTooHigh, std::string(kRcfTooHigh.prompt) + " (" + limits + ")", rotor.maxRcfG};
 }
 

@@ -187,16 +187,14 @@ void ConvertPanel::recompute()
         case RefusalKind::RpmTooHigh:
         case RefusalKind::RcfTooHigh:
         case RefusalKind::NotComputable:
-        case RefusalKind::Implausible:
             from->mark(reason);
-            break;
-        case RefusalKind::OutsideRotor:
-            radiusMmBox_->mark(reason);
             break;
         case RefusalKind::NoRadius:
             adapterBox_->mark(reason);
             break;
         case RefusalKind::NotKnown:
+        case RefusalKind::OutsideRotor:
+        case RefusalKind::Implausible:
             radiusNote_->setText(reason);
             radiusNote_->setVisible(true);
             break;

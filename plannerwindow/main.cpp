@@ -1,4 +1,5 @@
 #include "app/ApplicationStart.h"
+#include "plannerwindow/CaptionFace.h"
 #include "plannerwindow/LightStartStyle.h"
 #include "plannerwindow/PlannerWindow.h"
 
@@ -8,6 +9,7 @@ int main(int, char** argv)
     const auto application = rotaglen::OpenApplication(argv[0]);
     QApplication::setDesktopFileName(QStringLiteral("rotaglen-planner"));
     QApplication::setStyle(new rotaglen::plannerwindow::LightStartStyle);
+    rotaglen::plannerwindow::KeepCaptionsInAProportionalFace();
     rotaglen::plannerwindow::PlannerWindow window;
     window.show();
     return application->exec();

@@ -310,6 +310,7 @@ protected:
         third.rotor = &awkward;
         third.speedRpm = 3000;
         third.rcfAtRMaxG = 1000;
+        third.radiusMm = 110.2;
         comparison.rows = {first, second, third};
     }
 
@@ -319,13 +320,16 @@ protected:
 
 TEST_F(ComparisonCsvTest, QuotesOnlyWhatNeedsQuotingAndEndsLinesWithCrLf)
 {
-    EXPECT_EQ(ComparisonCsv(comparison, true),
-              "rotor,maker,kind,rpm,rcf,k_factor,k_source,catalogue_k_factor,minutes,capacity,capacity_source,"
-              "catalogue_capacity,tubes\r\n"
-              "SW 41Ti,Beckman Instruments,unknown,41000,287472,124,catalogue,124,248.45,79.2,catalogue,79.2,"
-              "6 x 13.2\r\n"
-              "\"Rotor \"\"B\"\", spare\",My rotors,unknown,7000,5856,5740.43,radii,,,,,,   - \r\n"
-              "\"Rotor \"\"B\"\", spare\",My rotors,unknown,3000,1000,,,,,,,,   - \r\n");
+    EXPECT_EQ(
+        ComparisonCsv(comparison, true),
+        "rotor,maker,kind,rpm,rcf,radius_mm,radius_source,catalogue_radius_mm,k_factor,k_source,catalogue_k_"
+        "factor,"
+        "minutes,capacity,capacity_source,"
+        "catalogue_capacity,tubes\r\n"
+        "SW 41Ti,Beckman Instruments,unknown,41000,287472,,,,124,catalogue,124,248.45,79.2,catalogue,79.2,"
+        "6 x 13.2\r\n"
+        "\"Rotor \"\"B\"\", spare\",My rotors,unknown,7000,5856,,,,5740.43,radii,,,,,,   - \r\n"
+        "\"Rotor \"\"B\"\", spare\",My rotors,unknown,3000,1000,110.2,catalogue,,,,,,,,,   - \r\n");
 }
 
 TEST_F(ComparisonCsvTest, ReadsBackToTheSameFieldsWithOrWithoutMinutes)
@@ -338,15 +342,16 @@ TEST_F(ComparisonCsvTest, ReadsBackToTheSameFieldsWithOrWithoutMinutes)
         EXPECT_EQ((*records)[2][0], awkward.name);
         EXPECT_EQ((*records)[2].back(), "   - ");
         for (const auto& record : *records)
-            EXPECT_EQ(record.size(), withMinutes ? 13u : 12u);
+            EXPECT_EQ(record.size(), withMinutes ? 16u : 15u);
     }
 }
 
 TEST_F(ComparisonCsvTest, AnEmptyComparisonIsTheHeaderAlone)
 {
-    EXPECT_EQ(ComparisonCsv(Comparison{}, false),
-              "rotor,maker,kind,rpm,rcf,k_factor,k_source,catalogue_k_factor,capacity,capacity_source,"
-              "catalogue_capacity,tubes\r\n");
+    EXPECT_EQ(ComparisonCsv(Comparison{}, false), "rotor,maker,kind,rpm,rcf,radius_mm,radius_source,"
+                                                  "catalogue_radius_mm,k_factor,k_source,catalogue_k_factor,"
+                                                  "capacity,capacity_source,"
+                                                  "catalogue_capacity,tubes\r\n");
 }
 
 } // namespace

@@ -55,6 +55,9 @@ ChangeRotorPanel::ChangeRotorPanel(const RotorSet& rotors, QWidget* parent)
     auto* toKCaption = new QLabel(QStringLiteral("k factor of this rotor:"), this);
     toK_ = ValueLabel(this, *toKCaption);
     toK_->setObjectName(QStringLiteral("toK"));
+    // A k's line names where it came from and what was set aside: it wraps rather than widen the page.
+    fromK_->setWordWrap(true);
+    toK_->setWordWrap(true);
     for (auto [caption, value] :
          {std::pair{resultCaption, result_}, {fromKCaption, fromK_}, {toKCaption, toK_}}) {
         grid->addWidget(caption, row, 0);

@@ -132,11 +132,12 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     grid->addWidget(Caption(QStringLiteral("Least &capacity (ml):"), *minCapacity_), row, 2);
     grid->addWidget(minCapacity_, row++, 3);
     grid->addWidget(minCapacity_->note(), row++, 3);
-    grid->addWidget(Caption(QStringLiteral("Sample de&nsity (g/ml):"), *density_), row, 0);
-    grid->addWidget(density_, row, 1);
-    grid->addWidget(Caption(QStringLiteral("Only kind:"), *kind_), row, 2);
-    grid->addWidget(kind_, row++, 3);
-    grid->addWidget(density_->note(), row++, 1, 1, 3);
+    // The kind's words are long: its box stands under the maker's, which is as wide.
+    grid->addWidget(Caption(QStringLiteral("Only kind:"), *kind_), row, 0);
+    grid->addWidget(kind_, row, 1);
+    grid->addWidget(Caption(QStringLiteral("Sample de&nsity (g/ml):"), *density_), row, 2);
+    grid->addWidget(density_, row++, 3);
+    grid->addWidget(density_->note(), row++, 3);
     grid->addWidget(Caption(QStringLiteral("Particle si&ze (S):"), *svedberg_), row, 0);
     grid->addWidget(svedberg_, row++, 1);
     grid->addWidget(svedberg_->note(), row++, 1, 1, 3);
@@ -166,7 +167,13 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     grid->addWidget(table_, row, 0, 1, 4);
     grid->setRowStretch(row++, 1);
     grid->addWidget(leftOut_, row++, 0, 1, 4);
-    kLimits_ = new QLabel(ToQString(KFactorCaveat({})), this);
+    // The table names, in each row's "k from", a published k set aside for its radii's; the note
+    // says so once rather than list every such rotor of the catalogue again beneath it.
+    kLimits_ =
+        new QLabel(ToQString(KFactorCaveat({})) +
+                       QStringLiteral(" Where a rotor's published k differs from the one its radii give, "
+                                      "\u201ck from\u201d names both."),
+                   this);
     kLimits_->setObjectName(QStringLiteral("compareKLimits"));
     kLimits_->setWordWrap(true);
     grid->addWidget(kLimits_, row++, 0, 1, 4);
@@ -192,9 +199,9 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     setTabOrder(rcf_, radius_);
     setTabOrder(radius_, maker_);
     setTabOrder(maker_, minCapacity_);
-    setTabOrder(minCapacity_, density_);
-    setTabOrder(density_, kind_);
-    setTabOrder(kind_, svedberg_);
+    setTabOrder(minCapacity_, kind_);
+    setTabOrder(kind_, density_);
+    setTabOrder(density_, svedberg_);
     setTabOrder(svedberg_, reference_);
     setTabOrder(reference_, referenceRotor_);
     setTabOrder(referenceRotor_, referenceMinutes_);
@@ -386,11 +393,9 @@ void ComparePanel::fillTable()
     model_->setHorizontalHeaderLabels(titles);
     QString leftOut;
     if (comparison_) {
-        std::vector<const Rotor*> shown;
         const std::vector<std::string> columns = ComparisonColumns(withMinutes_);
         for (const CompareRow& row : comparison_->rows) {
             const Rotor& rotor = *row.rotor;
-            shown.push_back(&rotor);
             // The texts as the command-line tool's table writes them; each figure's own value sorts.
             const std::vector<std::string> texts = ComparisonShownFields(row, withMinutes_);
             const auto field = [&](const char* column) {
@@ -412,7 +417,6 @@ void ComparePanel::fillTable()
             cells[RotorColumn]->setData(QVariant::fromValue(static_cast<const void*>(&rotor)), kRotorRole);
             model_->appendRow(cells);
         }
-        kLimits_->setText(ToQString(KFactorCaveat(shown)));
         // The names in one short line; each one's reason, which names the rotor, on demand.
         QStringList names, reasons;
         for (const LeftOut& out : comparison_->leftOut) {
@@ -425,7 +429,7 @@ void ComparePanel::fillTable()
     }
     leftOut_->setText(leftOut.isEmpty()
                           ? QString()
-                          : QStringLiteral("Left out, a figure not known or a limit: ") + leftOut);
+                          : QStringLiteral("Left out (each one's reason in the tooltip): ") + leftOut);
     leftOut_->setVisible(!leftOut.isEmpty());
     // A reset model shows every column again.
     table_->setColumnHidden(MinutesColumn, !(comparison_ && withMinutes_));
@@ -468,8 +472,12 @@ void ComparePanel::fillSheet(RunSheet& sheet) const
         return;
     }
     sheet.run = QStringLiteral("%1 rotors can do the job, in the order shown.").arg(comparison_->rows.size());
-    if (leftOut_->isVisible())
-        sheet.run += QLatin1Char(' ') + leftOut_->text() + QLatin1Char('.');
+    if (!comparison_->leftOut.empty()) {
+        QStringList names;
+        for (const LeftOut& out : comparison_->leftOut)
+            names << ToQString(out.rotor->name);
+        sheet.run += QStringLiteral(" Left out: ") + names.join(QStringLiteral(", ")) + QLatin1Char('.');
+    }
     // The rows as the table shows them, sorted as the user sorted them, in the columns shown.
     RunSheet::Table table;
     std::vector<int> columns;

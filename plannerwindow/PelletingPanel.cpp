@@ -43,6 +43,8 @@ PelletingPanel::PelletingPanel(QWidget* parent)
     auto* kCaption = new QLabel(QStringLiteral("k factor:"), this);
     k_ = ValueLabel(this, *kCaption);
     k_->setObjectName(QStringLiteral("pelletingK"));
+    // A k's line names where it came from and what was set aside: it wraps rather than widen the page.
+    k_->setWordWrap(true);
     grid->addWidget(hoursCaption, row, 0);
     grid->addWidget(hours_, row++, 1, 1, 2);
     grid->addWidget(kCaption, row, 0);

@@ -414,8 +414,11 @@ bool PlannerWindow::removeOwnRotor()
 
 void PlannerWindow::showRotor()
 {
-    // A rotor chosen again is the user's: the note that the last one was removed has been read.
+    // A rotor chosen again is the user's: the note that the last one was removed has been read, and
+    // what the status line said ("Planning for SW 28") may be so no longer. Whatever chose the
+    // rotor says its own words after this.
     goneNote_->setVisible(false);
+    statusBar()->clearMessage();
     const planner::Rotor& rotor = chooser_->rotor();
     convert_->setRotor(rotor);
     if (changeRotor_)

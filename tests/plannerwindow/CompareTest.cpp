@@ -358,6 +358,10 @@ TEST_F(PlannerWindowTest, ARowChosenInTheTableBecomesTheRotorPlannedFor)
     table.setCurrentIndex(third);
     QTest::keyClick(&table, Qt::Key_Return);
     EXPECT_EQ(window->chooser()->rotor().name, name);
+    EXPECT_EQ(window->statusBar()->currentMessage().toStdString(), "Planning for " + name);
+    // Another rotor chosen: the status line no longer says what is no longer so.
+    chooseRotor(name == "SW 41Ti" ? "SS-34" : "SW 41Ti");
+    EXPECT_EQ(window->statusBar()->currentMessage().toStdString(), "");
 }
 
 } // namespace

@@ -74,17 +74,21 @@ progress_due() {
     return 0
 }
 
-# Called every second the tool prints nothing.
+# Called after each line and every second the tool prints nothing.
 progress_tick() {
-    local elapsed=$((EPOCHSECONDS - started)) text
-    text="${prefix}still going after $(progress_seconds "$elapsed")"
-    [ -n "$latest" ] && text+=" ($latest)"
+    local quiet=$((EPOCHSECONDS - spoke)) text
     if [ "$progress_terminal" -eq 1 ]; then
         # The line keeps the last step shown for a few seconds before it turns into the clock.
-        [ $((EPOCHSECONDS - spoke)) -ge 3 ] || return 0
+        [ "$quiet" -ge 3 ] || return 0
+    else
+        [ "$quiet" -ge "$progress_quiet_seconds" ] || return 0
+    fi
+    text="${prefix}still going after $(progress_seconds $((EPOCHSECONDS - started)))"
+    [ -n "$latest" ] && text+=" ($latest)"
+    if [ "$progress_terminal" -eq 1 ]; then
         printf '\r\033[K%s' "${text:0:width-1}"
         pending=1
-    elif [ $((EPOCHSECONDS - spoke)) -ge "$progress_quiet_seconds" ]; then
+    else
         progress_say "$text"
     fi
 }
@@ -219,6 +223,8 @@ progress_filter() {
         if [ "$status" -eq 0 ]; then
             progress_line "$kind" "$partial$line"
             partial=
+            # Lines that show nothing (tests passing between two quarters) keep the clock going too.
+            progress_tick
             continue
         fi
         if [ "$status" -gt 128 ]; then

@@ -294,10 +294,9 @@ void ComparePanel::fillTable()
                 Cell(ToQString(rotor.maker), ToQString(rotor.maker)),
                 FigureCell(WholeText(row.speedRpm), row.speedRpm),
                 FigureCell(WholeText(row.rcfAtRMaxG), row.rcfAtRMaxG),
-                FigureCell(KFactorText(row.k.value), row.k.value),
+                row.k ? FigureCell(KFactorText(row.k->value), row.k->value) : Cell({}, QVariant()),
                 row.minutes ? FigureCell(MinutesText(*row.minutes), *row.minutes) : Cell({}, QVariant()),
-                rotor.capacityMl ? FigureCell(CapacityText(*rotor.capacityMl), *rotor.capacityMl)
-                                 : Cell({}, -1.0),
+                row.capacity ? FigureCell(CapacityText(row.capacity->ml), row.capacity->ml) : Cell({}, -1.0),
                 Cell(Trimmed(rotor.texts.tubesVol), Trimmed(rotor.texts.tubesVol)),
             };
             cells[RotorColumn]->setData(QVariant::fromValue(static_cast<const void*>(&rotor)), kRotorRole);

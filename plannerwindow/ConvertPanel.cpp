@@ -178,6 +178,8 @@ void ConvertPanel::recompute()
             adapterBox_->mark(reason);
             break;
         case RefusalKind::NotKnown:
+        case RefusalKind::OutsideRotor:
+        case RefusalKind::Implausible:
             radiusNote_->setText(reason);
             radiusNote_->setVisible(true);
             break;

@@ -1,3 +1,4 @@
+#include "plannerwindow/CaptionFace.h"
 #include "plannerwindow/LightStartStyle.h"
 #include "plannerwindow/PlannerWindow.h"
 #include "windowparts/ApplicationStart.h"
@@ -8,6 +9,7 @@ int main(int, char** argv)
     const auto application = rotaglen::OpenApplication(argv[0]);
     QApplication::setDesktopFileName(QStringLiteral("rotaglen-planner"));
     QApplication::setStyle(new rotaglen::plannerwindow::LightStartStyle);
+    rotaglen::plannerwindow::KeepCaptionsInAProportionalFace();
     rotaglen::plannerwindow::PlannerWindow window;
     window.show();
     return application->exec();

@@ -197,10 +197,10 @@ TEST_F(LabRotor, IsConvertedTimedPelletedDeratedAndComparedLikeACatalogueRotor)
         // 60 min x 124 / 2000 into SW 41Ti at 41000 rpm, and 10 min x 2000 / 124 back.
         {"TimeFrom",
          {"time", "Lab JA-10", "60", "SW 41Ti", "--from-rpm", "10000"},
-         {{"/from/k_factor", 2000}, {"/to/minutes", 3.7}}},
+         {{"/from/k_factor", 2000}, {"/to/minutes", 60.0 * 124 / 2000}}},
         {"TimeTo",
          {"time", "SW 41Ti", "10", "Lab JA-10", "--from-rpm", "41000"},
-         {{"/to/rotor", "Lab JA-10"}, {"/to/rpm", 10000}, {"/to/minutes", 161.3}}},
+         {{"/to/rotor", "Lab JA-10"}, {"/to/rpm", 10000}, {"/to/minutes", 10.0 * 2000 / 124}}},
         // k 2000 / 100 S = 20 h; at half the speed the k factor is four times larger.
         {"Pellet", {"pellet", "Lab JA-10", "--svedberg", "100"}, {{"/hours", 20}, {"/minutes", 1200}}},
         {"PelletAtHalfSpeed",
@@ -212,15 +212,15 @@ TEST_F(LabRotor, IsConvertedTimedPelletedDeratedAndComparedLikeACatalogueRotor)
          {{"/derated_speed", 8401}, {"/derated_rcf", 12613}}},
         {"CompareTheLabsRotors",
          {"compare", "--maker", "mine"},
-         {{"/0/rotor", "Lab JA-10"},
-          {"/0/rpm", 10000},
-          {"/0/rcf", 17872},
-          {"/0/k_factor", 2000},
-          {"/0/capacity", 3000},
-          {"/0/tubes", "6 x 500"}}},
+         {{"/rows/0/rotor", "Lab JA-10"},
+          {"/rows/0/rpm", 10000},
+          {"/rows/0/rcf", 17872},
+          {"/rows/0/k_factor", 2000},
+          {"/rows/0/capacity", 3000},
+          {"/rows/0/tubes", "6 x 500"}}},
         {"CompareByReference",
          {"compare", "--maker", "mine", "--reference", "SW 41Ti", "--minutes", "10", "--rpm", "41000"},
-         {{"/0/minutes", 161.3}}},
+         {{"/rows/0/minutes", 10.0 * 2000 / 124}}},
     };
     for (const PlanCase& c : cases) {
         std::vector<std::string> args = c.args;

@@ -145,7 +145,7 @@ TEST_P(CompareJobTest, ShowsThePlannersRowsAndWritesItsCsv)
     for (const CompareRow& row : expected->rows) {
         names.push_back(row.rotor->name);
         rpms.push_back(WholeText(row.speedRpm));
-        ks.push_back(KFactorText(row.k.value));
+        ks.push_back(row.k ? KFactorText(row.k->value) : "");
         minutes.push_back(row.minutes ? MinutesText(*row.minutes) : "");
     }
     ASSERT_FALSE(names.empty());

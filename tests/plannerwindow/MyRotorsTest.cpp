@@ -301,7 +301,7 @@ TEST_F(MyRotorsTest, AGoodRotorIsShownUnderMyRotorsWithThePlannersFigures)
     EXPECT_EQ(table.index(row.front().row(), ComparePanel::RpmColumn).data().toString().toStdString(),
               WholeText(own->speedRpm));
     EXPECT_EQ(table.index(row.front().row(), ComparePanel::KColumn).data().toString().toStdString(),
-              KFactorText(own->k.value));
+              KFactorText(own->k->value));
 }
 
 // The window's own write is read back once, and the timer then finds nothing new: the list is not

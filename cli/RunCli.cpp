@@ -11,6 +11,7 @@
 #include "cli/CommandSet.h"
 #include "cli/FigureCommands.h"
 #include "cli/MessageText.h"
+#include "cli/ParticleProtocolBalanceCommands.h"
 #include "cli/RotorCommands.h"
 
 namespace rotaglen::cli {
@@ -123,6 +124,7 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
     }
     AddCatalogueCommands(app, commands);
     AddFigureCommands(app, commands);
+    AddParticleProtocolBalanceCommands(app, commands);
     AddRotorCommands(app, commands, store);
     // A mistyped first word: made again with every subcommand, for the message that lists them.
     if (named && !everySubcommand && !commands.namedFound())

@@ -133,7 +133,7 @@ std::optional<int> PlacesOf(std::string_view tubesVol)
     if (error != std::errc() || places < 1)
         return std::nullopt;
     const std::string_view rest = tubesVol.substr(static_cast<std::size_t>(end - tubesVol.data()));
-    if (!rest.starts_with(" x ") && !rest.starts_with("x"))
+    if (!rest.starts_with(" x ") && !rest.starts_with("x") && rest != " place")
         return std::nullopt;
     return places;
 }

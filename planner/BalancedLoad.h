@@ -24,8 +24,8 @@ struct NearestBalanced {
 };
 NearestBalanced NearestBalancedCounts(int places, int tubes);
 
-// The number of places a rotor's tubes text gives: "8 x 6.5" is 8 places; nothing for
-// "microplate" or " - ".
+// The number of places a rotor's tubes text gives: "8 x 6.5" is 8 places, "6 place" 6; nothing
+// for "microplate" or " - ".
 std::optional<int> PlacesOf(std::string_view tubesVol);
 
 } // namespace rotaglen::planner

@@ -101,7 +101,8 @@ TEST(BalancedLoad, PlacesFromTheTubesText)
     EXPECT_EQ(PlacesOf("  24 x 1.5"), 24);
     EXPECT_EQ(PlacesOf("microplate"), std::nullopt);
     EXPECT_EQ(PlacesOf("   - "), std::nullopt);
-    EXPECT_EQ(PlacesOf("6 place"), std::nullopt);
+    EXPECT_EQ(PlacesOf("6 place"), 6);
+    EXPECT_EQ(PlacesOf("6 places of 1 l"), std::nullopt);
     EXPECT_EQ(PlacesOf("0 x 5"), std::nullopt);
 }
 

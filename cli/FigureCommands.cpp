@@ -321,9 +321,9 @@ void AddPellet(CLI::App& app, CommandSet& commands)
     if (sub == nullptr || !commands.builds(*sub))
         return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
-    CLI::Option* svedberg =
-        sub->add_option("--svedberg", o->svedberg, "The particle's sedimentation coefficient in Svedberg units")
-            ->type_name("S");
+    CLI::Option* svedberg = sub->add_option("--svedberg", o->svedberg,
+                                            "The particle's sedimentation coefficient in Svedberg units")
+                                ->type_name("S");
     AddMediumOptions(sub, o->particle, true);
     svedberg->excludes(o->particle.diameterOption);
     CLI::Option* rpm = AddSpeedOption(sub, "--rpm", o->rpm, "The speed in rpm; default the maximum");
@@ -335,7 +335,8 @@ void AddPellet(CLI::App& app, CommandSet& commands)
     AddFormatOption(sub, o->format);
     commands.add(sub, [o, svedberg, rpm, rcf, &commands]() {
         if (svedberg->count() == 0 && !ParticleAsked(o->particle))
-            throw UsageError("pellet needs the particle: --svedberg S, or --diameter NM --particle-density D");
+            throw UsageError(
+                "pellet needs the particle: --svedberg S, or --diameter NM --particle-density D");
         const Rotor& rotor = RotorNamed(commands.rotors(), o->rotor);
         const double s = svedberg->count() > 0 ? ReadNumber(o->svedberg, "--svedberg", NumberRange::AboveZero)
                                                : ParticleSvedberg(o->particle, "pellet");

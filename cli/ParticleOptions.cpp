@@ -18,10 +18,9 @@ void AddMediumOptions(CLI::App* sub, ParticleOptions& o, bool withDiameter)
         o.diameterOption->needs(o.particleDensityOption);
         o.particleDensityOption->needs(o.diameterOption);
     } else {
-        o.particleDensityOption =
-            sub->add_option("--particle-density", o.particleDensity,
-                            "Each step's cut-off diameter for particles of D g/ml")
-                ->type_name("D");
+        o.particleDensityOption = sub->add_option("--particle-density", o.particleDensity,
+                                                  "Each step's cut-off diameter for particles of D g/ml")
+                                      ->type_name("D");
     }
     o.mediumOption = sub->add_option("--medium", o.medium, "The medium: water (with --temperature)")
                          ->type_name("water")
@@ -30,7 +29,8 @@ void AddMediumOptions(CLI::App* sub, ParticleOptions& o, bool withDiameter)
         sub->add_option("--temperature", o.temperature, "The water's temperature in degrees C, 0 to 40")
             ->type_name("C");
     o.mediumDensityOption =
-        sub->add_option("--medium-density", o.mediumDensity, "Another medium's density in g/ml")->type_name("D");
+        sub->add_option("--medium-density", o.mediumDensity, "Another medium's density in g/ml")
+            ->type_name("D");
     o.viscosityOption =
         sub->add_option("--viscosity", o.viscosity, "Another medium's viscosity in mPa s")->type_name("MPAS");
     o.mediumOption->needs(o.temperatureOption);
@@ -56,8 +56,9 @@ Medium MediumGiven(const ParticleOptions& o, const std::string& command, std::op
         return *water;
     }
     if (o.mediumDensityOption->count() > 0) {
-        const auto medium = GivenMedium(ReadNumber(o.mediumDensity, "--medium-density", NumberRange::AboveZero),
-                                        ReadNumber(o.viscosity, "--viscosity", NumberRange::AboveZero));
+        const auto medium =
+            GivenMedium(ReadNumber(o.mediumDensity, "--medium-density", NumberRange::AboveZero),
+                        ReadNumber(o.viscosity, "--viscosity", NumberRange::AboveZero));
         if (!medium)
             throw Refused(medium.refusal().reason);
         return *medium;

@@ -50,15 +50,22 @@ std::string Decimals(double value, int decimals)
     if (!std::isfinite(value))
         throw Refused("the result is too large to compute");
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
     return std::string(buffer, end);
 }
 
-Cell Shown(double value, int decimals) { return Cell::Figure(Decimals(value, decimals), Finite(value, ExactText)); }
+Cell Shown(double value, int decimals)
+{
+    return Cell::Figure(Decimals(value, decimals), Finite(value, ExactText));
+}
 
 Cell Whole(double value) { return Cell::Number(Finite(value, WholeText)); }
 
-Cell KCell(const KFactor& k) { return Cell::Figure(Finite(k.value, KFactorText), Finite(k.value, ExactText)); }
+Cell KCell(const KFactor& k)
+{
+    return Cell::Figure(Finite(k.value, KFactorText), Finite(k.value, ExactText));
+}
 
 RadiusKind RadiusNamed(const std::string& text)
 {
@@ -97,13 +104,14 @@ void AddParticle(CLI::App& app, CommandSet& commands)
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
     AddMediumOptions(sub, o->particle, true);
     o->particle.diameterOption->required();
-    CLI::Option* rpm = sub->add_option("--rpm", o->rpm, "The speed in rpm; default the maximum")->type_name("N");
+    CLI::Option* rpm =
+        sub->add_option("--rpm", o->rpm, "The speed in rpm; default the maximum")->type_name("N");
     CLI::Option* rcf = sub->add_option("--rcf", o->rcf, "The RCF in x g at --radius")->type_name("G");
     rpm->excludes(rcf);
     AddRadiusOption(sub, o->radius)->needs(rcf);
-    CLI::Option* minutes =
-        sub->add_option("--minutes", o->minutes, "A run's time: the fraction pelleted and the cut-off diameter")
-            ->type_name("T");
+    CLI::Option* minutes = sub->add_option("--minutes", o->minutes,
+                                           "A run's time: the fraction pelleted and the cut-off diameter")
+                               ->type_name("T");
     AddFormatOption(sub, o->format);
     commands.add(sub, [o, rpm, rcf, minutes, &commands]() {
         const Rotor& rotor = RotorNamed(commands.rotors(), o->rotor);
@@ -138,17 +146,19 @@ void AddParticle(CLI::App& app, CommandSet& commands)
                        {"minutes", "Run (min)"},
                        {"fraction_pelleted", "Fraction pelleted"},
                        {"cut_off_nm", "Cut-off (nm)"}});
-        report.addRow({Cell::Text(rotor.name), Cell::Text(rotor.maker), Cell::Number(Finite(particle.diameterNm, ExactText)),
-                       Cell::Number(Finite(particle.densityGPerMl, DensityText)),
-                       Cell::Text(medium.waterCelsius ? "water" : "given"),
-                       medium.waterCelsius ? Cell::Number(Finite(*medium.waterCelsius, ExactText)) : Cell::None(),
-                       Shown(medium.densityGPerMl, 5), Shown(medium.viscosityMPaS, 3), Shown(run.svedberg, 1),
-                       Whole(run.speedRpm), Cell::Text(RadiusKindText(run.radius)),
-                       run.rcfG ? Whole(*run.rcfG) : Cell::None(), Cell::Number(Finite(run.rMinMm, MmText)),
-                       Cell::Number(Finite(run.rMaxMm, MmText)), Shown(run.pelletingMinutes, 1),
-                       run.minutes ? Shown(*run.minutes, 1) : Cell::None(),
-                       run.fractionPelleted ? Shown(*run.fractionPelleted, 3) : Cell::None(),
-                       run.cutOffDiameterNm ? Shown(*run.cutOffDiameterNm, 1) : Cell::None()});
+        report.addRow(
+            {Cell::Text(rotor.name), Cell::Text(rotor.maker),
+             Cell::Number(Finite(particle.diameterNm, ExactText)),
+             Cell::Number(Finite(particle.densityGPerMl, DensityText)),
+             Cell::Text(medium.waterCelsius ? "water" : "given"),
+             medium.waterCelsius ? Cell::Number(Finite(*medium.waterCelsius, ExactText)) : Cell::None(),
+             Shown(medium.densityGPerMl, 5), Shown(medium.viscosityMPaS, 3), Shown(run.svedberg, 1),
+             Whole(run.speedRpm), Cell::Text(RadiusKindText(run.radius)),
+             run.rcfG ? Whole(*run.rcfG) : Cell::None(), Cell::Number(Finite(run.rMinMm, MmText)),
+             Cell::Number(Finite(run.rMaxMm, MmText)), Shown(run.pelletingMinutes, 1),
+             run.minutes ? Shown(*run.minutes, 1) : Cell::None(),
+             run.fractionPelleted ? Shown(*run.fractionPelleted, 3) : Cell::None(),
+             run.cutOffDiameterNm ? Shown(*run.cutOffDiameterNm, 1) : Cell::None()});
         std::string out = report.write(o->format, true);
         if (o->format == OutputFormat::Table)
             out += AssumptionsNote();
@@ -185,8 +195,8 @@ void AddProtocol(CLI::App& app, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub = commands.subcommand(app, "protocol",
-                                        "A protocol file's steps converted to other rotors, each pelleting alike");
+    CLI::App* sub = commands.subcommand(
+        app, "protocol", "A protocol file's steps converted to other rotors, each pelleting alike");
     if (sub == nullptr || !commands.builds(*sub))
         return;
     sub->add_option("FILE", o->file,
@@ -194,7 +204,8 @@ void AddProtocol(CLI::App& app, CommandSet& commands)
         ->required();
     CLI::Option* to = sub->add_option("--to", o->to, "The rotor to convert to")->type_name("ROTOR");
     CLI::Option* toEach =
-        sub->add_option("--to-each", o->toEach, "Several rotors, each given the whole protocol")->type_name("ROTOR");
+        sub->add_option("--to-each", o->toEach, "Several rotors, each given the whole protocol")
+            ->type_name("ROTOR");
     to->excludes(toEach);
     AddMediumOptions(sub, o->particle, false);
     AddFormatOption(sub, o->format);
@@ -208,7 +219,8 @@ void AddProtocol(CLI::App& app, CommandSet& commands)
         std::optional<double> particleDensity;
         Medium medium;
         if (o->particle.particleDensityOption->count() > 0) {
-            particleDensity = ReadNumber(o->particle.particleDensity, "--particle-density", NumberRange::AboveZero);
+            particleDensity =
+                ReadNumber(o->particle.particleDensity, "--particle-density", NumberRange::AboveZero);
             medium = MediumGiven(o->particle, "protocol", *WaterAt(kProtocolWaterCelsius));
         }
 
@@ -225,19 +237,12 @@ void AddProtocol(CLI::App& app, CommandSet& commands)
             throw Refused(message);
         }
 
-        std::vector<Column> columns = {{"step", "Line"},
-                                       {"label", "Label"},
-                                       {"from_rotor", "From"},
-                                       {"from_rpm", "RPM"},
-                                       {"from_k_factor", "k"},
-                                       {"from_minutes", "Minutes"},
-                                       {"to_rotor", "To"},
-                                       {"rpm", "RPM"},
-                                       {"radius", "R"},
-                                       {"rcf", "RCF (x g)"},
-                                       {"k_factor", "k"},
-                                       {"k_source", "k from"},
-                                       {"minutes", "Minutes"}};
+        std::vector<Column> columns = {
+            {"step", "Line"},      {"label", "Label"},     {"from_rotor", "From"},
+            {"from_rpm", "RPM"},   {"from_k_factor", "k"}, {"from_minutes", "Minutes"},
+            {"to_rotor", "To"},    {"rpm", "RPM"},         {"radius", "R"},
+            {"rcf", "RCF (x g)"},  {"k_factor", "k"},      {"k_source", "k from"},
+            {"minutes", "Minutes"}};
         if (particleDensity)
             columns.push_back({"cut_off_nm", "Cut-off (nm)"});
         Report report(columns);
@@ -247,11 +252,17 @@ void AddProtocol(CLI::App& app, CommandSet& commands)
                 Answer(ConvertProtocol(file.steps, *target, particleDensity, medium));
             for (const ConvertedStep& step : steps) {
                 std::vector<Cell> cells = {
-                    Cell::Number(std::to_string(step.step->line)), Cell::Text(step.step->label),
-                    Cell::Text(step.run.from.rotor->name), Whole(step.run.from.speedRpm), KCell(step.run.from.k),
-                    Shown(step.run.from.minutes, 1), Cell::Text(target->name), Whole(step.run.to.speedRpm),
+                    Cell::Number(std::to_string(step.step->line)),
+                    Cell::Text(step.step->label),
+                    Cell::Text(step.run.from.rotor->name),
+                    Whole(step.run.from.speedRpm),
+                    KCell(step.run.from.k),
+                    Shown(step.run.from.minutes, 1),
+                    Cell::Text(target->name),
+                    Whole(step.run.to.speedRpm),
                     Cell::Text(RadiusKindText(step.run.to.radius)),
-                    step.run.to.rcfG ? Whole(*step.run.to.rcfG) : Cell::None(), KCell(step.run.to.k),
+                    step.run.to.rcfG ? Whole(*step.run.to.rcfG) : Cell::None(),
+                    KCell(step.run.to.k),
                     Cell::Worded(KSourceShown(step.run.to.k), KSourceText(step.run.to.k.source)),
                     Shown(step.run.to.minutes, 1)};
                 if (particleDensity)
@@ -281,14 +292,15 @@ void AddBalance(CLI::App& app, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub = commands.subcommand(app, "balance", "Where to put N tubes so that the rotor runs balanced");
+    CLI::App* sub =
+        commands.subcommand(app, "balance", "Where to put N tubes so that the rotor runs balanced");
     if (sub == nullptr || !commands.builds(*sub))
         return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
     sub->add_option("--tubes", o->tubes, "The number of equal tubes to load")->type_name("N")->required();
-    CLI::Option* places =
-        sub->add_option("--places", o->places, "The rotor's number of places; default from its tubes (8 x 6.5: 8)")
-            ->type_name("M");
+    CLI::Option* places = sub->add_option("--places", o->places,
+                                          "The rotor's number of places; default from its tubes (8 x 6.5: 8)")
+                              ->type_name("M");
     AddFormatOption(sub, o->format);
     commands.add(sub, [o, places, &commands]() {
         const Rotor& rotor = RotorNamed(commands.rotors(), o->rotor);
@@ -314,14 +326,17 @@ void AddBalance(CLI::App& app, CommandSet& commands)
         const auto positions = BalancedPositions(placeCount, tubes);
         if (!positions) {
             const NearestBalanced nearest = NearestBalancedCounts(placeCount, tubes);
-            std::string message = "no balanced load of " + std::to_string(tubes) + (tubes == 1 ? " tube" : " tubes") + " in the " +
-                                  std::to_string(placeCount) + " places of " + rotor.name + "; nearest that balance:";
+            std::string message = "no balanced load of " + std::to_string(tubes) +
+                                  (tubes == 1 ? " tube" : " tubes") + " in the " +
+                                  std::to_string(placeCount) + " places of " + rotor.name +
+                                  "; nearest that balance:";
             if (nearest.below)
                 message += " " + std::to_string(*nearest.below) + " tubes";
             if (nearest.below && nearest.above)
                 message += ", or";
             if (nearest.above)
-                message += " " + std::to_string(*nearest.above) + " with " + std::to_string(*nearest.above - tubes) +
+                message += " " + std::to_string(*nearest.above) + " with " +
+                           std::to_string(*nearest.above - tubes) +
                            (*nearest.above - tubes == 1 ? " blank" : " blanks") + " of the same mass";
             throw Refused(message);
         }

@@ -53,7 +53,8 @@ struct PolygonFill {
             const int p = primes[prime];
             const int step = m / p;
             for (; offset < step && p <= left; ++offset) {
-                if (!SumOf(left - p, std::vector<int>(primes.begin() + static_cast<long>(prime), primes.end())))
+                if (!SumOf(left - p,
+                           std::vector<int>(primes.begin() + static_cast<long>(prime), primes.end())))
                     break;
                 bool free = true;
                 for (int j = 0; j < p && free; ++j)
@@ -93,7 +94,8 @@ std::optional<std::vector<int>> BalancedPositions(int places, int tubes)
     // A balanced load need not be separate polygons itself where the places it leaves empty are
     // (the empty places of a balanced load balance too): the load first, then the empty places.
     for (const bool empty : {false, true}) {
-        PolygonFill polygons{places, {primes.rbegin(), primes.rend()},
+        PolygonFill polygons{places,
+                             {primes.rbegin(), primes.rend()},
                              std::vector<bool>(static_cast<std::size_t>(places), false)};
         if (!polygons.fill(empty ? places - tubes : tubes, 0, 0))
             continue;

@@ -51,10 +51,9 @@ Result<double> ExcessDensity(double particleDensityGPerMl, const Medium& medium)
     if (auto beyond = BeyondBound(kDensityBound, particleDensityGPerMl))
         return *beyond;
     if (!(particleDensityGPerMl > medium.densityGPerMl))
-        return NotComputableRefusal("a particle of " + ReasonFigure(particleDensityGPerMl) +
-                                    " g/ml is no denser than its medium (" +
-                                    ReasonFigure(medium.densityGPerMl) +
-                                    " g/ml): it floats or stays put, and never pellets");
+        return NotComputableRefusal(
+            "a particle of " + ReasonFigure(particleDensityGPerMl) + " g/ml is no denser than its medium (" +
+            ReasonFigure(medium.densityGPerMl) + " g/ml): it floats or stays put, and never pellets");
     return (particleDensityGPerMl - medium.densityGPerMl) * 1000;
 }
 
@@ -74,7 +73,8 @@ Result<Medium> WaterAt(double celsius)
 {
     if (!(celsius >= std::begin(kWater)->celsius && celsius <= std::prev(std::end(kWater))->celsius))
         return NotComputableRefusal("water's figures are tabled from 0 to 40 C only, not at " +
-                                    ReasonFigure(celsius) + " C (below 0 it freezes; above 40 give "
+                                    ReasonFigure(celsius) +
+                                    " C (below 0 it freezes; above 40 give "
                                     "--medium-density and --viscosity)");
     const auto above = std::find_if(std::begin(kWater), std::end(kWater),
                                     [&](const WaterRow& row) { return row.celsius >= celsius; });
@@ -90,8 +90,8 @@ Result<Medium> WaterAt(double celsius)
 Result<Medium> GivenMedium(double densityGPerMl, double viscosityMPaS)
 {
     if (!(densityGPerMl > 0))
-        return NotComputableRefusal("a medium's density must be above 0 g/ml (" + ReasonFigure(densityGPerMl) +
-                                    " g/ml)");
+        return NotComputableRefusal("a medium's density must be above 0 g/ml (" +
+                                    ReasonFigure(densityGPerMl) + " g/ml)");
     if (auto beyond = BeyondBound(kDensityBound, densityGPerMl))
         return *beyond;
     if (!(viscosityMPaS > 0) || !std::isfinite(viscosityMPaS))

@@ -82,8 +82,11 @@ bool ValidUtf8(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                                 : (lead >> 3) == 0x1E ? 4 : 0;
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
         if (length == 0 || i + length > text.size())
             return false;
         for (std::size_t j = 1; j < length; ++j) {
@@ -113,7 +116,8 @@ std::optional<std::string> TextProblem(std::string_view key, const std::string& 
 // A plain decimal with "." and an optional exponent, as the command line takes them.
 std::optional<double> PlainDecimal(const std::string& text)
 {
-    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.' || text[0] == '-'))
+    if (text.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.' || text[0] == '-'))
         return std::nullopt;
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -231,7 +235,8 @@ ProtocolFile ReadCsv(std::string_view text, const RotorSet& rotors)
     for (const std::string& field : records.front().fields)
         header.push_back(Lower(Trimmed(field)));
     if (header != std::vector<std::string>(kKeys.begin(), kKeys.end())) {
-        file.problems.push_back({records.front().line, "the header must be rotor,rpm,rcf,radius,minutes,label"});
+        file.problems.push_back(
+            {records.front().line, "the header must be rotor,rpm,rcf,radius,minutes,label"});
         return file;
     }
     for (std::size_t i = 1; i < records.size(); ++i) {
@@ -293,9 +298,10 @@ ProtocolFile ReadJson(std::string_view text, const RotorSet& rotors)
     try {
         json = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        file.problems.push_back({LineAt(text, e.byte == 0 ? 0 : e.byte - 1), "not JSON: the file breaks off or "
-                                                                              "holds a character JSON does not "
-                                                                              "allow here"});
+        file.problems.push_back({LineAt(text, e.byte == 0 ? 0 : e.byte - 1),
+                                 "not JSON: the file breaks off or "
+                                 "holds a character JSON does not "
+                                 "allow here"});
         return file;
     }
     if (!json.is_array() || json.empty()) {
@@ -366,7 +372,8 @@ std::string ProtocolCsv(const std::vector<ProtocolStep>& steps)
     return text;
 }
 
-Result<std::vector<ConvertedStep>> ConvertProtocol(const std::vector<ProtocolStep>& steps, const Rotor& target,
+Result<std::vector<ConvertedStep>> ConvertProtocol(const std::vector<ProtocolStep>& steps,
+                                                   const Rotor& target,
                                                    std::optional<double> particleDensityGPerMl,
                                                    const Medium& medium)
 {

@@ -18,7 +18,7 @@ namespace rotaglen::planner {
 struct ProtocolStep {
     int line = 0; // where the step is in its file, from 1
     const Rotor* rotor = nullptr;
-    Speed speed;  // an rpm, or an RCF at R max, R av or R min
+    Speed speed; // an rpm, or an RCF at R max, R av or R min
     double minutes = 0;
     std::string label;
 };
@@ -46,13 +46,14 @@ std::string ProtocolCsv(const std::vector<ProtocolStep>& steps);
 
 struct ConvertedStep {
     const ProtocolStep* step = nullptr;
-    RunTime run; // from the step's rotor to the target
+    RunTime run;                            // from the step's rotor to the target
     std::optional<double> cutOffDiameterNm; // in the target, for the particle density asked
 };
 
 // Each step in `target`: at the RCF the step names (at the same radius), else at the target's top
 // speed. A step the target cannot run is refused, naming the step's line.
-Result<std::vector<ConvertedStep>> ConvertProtocol(const std::vector<ProtocolStep>& steps, const Rotor& target,
+Result<std::vector<ConvertedStep>> ConvertProtocol(const std::vector<ProtocolStep>& steps,
+                                                   const Rotor& target,
                                                    std::optional<double> particleDensityGPerMl = std::nullopt,
                                                    const Medium& medium = {});
 

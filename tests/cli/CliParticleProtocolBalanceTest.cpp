@@ -40,8 +40,8 @@ void ExpectRefused(const Ran& ran, int status, const std::string& saying)
     EXPECT_EQ(lines.size(), status == 2 ? 2u : 1u) << ran.err;
 }
 
-const std::vector<std::string> kVesicle = {"--diameter", "100", "--particle-density", "1.10",
-                                           "--medium", "water", "--temperature", "4"};
+const std::vector<std::string> kVesicle = {"--diameter", "100",   "--particle-density", "1.10",
+                                           "--medium",   "water", "--temperature",      "4"};
 
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
 {
@@ -52,7 +52,8 @@ std::vector<std::string> With(std::vector<std::string> args, const std::vector<s
 TEST(ParticleCommand, TheWorkedVesicleInSw41Ti)
 {
     Scratch scratch;
-    const Ran json = Cli(scratch, With({"particle", "sw41ti", "--minutes", "30", "--format", "json"}, kVesicle));
+    const Ran json =
+        Cli(scratch, With({"particle", "sw41ti", "--minutes", "30", "--format", "json"}, kVesicle));
     ASSERT_EQ(json.status, 0) << json.err;
     const nlohmann::json j = Json(json);
     EXPECT_EQ(j["rotor"], "SW 41Ti");
@@ -70,7 +71,8 @@ TEST(ParticleCommand, TheWorkedVesicleInSw41Ti)
     EXPECT_NE(table.out.find("Svedberg (S)       354.6"), std::string::npos) << table.out;
     EXPECT_NE(table.out.find("no diffusion"), std::string::npos) << table.out;
 
-    const Ran csv = Cli(scratch, With({"particle", "SW 41Ti", "--rpm", "20500", "--format", "csv"}, kVesicle));
+    const Ran csv =
+        Cli(scratch, With({"particle", "SW 41Ti", "--rpm", "20500", "--format", "csv"}, kVesicle));
     ASSERT_EQ(csv.status, 0) << csv.err;
     const auto records = clitest::ReadCsv(csv.out);
     ASSERT_TRUE(records && records->size() == 2) << csv.out;
@@ -97,8 +99,9 @@ TEST(ParticleCommand, RefusalsAndBadUsage)
     ExpectRefused(Cli(scratch, {"particle", "SW 41Ti", "--diameter", "100", "--particle-density", "1.1",
                                 "--medium-density", "1.0"}),
                   2, "--viscosity");
-    ExpectRefused(Cli(scratch, With({"particle", "SW 41Ti", "--medium-density", "1", "--viscosity", "1"}, kVesicle)),
-                  2, "excludes");
+    ExpectRefused(
+        Cli(scratch, With({"particle", "SW 41Ti", "--medium-density", "1", "--viscosity", "1"}, kVesicle)), 2,
+        "excludes");
     ExpectRefused(Cli(scratch, With({"particle", "SW 41Ti", "--minutes", "1,5"}, kVesicle)), 2, "--minutes");
 }
 
@@ -127,8 +130,8 @@ TEST(ParticleInPelletAndCompare, TheSameSvedbergAsGivenByHand)
 
     ExpectRefused(Cli(scratch, With({"pellet", "SW 41Ti", "--svedberg", "100"}, kVesicle)), 2, "excludes");
     ExpectRefused(Cli(scratch, {"pellet", "SW 41Ti"}), 2, "--svedberg S, or --diameter");
-    ExpectRefused(Cli(scratch, {"compare", "--diameter", "100", "--particle-density", "0.99", "--medium", "water",
-                                "--temperature", "20"}),
+    ExpectRefused(Cli(scratch, {"compare", "--diameter", "100", "--particle-density", "0.99", "--medium",
+                                "water", "--temperature", "20"}),
                   1, "no denser");
 }
 
@@ -143,8 +146,8 @@ TEST(ProtocolCommand, ConvertedToOneRotorAndToEach)
     const std::string file = scratch.path() + "/evs.csv";
     clitest::WriteFile(file, kProtocol);
 
-    const Ran json = Cli(scratch, {"protocol", file, "--to", "sw41ti", "--particle-density", "1.1", "--format",
-                                   "json"});
+    const Ran json =
+        Cli(scratch, {"protocol", file, "--to", "sw41ti", "--particle-density", "1.1", "--format", "json"});
     ASSERT_EQ(json.status, 0) << json.err;
     const nlohmann::json steps = Json(json);
     ASSERT_EQ(steps.size(), 3u);
@@ -172,11 +175,13 @@ TEST(ProtocolCommand, ConvertedToOneRotorAndToEach)
 
     // The same protocol in JSON gives the same rows.
     const std::string jsonFile = scratch.path() + "/evs.json";
-    clitest::WriteFile(jsonFile,
-                       R"([{"rotor": "SS-34", "rcf": 2000, "radius": "av", "minutes": 20, "label": "cells, debris"},
+    clitest::WriteFile(
+        jsonFile,
+        R"([{"rotor": "SS-34", "rcf": 2000, "radius": "av", "minutes": 20, "label": "cells, debris"},
  {"rotor": "SS-34", "rcf": 10000, "minutes": 30, "label": "large vesicles"},
  {"rotor": "Type 70Ti", "rpm": 60000, "radius": "max", "minutes": 120, "label": "small vesicles"}])");
-    const Ran fromJson = Cli(scratch, {"protocol", jsonFile, "--to-each", "SW 41Ti", "SW 28", "--format", "csv"});
+    const Ran fromJson =
+        Cli(scratch, {"protocol", jsonFile, "--to-each", "SW 41Ti", "SW 28", "--format", "csv"});
     ASSERT_EQ(fromJson.status, 0) << fromJson.err;
     const auto jsonRecords = clitest::ReadCsv(fromJson.out);
     ASSERT_TRUE(jsonRecords && jsonRecords->size() == 7);
@@ -223,7 +228,8 @@ TEST(ProtocolCommand, BadUsage)
     clitest::WriteFile(file, kProtocol);
     ExpectRefused(Cli(scratch, {"protocol", file}), 2, "--to ROTOR or --to-each");
     ExpectRefused(Cli(scratch, {"protocol", file, "--to", "SW 41Ti", "--to-each", "SW 28"}), 2, "excludes");
-    ExpectRefused(Cli(scratch, {"protocol", scratch.path() + "/none.csv", "--to", "SW 41Ti"}), 2, "cannot read");
+    ExpectRefused(Cli(scratch, {"protocol", scratch.path() + "/none.csv", "--to", "SW 41Ti"}), 2,
+                  "cannot read");
     ExpectRefused(Cli(scratch, {"protocol", scratch.path(), "--to", "SW 41Ti"}), 2, "is not a file");
     ExpectRefused(Cli(scratch, {"protocol", file, "--to", "SW 99"}), 2, "SW 99");
 }
@@ -258,9 +264,10 @@ TEST(BalanceCommand, PlacesToLoadThatBalance)
 TEST(BalanceCommand, RefusalsAndBadUsage)
 {
     Scratch scratch;
-    ExpectRefused(Cli(scratch, {"balance", "SW 41Ti", "--tubes", "5"}), 1,
-                  "no balanced load of 5 tubes in the 6 places of SW 41Ti; nearest that balance: 4 tubes, or 6 "
-                  "with 1 blank of the same mass");
+    ExpectRefused(
+        Cli(scratch, {"balance", "SW 41Ti", "--tubes", "5"}), 1,
+        "no balanced load of 5 tubes in the 6 places of SW 41Ti; nearest that balance: 4 tubes, or 6 "
+        "with 1 blank of the same mass");
     ExpectRefused(Cli(scratch, {"balance", "SW 41Ti", "--tubes", "7"}), 1, "do not fit");
     ExpectRefused(Cli(scratch, {"balance", "SH-3000/microplate", "--tubes", "2"}), 1, "--places M");
     ExpectRefused(Cli(scratch, {"balance", "SW 41Ti", "--tubes", "2.5"}), 2, "whole number");

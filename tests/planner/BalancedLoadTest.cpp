@@ -85,7 +85,11 @@ TEST(BalancedLoad, NearestCountsThatBalance)
         std::optional<int> below, above;
     };
     const Case cases[] = {
-        {6, 5, 4, 6}, {6, 1, std::nullopt, 2}, {12, 11, 10, 12}, {7, 3, std::nullopt, 7}, {12, 1, std::nullopt, 2},
+        {6, 5, 4, 6},
+        {6, 1, std::nullopt, 2},
+        {12, 11, 10, 12},
+        {7, 3, std::nullopt, 7},
+        {12, 1, std::nullopt, 2},
     };
     for (const Case& c : cases) {
         const NearestBalanced nearest = NearestBalancedCounts(c.places, c.tubes);

@@ -160,11 +160,13 @@ TEST_P(FractionPelletedOverTime, FromNoneToAllAndNeverLess)
 }
 
 INSTANTIATE_TEST_SUITE_P(Planner, FractionPelletedOverTime,
-                         ::testing::Values(FractionCase{"SW 41Ti", 100, 1.10}, FractionCase{"SS-34", 1000, 1.05},
+                         ::testing::Values(FractionCase{"SW 41Ti", 100, 1.10},
+                                           FractionCase{"SS-34", 1000, 1.05},
                                            FractionCase{"Type 70Ti", 30, 1.35}),
                          [](const auto& info) {
                              std::string name = info.param.rotor;
-                             std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
+                             std::erase_if(
+                                 name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
                              return name;
                          });
 

@@ -168,8 +168,9 @@ TEST(ProtocolFile, WholeFileProblems)
         {"rotor,rpm,rcf,radius,minutes,label\nSW 41Ti,\"30000,,,10,\n", 2, "never closed"},
         {"[\n  {\"rotor\": \"SW 41Ti\", \"rpm\": 30000,\n   \"minutes\": }\n]", 3, "not JSON"},
         {"{\"rotor\": \"SW 41Ti\"}", 1, "array of steps"},
-        {"[\n {\"rotor\": \"SW 41Ti\", \"rpm\": 30000, \"minutes\": 10},\n {\"rotor\": \"SW 41Ti\", \"speed\": 1}\n]", 3,
-         "unknown key \"speed\""},
+        {"[\n {\"rotor\": \"SW 41Ti\", \"rpm\": 30000, \"minutes\": 10},\n {\"rotor\": \"SW 41Ti\", "
+         "\"speed\": 1}\n]",
+         3, "unknown key \"speed\""},
         {"[\n {\"rotor\": \"SW 41Ti\", \"rpm\": \"30000\", \"minutes\": 10}\n]", 2, "rpm must be a number"},
     };
     for (const auto& c : cases) {

@@ -10,8 +10,10 @@
 namespace rotaglen::planner {
 
 // Whether any balanced load of `tubes` exists in `places`: exactly when both `tubes` and
-// `places - tubes` are sums of prime factors of `places` (0 being the empty sum). 2, 3, 4 or 6
-// tubes of 6 balance; 1 or 5 do not.
+// `places - tubes` are sums of prime factors of `places` (0 being the empty sum), as G. Sivek
+// proved ("On vanishing sums of distinct roots of unity", Integers 10 (2010)) from T. Y. Lam and
+// K. H. Leung's count of the roots of unity that can sum to zero (J. Algebra 224 (2000)). 2, 3, 4
+// or 6 tubes of 6 balance; 1 or 5 do not.
 bool BalanceExists(int places, int tubes);
 
 // The places to load, ascending, or nothing where no balanced load exists.

@@ -6,6 +6,7 @@
 
 #include "cli/CommandLineNumbers.h"
 #include "cli/MessageText.h"
+#include "cli/ParticleOptions.h"
 #include "cli/RotorLookup.h"
 #include "planner/PlannerText.h"
 
@@ -311,6 +312,7 @@ void AddPellet(CLI::App& app, CommandSet& commands)
 {
     struct Options {
         std::string rotor, svedberg, rpm, rcf, radius = "max";
+        ParticleOptions particle;
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
@@ -319,9 +321,11 @@ void AddPellet(CLI::App& app, CommandSet& commands)
     if (sub == nullptr || !commands.builds(*sub))
         return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
-    sub->add_option("--svedberg", o->svedberg, "The particle's sedimentation coefficient in Svedberg units")
-        ->type_name("S")
-        ->required();
+    CLI::Option* svedberg = sub->add_option("--svedberg", o->svedberg,
+                                            "The particle's sedimentation coefficient in Svedberg units")
+                                ->type_name("S");
+    AddMediumOptions(sub, o->particle, true);
+    svedberg->excludes(o->particle.diameterOption);
     CLI::Option* rpm = AddSpeedOption(sub, "--rpm", o->rpm, "The speed in rpm; default the maximum");
     CLI::Option* rcf = AddSpeedOption(sub, "--rcf", o->rcf, "The RCF in x g at --radius");
     rpm->excludes(rcf);
@@ -329,12 +333,16 @@ void AddPellet(CLI::App& app, CommandSet& commands)
         ->type_name("R")
         ->check(CLI::IsMember({"max", "av", "min"}));
     AddFormatOption(sub, o->format);
-    commands.add(sub, [o, rpm, rcf, &commands]() {
+    commands.add(sub, [o, svedberg, rpm, rcf, &commands]() {
+        if (svedberg->count() == 0 && !ParticleAsked(o->particle))
+            throw UsageError(
+                "pellet needs the particle: --svedberg S, or --diameter NM --particle-density D");
         const Rotor& rotor = RotorNamed(commands.rotors(), o->rotor);
-        const double svedberg = ReadNumber(o->svedberg, "--svedberg", NumberRange::AboveZero);
+        const double s = svedberg->count() > 0 ? ReadNumber(o->svedberg, "--svedberg", NumberRange::AboveZero)
+                                               : ParticleSvedberg(o->particle, "pellet");
         const RadiusKind radius = RadiusOption(o->radius);
         const std::optional<Speed> speed = SpeedGiven(rpm, o->rpm, rcf, o->rcf, radius);
-        const Pelleting p = Computed(PelletingTime(rotor, svedberg, speed));
+        const Pelleting p = Computed(PelletingTime(rotor, s, speed));
         Report report({{"rotor", "Rotor"},
                        {"maker", "Maker"},
                        {"kind", "Kind"},
@@ -449,6 +457,7 @@ void AddCompare(CLI::App& app, CommandSet& commands)
     struct Options {
         std::string rcf, radius = "max", maker, minCapacity, density, reference, minutes, rpm, svedberg;
         std::vector<std::string> kinds;
+        ParticleOptions particle;
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
@@ -491,6 +500,9 @@ void AddCompare(CLI::App& app, CommandSet& commands)
     minutes->needs(reference);
     rpm->needs(reference);
     svedberg->excludes(reference);
+    AddMediumOptions(sub, o->particle, true);
+    o->particle.diameterOption->excludes(svedberg);
+    o->particle.diameterOption->excludes(reference);
     AddFormatOption(sub, o->format);
     commands.add(sub, [o, rcf, maker, kind, capacity, density, reference, rpm, svedberg, &commands]() {
         const RotorSet& rotors = commands.rotors();
@@ -520,6 +532,8 @@ void AddCompare(CLI::App& app, CommandSet& commands)
             query.density = ReadNumber(o->density, "--density", NumberRange::AboveZero);
         if (svedberg->count() > 0)
             query.svedberg = ReadNumber(o->svedberg, "--svedberg", NumberRange::AboveZero);
+        if (ParticleAsked(o->particle))
+            query.svedberg = ParticleSvedberg(o->particle, "compare");
         const Comparison comparison = Computed(Compare(rotors, query));
         const bool withMinutes = query.reference.has_value() || query.svedberg.has_value();
 

@@ -12,6 +12,7 @@
 #include "cli/CommandSet.h"
 #include "cli/FigureCommands.h"
 #include "cli/MessageText.h"
+#include "cli/ParticleProtocolBalanceCommands.h"
 #include "cli/RotorCommands.h"
 
 namespace rotaglen::cli {
@@ -141,6 +142,7 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
     }
     AddCatalogueCommands(app, commands);
     AddFigureCommands(app, commands);
+    AddParticleProtocolBalanceCommands(app, commands);
     AddRotorCommands(app, commands, store);
     // A mistyped first word: made again with every subcommand, for the message that lists them.
     if (named && !everySubcommand && !commands.namedFound())

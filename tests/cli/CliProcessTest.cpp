@@ -275,7 +275,7 @@ const CommandCase kCases[] = {
      {"compar", "--format", "json"},
      2,
      "unknown subcommand \"compar\"; the subcommands are rotors, show, convert, time, pellet, derate, "
-     "compare, rotor"},
+     "compare, particle, protocol, balance, rotor"},
     {"AnotherSubcommandAfterOne", {"compare", "show"}, 2, "The following argument was not expected: show"},
     {"TheSameSubcommandAgain",
      {"derate", "SW 41Ti", "--density", "1.5", "derate"},
@@ -489,7 +489,7 @@ TEST(Help, ListsEverySubcommandAndEachHasItsOwn)
 {
     const std::vector<std::string> names = Subcommands();
     EXPECT_EQ(names, (std::vector<std::string>{"rotors", "show", "convert", "time", "pellet", "derate",
-                                               "compare", "rotor"}));
+                                               "compare", "particle", "protocol", "balance", "rotor"}));
     const std::vector<std::string> rotorNames = Subcommands({"rotor"});
     EXPECT_EQ(rotorNames, (std::vector<std::string>{"add", "edit", "remove", "import", "export"}));
 
@@ -698,6 +698,10 @@ TEST(Completion, OffersSubcommandsOptionsChoicesAndRotorNames)
         {"RotorAddOption", "rotaglen-cli rotor add Mine --r-m", {"--r-max", "--r-min"}},
         {"RotorExportFormat", "rotaglen-cli rotor export --format ", {"csv", "json", "table"}},
         {"NoNameForANewRotor", "rotaglen-cli rotor add ", {}},
+        {"RotorToBalance", "rotaglen-cli balance sw41", {"SW\\ 41Ti"}},
+        {"RotorOfAParticle", "rotaglen-cli particle \"type 70t", {"\"Type 70Ti\""}},
+        {"MediumChoice", "rotaglen-cli particle SS-34 --medium ", {"water"}},
+        {"ProtocolTarget", "rotaglen-cli protocol steps.csv --to SW\\ 4", {"SW\\ 41Ti", "SW\\ 40Ti"}},
     };
     for (const CompletionCase& c : cases) {
         std::vector<std::string> offered = Complete(c.line);

@@ -1,0 +1,375 @@
+#include "cli/ParticleProtocolBalanceCommands.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "cli/CommandLineNumbers.h"
+#include "cli/MessageText.h"
+#include "cli/ParticleOptions.h"
+#include "cli/RotorLookup.h"
+#include "planner/BalancedLoad.h"
+#include "planner/PlannerText.h"
+#include "planner/Protocol.h"
+
+namespace rotaglen::cli {
+
+namespace {
+
+using namespace rotaglen::planner;
+
+constexpr const char* kRotorHelp = "The rotor's name: \"SW 41Ti\", or sw41ti ignoring case and blanks";
+
+// Larger than any protocol a lab writes by far; a larger file is not one.
+constexpr std::uintmax_t kProtocolMaxBytes = 1024 * 1024;
+
+// The water of a protocol with a particle density but no medium: differential centrifugation of
+// vesicles and viruses runs cold.
+constexpr double kProtocolWaterCelsius = 4;
+
+template <class T> T Answer(const Result<T>& result)
+{
+    if (!result)
+        throw Refused(result.refusal().reason);
+    return result.value();
+}
+
+std::string Finite(double value, std::string (*text)(double))
+{
+    if (!std::isfinite(value))
+        throw Refused("the result is too large to compute");
+    return text(value);
+}
+
+// A figure to a fixed number of decimals, "." whatever the locale.
+std::string Decimals(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        throw Refused("the result is too large to compute");
+    char buffer[64];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
+    return std::string(buffer, end);
+}
+
+Cell Shown(double value, int decimals)
+{
+    return Cell::Figure(Decimals(value, decimals), Finite(value, ExactText));
+}
+
+Cell Whole(double value) { return Cell::Number(Finite(value, WholeText)); }
+
+Cell KCell(const KFactor& k)
+{
+    return Cell::Figure(Finite(k.value, KFactorText), Finite(k.value, ExactText));
+}
+
+RadiusKind RadiusNamed(const std::string& text)
+{
+    if (text == "av")
+        return RadiusKind::Av;
+    if (text == "min")
+        return RadiusKind::Min;
+    return RadiusKind::Max;
+}
+
+CLI::Option* AddRadiusOption(CLI::App* sub, std::string& value)
+{
+    return sub->add_option("--radius", value, "Where --rcf is taken: max, av or min; default max")
+        ->type_name("R")
+        ->check(CLI::IsMember({"max", "av", "min"}));
+}
+
+std::string AssumptionsNote()
+{
+    return "\nParticles start evenly between R min and R max, in a tube filled to R min, and move straight\n"
+           "out: no wall effect in fixed-angle tubes, no diffusion (the k factor's own assumptions).\n";
+}
+
+void AddParticle(CLI::App& app, CommandSet& commands)
+{
+    struct Options {
+        std::string rotor, rpm, rcf, radius = "max", minutes;
+        ParticleOptions particle;
+        OutputFormat format = OutputFormat::Table;
+    };
+    auto o = std::make_shared<Options>();
+    CLI::App* sub = commands.subcommand(
+        app, "particle", "A particle by size and density: its S, pelleting time, fraction pelleted, cut-off");
+    if (sub == nullptr || !commands.builds(*sub))
+        return;
+    sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
+    AddMediumOptions(sub, o->particle, true);
+    o->particle.diameterOption->required();
+    CLI::Option* rpm =
+        sub->add_option("--rpm", o->rpm, "The speed in rpm; default the maximum")->type_name("N");
+    CLI::Option* rcf = sub->add_option("--rcf", o->rcf, "The RCF in x g at --radius")->type_name("G");
+    rpm->excludes(rcf);
+    AddRadiusOption(sub, o->radius)->needs(rcf);
+    CLI::Option* minutes = sub->add_option("--minutes", o->minutes,
+                                           "A run's time: the fraction pelleted and the cut-off diameter")
+                               ->type_name("T");
+    AddFormatOption(sub, o->format);
+    commands.add(sub, [o, rpm, rcf, minutes, &commands]() {
+        const Rotor& rotor = RotorNamed(commands.rotors(), o->rotor);
+        const Particle particle = ParticleGiven(o->particle);
+        const Medium medium = MediumGiven(o->particle, "particle");
+        const RadiusKind radius = RadiusNamed(o->radius);
+        std::optional<Speed> speed;
+        if (rpm->count() > 0)
+            speed = Speed{Speed::Kind::Rpm, ReadNumber(o->rpm, "--rpm", NumberRange::AboveZero), radius};
+        if (rcf->count() > 0)
+            speed = Speed{Speed::Kind::Rcf, ReadNumber(o->rcf, "--rcf", NumberRange::AboveZero), radius};
+        std::optional<double> runMinutes;
+        if (minutes->count() > 0)
+            runMinutes = ReadNumber(o->minutes, "--minutes", NumberRange::NotNegative);
+        const ParticleRun run = Answer(ParticleInRotor(rotor, particle, medium, speed, runMinutes));
+
+        Report report({{"rotor", "Rotor"},
+                       {"maker", "Maker"},
+                       {"diameter_nm", "Diameter (nm)"},
+                       {"particle_density", "Particle (g/ml)"},
+                       {"medium", "Medium"},
+                       {"temperature", "Water at (C)"},
+                       {"medium_density", "Medium (g/ml)"},
+                       {"viscosity", "Viscosity (mPa s)"},
+                       {"svedberg", "Svedberg (S)"},
+                       {"rpm", "RPM"},
+                       {"radius", "", false, true},
+                       {"rcf", "RCF at R " + RadiusKindText(run.radius)},
+                       {"r_min", "R min (mm)"},
+                       {"r_max", "R max (mm)"},
+                       {"pelleting_minutes", "Pellets in (min)"},
+                       {"minutes", "Run (min)"},
+                       {"fraction_pelleted", "Fraction pelleted"},
+                       {"cut_off_nm", "Cut-off (nm)"}});
+        report.addRow(
+            {Cell::Text(rotor.name), Cell::Text(rotor.maker),
+             Cell::Number(Finite(particle.diameterNm, ExactText)),
+             Cell::Number(Finite(particle.densityGPerMl, DensityText)),
+             Cell::Text(medium.waterCelsius ? "water" : "given"),
+             medium.waterCelsius ? Cell::Number(Finite(*medium.waterCelsius, ExactText)) : Cell::None(),
+             Shown(medium.densityGPerMl, 5), Shown(medium.viscosityMPaS, 3), Shown(run.svedberg, 1),
+             Whole(run.speedRpm), Cell::Text(RadiusKindText(run.radius)),
+             run.rcfG ? Whole(*run.rcfG) : Cell::None(), Cell::Number(Finite(run.rMinMm, MmText)),
+             Cell::Number(Finite(run.rMaxMm, MmText)), Shown(run.pelletingMinutes, 1),
+             run.minutes ? Shown(*run.minutes, 1) : Cell::None(),
+             run.fractionPelleted ? Shown(*run.fractionPelleted, 3) : Cell::None(),
+             run.cutOffDiameterNm ? Shown(*run.cutOffDiameterNm, 1) : Cell::None()});
+        std::string out = report.write(o->format, true);
+        if (o->format == OutputFormat::Table)
+            out += AssumptionsNote();
+        return CommandOutput{out, {}};
+    });
+}
+
+// A regular file only, read whole: a named pipe or a terminal would wait for input that may
+// never come.
+std::string ProtocolText(const std::string& path)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status))
+        throw UsageError("cannot read " + Quoted(path) + ": no such file");
+    if (!std::filesystem::is_regular_file(status))
+        throw UsageError(Quoted(path) + " is not a file");
+    if (std::filesystem::file_size(path, error) > kProtocolMaxBytes || error)
+        throw UsageError(Quoted(path) + " is larger than 1 MB: not a protocol");
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof())
+        throw UsageError("cannot read " + Quoted(path));
+    return text.str();
+}
+
+void AddProtocol(CLI::App& app, CommandSet& commands)
+{
+    struct Options {
+        std::string file, to;
+        std::vector<std::string> toEach;
+        ParticleOptions particle;
+        OutputFormat format = OutputFormat::Table;
+    };
+    auto o = std::make_shared<Options>();
+    CLI::App* sub = commands.subcommand(
+        app, "protocol", "A protocol file's steps converted to other rotors, each pelleting alike");
+    if (sub == nullptr || !commands.builds(*sub))
+        return;
+    sub->add_option("FILE", o->file,
+                    "CSV with the header rotor,rpm,rcf,radius,minutes,label, or a JSON array of such steps")
+        ->required();
+    CLI::Option* to = sub->add_option("--to", o->to, "The rotor to convert to")->type_name("ROTOR");
+    CLI::Option* toEach =
+        sub->add_option("--to-each", o->toEach, "Several rotors, each given the whole protocol")
+            ->type_name("ROTOR");
+    to->excludes(toEach);
+    AddMediumOptions(sub, o->particle, false);
+    AddFormatOption(sub, o->format);
+    commands.add(sub, [o, to, toEach, &commands]() {
+        if (to->count() == 0 && toEach->count() == 0)
+            throw UsageError("protocol needs the rotor to convert to: --to ROTOR or --to-each ROTOR...");
+        const RotorSet& rotors = commands.rotors();
+        std::vector<const Rotor*> targets;
+        for (const std::string& name : to->count() > 0 ? std::vector<std::string>{o->to} : o->toEach)
+            targets.push_back(&RotorNamed(rotors, name));
+        std::optional<double> particleDensity;
+        Medium medium;
+        if (o->particle.particleDensityOption->count() > 0) {
+            particleDensity =
+                ReadNumber(o->particle.particleDensity, "--particle-density", NumberRange::AboveZero);
+            medium = MediumGiven(o->particle, "protocol", *WaterAt(kProtocolWaterCelsius));
+        }
+
+        const ProtocolFile file = ReadProtocol(ProtocolText(o->file), rotors);
+        if (!file.problems.empty()) {
+            // Every bad line, one line each, so that a whole file is put right in one go.
+            CommandOutput refused;
+            std::string message = Quoted(o->file) + ": nothing converted: ";
+            for (std::size_t i = 0; i < file.problems.size(); ++i) {
+                const ProtocolProblem& problem = file.problems[i];
+                message += (i == 0 ? "" : "; ") + std::string("line ") + std::to_string(problem.line) + ": " +
+                           problem.reason;
+            }
+            throw Refused(message);
+        }
+
+        std::vector<Column> columns = {
+            {"step", "Line"},      {"label", "Label"},     {"from_rotor", "From"},
+            {"from_rpm", "RPM"},   {"from_k_factor", "k"}, {"from_minutes", "Minutes"},
+            {"to_rotor", "To"},    {"rpm", "RPM"},         {"radius", "R"},
+            {"rcf", "RCF (x g)"},  {"k_factor", "k"},      {"k_source", "k from"},
+            {"minutes", "Minutes"}};
+        if (particleDensity)
+            columns.push_back({"cut_off_nm", "Cut-off (nm)"});
+        Report report(columns);
+        std::vector<const Rotor*> spoken;
+        for (const Rotor* target : targets) {
+            const std::vector<ConvertedStep> steps =
+                Answer(ConvertProtocol(file.steps, *target, particleDensity, medium));
+            for (const ConvertedStep& step : steps) {
+                std::vector<Cell> cells = {
+                    Cell::Number(std::to_string(step.step->line)),
+                    Cell::Text(step.step->label),
+                    Cell::Text(step.run.from.rotor->name),
+                    Whole(step.run.from.speedRpm),
+                    KCell(step.run.from.k),
+                    Shown(step.run.from.minutes, 1),
+                    Cell::Text(target->name),
+                    Whole(step.run.to.speedRpm),
+                    Cell::Text(RadiusKindText(step.run.to.radius)),
+                    step.run.to.rcfG ? Whole(*step.run.to.rcfG) : Cell::None(),
+                    KCell(step.run.to.k),
+                    Cell::Worded(KSourceShown(step.run.to.k), KSourceText(step.run.to.k.source)),
+                    Shown(step.run.to.minutes, 1)};
+                if (particleDensity)
+                    cells.push_back(step.cutOffDiameterNm ? Shown(*step.cutOffDiameterNm, 1) : Cell::None());
+                report.addRow(std::move(cells));
+                spoken.push_back(step.run.from.rotor);
+            }
+            spoken.push_back(target);
+        }
+        std::string out = report.write(o->format, false);
+        if (o->format == OutputFormat::Table) {
+            out += "\n" + KFactorCaveat(spoken) + "\n";
+            if (particleDensity)
+                out += "Cut-off: the smallest particle of " + DensityText(*particleDensity) + " g/ml in " +
+                       (medium.waterCelsius ? "water at " + ExactText(*medium.waterCelsius) + " C"
+                                            : "the medium given") +
+                       " that the step pellets whole." + AssumptionsNote();
+        }
+        return CommandOutput{out, {}};
+    });
+}
+
+void AddBalance(CLI::App& app, CommandSet& commands)
+{
+    struct Options {
+        std::string rotor, tubes, places;
+        OutputFormat format = OutputFormat::Table;
+    };
+    auto o = std::make_shared<Options>();
+    CLI::App* sub =
+        commands.subcommand(app, "balance", "Where to put N tubes so that the rotor runs balanced");
+    if (sub == nullptr || !commands.builds(*sub))
+        return;
+    sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
+    sub->add_option("--tubes", o->tubes, "The number of equal tubes to load")->type_name("N")->required();
+    CLI::Option* places = sub->add_option("--places", o->places,
+                                          "The rotor's number of places; default from its tubes (8 x 6.5: 8)")
+                              ->type_name("M");
+    AddFormatOption(sub, o->format);
+    commands.add(sub, [o, places, &commands]() {
+        const Rotor& rotor = RotorNamed(commands.rotors(), o->rotor);
+        const auto whole = [](const std::string& text, const std::string& what) {
+            const double value = ReadNumber(text, what, NumberRange::AboveZero);
+            if (value != std::floor(value) || value > 10000)
+                throw UsageError(what + ": a whole number of tubes or places, not " + Quoted(text));
+            return static_cast<int>(value);
+        };
+        const int tubes = whole(o->tubes, "--tubes");
+        int placeCount = 0;
+        if (places->count() > 0) {
+            placeCount = whole(o->places, "--places");
+        } else if (const auto fromTubes = PlacesOf(rotor.texts.tubesVol)) {
+            placeCount = *fromTubes;
+        } else {
+            throw Refused(rotor.name + ": its tubes, " + Quoted(StatedText(rotor.texts.tubesVol)) +
+                          ", give no number of places; say how many with --places M");
+        }
+        if (tubes > placeCount)
+            throw Refused(std::to_string(tubes) + " tubes do not fit in the " + std::to_string(placeCount) +
+                          " places of " + rotor.name);
+        const auto positions = BalancedPositions(placeCount, tubes);
+        if (!positions) {
+            const NearestBalanced nearest = NearestBalancedCounts(placeCount, tubes);
+            std::string message = "no balanced load of " + std::to_string(tubes) +
+                                  (tubes == 1 ? " tube" : " tubes") + " in the " +
+                                  std::to_string(placeCount) + " places of " + rotor.name +
+                                  "; nearest that balance:";
+            if (nearest.below)
+                message += " " + std::to_string(*nearest.below) + " tubes";
+            if (nearest.below && nearest.above)
+                message += ", or";
+            if (nearest.above)
+                message += " " + std::to_string(*nearest.above) + " with " +
+                           std::to_string(*nearest.above - tubes) +
+                           (*nearest.above - tubes == 1 ? " blank" : " blanks") + " of the same mass";
+            throw Refused(message);
+        }
+        std::string listed, load;
+        std::vector<bool> filled(static_cast<std::size_t>(placeCount), false);
+        for (const int place : *positions) {
+            listed += (listed.empty() ? "" : " ") + std::to_string(place);
+            filled[static_cast<std::size_t>(place - 1)] = true;
+        }
+        for (const bool used : filled)
+            load += used ? 'X' : '.';
+        Report report({{"rotor", "Rotor"},
+                       {"places", "Places"},
+                       {"tubes", "Tubes"},
+                       {"positions", "Load places"},
+                       {"load", "From place 1, clockwise"}});
+        report.addRow({Cell::Text(rotor.name), Cell::Number(std::to_string(placeCount)),
+                       Cell::Number(std::to_string(tubes)), Cell::Text(listed), Cell::Text(load)});
+        if (o->format != OutputFormat::Json)
+            return CommandOutput{report.write(o->format, true), {}};
+        nlohmann::ordered_json json = report.jsonObject();
+        json["positions"] = *positions;
+        return CommandOutput{JsonText(json), {}};
+    });
+}
+
+} // namespace
+
+void AddParticleProtocolBalanceCommands(CLI::App& app, CommandSet& commands)
+{
+    AddParticle(app, commands);
+    AddProtocol(app, commands);
+    AddBalance(app, commands);
+}
+
+} // namespace rotaglen::cli

@@ -1,0 +1,433 @@
+#include "planner/Protocol.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "planner/PlannerText.h"
+#include "planner/Refusals.h"
+
+namespace rotaglen::planner {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kKeys = {"rotor", "rpm", "rcf", "radius", "minutes", "label"};
+constexpr std::size_t kRotor = 0, kRpm = 1, kRcf = 2, kRadius = 3, kMinutes = 4, kLabel = 5;
+
+// Longer than any rotor name or step label a lab writes; a longer field is a file of another kind.
+constexpr std::size_t kLongestText = 200;
+
+struct Record {
+    int line = 0;
+    std::vector<std::string> fields;
+};
+
+// RFC 4180 records, each with the line it starts on; a quoted field may hold commas, doubled
+// quotes and line ends. Blank lines hold no record.
+std::vector<Record> CsvRecords(std::string_view text, std::vector<ProtocolProblem>& problems)
+{
+    std::vector<Record> records;
+    Record record;
+    std::string field;
+    bool quoted = false, inRecord = false;
+    int line = 1;
+    const auto endRecord = [&] {
+        if (inRecord) {
+            record.fields.push_back(std::move(field));
+            records.push_back(std::move(record));
+        }
+        record = {};
+        field.clear();
+        inRecord = false;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!inRecord && c != '\n' && c != '\r') {
+            inRecord = true;
+            record.line = line;
+        }
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                line += c == '\n' ? 1 : 0;
+                field += c;
+            }
+        } else if (c == '"' && field.empty()) {
+            quoted = true;
+        } else if (c == ',') {
+            record.fields.push_back(std::move(field));
+            field.clear();
+        } else if (c == '\n') {
+            endRecord();
+            ++line;
+        } else if (c != '\r' || (i + 1 < text.size() && text[i + 1] != '\n')) {
+            field += c;
+        }
+    }
+    if (quoted)
+        problems.push_back({record.line, "a quoted field is never closed"});
+    else
+        endRecord();
+    return records;
+}
+
+bool ValidUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (std::size_t j = 1; j < length; ++j) {
+            if ((static_cast<unsigned char>(text[i + j]) & 0xC0) != 0x80)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// A name or label is printed on tables, run sheets and terminals: one line of text, as a person
+// wrote it.
+std::optional<std::string> TextProblem(std::string_view key, const std::string& text)
+{
+    if (text.size() > kLongestText)
+        return std::string(key) + " longer than " + std::to_string(kLongestText) + " characters";
+    if (!ValidUtf8(text))
+        return std::string(key) + " is not UTF-8 text";
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return std::string(key) + " holds a control character (a line end, a tab or an escape)";
+    }
+    return std::nullopt;
+}
+
+// A plain decimal with "." and an optional exponent, as the command line takes them.
+std::optional<double> PlainDecimal(const std::string& text)
+{
+    if (text.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.' || text[0] == '-'))
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return text;
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// One step from its six fields, or every reason its line is bad, joined.
+void ReadStep(const Record& record, const RotorSet& rotors, ProtocolFile& file)
+{
+    std::vector<std::string> reasons;
+    const auto& f = record.fields;
+    ProtocolStep step;
+    step.line = record.line;
+
+    const std::string rotorName = Trimmed(f[kRotor]);
+    if (rotorName.empty()) {
+        reasons.push_back("no rotor");
+    } else if (auto problem = TextProblem("the rotor's name", rotorName)) {
+        reasons.push_back(*problem);
+    } else {
+        const RotorSet::Found found = rotors.find(rotorName);
+        step.rotor = found.rotor;
+        if (!found.rotor) {
+            std::string names;
+            for (const std::string& name : found.closest)
+                names += (names.empty() ? "" : ", ") + name;
+            reasons.push_back((found.ambiguous ? "rotor \"" + rotorName + "\" fits several: "
+                                               : "no rotor \"" + rotorName + "\"; the closest: ") +
+                              names);
+        }
+    }
+
+    const std::string rpm = Trimmed(f[kRpm]), rcf = Trimmed(f[kRcf]);
+    bool speedRead = false;
+    if (rpm.empty() == rcf.empty()) {
+        reasons.push_back(rpm.empty() ? "neither rpm nor rcf given" : "both rpm and rcf given: one of them");
+    } else {
+        const std::string& text = rpm.empty() ? rcf : rpm;
+        const auto value = PlainDecimal(text);
+        if (!value || !(*value > 0)) {
+            reasons.push_back(std::string(rpm.empty() ? "rcf" : "rpm") + " \"" + text +
+                              "\" is not a plain decimal above 0 (write 12000 or 1.2e4)");
+        } else {
+            step.speed.kind = rpm.empty() ? Speed::Kind::Rcf : Speed::Kind::Rpm;
+            step.speed.value = *value;
+            speedRead = true;
+        }
+    }
+
+    const std::string radius = Lower(Trimmed(f[kRadius]));
+    if (radius == "" || radius == "max") {
+        step.speed.radius = RadiusKind::Max;
+    } else if (radius == "av") {
+        step.speed.radius = RadiusKind::Av;
+    } else if (radius == "min") {
+        step.speed.radius = RadiusKind::Min;
+    } else {
+        reasons.push_back("radius \"" + Trimmed(f[kRadius]) + "\" is none of max, av, min or empty for max");
+        speedRead = false;
+    }
+
+    const std::string minutes = Trimmed(f[kMinutes]);
+    if (const auto value = PlainDecimal(minutes); !value || !(*value >= 0))
+        reasons.push_back("minutes \"" + minutes + "\" is not a plain decimal of 0 or more");
+    else
+        step.minutes = *value;
+
+    step.label = Trimmed(f[kLabel]);
+    if (auto problem = TextProblem("the label", step.label))
+        reasons.push_back(*problem);
+
+    // The step as written must be one its own rotor may run; otherwise its time means nothing.
+    if (step.rotor && speedRead) {
+        if (const auto held = SpeedRpm(*step.rotor, step.speed); !held)
+            reasons.push_back(held.refusal().reason);
+    }
+
+    if (reasons.empty()) {
+        file.steps.push_back(std::move(step));
+        return;
+    }
+    std::string joined;
+    for (const std::string& reason : reasons)
+        joined += (joined.empty() ? "" : "; ") + reason;
+    file.problems.push_back({record.line, joined});
+}
+
+ProtocolFile ReadCsv(std::string_view text, const RotorSet& rotors)
+{
+    ProtocolFile file;
+    const std::vector<Record> records = CsvRecords(text, file.problems);
+    if (records.empty()) {
+        if (file.problems.empty())
+            file.problems.push_back({1, "no header: the file is empty"});
+        return file;
+    }
+    std::vector<std::string> header;
+    for (const std::string& field : records.front().fields)
+        header.push_back(Lower(Trimmed(field)));
+    if (header != std::vector<std::string>(kKeys.begin(), kKeys.end())) {
+        file.problems.push_back(
+            {records.front().line, "the header must be rotor,rpm,rcf,radius,minutes,label"});
+        return file;
+    }
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        const Record& record = records[i];
+        if (record.fields.size() != kKeys.size()) {
+            file.problems.push_back({record.line, std::to_string(kKeys.size()) + " fields expected, " +
+                                                      std::to_string(record.fields.size()) + " found"});
+            continue;
+        }
+        ReadStep(record, rotors, file);
+    }
+    if (records.size() == 1 && file.problems.empty())
+        file.problems.push_back({records.front().line, "no steps after the header"});
+    return file;
+}
+
+int LineAt(std::string_view text, std::size_t offset)
+{
+    int line = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i)
+        line += text[i] == '\n' ? 1 : 0;
+    return line;
+}
+
+// The line each object of the top-level array opens on: nlohmann keeps no positions.
+std::vector<int> ObjectLines(std::string_view text)
+{
+    std::vector<int> lines;
+    int line = 1, depth = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (c == '\n')
+            ++line;
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{') {
+            if (c == '{' && depth == 1)
+                lines.push_back(line);
+            ++depth;
+        } else if (c == ']' || c == '}')
+            --depth;
+    }
+    return lines;
+}
+
+// Where a JSON text stops being JSON. The parser reports it through its event interface, so the
+// planner needs no exceptions: the same sources are built for the web page without them.
+class JsonBreak : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::optional<std::size_t> byte;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override
+    {
+        byte = position;
+        return false;
+    }
+};
+
+ProtocolFile ReadJson(std::string_view text, const RotorSet& rotors)
+{
+    ProtocolFile file;
+    JsonBreak check;
+    nlohmann::json::sax_parse(text, &check);
+    if (check.byte) {
+        file.problems.push_back({LineAt(text, *check.byte == 0 ? 0 : *check.byte - 1),
+                                 "not JSON: the file breaks off or "
+                                 "holds a character JSON does not "
+                                 "allow here"});
+        return file;
+    }
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!json.is_array() || json.empty()) {
+        file.problems.push_back({1, "a JSON protocol is an array of steps, one object a step"});
+        return file;
+    }
+    const std::vector<int> lines = ObjectLines(text);
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const nlohmann::json& object = json[i];
+        Record record;
+        record.line = i < lines.size() ? lines[i] : 1;
+        if (!object.is_object()) {
+            file.problems.push_back({record.line, "step " + std::to_string(i + 1) + " is not an object"});
+            continue;
+        }
+        std::string reason;
+        for (const auto& [key, value] : object.items()) {
+            if (std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end())
+                reason = "unknown key \"" + key + "\"; the keys are rotor, rpm, rcf, radius, minutes, label";
+        }
+        record.fields.resize(kKeys.size());
+        for (std::size_t k = 0; k < kKeys.size() && reason.empty(); ++k) {
+            const auto found = object.find(std::string(kKeys[k]));
+            if (found == object.end() || found->is_null())
+                continue;
+            const bool numeric = k == kRpm || k == kRcf || k == kMinutes;
+            if (numeric && found->is_number())
+                record.fields[k] = found->dump();
+            else if (!numeric && found->is_string())
+                record.fields[k] = found->get<std::string>();
+            else
+                reason = std::string(kKeys[k]) + (numeric ? " must be a number" : " must be a text");
+        }
+        if (!reason.empty()) {
+            file.problems.push_back({record.line, reason});
+            continue;
+        }
+        ReadStep(record, rotors, file);
+    }
+    return file;
+}
+
+} // namespace
+
+ProtocolFile ReadProtocol(std::string_view text, const RotorSet& rotors)
+{
+    // A spreadsheet may begin its CSV with a byte-order mark.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    const auto first = text.find_first_not_of(" \t\r\n");
+    const bool json = first != std::string_view::npos && (text[first] == '[' || text[first] == '{');
+    ProtocolFile file = json ? ReadJson(text, rotors) : ReadCsv(text, rotors);
+    // Nothing is converted from a file with a bad line.
+    if (!file.problems.empty())
+        file.steps.clear();
+    return file;
+}
+
+std::string ProtocolCsv(const std::vector<ProtocolStep>& steps)
+{
+    std::string text = CsvLine(std::vector<std::string>(kKeys.begin(), kKeys.end()));
+    for (const ProtocolStep& step : steps) {
+        const bool rpm = step.speed.kind == Speed::Kind::Rpm;
+        text += CsvLine({step.rotor ? step.rotor->name : "", rpm ? ExactText(step.speed.value) : "",
+                         rpm ? "" : ExactText(step.speed.value), RadiusKindText(step.speed.radius),
+                         ExactText(step.minutes), step.label});
+    }
+    return text;
+}
+
+Result<std::vector<ConvertedStep>> ConvertProtocol(const std::vector<ProtocolStep>& steps,
+                                                   const Rotor& target,
+                                                   std::optional<double> particleDensityGPerMl,
+                                                   const Medium& medium)
+{
+    if (particleDensityGPerMl) {
+        // Checked once for the whole protocol: a particle that never pellets has no cut-off.
+        if (const auto s = SvedbergOf({1, *particleDensityGPerMl}, medium); !s)
+            return s.refusal();
+    }
+    std::vector<ConvertedStep> converted;
+    for (const ProtocolStep& step : steps) {
+        const std::optional<Speed> toSpeed =
+            step.speed.kind == Speed::Kind::Rcf ? std::optional<Speed>(step.speed) : std::nullopt;
+        const auto run = TimeAcross(*step.rotor, step.minutes, step.speed, target, toSpeed);
+        if (!run) {
+            Refusal refusal = run.refusal();
+            refusal.reason = "line " + std::to_string(step.line) + ": " + refusal.reason;
+            return refusal;
+        }
+        ConvertedStep out{&step, *run, std::nullopt};
+        if (particleDensityGPerMl) {
+            // Not known where the target lacks R min, and nothing is pelleted whole in no time.
+            if (const auto d = CutOffDiameterNm(target, run->to.speedRpm, *particleDensityGPerMl, medium,
+                                                run->to.minutes))
+                out.cutOffDiameterNm = *d;
+        }
+        converted.push_back(out);
+    }
+    return converted;
+}
+
+} // namespace rotaglen::planner

@@ -1,0 +1,279 @@
+// particle, protocol and balance through rotaglen-cli run as a process: the main path in each
+// format, a refusal with its reason (exit 1) and bad usage (exit 2); pellet and compare given a
+// particle instead of its Svedberg value.
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/cli/CliProcess.h"
+#include "tests/cli/CsvReader.h"
+
+namespace rotaglen::cli {
+namespace {
+
+using clitest::Ran;
+using clitest::Scratch;
+
+Ran Cli(const Scratch& scratch, const std::vector<std::string>& args)
+{
+    return clitest::RunIn(scratch, ROTAGLEN_CLI, args);
+}
+
+nlohmann::json Json(const Ran& ran)
+{
+    const nlohmann::json json = nlohmann::json::parse(ran.out, nullptr, false);
+    EXPECT_FALSE(json.is_discarded()) << ran.out << ran.err;
+    return json;
+}
+
+void ExpectRefused(const Ran& ran, int status, const std::string& saying)
+{
+    EXPECT_EQ(ran.status, status) << ran.err;
+    EXPECT_EQ(ran.out, "");
+    EXPECT_NE(ran.err.find(saying), std::string::npos) << ran.err;
+    const auto lines = clitest::Lines(ran.err);
+    EXPECT_EQ(lines.size(), status == 2 ? 2u : 1u) << ran.err;
+}
+
+const std::vector<std::string> kVesicle = {"--diameter", "100",   "--particle-density", "1.10",
+                                           "--medium",   "water", "--temperature",      "4"};
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
+{
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+TEST(ParticleCommand, TheWorkedVesicleInSw41Ti)
+{
+    Scratch scratch;
+    const Ran json =
+        Cli(scratch, With({"particle", "sw41ti", "--minutes", "30", "--format", "json"}, kVesicle));
+    ASSERT_EQ(json.status, 0) << json.err;
+    const nlohmann::json j = Json(json);
+    EXPECT_EQ(j["rotor"], "SW 41Ti");
+    EXPECT_NEAR(j["svedberg"].get<double>(), 354.6, 0.1);
+    EXPECT_EQ(j["rpm"], 41000);
+    EXPECT_NEAR(j["pelleting_minutes"].get<double>(), 21, 0.2);
+    EXPECT_EQ(j["fraction_pelleted"], 1);
+    EXPECT_EQ(j["medium_density"], 0.99997);
+    EXPECT_EQ(j["viscosity"], 1.567);
+    // 30 min is longer than the vesicle needs: the cut-off lies below 100 nm.
+    EXPECT_LT(j["cut_off_nm"].get<double>(), 100);
+
+    const Ran table = Cli(scratch, With({"particle", "SW 41Ti", "--minutes", "10"}, kVesicle));
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_NE(table.out.find("Svedberg (S)       354.6"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("no diffusion"), std::string::npos) << table.out;
+
+    const Ran csv =
+        Cli(scratch, With({"particle", "SW 41Ti", "--rpm", "20500", "--format", "csv"}, kVesicle));
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const auto records = clitest::ReadCsv(csv.out);
+    ASSERT_TRUE(records && records->size() == 2) << csv.out;
+    EXPECT_EQ((*records)[0][0], "rotor");
+    EXPECT_EQ((*records)[1][9], "20500");
+}
+
+TEST(ParticleCommand, RefusalsAndBadUsage)
+{
+    Scratch scratch;
+    ExpectRefused(Cli(scratch, {"particle", "SW 41Ti", "--diameter", "100", "--particle-density", "0.99",
+                                "--medium", "water", "--temperature", "4"}),
+                  1, "no denser than its medium");
+    ExpectRefused(Cli(scratch, {"particle", "SW 41Ti", "--diameter", "100", "--particle-density", "1.1",
+                                "--medium", "water", "--temperature", "45"}),
+                  1, "0 to 40 C");
+    ExpectRefused(Cli(scratch, {"particle", "SW 41Ti", "--diameter", "100", "--particle-density", "1.1",
+                                "--medium", "water", "--temperature", "-2"}),
+                  1, "0 to 40 C");
+    ExpectRefused(Cli(scratch, With({"particle", "H-400"}, kVesicle)), 1, "R min not known");
+    ExpectRefused(Cli(scratch, With({"particle", "SW 41Ti", "--rpm", "50000"}, kVesicle)), 1, "RPM too high");
+    ExpectRefused(Cli(scratch, {"particle", "SW 41Ti", "--diameter", "100", "--particle-density", "1.1"}), 2,
+                  "needs the particle's medium");
+    ExpectRefused(Cli(scratch, {"particle", "SW 41Ti", "--diameter", "100", "--particle-density", "1.1",
+                                "--medium-density", "1.0"}),
+                  2, "--viscosity");
+    ExpectRefused(
+        Cli(scratch, With({"particle", "SW 41Ti", "--medium-density", "1", "--viscosity", "1"}, kVesicle)), 2,
+        "excludes");
+    ExpectRefused(Cli(scratch, With({"particle", "SW 41Ti", "--minutes", "1,5"}, kVesicle)), 2, "--minutes");
+}
+
+TEST(ParticleInPelletAndCompare, TheSameSvedbergAsGivenByHand)
+{
+    Scratch scratch;
+    const Ran byParticle = Cli(scratch, With({"pellet", "SW 41Ti", "--format", "json"}, kVesicle));
+    ASSERT_EQ(byParticle.status, 0) << byParticle.err;
+    const double s = Json(byParticle)["svedberg"].get<double>();
+    EXPECT_NEAR(s, 354.6, 0.1);
+    EXPECT_NEAR(Json(byParticle)["minutes"].get<double>(), 21, 0.2);
+
+    const Ran compared = Cli(scratch, With({"compare", "--maker", "beckman", "--format", "json"}, kVesicle));
+    const Ran bySvedberg = Cli(scratch, {"compare", "--maker", "beckman", "--format", "json", "--svedberg",
+                                         nlohmann::json(s).dump()});
+    ASSERT_EQ(compared.status, 0) << compared.err;
+    ASSERT_EQ(bySvedberg.status, 0) << bySvedberg.err;
+    const nlohmann::json rows = Json(compared)["rows"], expected = Json(bySvedberg)["rows"];
+    ASSERT_EQ(rows.size(), expected.size());
+    ASSERT_GT(rows.size(), 10u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i]["rotor"], expected[i]["rotor"]);
+        // The Svedberg value pellet writes has 15 digits; the particle's own has every one.
+        EXPECT_NEAR(rows[i]["minutes"].get<double>() / expected[i]["minutes"].get<double>(), 1, 1e-12);
+    }
+
+    ExpectRefused(Cli(scratch, With({"pellet", "SW 41Ti", "--svedberg", "100"}, kVesicle)), 2, "excludes");
+    ExpectRefused(Cli(scratch, {"pellet", "SW 41Ti"}), 2, "--svedberg S, or --diameter");
+    ExpectRefused(Cli(scratch, {"compare", "--diameter", "100", "--particle-density", "0.99", "--medium",
+                                "water", "--temperature", "20"}),
+                  1, "no denser");
+}
+
+constexpr const char* kProtocol = "rotor,rpm,rcf,radius,minutes,label\r\n"
+                                  "SS-34,,2000,av,20,\"cells, debris\"\r\n"
+                                  "SS-34,,10000,,30,large vesicles\r\n"
+                                  "Type 70Ti,60000,,max,120,small vesicles\r\n";
+
+TEST(ProtocolCommand, ConvertedToOneRotorAndToEach)
+{
+    Scratch scratch;
+    const std::string file = scratch.path() + "/evs.csv";
+    clitest::WriteFile(file, kProtocol);
+
+    const Ran json =
+        Cli(scratch, {"protocol", file, "--to", "sw41ti", "--particle-density", "1.1", "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const nlohmann::json steps = Json(json);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0]["step"], 2);
+    EXPECT_EQ(steps[0]["label"], "cells, debris");
+    EXPECT_EQ(steps[0]["rcf"], 2000);
+    EXPECT_EQ(steps[0]["radius"], "av");
+    EXPECT_EQ(steps[2]["from_rotor"], "Type 70Ti");
+    EXPECT_EQ(steps[2]["rpm"], 41000);
+    EXPECT_NEAR(steps[2]["minutes"].get<double>(), 248.5, 0.05);
+    for (const auto& step : steps) {
+        EXPECT_NEAR(step["minutes"].get<double>(),
+                    step["from_minutes"].get<double>() * step["k_factor"].get<double>() /
+                        step["from_k_factor"].get<double>(),
+                    1e-9);
+        EXPECT_TRUE(step["cut_off_nm"].is_number());
+    }
+
+    const Ran each = Cli(scratch, {"protocol", file, "--to-each", "SW 41Ti", "SW 28", "--format", "csv"});
+    ASSERT_EQ(each.status, 0) << each.err;
+    const auto records = clitest::ReadCsv(each.out);
+    ASSERT_TRUE(records && records->size() == 7) << each.out;
+    EXPECT_EQ((*records)[1][6], "SW 41Ti");
+    EXPECT_EQ((*records)[4][6], "SW 28");
+
+    // The same protocol in JSON gives the same rows.
+    const std::string jsonFile = scratch.path() + "/evs.json";
+    clitest::WriteFile(
+        jsonFile,
+        R"([{"rotor": "SS-34", "rcf": 2000, "radius": "av", "minutes": 20, "label": "cells, debris"},
+ {"rotor": "SS-34", "rcf": 10000, "minutes": 30, "label": "large vesicles"},
+ {"rotor": "Type 70Ti", "rpm": 60000, "radius": "max", "minutes": 120, "label": "small vesicles"}])");
+    const Ran fromJson =
+        Cli(scratch, {"protocol", jsonFile, "--to-each", "SW 41Ti", "SW 28", "--format", "csv"});
+    ASSERT_EQ(fromJson.status, 0) << fromJson.err;
+    const auto jsonRecords = clitest::ReadCsv(fromJson.out);
+    ASSERT_TRUE(jsonRecords && jsonRecords->size() == 7);
+    for (std::size_t row = 1; row < 7; ++row) {
+        // The line numbers differ (one object a line), every figure agrees.
+        EXPECT_EQ(std::vector((*jsonRecords)[row].begin() + 1, (*jsonRecords)[row].end()),
+                  std::vector((*records)[row].begin() + 1, (*records)[row].end()));
+    }
+
+    const Ran table = Cli(scratch, {"protocol", file, "--to", "SW 41Ti"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_NE(table.out.find("small vesicles"), std::string::npos);
+    EXPECT_NE(table.out.find("k factors hold"), std::string::npos);
+}
+
+TEST(ProtocolCommand, EveryBadLineNamedAndNothingConverted)
+{
+    Scratch scratch;
+    const std::string file = scratch.path() + "/bad.csv";
+    clitest::WriteFile(file, "rotor,rpm,rcf,radius,minutes,label\n"
+                             "SW 41Ti,30000,,,10,fine\n"
+                             "SW 99,30000,,,10,\n"
+                             "SW 41Ti,30000,,,10,\x1b]0;retitled\x07\n"
+                             "SW 41Ti,30000,,sideways,ten,\n");
+    const Ran ran = Cli(scratch, {"protocol", file, "--to", "SW 28"});
+    ExpectRefused(ran, 1, "nothing converted");
+    for (const char* said : {"line 3: no rotor \"SW 99\"", "line 4: the label holds a control character",
+                             "line 5: radius \"sideways\"", "minutes \"ten\""})
+        EXPECT_NE(ran.err.find(said), std::string::npos) << said << "\n" << ran.err;
+    EXPECT_EQ(ran.err.find('\x1b'), std::string::npos);
+
+    // A step the target cannot run: refused, naming its line.
+    const std::string fast = scratch.path() + "/fast.csv";
+    clitest::WriteFile(fast, "rotor,rpm,rcf,radius,minutes,label\nSW 41Ti,,100000,,60,\n");
+    ExpectRefused(Cli(scratch, {"protocol", fast, "--to", "SS-34"}), 1, "line 2: ");
+    ExpectRefused(Cli(scratch, {"protocol", fast, "--to", "SW 41Ti", "--particle-density", "0.9"}), 1,
+                  "no denser");
+}
+
+TEST(ProtocolCommand, BadUsage)
+{
+    Scratch scratch;
+    const std::string file = scratch.path() + "/evs.csv";
+    clitest::WriteFile(file, kProtocol);
+    ExpectRefused(Cli(scratch, {"protocol", file}), 2, "--to ROTOR or --to-each");
+    ExpectRefused(Cli(scratch, {"protocol", file, "--to", "SW 41Ti", "--to-each", "SW 28"}), 2, "excludes");
+    ExpectRefused(Cli(scratch, {"protocol", scratch.path() + "/none.csv", "--to", "SW 41Ti"}), 2,
+                  "cannot read");
+    ExpectRefused(Cli(scratch, {"protocol", scratch.path(), "--to", "SW 41Ti"}), 2, "is not a file");
+    ExpectRefused(Cli(scratch, {"protocol", file, "--to", "SW 99"}), 2, "SW 99");
+}
+
+TEST(BalanceCommand, PlacesToLoadThatBalance)
+{
+    Scratch scratch;
+    const Ran ran = Cli(scratch, {"balance", "SW 41Ti", "--tubes", "4", "--format", "json"});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const nlohmann::json j = Json(ran);
+    EXPECT_EQ(j["places"], 6); // "6 x 13.2"
+    EXPECT_EQ(j["tubes"], 4);
+    ASSERT_EQ(j["positions"].size(), 4u);
+    double x = 0, y = 0;
+    for (const auto& place : j["positions"]) {
+        x += std::cos(2 * std::numbers::pi * (place.get<int>() - 1) / 6);
+        y += std::sin(2 * std::numbers::pi * (place.get<int>() - 1) / 6);
+    }
+    EXPECT_NEAR(x, 0, 1e-9);
+    EXPECT_NEAR(y, 0, 1e-9);
+
+    const Ran places = Cli(scratch, {"balance", "SS-34", "--tubes", "5", "--places", "12"});
+    ASSERT_EQ(places.status, 0) << places.err;
+    EXPECT_NE(places.out.find("Places                   12"), std::string::npos) << places.out;
+    EXPECT_NE(places.out.find("From place 1, clockwise  "), std::string::npos) << places.out;
+
+    const Ran csv = Cli(scratch, {"balance", "HBB-12", "--tubes", "3", "--format", "csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out, "rotor,places,tubes,positions,load\r\nHBB-12,6,3,1 3 5,X.X.X.\r\n");
+}
+
+TEST(BalanceCommand, RefusalsAndBadUsage)
+{
+    Scratch scratch;
+    ExpectRefused(
+        Cli(scratch, {"balance", "SW 41Ti", "--tubes", "5"}), 1,
+        "no balanced load of 5 tubes in the 6 places of SW 41Ti; nearest that balance: 4 tubes, or 6 "
+        "with 1 blank of the same mass");
+    ExpectRefused(Cli(scratch, {"balance", "SW 41Ti", "--tubes", "7"}), 1, "do not fit");
+    ExpectRefused(Cli(scratch, {"balance", "SH-3000/microplate", "--tubes", "2"}), 1, "--places M");
+    ExpectRefused(Cli(scratch, {"balance", "SW 41Ti", "--tubes", "2.5"}), 2, "whole number");
+    ExpectRefused(Cli(scratch, {"balance", "SW 41Ti", "--tubes", "0"}), 2, "--tubes");
+    ExpectRefused(Cli(scratch, {"balance", "SW 41Ti"}), 2, "--tubes");
+}
+
+} // namespace
+} // namespace rotaglen::cli

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "planner/Protocol.h"
+#include "tests/planner/PlannerFixtures.h"
+
+namespace rotaglen::planner {
+namespace {
+
+using testing::Catalogue;
+using testing::CatalogueRotor;
+
+// A differential-centrifugation protocol for extracellular vesicles as labs write it: cells and
+// debris off at low RCFs, then the vesicles pelleted at a high speed.
+constexpr const char* kCsv = "rotor,rpm,rcf,radius,minutes,label\r\n"
+                             "SS-34,,2000,av,20,\"cells, debris\"\r\n"
+                             "SS-34,,10000,,30,large vesicles\r\n"
+                             "Type 70Ti,60000,,max,120,small vesicles\r\n";
+
+constexpr const char* kJson = R"([
+  {"rotor": "SS-34", "rcf": 2000, "radius": "av", "minutes": 20, "label": "cells, debris"},
+  {"rotor": "SS-34", "rpm": null, "rcf": 10000, "minutes": 30, "label": "large vesicles"},
+  {"rotor": "Type 70Ti", "rpm": 60000, "radius": "max", "minutes": 120, "label": "small vesicles"}
+])";
+
+TEST(ProtocolFile, CsvAndJsonReadAlike)
+{
+    const ProtocolFile csv = ReadProtocol(kCsv, Catalogue());
+    const ProtocolFile json = ReadProtocol(kJson, Catalogue());
+    ASSERT_TRUE(csv.problems.empty()) << csv.problems.front().reason;
+    ASSERT_TRUE(json.problems.empty()) << json.problems.front().reason;
+    ASSERT_EQ(csv.steps.size(), 3u);
+    ASSERT_EQ(json.steps.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(csv.steps[i].rotor, json.steps[i].rotor);
+        EXPECT_EQ(csv.steps[i].speed.kind, json.steps[i].speed.kind);
+        EXPECT_EQ(csv.steps[i].speed.value, json.steps[i].speed.value);
+        EXPECT_EQ(csv.steps[i].speed.radius, json.steps[i].speed.radius);
+        EXPECT_EQ(csv.steps[i].minutes, json.steps[i].minutes);
+        EXPECT_EQ(csv.steps[i].label, json.steps[i].label);
+        EXPECT_EQ(csv.steps[i].line, static_cast<int>(i) + 2);
+        EXPECT_EQ(json.steps[i].line, static_cast<int>(i) + 2);
+    }
+    EXPECT_EQ(csv.steps[0].label, "cells, debris");
+    EXPECT_EQ(csv.steps[0].speed.radius, RadiusKind::Av);
+    EXPECT_EQ(csv.steps[1].speed.radius, RadiusKind::Max); // empty is R max
+}
+
+TEST(ProtocolFile, WrittenAndReadBackTheSame)
+{
+    const ProtocolFile file = ReadProtocol(kCsv, Catalogue());
+    const ProtocolFile again = ReadProtocol(ProtocolCsv(file.steps), Catalogue());
+    ASSERT_TRUE(again.problems.empty());
+    ASSERT_EQ(again.steps.size(), file.steps.size());
+    for (std::size_t i = 0; i < file.steps.size(); ++i) {
+        EXPECT_EQ(again.steps[i].rotor, file.steps[i].rotor);
+        EXPECT_EQ(again.steps[i].speed.value, file.steps[i].speed.value);
+        EXPECT_EQ(again.steps[i].speed.radius, file.steps[i].speed.radius);
+        EXPECT_EQ(again.steps[i].label, file.steps[i].label);
+    }
+}
+
+TEST(ProtocolConversion, EachStepPelletsAsItDidInTheTarget)
+{
+    const ProtocolFile file = ReadProtocol(kCsv, Catalogue());
+    const Rotor& target = CatalogueRotor("SW 41Ti");
+    const auto converted = ConvertProtocol(file.steps, target, 1.10, *WaterAt(4));
+    ASSERT_TRUE(converted.ok()) << converted.refusal().reason;
+    ASSERT_EQ(converted->size(), 3u);
+    // An RCF step runs at that RCF at the same radius in the target.
+    const auto& first = (*converted)[0].run.to;
+    EXPECT_EQ(first.rcfG, 2000);
+    EXPECT_EQ(first.radius, RadiusKind::Av);
+    // An rpm step at the target's top speed: 120 min at 60000 rpm in Type 70Ti is 248.5 min.
+    const auto& last = (*converted)[2].run.to;
+    EXPECT_EQ(last.speedRpm, 41000);
+    EXPECT_NEAR(last.minutes, 248.5, 0.05);
+    for (const ConvertedStep& step : *converted) {
+        EXPECT_NEAR(step.run.to.minutes, step.run.from.minutes * step.run.to.k.value / step.run.from.k.value,
+                    1e-9);
+        ASSERT_TRUE(step.cutOffDiameterNm.has_value());
+    }
+    // The faster the step, the smaller what it pellets whole.
+    EXPECT_GT(*(*converted)[0].cutOffDiameterNm, *(*converted)[1].cutOffDiameterNm);
+    EXPECT_GT(*(*converted)[1].cutOffDiameterNm, *(*converted)[2].cutOffDiameterNm);
+}
+
+TEST(ProtocolConversion, AStepTheTargetCannotRunNamesItsLine)
+{
+    // 100000 x g is beyond SS-34's limit.
+    const ProtocolFile file =
+        ReadProtocol("rotor,rpm,rcf,radius,minutes,label\nSW 41Ti,,100000,,60,\n", Catalogue());
+    ASSERT_TRUE(file.problems.empty());
+    const auto converted = ConvertProtocol(file.steps, CatalogueRotor("SS-34"));
+    ASSERT_FALSE(converted.ok());
+    EXPECT_EQ(converted.refusal().reason.rfind("line 2: ", 0), 0u) << converted.refusal().reason;
+    EXPECT_FALSE(ConvertProtocol(file.steps, CatalogueRotor("SW 41Ti"), 0.99, *WaterAt(4)).ok());
+}
+
+struct BadLine {
+    const char* name;
+    const char* row;
+    const char* reason; // a part of the reason given
+};
+
+class ProtocolBadLine : public ::testing::TestWithParam<BadLine> {};
+
+// Each bad row after a good one and before another: the bad line is named by its number, and
+// nothing at all is read from the file.
+TEST_P(ProtocolBadLine, NamedByNumberAndNothingRead)
+{
+    const std::string text = std::string("rotor,rpm,rcf,radius,minutes,label\n"
+                                         "SW 41Ti,30000,,,10,good\n") +
+                             GetParam().row + "\nSW 41Ti,30000,,,10,good\n";
+    const ProtocolFile file = ReadProtocol(text, Catalogue());
+    EXPECT_TRUE(file.steps.empty());
+    ASSERT_EQ(file.problems.size(), 1u);
+    EXPECT_EQ(file.problems[0].line, 3);
+    EXPECT_NE(file.problems[0].reason.find(GetParam().reason), std::string::npos) << file.problems[0].reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Planner, ProtocolBadLine,
+    ::testing::Values(BadLine{"UnknownRotor", "SW 99,30000,,,10,", "no rotor \"SW 99\"; the closest"},
+                      BadLine{"NoRotor", ",30000,,,10,", "no rotor"},
+                      BadLine{"BothSpeeds", "SW 41Ti,30000,10000,,10,", "both rpm and rcf"},
+                      BadLine{"NoSpeed", "SW 41Ti,,,,10,", "neither rpm nor rcf"},
+                      BadLine{"GroupedNumber", "SW 41Ti,\"30,000\",,,10,", "not a plain decimal"},
+                      BadLine{"ZeroSpeed", "SW 41Ti,0,,,10,", "above 0"},
+                      BadLine{"Radius", "SW 41Ti,30000,,middle,10,", "radius \"middle\""},
+                      BadLine{"Minutes", "SW 41Ti,30000,,,ten,", "minutes \"ten\""},
+                      BadLine{"NegativeMinutes", "SW 41Ti,30000,,,-5,", "minutes \"-5\""},
+                      BadLine{"NoMinutes", "SW 41Ti,30000,,,,", "minutes \"\""},
+                      BadLine{"TooFast", "SW 41Ti,50000,,,10,", "RPM too high for this rotor!"},
+                      BadLine{"FieldCount", "SW 41Ti,30000,,10", "6 fields expected, 4 found"},
+                      BadLine{"EscapeInLabel", "SW 41Ti,30000,,,10,\x1b[2J", "control character"},
+                      BadLine{"NotUtf8", "SW 41Ti,30000,,,10,\xff", "not UTF-8"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProtocolFile, EveryBadLineNamedWithLinesCountedThroughQuotedLineEnds)
+{
+    // The label of line 2 runs over two lines of the file (refused: a label is one line), so the
+    // next record starts on line 4.
+    const ProtocolFile file = ReadProtocol("rotor,rpm,rcf,radius,minutes,label\n"
+                                           "SW 41Ti,30000,,,10,\"two\nlines\"\n"
+                                           "SW 41Ti,30000,,,ten,\n"
+                                           "\n"
+                                           "SW 99,30000,,,10,\n",
+                                           Catalogue());
+    EXPECT_TRUE(file.steps.empty());
+    ASSERT_EQ(file.problems.size(), 3u);
+    EXPECT_EQ(file.problems[0].line, 2);
+    EXPECT_EQ(file.problems[1].line, 4);
+    EXPECT_EQ(file.problems[2].line, 6);
+}
+
+TEST(ProtocolFile, WholeFileProblems)
+{
+    const struct {
+        const char* text;
+        int line;
+        const char* reason;
+    } cases[] = {
+        {"", 1, "empty"},
+        {"rotor,speed,minutes\nSW 41Ti,30000,10\n", 1, "header must be rotor,rpm,rcf,radius,minutes,label"},
+        {"rotor,rpm,rcf,radius,minutes,label\n", 1, "no steps"},
+        {"rotor,rpm,rcf,radius,minutes,label\nSW 41Ti,\"30000,,,10,\n", 2, "never closed"},
+        {"[\n  {\"rotor\": \"SW 41Ti\", \"rpm\": 30000,\n   \"minutes\": }\n]", 3, "not JSON"},
+        {"{\"rotor\": \"SW 41Ti\"}", 1, "array of steps"},
+        {"[\n {\"rotor\": \"SW 41Ti\", \"rpm\": 30000, \"minutes\": 10},\n {\"rotor\": \"SW 41Ti\", "
+         "\"speed\": 1}\n]",
+         3, "unknown key \"speed\""},
+        {"[\n {\"rotor\": \"SW 41Ti\", \"rpm\": \"30000\", \"minutes\": 10}\n]", 2, "rpm must be a number"},
+    };
+    for (const auto& c : cases) {
+        const ProtocolFile file = ReadProtocol(c.text, Catalogue());
+        EXPECT_TRUE(file.steps.empty()) << c.text;
+        ASSERT_EQ(file.problems.size(), 1u) << c.text;
+        EXPECT_EQ(file.problems[0].line, c.line) << c.text;
+        EXPECT_NE(file.problems[0].reason.find(c.reason), std::string::npos) << file.problems[0].reason;
+    }
+}
+
+} // namespace
+} // namespace rotaglen::planner

@@ -634,13 +634,13 @@ public:
     Inserter(const std::filesystem::path& file, SqliteDatabase& db)
         : file_(file), db_(db), taken_(db.handle(), kSelectIdByFoldedName),
           insert_(db.handle(), "INSERT INTO rotor (" + std::string(kRotorColumns) +
-                                   ", folded_name) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) "
-                                   "RETURNING id")
+                                   ", folded_name) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
     {
     }
 
-    // The new rotor's id.
-    Outcome<long long> insert(const OwnRotor& rotor)
+    // The new rotor's id, found by its folded name: a RETURNING clause would cost an import more
+    // than the look-up costs an add.
+    Outcome<long long> insert(const OwnRotor& rotor, bool giveId = false)
     {
         const std::string folded = FoldedRotorName(rotor.name);
         auto taken = FindFoldedId(file_, db_, taken_, folded);
@@ -650,12 +650,9 @@ public:
             return NameTaken(rotor);
         insert_.reset();
         BindFigures(insert_, rotor, folded);
-        if (const int code = insert_.step(); code != SQLITE_ROW)
-            return FromSqlite(file_, db_, code);
-        const long long id = insert_.integer(0);
         if (const int code = insert_.step(); code != SQLITE_DONE)
             return FromSqlite(file_, db_, code);
-        return id;
+        return giveId ? FindFoldedId(file_, db_, taken_, folded) : Outcome<long long>(0LL);
     }
 
 private:
@@ -788,7 +785,7 @@ Status RotorStore::add(const OwnRotor& rotor, OwnRotor* kept)
     return Write(
         file_,
         [&](SqliteDatabase& db) -> Status {
-            auto inserted = Inserter(file_, db).insert(*checked);
+            auto inserted = Inserter(file_, db).insert(*checked, true);
             if (!inserted)
                 return inserted.failure();
             id = *inserted;

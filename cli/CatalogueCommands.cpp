@@ -60,7 +60,7 @@ void AddShow(CLI::App& app, CommandSet& commands)
     AddFormatOption(sub, options->format);
     commands.add(sub, [options, &commands]() {
         Report report(RotorColumns());
-        report.addRow(RotorCells(RotorNamed(commands.rotors(), options->rotor)));
+        report.addRow(RotorCells(RotorNamed(commands, options->rotor)));
         return CommandOutput{report.write(options->format, true), {}};
     });
 }

@@ -57,9 +57,13 @@ using CommandAction = std::function<CommandOutput()>;
 class CommandSet {
 public:
     // `ownRotorsProblem` says why the lab's rotors could not be read, once rotors() has read them.
+    // `rotorsFor`, where given, gives a set in which a name finds what it finds in rotors(), read
+    // without the store's other rotors.
     explicit CommandSet(std::function<const planner::RotorSet&()> rotors,
-                        std::function<std::optional<std::string>()> ownRotorsProblem = {})
-        : rotors_(std::move(rotors)), ownRotorsProblem_(std::move(ownRotorsProblem))
+                        std::function<std::optional<std::string>()> ownRotorsProblem = {},
+                        std::function<const planner::RotorSet&(std::string_view)> rotorsFor = {})
+        : rotors_(std::move(rotors)), ownRotorsProblem_(std::move(ownRotorsProblem)),
+          rotorsFor_(std::move(rotorsFor))
     {
     }
 
@@ -77,6 +81,11 @@ public:
         return nullptr;
     }
     const planner::RotorSet& rotors() const { return rotors_(); }
+    // For a run that names one rotor: its cost does not grow with the lab's store.
+    const planner::RotorSet& rotorsFor(std::string_view name) const
+    {
+        return rotorsFor_ ? rotorsFor_(name) : rotors_();
+    }
     // For an answer that lists the lab's rotors (all rotors, or only theirs): refused with the
     // store's reason when they could not be read, so that a script can tell "none" from "could not
     // read". An answer from the catalogue alone goes on without them.
@@ -131,6 +140,7 @@ public:
 private:
     std::function<const planner::RotorSet&()> rotors_;
     std::function<std::optional<std::string>()> ownRotorsProblem_;
+    std::function<const planner::RotorSet&(std::string_view)> rotorsFor_;
     std::vector<std::pair<const CLI::App*, CommandAction>> actions_;
     std::string only_;
     std::vector<std::string> words_;

@@ -211,7 +211,7 @@ void AddConvert(CLI::App& app, CommandSet& commands)
     commands.add(sub, [o, rcf, rpm, &commands]() {
         if (rcf->count() == 0 && rpm->count() == 0)
             throw UsageError("convert needs --rcf G or --rpm N");
-        const Rotor& rotor = RotorNamed(commands.rotors(), o->rotor);
+        const Rotor& rotor = RotorNamed(commands, o->rotor);
         RadiusChoice radius;
         if (const auto named = NamedRadius(o->radius)) {
             radius.kind = *named;
@@ -270,9 +270,9 @@ void AddTime(CLI::App& app, CommandSet& commands)
     commands.add(sub, [o, fromRpm, fromRcf, toRpm, toRcf, &commands]() {
         if (fromRpm->count() == 0 && fromRcf->count() == 0)
             throw UsageError("time needs the given run's speed: --from-rpm N or --from-rcf G");
-        const Rotor& from = RotorNamed(commands.rotors(), o->from);
+        const Rotor& from = RotorNamed(commands, o->from);
         const double minutes = ReadNumber(o->minutes, "MINUTES", NumberRange::NotNegative);
-        const Rotor& to = RotorNamed(commands.rotors(), o->to);
+        const Rotor& to = RotorNamed(commands, o->to);
         const RadiusKind radius = RadiusOption(o->radius);
         const Speed fromSpeed = *SpeedGiven(fromRpm, o->fromRpm, fromRcf, o->fromRcf, radius);
         const std::optional<Speed> toSpeed = SpeedGiven(toRpm, o->toRpm, toRcf, o->toRcf, radius);
@@ -337,7 +337,7 @@ void AddPellet(CLI::App& app, CommandSet& commands)
         if (svedberg->count() == 0 && !ParticleAsked(o->particle))
             throw UsageError(
                 "pellet needs the particle: --svedberg S, or --diameter NM --particle-density D");
-        const Rotor& rotor = RotorNamed(commands.rotors(), o->rotor);
+        const Rotor& rotor = RotorNamed(commands, o->rotor);
         const double s = svedberg->count() > 0 ? ReadNumber(o->svedberg, "--svedberg", NumberRange::AboveZero)
                                                : ParticleSvedberg(o->particle, "pellet");
         const RadiusKind radius = RadiusOption(o->radius);
@@ -384,7 +384,7 @@ void AddDerate(CLI::App& app, CommandSet& commands)
             ->type_name("D0");
     AddFormatOption(sub, o->format);
     commands.add(sub, [o, rated, &commands]() {
-        const Rotor& rotor = RotorNamed(commands.rotors(), o->rotor);
+        const Rotor& rotor = RotorNamed(commands, o->rotor);
         const double density = ReadNumber(o->density, "--density", NumberRange::AboveZero);
         const double ratedDensity =
             rated->count() > 0 ? ReadNumber(o->ratedDensity, "--rated-density", NumberRange::AboveZero)

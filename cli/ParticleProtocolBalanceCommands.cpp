@@ -114,7 +114,7 @@ void AddParticle(CLI::App& app, CommandSet& commands)
                                ->type_name("T");
     AddFormatOption(sub, o->format);
     commands.add(sub, [o, rpm, rcf, minutes, &commands]() {
-        const Rotor& rotor = RotorNamed(commands.rotors(), o->rotor);
+        const Rotor& rotor = RotorNamed(commands, o->rotor);
         const Particle particle = ParticleGiven(o->particle);
         const Medium medium = MediumGiven(o->particle, "particle");
         const RadiusKind radius = RadiusNamed(o->radius);
@@ -303,7 +303,7 @@ void AddBalance(CLI::App& app, CommandSet& commands)
                               ->type_name("M");
     AddFormatOption(sub, o->format);
     commands.add(sub, [o, places, &commands]() {
-        const Rotor& rotor = RotorNamed(commands.rotors(), o->rotor);
+        const Rotor& rotor = RotorNamed(commands, o->rotor);
         const auto whole = [](const std::string& text, const std::string& what) {
             const double value = ReadNumber(text, what, NumberRange::AboveZero);
             if (value != std::floor(value) || value > 10000)

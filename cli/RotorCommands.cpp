@@ -13,7 +13,6 @@
 #include "cli/MessageText.h"
 #include "cli/RotorReport.h"
 #include "rotorstore/RotorCsv.h"
-#include "rotorstore/RotorText.h"
 
 namespace rotaglen::cli {
 
@@ -208,16 +207,6 @@ std::string ReadInput(const std::string& path)
     return text;
 }
 
-const OwnRotor* Named(const std::vector<OwnRotor>& rotors, const std::string& name)
-{
-    const std::string folded = rotorstore::FoldedRotorName(name);
-    for (const OwnRotor& rotor : rotors) {
-        if (rotorstore::FoldedRotorName(rotor.name) == folded)
-            return &rotor;
-    }
-    return nullptr;
-}
-
 CommandError NotAmongOwnRotors(const std::string& name)
 {
     return UsageError("no rotor named " + Quoted(name) + " in " + kMaker +
@@ -296,16 +285,13 @@ void AddRemove(CLI::App* group, CommandSet& commands, rotorstore::RotorStore sto
         return;
     sub->add_option("NAME", *name, "Its name, ignoring case and blanks")->required();
     commands.add(sub, [name, store]() mutable {
-        // The name as it was kept, for the message; the store itself finds the rotor again.
-        std::string kept = *name;
-        if (const auto rotors = store.rotors(); rotors) {
-            const OwnRotor* found = Named(*rotors, *name);
-            if (found == nullptr)
-                throw NotAmongOwnRotors(*name);
-            kept = found->name;
-        }
-        Done(store.remove(*name));
-        return CommandOutput{"removed " + Quoted(kept) + " from " + kMaker + "\n", {}};
+        // The name as it was kept, for the message.
+        OwnRotor removed;
+        const rotorstore::Status done = store.remove(*name, &removed);
+        if (!done && done.failure().problem == rotorstore::Problem::NoSuchRotor)
+            throw NotAmongOwnRotors(*name);
+        Done(done);
+        return CommandOutput{"removed " + Quoted(removed.name) + " from " + kMaker + "\n", {}};
     });
 }
 

@@ -44,6 +44,11 @@ const planner::Rotor& RotorNamed(const planner::RotorSet& rotors, std::string_vi
     throw UsageError("unknown rotor " + Quoted(name) + "; closest: " + Joined(found.closest));
 }
 
+const planner::Rotor& RotorNamed(const CommandSet& commands, std::string_view name)
+{
+    return RotorNamed(commands.rotorsFor(name), name);
+}
+
 std::string MakerNamed(std::string_view maker)
 {
     // Every maker is a choice whether or not the set holds rotors of it, so that a script asking

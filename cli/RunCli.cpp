@@ -1,6 +1,7 @@
 #include "cli/RunCli.h"
 
 #include <algorithm>
+#include <deque>
 #include <new>
 #include <optional>
 #include <sstream>
@@ -105,8 +106,11 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
     SetUpApp(app);
     const rotorstore::RotorStore store(storeFile);
     // Read only when a subcommand asks for rotors, so that --help and bad usage never touch the
-    // store. A store that cannot be read leaves the catalogue, and one line saying why.
+    // store. A store that cannot be read leaves the catalogue, and one line saying why. A rotor
+    // named on the command line is looked up by its name, without reading the store's others where
+    // that can be; each set read is kept for the run, as the rotors found in it are used to its end.
     std::optional<rotorstore::PlannerRotors> loaded;
+    std::deque<rotorstore::PlannerRotors> readForNames;
     CommandSet commands(
         [&]() -> const planner::RotorSet& {
             if (!loaded)
@@ -117,19 +121,36 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
             if (loaded && loaded->storeProblem)
                 return loaded->storeProblem->reason;
             return std::nullopt;
+        },
+        [&](std::string_view name) -> const planner::RotorSet& {
+            if (loaded)
+                return loaded->rotors;
+            return readForNames.emplace_back(rotorstore::LoadPlannerRotorsFor(store, name)).rotors;
         });
+    // What the run read of the store, for its warnings: the whole of it where it was read whole.
+    const auto readOfStore = [&]() -> const rotorstore::PlannerRotors* {
+        if (loaded)
+            return &*loaded;
+        const rotorstore::PlannerRotors* read = readForNames.empty() ? nullptr : &readForNames.front();
+        for (const rotorstore::PlannerRotors& set : readForNames) {
+            if (set.storeProblem || !set.leftOut.empty())
+                return &set;
+        }
+        return read;
+    };
     bool refusedForStore = false;
     const auto warnStore = [&] {
-        if (!loaded)
+        const rotorstore::PlannerRotors* read = readOfStore();
+        if (read == nullptr)
             return;
-        if (loaded->storeProblem && !refusedForStore)
-            err << kProgram << ": " << OneLine(loaded->storeProblem->reason, kMessageMax) << "\n";
+        if (read->storeProblem && !refusedForStore)
+            err << kProgram << ": " << OneLine(read->storeProblem->reason, kMessageMax) << "\n";
         // One line a row, and only the first few: a store written by hand can hold thousands.
-        const std::size_t shown = std::min(loaded->leftOut.size(), kLeftOutRowsShown);
+        const std::size_t shown = std::min(read->leftOut.size(), kLeftOutRowsShown);
         for (std::size_t i = 0; i < shown; ++i)
-            err << kProgram << ": " << OneLine(loaded->leftOut[i].reason, kMessageMax) << "\n";
-        if (loaded->leftOut.size() > shown)
-            err << kProgram << ": " << loaded->leftOut.size() - shown
+            err << kProgram << ": " << OneLine(read->leftOut[i].reason, kMessageMax) << "\n";
+        if (read->leftOut.size() > shown)
+            err << kProgram << ": " << read->leftOut.size() - shown
                 << " more rows of the store are left out as well\n";
     };
     const bool named = !args.empty() && !args.front().starts_with("-");
@@ -195,7 +216,8 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
             err << kProgram << ": " << OneLine(note) << "\n";
         return kExitDone;
     } catch (const CommandError& e) {
-        refusedForStore = loaded && loaded->storeProblem && e.message() == loaded->storeProblem->reason;
+        const rotorstore::PlannerRotors* read = readOfStore();
+        refusedForStore = read && read->storeProblem && e.message() == read->storeProblem->reason;
         warnStore();
         Fail(err, e.message(), e.exitStatus() == kExitUsage ? HelpHint(app) : "");
         return e.exitStatus();

@@ -30,6 +30,7 @@ struct Library {
     decltype(&::sqlite3_get_autocommit) get_autocommit = nullptr;
     decltype(&::sqlite3_exec) exec = nullptr;
     decltype(&::sqlite3_db_config) db_config = nullptr;
+    decltype(&::sqlite3_file_control) file_control = nullptr;
     decltype(&::sqlite3_reset) reset = nullptr;
     decltype(&::sqlite3_prepare_v2) prepare_v2 = nullptr;
     decltype(&::sqlite3_finalize) finalize = nullptr;
@@ -79,6 +80,7 @@ const Library* Load()
         Bind(handle, "sqlite3_busy_timeout", library.busy_timeout) &&
         Bind(handle, "sqlite3_get_autocommit", library.get_autocommit) &&
         Bind(handle, "sqlite3_exec", library.exec) && Bind(handle, "sqlite3_db_config", library.db_config) &&
+        Bind(handle, "sqlite3_file_control", library.file_control) &&
         Bind(handle, "sqlite3_reset", library.reset) &&
         Bind(handle, "sqlite3_prepare_v2", library.prepare_v2) &&
         Bind(handle, "sqlite3_finalize", library.finalize) && Bind(handle, "sqlite3_step", library.step) &&
@@ -145,6 +147,10 @@ int sqlite3_extended_errcode(sqlite3* db) { return Call(&Library::extended_errco
 const char* sqlite3_errmsg(sqlite3* db) { return Call(&Library::errmsg, LoadProblem().c_str(), db); }
 
 int sqlite3_busy_timeout(sqlite3* db, int ms) { return Call(&Library::busy_timeout, SQLITE_MISUSE, db, ms); }
+int sqlite3_file_control(sqlite3* db, const char* name, int operation, void* argument)
+{
+    return Call(&Library::file_control, SQLITE_MISUSE, db, name, operation, argument);
+}
 
 int sqlite3_get_autocommit(sqlite3* db) { return Call(&Library::get_autocommit, 1, db); }
 

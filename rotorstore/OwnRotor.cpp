@@ -3,8 +3,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <map>
+#include <string>
 #include <system_error>
+#include <unordered_map>
 
 #include "catalogue/RotorCatalogue.h"
 #include "rotorstore/RotorText.h"
@@ -69,12 +70,12 @@ std::optional<Failure> CheckBelow(Field field, std::optional<double> lowerMm, Fi
                               " mm is not below " + FigureText(*upperMm) + " mm)");
 }
 
-// The catalogue's names as names are compared, folded once: every row read from the store is
-// checked against all of them.
-const std::map<std::string, std::string_view>& CatalogueNames()
+// The catalogue's names as names are compared, folded once: every row read from the store and
+// every row imported is looked up among them.
+const std::unordered_map<std::string, std::string_view>& CatalogueNames()
 {
-    static const std::map<std::string, std::string_view> names = [] {
-        std::map<std::string, std::string_view> folded;
+    static const std::unordered_map<std::string, std::string_view> names = [] {
+        std::unordered_map<std::string, std::string_view> folded;
         for (const auto group : {kBeckmanRotors, kSorvallRotors}) {
             for (const auto& entry : group)
                 folded.emplace(FoldedRotorName(entry.name), entry.name);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "planner/PlannerText.h"
 #include "planner/SpreadsheetCell.h"
@@ -187,7 +187,9 @@ Outcome<std::vector<CsvRotor>> ParseRotorsCsv(std::string_view text)
     }
 
     std::vector<CsvRotor> rotors;
-    std::map<std::string, std::size_t> rowOfName; // folded name -> row
+    rotors.reserve(records->size() - 1);
+    std::unordered_map<std::string, std::size_t> rowOfName; // folded name -> row
+    rowOfName.reserve(records->size() - 1);
     for (auto record = records->begin() + 1; record != records->end(); ++record) {
         if (record->fields.size() != columns.size())
             return RowFailure(record->row, std::to_string(record->fields.size()) +

@@ -1,17 +1,15 @@
 #include "rotorstore/RotorStore.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
-#include <random>
 
 #include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,16 +48,17 @@ std::string RotorTable(int format)
     return std::string(kRotorColumnsOfFormat1) + (format == 1 ? ")" : ", kind TEXT)");
 }
 constexpr std::string_view kAddKind = "ALTER TABLE rotor ADD COLUMN kind TEXT";
+// The first two formats counted their commits in a table of their own; the third reads the count
+// SQLite keeps in the file's header, which moves with every commit of any writer.
 constexpr std::string_view kChangeCountTable = "CREATE TABLE change_count (changes INTEGER NOT NULL)";
+constexpr int kLastFormatWithChangeCount = 2;
 // The index SQLite makes for the UNIQUE folded name.
 constexpr std::string_view kFoldedNameIndex = "sqlite_autoindex_rotor_1";
 
 std::string NewStoreSchema()
 {
-    return RotorTable(kStoreFormat) + ";\n" + std::string(kChangeCountTable) +
-           ";\nINSERT INTO change_count (changes) VALUES (0);\nPRAGMA application_id = " +
-           std::to_string(kApplicationId) + ";\nPRAGMA user_version = " + std::to_string(kStoreFormat) +
-           ";\n";
+    return RotorTable(kStoreFormat) + ";\nPRAGMA application_id = " + std::to_string(kApplicationId) +
+           ";\nPRAGMA user_version = " + std::to_string(kStoreFormat) + ";\n";
 }
 
 constexpr std::string_view kRotorColumns =
@@ -146,11 +145,11 @@ Outcome<bool> SchemaIsOurs(const std::filesystem::path& file, SqliteDatabase& db
         std::optional<std::string> sql;
         bool operator==(const Object&) const = default;
     };
-    const std::vector<Object> expected = {
-        {"table", "change_count", "change_count", std::string(kChangeCountTable)},
-        {"table", "rotor", "rotor", RotorTable(format)},
-        {"index", std::string(kFoldedNameIndex), "rotor", std::nullopt},
-    };
+    std::vector<Object> expected;
+    if (format <= kLastFormatWithChangeCount)
+        expected.push_back({"table", "change_count", "change_count", std::string(kChangeCountTable)});
+    expected.push_back({"table", "rotor", "rotor", RotorTable(format)});
+    expected.push_back({"index", std::string(kFoldedNameIndex), "rotor", std::nullopt});
     SqliteStatement select(db.handle(), "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY name");
     std::vector<Object> found;
     int code = SQLITE_OK;
@@ -274,20 +273,22 @@ Outcome<StoreRead> ReadRotors(const std::filesystem::path& file, SqliteDatabase&
         }
         const long long id = select.integer(10);
         const std::string folded = FoldedRotorName(row.rotor->name);
-        const auto [earlier, fresh] = idOfName.emplace(folded, id);
-        if (!fresh) {
+        if (const auto earlier = idOfName.find(folded); earlier != idOfName.end()) {
             read.leftOut.push_back(
                 LeftOut(id, row.rotor->name,
                         "its name is rotor " + std::to_string(earlier->second) +
                             "'s, compared ignoring case, blanks and look-alike characters"));
             continue;
         }
-        // The folded name is what edit and remove find a rotor by; one that is not this name's would
-        // let them change another rotor than the one named.
+        // The folded name is what edit, remove and a look-up by name find a rotor by; one that is not
+        // this name's would let them change another rotor than the one named. Such a row claims no
+        // name either, so that a later row that does hold the name's folded name is used, as a
+        // look-up by that name finds it.
         if (format != 1 && (!select.isText(11) || select.text(11) != folded)) {
             read.leftOut.push_back(LeftOut(id, row.rotor->name, "its folded name does not match its name"));
             continue;
         }
+        idOfName.emplace(folded, id);
         read.rotors.push_back(std::move(*row.rotor));
     }
     if (code != SQLITE_DONE)
@@ -298,7 +299,9 @@ Outcome<StoreRead> ReadRotors(const std::filesystem::path& file, SqliteDatabase&
 // Settings every connection needs. The file is data, never code: triggers and views are off, so a
 // trigger planted in it cannot change a write and a view cannot stand in for a table; the defensive
 // mode refuses writes to the schema itself; nothing in the schema is trusted to call functions.
-// Writers wait for each other rather than fail, and a commit is on the disk before it returns.
+// Writers wait for each other rather than fail, and a commit is on the disk before it returns:
+// a commit is the journal's removal, and only EXTRA syncs the folder after it, so that a power cut
+// right after an add was reported cannot bring the journal back and roll the add back.
 int Configure(SqliteDatabase& db)
 {
     const std::pair<int, int> switches[] = {
@@ -315,7 +318,7 @@ int Configure(SqliteDatabase& db)
             return SQLITE_MISUSE;
     }
     sqlite3_busy_timeout(db.handle(), kBusyTimeoutMs);
-    return db.exec("PRAGMA synchronous = FULL");
+    return db.exec("PRAGMA synchronous = EXTRA");
 }
 
 // Closes a transaction that did not commit, whatever left it open.
@@ -380,92 +383,61 @@ Outcome<bool> OpenForReading(const std::filesystem::path& file, SqliteDatabase& 
     return true;
 }
 
-std::string RandomSuffix()
+// A new name in a folder is on the disk only once the folder is synced.
+void SyncFolder(const std::filesystem::path& folder)
 {
-    std::random_device random;
-    const auto value = (static_cast<unsigned long long>(random()) << 32) | random();
-    char text[32];
-    std::snprintf(text, sizeof text, "%llx", value);
-    return text;
+    if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
-constexpr std::string_view kFreshMark = ".new-";
-
-// A process killed while making the store leaves its half-made file beside the path. One that has not
-// changed for a minute is no other process's work in progress (making a store takes milliseconds).
-void RemoveStaleFreshFiles(const std::filesystem::path& file)
+// The store's folder and any missing above it, each synced into its parent, so that a power cut
+// right after the first add keeps the path to the store.
+Status MakeFolder(const std::filesystem::path& file)
 {
-    const std::string prefix = file.filename().string() + std::string(kFreshMark);
-    const auto staleBefore = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1);
+    const std::filesystem::path folder = FolderOf(file);
+    std::vector<std::filesystem::path> missing;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(FolderOf(file), error)) {
-        std::error_code ignored;
-        if (entry.path().filename().string().starts_with(prefix) &&
-            std::filesystem::last_write_time(entry.path(), ignored) < staleBefore)
-            std::filesystem::remove(entry.path(), ignored);
-    }
-}
-
-// A new store is made whole beside the path and then linked into place, so that the path never
-// shows an empty or half-made file, and a store another process linked first is never replaced.
-// The file is created by this process (not SQLite), so its mode is 0666 less the user's umask.
-Status CreateStore(const std::filesystem::path& file)
-{
-    RemoveStaleFreshFiles(file);
-    std::filesystem::path fresh;
-    for (int attempt = 0;; ++attempt) {
-        fresh = file;
-        fresh += std::string(kFreshMark) + std::to_string(::getpid()) + "-" + RandomSuffix();
-        const int fd = ::open(fresh.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
+    for (std::filesystem::path at = folder; !at.empty() && !std::filesystem::exists(at, error);
+         at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path())
             break;
-        }
-        if (errno != EEXIST || attempt == 10)
-            return Unwritable(file, "cannot create " + fresh.string() + " (" + Errno() + ")");
     }
-    const auto discard = [&] {
-        std::error_code ignored;
-        std::filesystem::remove(fresh, ignored);
-    };
-    {
-        SqliteDatabase db;
-        int code = db.open(fresh.string(), SQLITE_OPEN_READWRITE);
-        if (code == SQLITE_OK)
-            code = Configure(db);
-        if (code == SQLITE_OK)
-            code = db.exec("BEGIN IMMEDIATE;\n" + NewStoreSchema() + "COMMIT");
-        if (code != SQLITE_OK) {
-            Failure failure = FromSqlite(file, db, code);
-            db.close();
-            discard();
-            return failure;
-        }
-    }
-    if (::link(fresh.c_str(), file.c_str()) != 0 && errno != EEXIST) {
-        // Some file systems have no hard links; a rename that refuses to replace does the same there.
-        if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) != 0 &&
-            errno != EEXIST) {
-            const std::string why = Errno();
-            discard();
-            return Unwritable(file, "cannot create it (" + why + ")");
-        }
-    }
-    discard();
-    // The new name on the disk too, so that a power cut right after the first add keeps the store.
-    if (const int folder = ::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return Unwritable(file, "cannot create the folder " + folder.string() + " (" + error.message() + ")");
+    for (const auto& made : missing)
+        SyncFolder(made.has_parent_path() ? made.parent_path() : std::filesystem::path("."));
     return Done{};
 }
 
-// A first-format store brought to this format inside the writer's transaction, so that a power cut
-// or a kill at any step leaves the first-format store as it was: the kind added (not known for any
-// rotor yet), and every folded name made again by the rule names are now compared by. Two rows that
-// were different names by the old rule and are one name by the new keep their rows, but the later
-// one keeps no folded name edit or remove could find, and reading leaves it out and names it.
-Status Migrate(const std::filesystem::path& file, SqliteDatabase& db)
+// The store's file, empty, where there is none: the first write transaction makes it a store, so
+// a reader sees no file, an empty one (no rotors yet) or a whole store, never a half-made one, and
+// a writer killed before its first commit leaves an empty file the next writer makes a store of.
+// The file is created by this process (not SQLite), so its mode is 0666 less the user's umask; an
+// exclusive create never truncates a store another process created first.
+Status CreateEmptyStore(const std::filesystem::path& file)
+{
+    if (auto folder = MakeFolder(file); !folder)
+        return folder;
+    const int fd = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return Done{};
+        return Unwritable(file, "cannot create it (" + Errno() + ")");
+    }
+    ::close(fd);
+    SyncFolder(FolderOf(file));
+    return Done{};
+}
+
+// A first-format store's rotor table brought to the second format's: the kind added (not known for
+// any rotor yet), and every folded name made again by the rule names are now compared by. Two rows
+// that were different names by the old rule and are one name by the new keep their rows, but the
+// later one keeps no folded name edit or remove could find, and reading leaves it out and names it.
+Status AddKindAndFoldAgain(const std::filesystem::path& file, SqliteDatabase& db)
 {
     // A blank can be in no folded name, so these stand-ins are never a name's and never each other's.
     for (const std::string_view step :
@@ -493,6 +465,19 @@ Status Migrate(const std::filesystem::path& file, SqliteDatabase& db)
     }
     if (code != SQLITE_DONE)
         return FromSqlite(file, db, code);
+    return Done{};
+}
+
+// A store of an earlier format brought to this one inside the writer's transaction, so that a power
+// cut or a kill at any step leaves it as it was.
+Status Migrate(const std::filesystem::path& file, SqliteDatabase& db, int format)
+{
+    if (format == 1) {
+        if (auto brought = AddKindAndFoldAgain(file, db); !brought)
+            return brought;
+    }
+    if (format <= kLastFormatWithChangeCount && db.exec("DROP TABLE change_count") != SQLITE_OK)
+        return FromSqlite(file, db, db.extendedCode());
     if (db.exec("PRAGMA user_version = " + std::to_string(kStoreFormat)) != SQLITE_OK)
         return FromSqlite(file, db, db.extendedCode());
     return Done{};
@@ -505,11 +490,6 @@ Status BeginWriting(const std::filesystem::path& file, SqliteDatabase& db)
 {
     if (file.empty())
         return NoPath();
-    std::error_code error;
-    std::filesystem::create_directories(FolderOf(file), error);
-    if (error)
-        return Unwritable(file, "cannot create the folder " + FolderOf(file).string() + " (" +
-                                    error.message() + ")");
     struct stat status {};
     if (::stat(file.c_str(), &status) != 0) {
         if (errno != ENOENT)
@@ -517,7 +497,7 @@ Status BeginWriting(const std::filesystem::path& file, SqliteDatabase& db)
         if (IsLink(file))
             return Unwritable(file,
                               "it is a symbolic link to " + LinkTarget(file) + ", which does not exist");
-        if (auto created = CreateStore(file); !created)
+        if (auto created = CreateEmptyStore(file); !created)
             return created;
     }
     auto opened = OpenForReading(file, db);
@@ -533,18 +513,19 @@ Status BeginWriting(const std::filesystem::path& file, SqliteDatabase& db)
     if (!contents)
         return contents.failure();
     if (contents->empty) {
-        // A file left empty by a program other than this one: made a store in this same transaction.
+        // Made just now, by this writer or another, or left empty by a writer killed before its
+        // first commit: made a store in this same transaction.
         if (const int code = db.exec(NewStoreSchema()); code != SQLITE_OK)
             return FromSqlite(file, db, db.extendedCode());
     } else if (contents->format < kStoreFormat) {
-        if (auto migrated = Migrate(file, db); !migrated)
+        if (auto migrated = Migrate(file, db, contents->format); !migrated)
             return migrated;
     }
     return Done{};
 }
 
-// Runs `change` in one write transaction and commits it with the change count raised, or leaves the
-// file as it was. `committed` then runs on the same connection, outside the transaction.
+// Runs `change` in one write transaction and commits it, or leaves the file as it was. `committed` then runs
+// on the same connection, outside the transaction.
 Status Write(const std::filesystem::path& file, const std::function<Status(SqliteDatabase&)>& change,
              const std::function<Status(SqliteDatabase&)>& committed = {})
 {
@@ -554,8 +535,6 @@ Status Write(const std::filesystem::path& file, const std::function<Status(Sqlit
         return begun;
     if (auto changed = change(db); !changed)
         return changed;
-    if (db.exec("UPDATE change_count SET changes = changes + 1") != SQLITE_OK)
-        return FromSqlite(file, db, db.extendedCode());
     if (db.exec("COMMIT") != SQLITE_OK)
         return FromSqlite(file, db, db.extendedCode());
     guard.committed = true;
@@ -563,16 +542,37 @@ Status Write(const std::filesystem::path& file, const std::function<Status(Sqlit
 }
 
 // The id of the rotor of this name, ignoring case and blanks; 0 when there is none.
-Outcome<long long> FindId(const std::filesystem::path& file, SqliteDatabase& db, std::string_view name)
+constexpr std::string_view kSelectIdByFoldedName = "SELECT id FROM rotor WHERE folded_name = ?1";
+
+Outcome<long long> FindFoldedId(const std::filesystem::path& file, SqliteDatabase& db,
+                                SqliteStatement& select, std::string_view folded)
 {
-    SqliteStatement select(db.handle(), "SELECT id FROM rotor WHERE folded_name = ?1");
-    select.bind(1, std::string_view(FoldedRotorName(name)));
+    select.reset();
+    select.bind(1, folded);
     const int code = select.step();
     if (code == SQLITE_ROW)
         return select.integer(0);
     if (code == SQLITE_DONE)
         return 0LL;
     return FromSqlite(file, db, code);
+}
+
+Outcome<long long> FindId(const std::filesystem::path& file, SqliteDatabase& db, std::string_view name)
+{
+    SqliteStatement select(db.handle(), kSelectIdByFoldedName);
+    return FindFoldedId(file, db, select, FoldedRotorName(name));
+}
+
+// The rotor of this id as a read gives it, checks and all; nothing when a read leaves it out.
+Outcome<std::optional<OwnRotor>> ReadUsable(const std::filesystem::path& file, SqliteDatabase& db, int format,
+                                            long long id)
+{
+    auto read = ReadRotors(file, db, format, id);
+    if (!read)
+        return read.failure();
+    if (read->rotors.empty())
+        return std::optional<OwnRotor>();
+    return std::optional<OwnRotor>(std::move(read.value().rotors.front()));
 }
 
 // The rotor of this id as a read gives it, checks and all.
@@ -610,7 +610,7 @@ bool Exists(const std::filesystem::path& file)
     return file.empty() || ::lstat(file.c_str(), &status) == 0 || errno != ENOENT;
 }
 
-void BindFigures(SqliteStatement& statement, const OwnRotor& rotor)
+void BindFigures(SqliteStatement& statement, const OwnRotor& rotor, std::string_view folded)
 {
     statement.bind(1, std::string_view(rotor.name));
     statement.bind(2, rotor.maxSpeedRpm);
@@ -624,27 +624,75 @@ void BindFigures(SqliteStatement& statement, const OwnRotor& rotor)
     statement.bind(10, rotor.kind == planner::RotorKind::Unknown
                            ? std::optional<std::string>()
                            : std::optional<std::string>(planner::RotorKindName(rotor.kind)));
-    statement.bind(11, std::string_view(FoldedRotorName(rotor.name)));
+    statement.bind(11, folded);
 }
 
-// Inserts the rotor and gives its id.
-Outcome<long long> Insert(const std::filesystem::path& file, SqliteDatabase& db, const OwnRotor& rotor)
+// Inserts rotors into the store open for writing, refusing a name that is already a rotor's; its
+// two statements are prepared once, for an import's every row.
+class Inserter {
+public:
+    Inserter(const std::filesystem::path& file, SqliteDatabase& db)
+        : file_(file), db_(db), taken_(db.handle(), kSelectIdByFoldedName),
+          insert_(db.handle(), "INSERT INTO rotor (" + std::string(kRotorColumns) +
+                                   ", folded_name) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
+    {
+    }
+
+    // The new rotor's id, found by its folded name: a RETURNING clause would cost an import more
+    // than the look-up costs an add.
+    Outcome<long long> insert(const OwnRotor& rotor, bool giveId = false)
+    {
+        const std::string folded = FoldedRotorName(rotor.name);
+        auto taken = FindFoldedId(file_, db_, taken_, folded);
+        if (!taken)
+            return taken.failure();
+        if (*taken != 0)
+            return NameTaken(rotor);
+        insert_.reset();
+        BindFigures(insert_, rotor, folded);
+        if (const int code = insert_.step(); code != SQLITE_DONE)
+            return FromSqlite(file_, db_, code);
+        return giveId ? FindFoldedId(file_, db_, taken_, folded) : Outcome<long long>(0LL);
+    }
+
+private:
+    const std::filesystem::path& file_;
+    SqliteDatabase& db_;
+    SqliteStatement taken_, insert_;
+};
+
+// Opens the store for reading and begins a transaction, so that all that is read after it comes
+// from one commit; gives what the file holds, nothing when there is no file.
+Outcome<std::optional<Contents>> BeginReading(const std::filesystem::path& file, SqliteDatabase& db)
 {
-    auto taken = FindId(file, db, rotor.name);
-    if (!taken)
-        return taken.failure();
-    if (*taken != 0)
-        return NameTaken(rotor);
-    SqliteStatement insert(
-        db.handle(), "INSERT INTO rotor (" + std::string(kRotorColumns) +
-                         ", folded_name) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) RETURNING id");
-    BindFigures(insert, rotor);
-    if (const int code = insert.step(); code != SQLITE_ROW)
+    auto opened = OpenForReading(file, db);
+    if (!opened)
+        return opened.failure();
+    if (!*opened)
+        return std::optional<Contents>();
+    if (db.exec("BEGIN") != SQLITE_OK)
+        return FromSqlite(file, db, db.extendedCode());
+    auto contents = Inspect(file, db);
+    if (!contents)
+        return contents.failure();
+    return std::optional<Contents>(*contents);
+}
+
+// The count SQLite keeps at byte 24 of the file's header, raised by every commit that changed the
+// file, read through SQLite's own handle of the file: another handle of it, opened and closed in
+// this process, would drop the locks SQLite holds. The caller's transaction holds the lock that
+// keeps a writer from changing it while it is read.
+Outcome<std::int64_t> FileChangeCounter(const std::filesystem::path& file, SqliteDatabase& db)
+{
+    sqlite3_file* handle = nullptr;
+    if (const int code = sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &handle);
+        code != SQLITE_OK || handle == nullptr || handle->pMethods == nullptr)
+        return Trouble(file, "could not be used: its change counter cannot be read");
+    unsigned char bytes[4] = {};
+    if (const int code = handle->pMethods->xRead(handle, bytes, sizeof bytes, 24); code != SQLITE_OK)
         return FromSqlite(file, db, code);
-    const long long id = insert.integer(0);
-    if (const int code = insert.step(); code != SQLITE_DONE)
-        return FromSqlite(file, db, code);
-    return id;
+    return static_cast<std::int64_t>((std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+                                     (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]});
 }
 
 } // namespace
@@ -671,19 +719,53 @@ Outcome<StoreRead> RotorStore::read() const
 {
     SqliteDatabase db;
     RollbackUnlessCommitted guard{db};
-    auto opened = OpenForReading(file_, db);
-    if (!opened)
-        return opened.failure();
-    if (!*opened)
-        return StoreRead{};
-    if (db.exec("BEGIN") != SQLITE_OK)
-        return FromSqlite(file_, db, db.extendedCode());
-    auto contents = Inspect(file_, db);
+    auto contents = BeginReading(file_, db);
     if (!contents)
         return contents.failure();
-    if (contents->empty)
+    if (!*contents || (*contents)->empty)
         return StoreRead{};
-    return ReadRotors(file_, db, contents->format);
+    return ReadRotors(file_, db, (*contents)->format);
+}
+
+Outcome<std::optional<OwnRotor>> RotorStore::named(std::string_view name) const
+{
+    SqliteDatabase db;
+    RollbackUnlessCommitted guard{db};
+    auto contents = BeginReading(file_, db);
+    if (!contents)
+        return contents.failure();
+    if (!*contents || (*contents)->empty)
+        return std::optional<OwnRotor>();
+    const int format = (*contents)->format;
+    const std::string folded = FoldedRotorName(name);
+    if (format == 1) {
+        // Folded by an older rule until its first write: no index holds the names as compared now.
+        auto all = ReadRotors(file_, db, format);
+        if (!all)
+            return all.failure();
+        for (OwnRotor& rotor : all.value().rotors) {
+            if (FoldedRotorName(rotor.name) == folded)
+                return std::optional<OwnRotor>(std::move(rotor));
+        }
+        return std::optional<OwnRotor>();
+    }
+    SqliteStatement select(db.handle(), kSelectIdByFoldedName);
+    auto id = FindFoldedId(file_, db, select, folded);
+    if (!id)
+        return id.failure();
+    if (*id == 0)
+        return std::optional<OwnRotor>();
+    return ReadUsable(file_, db, format, *id);
+}
+
+Status RotorStore::readable() const
+{
+    SqliteDatabase db;
+    RollbackUnlessCommitted guard{db};
+    auto contents = BeginReading(file_, db);
+    if (!contents)
+        return contents.failure();
+    return Done{};
 }
 
 Outcome<std::vector<OwnRotor>> RotorStore::rotors() const
@@ -703,7 +785,7 @@ Status RotorStore::add(const OwnRotor& rotor, OwnRotor* kept)
     return Write(
         file_,
         [&](SqliteDatabase& db) -> Status {
-            auto inserted = Insert(file_, db, *checked);
+            auto inserted = Inserter(file_, db).insert(*checked, true);
             if (!inserted)
                 return inserted.failure();
             id = *inserted;
@@ -756,7 +838,7 @@ Status RotorStore::edit(std::string_view name, const std::function<void(OwnRotor
                 db.handle(), "UPDATE rotor SET name = ?1, max_speed_rpm = ?2, max_rcf_g = ?3, "
                              "r_max_mm = ?4, r_min_mm = ?5, r_av_mm = ?6, tubes = ?7, "
                              "capacity_ml = ?8, k_factor = ?9, kind = ?10, folded_name = ?11 WHERE id = ?12");
-            BindFigures(update, *checked);
+            BindFigures(update, *checked, FoldedRotorName(checked->name));
             update.bind(12, id);
             if (const int code = update.step(); code != SQLITE_DONE)
                 return FromSqlite(file_, db, code);
@@ -773,7 +855,7 @@ Status RotorStore::edit(std::string_view name, const std::function<void(OwnRotor
         });
 }
 
-Status RotorStore::remove(std::string_view name)
+Status RotorStore::remove(std::string_view name, OwnRotor* removed)
 {
     // Nothing to remove from a store that does not exist; do not create one to find that out.
     if (!Exists(file_))
@@ -784,6 +866,14 @@ Status RotorStore::remove(std::string_view name)
             return id.failure();
         if (*id == 0)
             return NoSuchRotor(name);
+        // Only a rotor a read gives: a row it leaves out is no rotor of the lab's that a name stands for.
+        auto rotor = ReadUsable(file_, db, kStoreFormat, *id);
+        if (!rotor)
+            return rotor.failure();
+        if (!*rotor)
+            return NoSuchRotor(name);
+        if (removed)
+            *removed = std::move(rotor.value().value());
         SqliteStatement erase(db.handle(), "DELETE FROM rotor WHERE id = ?1");
         erase.bind(1, *id);
         if (const int code = erase.step(); code != SQLITE_DONE)
@@ -798,8 +888,9 @@ Outcome<std::size_t> RotorStore::importCsv(std::string_view csvText)
     if (!parsed)
         return parsed.failure();
     auto written = Write(file_, [&](SqliteDatabase& db) -> Status {
+        Inserter inserter(file_, db);
         for (const auto& [row, rotor] : *parsed) {
-            if (auto inserted = Insert(file_, db, rotor); !inserted) {
+            if (auto inserted = inserter.insert(rotor); !inserted) {
                 Failure failure = inserted.failure();
                 if (failure.problem == Problem::BadRotor) {
                     failure.row = row;
@@ -834,23 +925,18 @@ ChangeStamp RotorStore::changeStamp() const
     stamp.inode = status.st_ino;
     SqliteDatabase db;
     RollbackUnlessCommitted guard{db};
-    const auto fail = [&](const Failure& failure) {
-        stamp.problem = failure.reason;
+    auto contents = BeginReading(file_, db);
+    if (!contents) {
+        stamp.problem = contents.failure().reason;
         return stamp;
-    };
-    auto opened = OpenForReading(file_, db);
-    if (!opened)
-        return fail(opened.failure());
-    if (db.exec("BEGIN") != SQLITE_OK)
-        return fail(FromSqlite(file_, db, db.extendedCode()));
-    auto contents = Inspect(file_, db);
-    if (!contents)
-        return fail(contents.failure());
-    if (!contents->empty) {
-        SqliteStatement select(db.handle(), "SELECT changes FROM change_count");
-        if (const int code = select.step(); code != SQLITE_ROW)
-            return fail(FromSqlite(file_, db, code));
-        stamp.changes = select.integer(0);
+    }
+    if (*contents && !(*contents)->empty) {
+        auto changes = FileChangeCounter(file_, db);
+        if (!changes) {
+            stamp.problem = changes.failure().reason;
+            return stamp;
+        }
+        stamp.changes = *changes;
     }
     return stamp;
 }
@@ -862,6 +948,32 @@ PlannerRotors LoadPlannerRotors(const RotorStore& store)
         return PlannerRotors{planner::RotorSet::Catalogue(), own.failure(), {}};
     return PlannerRotors{planner::RotorSet::WithOwnRotors(ToPlannerRotors(own->rotors)), std::nullopt,
                          std::move(own.value().leftOut)};
+}
+
+PlannerRotors LoadPlannerRotorsFor(const RotorStore& store, std::string_view name)
+{
+    planner::RotorSet catalogue = planner::RotorSet::Catalogue();
+    if (catalogue.find(name).rotor != nullptr) {
+        // No rotor of the lab's is named as a catalogue rotor, ignoring case and blanks: CheckRotor
+        // refuses the name, and a read leaves out a row that holds it. The catalogue's is the answer.
+        const Status readable = store.readable();
+        return PlannerRotors{
+            std::move(catalogue), readable ? std::nullopt : std::optional(readable.failure()), {}};
+    }
+    auto own = store.named(name);
+    if (!own)
+        return PlannerRotors{std::move(catalogue), own.failure(), {}};
+    // The set's look-up finds a name exactly, else ignoring ASCII case and blanks only. Where the name
+    // is plain ASCII, every rotor that fits it that way folds as it does, and the store holds one
+    // rotor of each folded name; any other name is looked up among them all.
+    const auto plainAscii = [](std::string_view text) {
+        return std::all_of(text.begin(), text.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    if (*own && ((*own)->name == name || (plainAscii(name) && planner::RotorSet::FoldedName((*own)->name) ==
+                                                                  planner::RotorSet::FoldedName(name))))
+        return PlannerRotors{planner::RotorSet::WithOwnRotors({ToPlannerRotor(**own)}), std::nullopt, {}};
+    return LoadPlannerRotors(store);
 }
 
 } // namespace rotaglen::rotorstore

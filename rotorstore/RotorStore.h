@@ -35,8 +35,8 @@
 namespace rotaglen::rotorstore {
 
 // The format this program writes and the newest it reads; a file marked newer is left alone.
-// Format 1 had no kind.
-inline constexpr int kStoreFormat = 2;
+// Format 1 had no kind; formats 1 and 2 counted their commits in a table of their own.
+inline constexpr int kStoreFormat = 3;
 inline constexpr int kBusyTimeoutMs = 10000;
 
 // What the window compares to notice that another process changed the store: equal stamps, the same
@@ -47,7 +47,7 @@ inline constexpr int kBusyTimeoutMs = 10000;
 struct ChangeStamp {
     bool exists = false;
     std::uintmax_t device = 0, inode = 0; // the file itself: moved away and replaced is a change
-    std::int64_t changes = 0;             // counted up by every committed write
+    std::int64_t changes = 0;             // SQLite's count in the file, raised by every committed write
     std::string problem;                  // why it cannot be read, when it cannot
 
     friend bool operator==(const ChangeStamp&, const ChangeStamp&) = default;
@@ -83,6 +83,12 @@ public:
     // The rotors, and the rows left out: a row that fails CheckRotor, or holds what no figure or
     // text is, or has a name that folds (FoldedRotorName) to an earlier row's.
     Outcome<StoreRead> read() const;
+    // The rotor whose name folds (FoldedRotorName) as `name` does, as read() would give it, found
+    // through the index of folded names without reading the others; nothing when there is none, or
+    // when read() leaves its row out.
+    Outcome<std::optional<OwnRotor>> named(std::string_view name) const;
+    // Whether the store can be read, without reading a rotor: no file is a store of no rotors.
+    Status readable() const;
 
     // Checked as CheckRotor checks, and refused when the name (ignoring case and blanks) is already
     // one of the lab's rotors. The rotor is kept as CheckRotor gives it back; `kept`, where given,
@@ -95,7 +101,9 @@ public:
     // given the rotor as kept and sets only what the user changed; the result is checked as an add.
     Status edit(std::string_view name, const std::function<void(OwnRotor&)>& change,
                 OwnRotor* kept = nullptr);
-    Status remove(std::string_view name);
+    // The rotor found by `name` (ignoring case and blanks) removed; `removed`, where given, gets it
+    // as it was kept.
+    Status remove(std::string_view name, OwnRotor* removed = nullptr);
 
     // Every row of the CSV text added in one transaction, or none; gives how many were added.
     Outcome<std::size_t> importCsv(std::string_view csvText);
@@ -116,5 +124,10 @@ struct PlannerRotors {
     std::vector<LeftOutRow> leftOut;
 };
 PlannerRotors LoadPlannerRotors(const RotorStore& store);
+// The same, for a run that names one rotor: a set in which `name` finds what it finds in the whole
+// set LoadPlannerRotors gives, read without the rotors that are not the one named where that can
+// be (the catalogue's rotor or the lab's one of that name), else the whole set. Only the rows read
+// are checked, so the rows left out are known only when the whole set was read.
+PlannerRotors LoadPlannerRotorsFor(const RotorStore& store, std::string_view name);
 
 } // namespace rotaglen::rotorstore

@@ -12,7 +12,7 @@ source scripts/lib/progress.bash
 build_dir=${ROTAGLEN_BUILD_DIR:-build}
 echo "bench: building the programs it starts, in $build_dir/"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 2>&1 | progress_filter cmake "bench: "
-cmake --build "$build_dir" --target rotaglen_startup_bench rotaglen_cli_bench rotaglen-planner 2>&1 |
+cmake --build "$build_dir" --target rotaglen_startup_bench rotaglen_cli_bench rotaglen_store_bench rotaglen-planner 2>&1 |
     progress_filter ninja "bench: "
 bench=$build_dir/bench/rotaglen_startup_bench
 
@@ -28,3 +28,4 @@ planner=$build_dir/plannerwindow/rotaglen-planner
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb "$bench" --targets 1.3,1.3 "$@" "$planner"
 QT_QPA_PLATFORM=offscreen "$bench" --targets 1.3,1.3 "$@" "$planner"
 "$build_dir/bench/rotaglen_cli_bench" "$@"
+"$build_dir/bench/rotaglen_store_bench" "$@"

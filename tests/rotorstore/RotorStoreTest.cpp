@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -137,25 +138,19 @@ TEST_F(RotorStoreTest, TheFirstAddCreatesTheFolderAndFileWithTheUsersUmask)
     }
 }
 
-TEST_F(RotorStoreTest, MakingTheStoreClearsWhatAWriterKilledWhileMakingItLeft)
+// The first write makes the store in the file it created empty: a reader in between, or after a
+// writer killed before its first commit, sees a store of no rotors, never a half-made one.
+TEST_F(RotorStoreTest, AStoreLeftEmptyBeforeItsFirstCommitReadsAsNoRotors)
 {
-    // Half-made stores beside the path: one a killed writer left an hour ago, one another process
-    // is making right now.
-    const auto stale = storeFolder() / "rotors.sqlite.new-4242-0123abcd";
-    const auto staleJournal = storeFolder() / "rotors.sqlite.new-4242-0123abcd-journal";
-    const auto inProgress = storeFolder() / "rotors.sqlite.new-4343-4567ef01";
-    const auto unrelated = storeFolder() / "notes.txt";
-    for (const auto& file : {stale, staleJournal, inProgress, unrelated})
-        Write(file, "");
-    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-    for (const auto& file : {stale, staleJournal, unrelated})
-        std::filesystem::last_write_time(file, anHourAgo);
-
-    ASSERT_TRUE(RotorStore().add(Simple("Bench A")).ok());
-    EXPECT_FALSE(std::filesystem::exists(stale));
-    EXPECT_FALSE(std::filesystem::exists(staleJournal));
-    EXPECT_TRUE(std::filesystem::exists(inProgress)) << "another process's work in progress was removed";
-    EXPECT_TRUE(std::filesystem::exists(unrelated));
+    Write(storePath(), "");
+    RotorStore store;
+    const ChangeStamp empty = store.changeStamp();
+    EXPECT_TRUE(empty.exists);
+    EXPECT_TRUE(empty.problem.empty()) << empty.problem;
+    EXPECT_TRUE(store.named("Bench A").ok());
+    EXPECT_TRUE(store.readable().ok());
+    ASSERT_TRUE(store.add(Simple("Bench A")).ok());
+    EXPECT_NE(store.changeStamp(), empty);
 }
 
 TEST_F(RotorStoreTest, AnEmptyFileIsAStoreWithNoRotorsYet)
@@ -427,9 +422,9 @@ const BadStoreCase kBadStores[] = {
     {"NewerFormat",
      [](const auto& file) {
          MakeStoreWithOneRotor(file);
-         Sql(file, "PRAGMA user_version = 3");
+         Sql(file, "PRAGMA user_version = 4");
      },
-     "written by a newer Rotaglen (store format 3; this one reads up to 2)"},
+     "written by a newer Rotaglen (store format 4; this one reads up to 3)"},
     {"AnotherProgramsDatabase", [](const auto& file) { Sql(file, "CREATE TABLE notes (text TEXT)"); },
      "another program's database"},
     {"RotorsTableGone",
@@ -450,7 +445,7 @@ const BadStoreCase kBadStores[] = {
     {"DeletingTriggerPlanted",
      [](const auto& file) {
          MakeStoreWithOneRotor(file);
-         Sql(file, "CREATE TRIGGER t BEFORE UPDATE ON change_count BEGIN DELETE FROM rotor; END");
+         Sql(file, "CREATE TRIGGER t BEFORE UPDATE ON rotor BEGIN DELETE FROM rotor; END");
      },
      "tables are not the ones this program made"},
     {"ViewPlanted",
@@ -776,6 +771,160 @@ TEST_F(RotorStoreTest, AStoreThatReadsButCannotBeWrittenRefusesWritesOnly)
     EXPECT_NE(added.failure().reason.find("no permission to write it"), std::string::npos)
         << added.failure().reason;
     EXPECT_TRUE(Bytes(storePath()) == bytes) << "the file was written";
+}
+
+// The store as the second format wrote it, which counted its commits in a table of its own.
+void MakeSecondFormatStore(const std::filesystem::path& file)
+{
+    std::filesystem::create_directories(file.parent_path());
+    Sql(file, R"sql(
+CREATE TABLE rotor (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    folded_name TEXT NOT NULL UNIQUE,
+    max_speed_rpm REAL NOT NULL,
+    max_rcf_g REAL,
+    r_max_mm REAL NOT NULL,
+    r_min_mm REAL,
+    r_av_mm REAL,
+    tubes TEXT,
+    capacity_ml REAL,
+    k_factor REAL
+, kind TEXT);
+CREATE TABLE change_count (changes INTEGER NOT NULL);
+INSERT INTO change_count (changes) VALUES (7);
+INSERT INTO rotor (name, folded_name, max_speed_rpm, r_max_mm, kind)
+    VALUES ('Bench A', 'bencha', 10000, 158, 'vertical');
+PRAGMA application_id = 1383360339;
+PRAGMA user_version = 2;
+)sql");
+}
+
+TEST_F(RotorStoreTest, ASecondFormatStoreIsReadAsItIsAndBroughtUpToDateByTheFirstWrite)
+{
+    MakeSecondFormatStore(storePath());
+    const std::string before = Bytes(storePath());
+    RotorStore store;
+    EXPECT_EQ(Names(store), std::vector<std::string>{"Bench A"});
+    EXPECT_EQ(store.named("bench a").value().value().kind, planner::RotorKind::Vertical);
+    const ChangeStamp stamp = store.changeStamp();
+    EXPECT_TRUE(stamp.problem.empty()) << stamp.problem;
+    EXPECT_FALSE(store.add(Simple("BENCH A")).ok()) << "the name is taken";
+    EXPECT_TRUE(Bytes(storePath()) == before) << "a read or a refused write changed the file";
+    EXPECT_EQ(store.changeStamp(), stamp);
+
+    ASSERT_TRUE(store.add(Simple("Bench B")).ok());
+    EXPECT_EQ(UserVersion(storePath()), kStoreFormat);
+    EXPECT_NE(store.changeStamp(), stamp);
+    EXPECT_EQ(Names(store), (std::vector<std::string>{"Bench A", "Bench B"}));
+    const std::filesystem::path fresh = home() / "fresh.sqlite";
+    ASSERT_TRUE(RotorStore(fresh).add(Simple("Bench A")).ok());
+    EXPECT_EQ(Schema(storePath()), Schema(fresh)) << "a store brought up to date holds a new store's schema";
+}
+
+// A look-up by one name finds what a read of the whole store finds by that name, and nothing a
+// read leaves out.
+TEST_F(RotorStoreTest, ARotorLookedUpByNameIsTheOneAReadGivesOrNone)
+{
+    RotorStore store;
+    EXPECT_FALSE(store.named("Bench A").value().has_value()) << "no store yet";
+    EXPECT_FALSE(std::filesystem::exists(storePath()));
+    ASSERT_TRUE(store.add({"Bench A", 10000, 9000.0, 158}).ok());
+    ASSERT_TRUE(store.add(Simple("Caf\u00e9 B")).ok());
+    // Row 3 holds another name's folded name: left out, and it claims no name, so that row 4, which
+    // holds its own folded name, is used (a read once left row 4 out as having row 3's name).
+    Sql(storePath(), "INSERT INTO rotor (name, folded_name, max_speed_rpm, r_max_mm) VALUES "
+                     "('Lab C', 'elsewhere', 1000, 50), ('LAB C', 'labc', 2000, 50), "
+                     "('Lab D', 'labd', -1, 50)");
+    const auto read = store.read();
+    ASSERT_TRUE(read.ok());
+    ASSERT_EQ(read->leftOut.size(), 2u);
+    EXPECT_EQ(read->leftOut[0].id, 3);
+    EXPECT_EQ(read->leftOut[1].id, 5);
+    const struct {
+        const char* name;
+        const char* found; // nullptr: none
+    } cases[] = {
+        {"Bench A", "Bench A"},
+        {"bencha", "Bench A"},
+        {"\uff22\uff45\uff4e\uff43\uff48 A", "Bench A"}, // fullwidth
+        {"cafe\u0301 b", "Caf\u00e9 B"},                 // the accent typed apart
+        {"lab c", "LAB C"},
+        {"Lab D", nullptr}, // left out by a read
+        {"Bench Z", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto named = store.named(c.name);
+        ASSERT_TRUE(named.ok()) << c.name << ": " << named.failure().reason;
+        EXPECT_EQ(named->has_value() ? (*named)->name : std::string("(none)"), c.found ? c.found : "(none)")
+            << c.name;
+        if (named->has_value()) {
+            const auto& all = read->rotors;
+            EXPECT_NE(std::find(all.begin(), all.end(), **named), all.end())
+                << c.name << " as a read gives it";
+        }
+    }
+    Write(storePath(), "not a store");
+    EXPECT_EQ(store.named("Bench A").failure().problem, Problem::StoreUnreadable);
+    EXPECT_EQ(store.readable().failure().problem, Problem::StoreUnreadable);
+}
+
+TEST_F(RotorStoreTest, AFirstFormatStoreIsLookedUpByNameAsNamesAreComparedNow)
+{
+    MakeFirstFormatStore(storePath());
+    const auto named = RotorStore().named("cafe\u0301 b");
+    ASSERT_TRUE(named.ok()) << named.failure().reason;
+    ASSERT_TRUE(named->has_value());
+    EXPECT_EQ((*named)->name, "Caf\u00e9 B");
+}
+
+// The set a run naming one rotor plans over finds, by that name, what the whole set finds.
+TEST_F(RotorStoreTest, TheSetForANameFindsWhatTheWholeSetFinds)
+{
+    RotorStore store;
+    for (const char* name : {"Lab A", "Bench 1", "Cafe \u0301x", "Cafe\u0301x"})
+        ASSERT_TRUE(store.add(Simple(name)).ok()) << name;
+    Sql(storePath(), "INSERT INTO rotor (name, folded_name, max_speed_rpm, r_max_mm) VALUES "
+                     "('Lab Bad', 'labbad', -1, 50), ('SW 41Ti', 'sw41ti', 1000, 50)");
+    const PlannerRotors whole = LoadPlannerRotors(store);
+    const char* names[] = {"SS-34",        "ss34",        "sw41ti",      "SW 41Ti",
+                           "Lab A",        "lab a",       "LABA",        "\uff2c\uff41\uff42 A",
+                           "Bench 1",      "bench1",      "Lab Bad",     "nope",
+                           "cafe \u0301x", "Cafe\u0301x", "cafe\u0301x", "Cafe \u0301x",
+                           "\u00e9"};
+    for (const char* name : names) {
+        const PlannerRotors forName = LoadPlannerRotorsFor(store, name);
+        EXPECT_FALSE(forName.storeProblem.has_value()) << name;
+        const auto expected = whole.rotors.find(name);
+        const auto found = forName.rotors.find(name);
+        EXPECT_EQ(found.rotor == nullptr, expected.rotor == nullptr) << name;
+        if (found.rotor && expected.rotor) {
+            EXPECT_EQ(found.rotor->name, expected.rotor->name) << name;
+            EXPECT_EQ(found.rotor->maker, expected.rotor->maker) << name;
+            EXPECT_EQ(found.rotor->maxSpeedRpm, expected.rotor->maxSpeedRpm) << name;
+        }
+        EXPECT_EQ(found.ambiguous, expected.ambiguous) << name;
+        EXPECT_EQ(found.closest, expected.closest) << name;
+    }
+    Write(storePath(), "not a store");
+    for (const char* name : {"SS-34", "Lab A"}) {
+        const PlannerRotors forName = LoadPlannerRotorsFor(store, name);
+        ASSERT_TRUE(forName.storeProblem.has_value()) << name;
+        EXPECT_EQ(forName.storeProblem->reason, LoadPlannerRotors(store).storeProblem->reason) << name;
+    }
+}
+
+TEST_F(RotorStoreTest, RemoveGivesTheRotorAsItWasKeptAndLeavesARowAReadLeavesOut)
+{
+    RotorStore store;
+    ASSERT_TRUE(store.add({"Bench A", 10000, 9000.0, 158}).ok());
+    Sql(storePath(),
+        "INSERT INTO rotor (name, folded_name, max_speed_rpm, r_max_mm) VALUES ('Lab D', 'labd', -1, 50)");
+    OwnRotor removed;
+    ASSERT_TRUE(store.remove("bench a", &removed).ok());
+    EXPECT_EQ(removed, (OwnRotor{"Bench A", 10000, 9000.0, 158}));
+    EXPECT_EQ(store.remove("Lab D").failure().problem, Problem::NoSuchRotor);
+    EXPECT_EQ(store.read().value().leftOut.size(), 1u) << "the row left out is still there, as it was";
 }
 
 } // namespace

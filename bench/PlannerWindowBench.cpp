@@ -115,8 +115,8 @@ double Median(std::vector<double> values)
 void Print(const Figure& figure)
 {
     const double worst = figure.ms.empty() ? 0 : *std::max_element(figure.ms.begin(), figure.ms.end());
-    std::printf("  %-52s median %7.2f ms  worst %7.2f ms  %s\n", figure.what.c_str(), Median(figure.ms), worst,
-                worst <= kFrameMs ? "within one frame" : "OVER one frame");
+    std::printf("  %-52s median %7.2f ms  worst %7.2f ms  %s\n", figure.what.c_str(), Median(figure.ms),
+                worst, worst <= kFrameMs ? "within one frame" : "OVER one frame");
 }
 
 // `keys` typed one by one into `box`, then taken back, `runs` times.
@@ -214,8 +214,8 @@ int main(int argc, char** argv)
 
     std::vector<Figure> figures;
     RotorChooser& chooser = *window.chooser();
-    figures.push_back(Typing("search box, \"lab\" (matches every one of My rotors)", *chooser.searchBox(),
-                             "lab", runs));
+    figures.push_back(
+        Typing("search box, \"lab\" (matches every one of My rotors)", *chooser.searchBox(), "lab", runs));
     figures.push_back(Typing("Convert, RCF", *window.convert()->rcfBox(), "12000", runs));
     ShowTab(window, 1);
     figures.push_back(Typing("Change rotor, run in rotor", *window.changeRotor()->fromRotorBox()->lineEdit(),

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 #include "planner/Planner.h"
@@ -20,11 +21,12 @@ class SpeedInput;
 class ChangeRotorPanel final : public QWidget {
     Q_OBJECT
 public:
-    ChangeRotorPanel(const planner::RotorSet& rotors, QWidget* parent);
+    ChangeRotorPanel(std::shared_ptr<const planner::RotorSet> rotors, QWidget* parent);
 
     void setRotor(const planner::Rotor& rotor);
-    // The set was read anew; setRotor follows with the rotor planned for.
-    void reload();
+    // The set was read anew: the run's rotor is named from `rotors`; setRotor follows with the rotor
+    // planned for.
+    void reload(std::shared_ptr<const planner::RotorSet> rotors);
 
     RotorPicker* fromRotorBox() const { return fromRotor_; }
     NumberBox* minutesBox() const { return minutes_; }
@@ -44,7 +46,8 @@ private:
     void recompute();
     void clearResults(const QString& note = {});
 
-    const planner::Rotor* rotor_ = nullptr;
+    // A copy: the set the rotor came from is replaced when the store is read anew.
+    std::optional<planner::Rotor> rotor_;
     std::optional<planner::RunTime> time_;
     RotorPicker* fromRotor_;
     NumberBox* minutes_;

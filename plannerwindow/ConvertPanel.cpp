@@ -119,11 +119,12 @@ void ConvertPanel::setRotor(const Rotor& rotor)
 {
     // An adapter height stays when the rotor changes, since the tubes may be the same; it is said
     // beside the result, with the rotor it was typed for, so that it never carries over unseen.
-    if (rotor_ && rotor_ != &rotor && adapterFrom_.empty() && !adapterBox_->text().trimmed().isEmpty())
+    const bool changed = rotor_ && (rotor_->maker != rotor.maker || rotor_->name != rotor.name);
+    if (changed && adapterFrom_.empty() && !adapterBox_->text().trimmed().isEmpty())
         adapterFrom_ = rotor_->name;
     if (adapterFrom_ == rotor.name)
         adapterFrom_.clear();
-    rotor_ = &rotor;
+    rotor_ = rotor;
     limits_->setText(ToQString(LimitsLine(rotor)));
     recompute();
 }

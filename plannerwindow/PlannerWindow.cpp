@@ -72,7 +72,7 @@ enum Page { ConvertPage, ChangeRotorPage, PelletingPage, DensityPage, ComparePag
 // The window's first rotors: the lab's own among them when they are read before the window is built.
 struct PlannerWindow::Start {
     std::unique_ptr<MyRotors> myRotors;
-    planner::RotorSet rotors;
+    std::shared_ptr<const planner::RotorSet> rotors;
     bool readLater = false;
 };
 
@@ -82,10 +82,11 @@ PlannerWindow::Start PlannerWindow::StartWith(rotorstore::RotorStore store, Stor
     std::error_code error;
     const bool exists = std::filesystem::exists(myRotors->store().path(), error) || error;
     if (reading == StoreReading::AfterFirstFrame && exists)
-        return Start{std::move(myRotors), planner::RotorSet::Catalogue(), true};
+        return Start{std::move(myRotors),
+                     std::make_shared<const planner::RotorSet>(planner::RotorSet::Catalogue()), true};
     myRotors->poll();
-    planner::RotorSet rotors =
-        planner::RotorSet::WithOwnRotors(rotorstore::ToPlannerRotors(myRotors->rotors()));
+    auto rotors = std::make_shared<const planner::RotorSet>(
+        planner::RotorSet::WithOwnRotors(rotorstore::ToPlannerRotors(myRotors->rotors())));
     return Start{std::move(myRotors), std::move(rotors), false};
 }
 
@@ -311,13 +312,13 @@ void PlannerWindow::showOwnRotors()
     // say what they did once this returns.
     if (!writingStore_)
         statusBar()->clearMessage();
-    rotors_ = planner::RotorSet::WithOwnRotors(rotorstore::ToPlannerRotors(myRotors_->rotors()));
-    // Every panel lets go of the old set before the chooser gives them the rotor planned for.
+    rotors_ = std::make_shared<const planner::RotorSet>(
+        planner::RotorSet::WithOwnRotors(rotorstore::ToPlannerRotors(myRotors_->rotors())));
     if (changeRotor_)
-        changeRotor_->reload();
+        changeRotor_->reload(rotors_);
     if (compare_)
-        compare_->reload();
-    chooser_->reload(chosen);
+        compare_->reload(rotors_);
+    chooser_->reload(rotors_, chosen);
     chooser_->setStoreProblem(myRotors_->problem() ? ToQString(myRotors_->problem()->reason) : QString());
     const bool gone =
         planner::RotorSet::FoldedName(chooser_->rotor().name) != planner::RotorSet::FoldedName(chosen.name) ||
@@ -358,7 +359,7 @@ void PlannerWindow::openRotorDialog(const rotorstore::OwnRotor* editing)
             rotorstore::Status added = myRotors_->add(*rotor);
             if (added) {
                 // The new rotor is the one planned for, found in its maker's list.
-                for (const planner::Rotor& planned : rotors_.all()) {
+                for (const planner::Rotor& planned : rotors_->all()) {
                     if (planned.maker == planner::kOwnRotorsMaker &&
                         planner::RotorSet::FoldedName(planned.name) ==
                             planner::RotorSet::FoldedName(rotor->name))

@@ -46,7 +46,7 @@ public:
                   StoreReading reading = StoreReading::Now);
     ~PlannerWindow() override;
 
-    const planner::RotorSet& rotors() const { return rotors_; }
+    const planner::RotorSet& rotors() const { return *rotors_; }
     MyRotors* myRotors() const { return myRotors_; }
     // The dialog adding or changing one of the lab's rotors while it is open.
     OwnRotorDialog* rotorDialog() const;
@@ -94,7 +94,8 @@ private:
     PlannerDesktop& desktop_;
     MyRotors* myRotors_;
     bool readStoreAfterFirstFrame_;
-    planner::RotorSet rotors_;
+    // Shared with the panels, each of which keeps the set it shows until it is given the next.
+    std::shared_ptr<const planner::RotorSet> rotors_;
     RotorChooser* chooser_;
     QTabWidget* tabs_;
     ConvertPanel* convert_;

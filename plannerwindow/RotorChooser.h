@@ -3,6 +3,7 @@
 #include <QGroupBox>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QToolButton;
 
 namespace rotaglen::plannerwindow {
@@ -22,18 +23,22 @@ namespace rotaglen::plannerwindow {
 // the set found by typing part of its name; its eight specifications with the list, each text
 // exactly as the catalogue has it. Beneath the list, the buttons that add one of the lab's own
 // rotors and change or remove the one chosen.
+class RotorListModel;
+
 class RotorChooser final : public QGroupBox {
     Q_OBJECT
 public:
-    RotorChooser(const planner::RotorSet& rotors, QWidget* parent);
+    RotorChooser(std::shared_ptr<const planner::RotorSet> rotors, QWidget* parent);
 
+    // A rotor of the set the chooser holds, alive while the chooser is.
     const planner::Rotor& rotor() const { return *rotor_; }
-    // Shows `rotor`'s maker and list with the rotor chosen in it, and leaves any search.
+    // Shows `rotor`'s maker and list with the rotor chosen in it, and leaves any search; a rotor of
+    // another set (a comparison's over the set before the store changed) is found by its name.
     void choose(const planner::Rotor& rotor);
 
     QComboBox* makerBox() const { return makerBox_; }
     QLineEdit* searchBox() const { return searchBox_; }
-    QListWidget* rotorList() const { return rotorList_; }
+    QListView* rotorList() const { return rotorList_; }
     const std::array<QLabel*, 8>& specLabels() const { return specs_; }
     // The rotor's kind, and the figures the planner uses in place of the texts above where it does.
     QLabel* kindLabel() const { return kind_; }
@@ -60,9 +65,9 @@ public:
         std::size_t place = 0; // in its maker's list
     };
     Chosen chosen() const;
-    // The set the chooser was made with has been replaced: the lists are made anew and `chosen` is
-    // chosen again, or, when it is gone, the rotor that took its place in its maker's list.
-    void reload(const Chosen& chosen);
+    // The set was read anew: the lists are made over `rotors` and `chosen` is chosen again, or,
+    // when it is gone, the rotor that took its place in its maker's list.
+    void reload(std::shared_ptr<const planner::RotorSet> rotors, const Chosen& chosen);
 
     // The makers of the set in list order ("Beckman Instruments", "Sorvall", then the lab's own).
     static std::vector<std::string> Makers(const planner::RotorSet& rotors);
@@ -78,15 +83,16 @@ private:
     void chooseMaker();
     void showRotor(const planner::Rotor& rotor);
     void chooseRow(int row);
+    void setCurrentRow(int row);
     void fillMakers();
     void enableActions();
 
-    const planner::RotorSet& rotors_;
-    const planner::Rotor* rotor_;
-    std::vector<const planner::Rotor*> listed_;
+    std::shared_ptr<const planner::RotorSet> rotors_;
+    const planner::Rotor* rotor_; // one of rotors_
     QComboBox* makerBox_;
     QLineEdit* searchBox_;
-    QListWidget* rotorList_;
+    QListView* rotorList_;
+    RotorListModel* listed_;
     std::array<QLabel*, 8> specs_{};
     QLabel* kind_ = nullptr;
     QLabel* used_ = nullptr;

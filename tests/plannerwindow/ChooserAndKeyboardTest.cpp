@@ -22,11 +22,16 @@ namespace {
 
 using namespace planner;
 
-std::vector<std::string> Listed(const QListWidget& list)
+std::vector<std::string> Listed(const QListView& list)
 {
     std::vector<std::string> names;
-    for (int i = 0; i < list.count(); ++i)
-        names.push_back(list.item(i)->text().section(QStringLiteral(" \u2013 "), 0, 0).toStdString());
+    for (int i = 0; i < list.model()->rowCount(); ++i)
+        names.push_back(list.model()
+                            ->index(i, 0)
+                            .data()
+                            .toString()
+                            .section(QStringLiteral(" \u2013 "), 0, 0)
+                            .toStdString());
     return names;
 }
 

@@ -131,9 +131,11 @@ protected:
         RotorChooser& chooser = *window->chooser();
         chooser.searchBox()->clear();
         chooser.makerBox()->setCurrentIndex(chooser.makerBox()->findText(QStringLiteral("My rotors")));
-        const auto rows = chooser.rotorList()->findItems(QString::fromStdString(name), Qt::MatchExactly);
+        QAbstractItemModel& list = *chooser.rotorList()->model();
+        const QModelIndexList rows =
+            list.match(list.index(0, 0), Qt::DisplayRole, QString::fromStdString(name), -1, Qt::MatchExactly);
         ASSERT_EQ(rows.size(), 1) << name;
-        chooser.rotorList()->setCurrentItem(rows.front());
+        chooser.rotorList()->setCurrentIndex(rows.front());
         ASSERT_EQ(chooser.rotor().name, name);
     }
 
@@ -269,8 +271,8 @@ TEST_F(MyRotorsTest, AGoodRotorIsShownUnderMyRotorsWithThePlannersFigures)
     RotorChooser& chooser = *window->chooser();
     EXPECT_EQ(chooser.makerBox()->currentText().toStdString(), kOwnRotorsMaker);
     EXPECT_EQ(chooser.rotor().name, "Lab 6x94");
-    ASSERT_NE(chooser.rotorList()->currentItem(), nullptr);
-    EXPECT_EQ(chooser.rotorList()->currentItem()->text().toStdString(), "Lab 6x94");
+    ASSERT_TRUE(chooser.rotorList()->currentIndex().isValid());
+    EXPECT_EQ(chooser.rotorList()->currentIndex().data().toString().toStdString(), "Lab 6x94");
     const RotorTexts& t = planned.texts;
     const std::vector<std::string> specs{t.maxSpeed, t.maxRcf,   t.rMax,     t.rMin,
                                          t.rAv,      t.tubesVol, t.capacity, t.kFactor};
@@ -444,9 +446,9 @@ TEST_F(NoStoreTest, TheListFollowsAnotherProgramsChanges)
     EXPECT_EQ(makers(),
               (std::vector<std::string>{"Beckman Instruments", "Sorvall Centrifuges", "My rotors"}));
     EXPECT_EQ(window->chooser()->rotor().name, "SW 41Ti");
-    ASSERT_NE(window->chooser()->rotorList()->currentItem(), nullptr);
-    EXPECT_TRUE(
-        window->chooser()->rotorList()->currentItem()->text().startsWith(QStringLiteral("SW 41Ti \u2013")));
+    ASSERT_TRUE(window->chooser()->rotorList()->currentIndex().isValid());
+    EXPECT_TRUE(window->chooser()->rotorList()->currentIndex().data().toString().startsWith(
+        QStringLiteral("SW 41Ti \u2013")));
     EXPECT_EQ(text(window->chooser()->searchBox()), "SW 41Ti");
     EXPECT_EQ(text(window->convert()->speedBox()), "30000");
     EXPECT_EQ(text(window->convert()->rcfBox()), rcf);

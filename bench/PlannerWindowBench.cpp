@@ -88,6 +88,24 @@ double UntilPainted(const QElapsedTimer& start)
     return paintedMs;
 }
 
+// The longest the window stood still, in one pass of its event loop, until `done` and its result
+// painted.
+double LongestPassUntil(const std::function<bool()>& done)
+{
+    double longest = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 30000) {
+        QElapsedTimer pass;
+        pass.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        longest = std::max(longest, double(pass.nsecsElapsed()) / 1e6);
+    }
+    QElapsedTimer settle;
+    settle.start();
+    return std::max(longest, UntilPainted(settle));
+}
+
 // The time from sending the key to its result painted.
 double KeyToPaint(QWidget& box, char key)
 {
@@ -190,22 +208,11 @@ int main(int argc, char** argv)
     // The window as the program opens it: the store read once the first frame is on the screen.
     PlannerWindow window;
     window.resize(1100, 800);
-    QElapsedTimer opened;
-    opened.start();
     window.show();
-    Figure firstRead{"store read after the first frame (longest pass)", {}};
-    double longestPass = 0;
-    while (!window.myRotors()->hasBeenRead() && opened.elapsed() < 30000) {
-        QElapsedTimer pass;
-        pass.start();
+    while (paints.paints == 0)
         QCoreApplication::processEvents();
-        longestPass = std::max(longestPass, double(pass.nsecsElapsed()) / 1e6);
-    }
-    QElapsedTimer settle;
-    settle.start();
-    UntilPainted(settle);
-    longestPass = std::max(longestPass, double(settle.nsecsElapsed()) / 1e6);
-    firstRead.ms.push_back(longestPass);
+    Figure firstRead{"store read after the first frame (longest pass)", {}};
+    firstRead.ms.push_back(LongestPassUntil([&] { return window.myRotors()->hasBeenRead(); }));
     if (window.rotors().all().size() < std::size_t(rotors)) {
         std::fprintf(stderr, "planner window bench: the window shows %zu rotors, not the store's\n",
                      window.rotors().all().size());
@@ -231,8 +238,8 @@ int main(int argc, char** argv)
     figures.push_back(Typing("Compare, least capacity", *compare.minCapacityBox(), "250", runs));
 
     // Another program adds a rotor and takes it away again, with every tab built and Compare shown:
-    // the window's look at the store finds it and shows the new set.
-    Figure changed{"store changed by another program (add, remove)", {}};
+    // the window's look at the store, on its timer, finds it and shows the new set.
+    Figure changed{"store changed by another program (add, remove; longest pass)", {}};
     rotorstore::RotorStore other;
     for (int run = 0; run < runs; ++run) {
         rotorstore::OwnRotor added;
@@ -243,13 +250,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "planner window bench: the other program's add failed\n");
             return 1;
         }
-        for (int step = 0; step < 2; ++step) {
+        for (const std::size_t shown : {std::size_t(rotors) + 1, std::size_t(rotors)}) {
             UntilPainted(QElapsedTimer());
-            QElapsedTimer start;
-            start.start();
-            window.myRotors()->poll();
-            changed.ms.push_back(UntilPainted(start));
-            if (step == 0)
+            const std::size_t catalogue = window.rotors().all().size() - window.myRotors()->rotors().size();
+            window.myRotors()->pollInBackground();
+            changed.ms.push_back(
+                LongestPassUntil([&] { return window.rotors().all().size() == catalogue + shown; }));
+            if (shown > std::size_t(rotors))
                 other.remove(added.name);
         }
     }

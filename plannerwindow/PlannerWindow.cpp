@@ -69,10 +69,9 @@ enum Page { ConvertPage, ChangeRotorPage, PelletingPage, DensityPage, ComparePag
 
 } // namespace
 
-// The window's first rotors: the lab's own among them when they are read before the window is built.
+// My rotors, read before the window is built unless they are to be read after its first frame.
 struct PlannerWindow::Start {
     std::unique_ptr<MyRotors> myRotors;
-    std::shared_ptr<const planner::RotorSet> rotors;
     bool readLater = false;
 };
 
@@ -82,12 +81,9 @@ PlannerWindow::Start PlannerWindow::StartWith(rotorstore::RotorStore store, Stor
     std::error_code error;
     const bool exists = std::filesystem::exists(myRotors->store().path(), error) || error;
     if (reading == StoreReading::AfterFirstFrame && exists)
-        return Start{std::move(myRotors),
-                     std::make_shared<const planner::RotorSet>(planner::RotorSet::Catalogue()), true};
+        return Start{std::move(myRotors), true};
     myRotors->poll();
-    auto rotors = std::make_shared<const planner::RotorSet>(
-        planner::RotorSet::WithOwnRotors(rotorstore::ToPlannerRotors(myRotors->rotors())));
-    return Start{std::move(myRotors), std::move(rotors), false};
+    return Start{std::move(myRotors), false};
 }
 
 PlannerWindow::PlannerWindow()
@@ -104,7 +100,7 @@ PlannerWindow::PlannerWindow(rotorstore::RotorStore store, PlannerDesktop& deskt
 PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_ptr<PlannerDesktop> own)
     : ownDesktop_(std::move(own)), desktop_(desktop ? *desktop : *ownDesktop_),
       myRotors_(start.myRotors.release()), readStoreAfterFirstFrame_(start.readLater),
-      rotors_(std::move(start.rotors)), chooser_(new RotorChooser(rotors_, this)),
+      rotors_(myRotors_->plannerRotors()), chooser_(new RotorChooser(rotors_, this)),
       tabs_(new QTabWidget(this)), convert_(new ConvertPanel(this))
 {
     setObjectName(QStringLiteral("PlannerWindow"));
@@ -288,7 +284,7 @@ bool PlannerWindow::event(QEvent* event)
     case QEvent::WindowActivate:
         // A user coming back from a terminal where they added a rotor sees it at once.
         if (myRotors_->hasBeenRead())
-            myRotors_->poll();
+            myRotors_->pollInBackground();
         break;
     default:
         break;
@@ -298,10 +294,12 @@ bool PlannerWindow::event(QEvent* event)
 
 void PlannerWindow::readStore()
 {
-    // Read before the window was built, the rotors are in the set already and this finds nothing
-    // new; read after the first frame, it brings them.
-    myRotors_->poll();
-    chooser_->setStoreProblem(myRotors_->problem() ? ToQString(myRotors_->problem()->reason) : QString());
+    // Read before the window was built, the rotors are in the set already; read after the first
+    // frame, they are read on a worker thread and shown when they come.
+    if (myRotors_->hasBeenRead())
+        chooser_->setStoreProblem(myRotors_->problem() ? ToQString(myRotors_->problem()->reason) : QString());
+    else
+        myRotors_->pollInBackground();
     myRotors_->watch(kStorePollMs);
 }
 
@@ -312,8 +310,7 @@ void PlannerWindow::showOwnRotors()
     // say what they did once this returns.
     if (!writingStore_)
         statusBar()->clearMessage();
-    rotors_ = std::make_shared<const planner::RotorSet>(
-        planner::RotorSet::WithOwnRotors(rotorstore::ToPlannerRotors(myRotors_->rotors())));
+    rotors_ = myRotors_->plannerRotors();
     if (changeRotor_)
         changeRotor_->reload(rotors_);
     if (compare_)

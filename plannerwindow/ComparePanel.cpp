@@ -255,7 +255,7 @@ void ComparePanel::showSortOf(int column, Qt::SortOrder order)
 
 void ComparePanel::fillMakers()
 {
-    // A maker chosen stays chosen while it has rotors; the lab's own may all have been removed.
+    // A maker chosen stays chosen while it has rotors; My rotors may all have been removed.
     const QString chosen = maker_->currentText();
     const QSignalBlocker block(maker_);
     maker_->clear();

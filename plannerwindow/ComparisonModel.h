@@ -13,7 +13,7 @@ namespace rotaglen::plannerwindow {
 
 // The rows of a comparison as the table shows them, one row a rotor, in the order the user sorted
 // them by (or the planner's own, quickest first). Each cell's text is the command-line tool's for the
-// same row, made when the cell is drawn: a comparison over thousands of the lab's rotors is shown
+// same row, made when the cell is drawn: a comparison over thousands of My rotors is shown
 // again at every keystroke, and only the rows on the screen are ever read.
 class ComparisonModel final : public QAbstractTableModel {
     Q_OBJECT

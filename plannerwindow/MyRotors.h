@@ -13,7 +13,7 @@ class QTimer;
 
 namespace rotaglen::plannerwindow {
 
-// The lab's own rotors ("My rotors") as the window shows them: read from the store, written through
+// My rotors, the lab's own, as the window shows them: read from the store, written through
 // it, and read again when another program, such as rotaglen-cli in a terminal beside the window,
 // changes the store while the window is open.
 //

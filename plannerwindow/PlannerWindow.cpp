@@ -34,9 +34,9 @@
 #include "plannerwindow/ConvertPanel.h"
 #include "plannerwindow/DensityPanel.h"
 #include "plannerwindow/FieldBox.h"
+#include "plannerwindow/MyRotorDialog.h"
 #include "plannerwindow/MyRotors.h"
 #include "plannerwindow/NumberBox.h"
-#include "plannerwindow/OwnRotorDialog.h"
 #include "plannerwindow/PanelParts.h"
 #include "plannerwindow/PelletingPanel.h"
 #include "plannerwindow/PlannerDesktop.h"
@@ -166,10 +166,10 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
     statusBar();
 
     connect(chooser_, &RotorChooser::rotorChanged, this, &PlannerWindow::showRotor);
-    connect(chooser_->addAction(), &QAction::triggered, this, &PlannerWindow::addOwnRotor);
-    connect(chooser_->editAction(), &QAction::triggered, this, &PlannerWindow::editOwnRotor);
-    connect(chooser_->removeAction(), &QAction::triggered, this, &PlannerWindow::removeOwnRotor);
-    connect(myRotors_, &MyRotors::changed, this, &PlannerWindow::showOwnRotors);
+    connect(chooser_->addAction(), &QAction::triggered, this, &PlannerWindow::addToMyRotors);
+    connect(chooser_->editAction(), &QAction::triggered, this, &PlannerWindow::editMyRotor);
+    connect(chooser_->removeAction(), &QAction::triggered, this, &PlannerWindow::removeMyRotor);
+    connect(myRotors_, &MyRotors::changed, this, &PlannerWindow::showMyRotors);
 
     // The chooser first, then the tab bar and the page: the order the questions are asked in.
     setTabOrder(chooser_->makerBox(), chooser_->searchBox());
@@ -268,7 +268,7 @@ void PlannerWindow::buildPage(int index)
     }
 }
 
-OwnRotorDialog* PlannerWindow::rotorDialog() const { return rotorDialog_; }
+MyRotorDialog* PlannerWindow::rotorDialog() const { return rotorDialog_; }
 
 bool PlannerWindow::event(QEvent* event)
 {
@@ -303,10 +303,10 @@ void PlannerWindow::readStore()
     myRotors_->watch(kStorePollMs);
 }
 
-void PlannerWindow::showOwnRotors()
+void PlannerWindow::showMyRotors()
 {
     const RotorChooser::Chosen chosen = chooser_->chosen();
-    // What the status line said of the lab's rotors may no longer be so; the window's own writes
+    // What the status line said of My rotors may no longer be so; the window's own writes
     // say what they did once this returns.
     if (!writingStore_)
         statusBar()->clearMessage();
@@ -331,9 +331,9 @@ void PlannerWindow::showOwnRotors()
     }
 }
 
-void PlannerWindow::addOwnRotor() { openRotorDialog(nullptr); }
+void PlannerWindow::addToMyRotors() { openRotorDialog(nullptr); }
 
-void PlannerWindow::editOwnRotor()
+void PlannerWindow::editMyRotor()
 {
     if (const rotorstore::OwnRotor* rotor = myRotors_->find(chooser_->rotor().name);
         rotor && chooser_->rotor().maker == planner::kOwnRotorsMaker)
@@ -381,14 +381,14 @@ void PlannerWindow::openRotorDialog(const rotorstore::OwnRotor* editing)
     };
     const rotorstore::OwnRotorTexts texts =
         editing ? rotorstore::TextsOf(*editing) : rotorstore::OwnRotorTexts{};
-    rotorDialog_ = new OwnRotorDialog(
+    rotorDialog_ = new MyRotorDialog(
         editing ? QStringLiteral("Edit %1").arg(ToQString(editing->name)) : QStringLiteral("Add a rotor"),
         editing ? QStringLiteral("&Save") : QStringLiteral("&Add"), texts, save, this);
     rotorDialog_->setAttribute(Qt::WA_DeleteOnClose);
     rotorDialog_->open();
 }
 
-bool PlannerWindow::removeOwnRotor()
+bool PlannerWindow::removeMyRotor()
 {
     if (chooser_->rotor().maker != planner::kOwnRotorsMaker)
         return false;

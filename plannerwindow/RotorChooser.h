@@ -19,12 +19,12 @@ class QToolButton;
 
 namespace rotaglen::plannerwindow {
 
-// The rotor the window plans for: the maker, then the rotor from that maker's list, or any rotor of
-// the set found by typing part of its name; its eight specifications with the list, each text
-// exactly as the catalogue has it. Beneath the list, the buttons that add one of the lab's own
-// rotors and change or remove the one chosen.
 class RotorListModel;
 
+// The rotor the window plans for: the maker, then the rotor from that maker's list, or any rotor of
+// the set found by typing part of its name; its eight specifications with the list, each text
+// exactly as the catalogue has it. Beneath the list, the buttons that add a rotor to My rotors and
+// change or remove the one chosen.
 class RotorChooser final : public QGroupBox {
     Q_OBJECT
 public:
@@ -46,14 +46,14 @@ public:
     // The rotor's part of a run sheet: its title, the rotor's texts and the figures used.
     void fillSheet(RunSheet& sheet) const;
 
-    // The window's actions on the lab's own rotors, shown as the buttons beneath the list.
+    // The window's actions on My rotors, shown as the buttons beneath the list.
     QAction* addAction() const { return addAction_; }
     QAction* editAction() const { return editAction_; }
     QAction* removeAction() const { return removeAction_; }
     QToolButton* addButton() const { return addButton_; }
     QToolButton* editButton() const { return editButton_; }
     QToolButton* removeButton() const { return removeButton_; }
-    // The one line that says why the lab's own rotors cannot be read; hidden while they can.
+    // The one line that says why My rotors cannot be read; hidden while they can.
     QLabel* storeNote() const { return storeNote_; }
     // With a problem, the store is not written: adding, changing and removing are offered again
     // once the problem is gone.
@@ -69,7 +69,7 @@ public:
     // when it is gone, the rotor that took its place in its maker's list.
     void reload(std::shared_ptr<const planner::RotorSet> rotors, const Chosen& chosen);
 
-    // The makers of the set in list order ("Beckman Instruments", "Sorvall", then the lab's own).
+    // The makers of the set in list order ("Beckman Instruments", "Sorvall", then My rotors).
     static std::vector<std::string> Makers(const planner::RotorSet& rotors);
 
 signals:

@@ -10,7 +10,7 @@
 namespace rotaglen::plannerwindow {
 
 // Rotors of a set as a list shows them, one row a rotor, its maker in the row's tooltip: a list of
-// every one of thousands of the lab's rotors is made again at a search's every keystroke and when
+// every one of thousands of My rotors is made again at a search's every keystroke and when
 // another program changes the store, and only the rows on the screen are ever read.
 class RotorListModel final : public QAbstractListModel {
 public:

@@ -201,7 +201,7 @@ TEST_F(PlannerWindowTest, AnAccessKeyWhileTheNameListIsOpenLeavesTheRotorBox)
     EXPECT_EQ(text(p.minutesBox()), "7");
 }
 
-// Tab goes from the rotor to the button that adds one of the lab's own (a catalogue rotor cannot be
+// Tab goes from the rotor to the button that adds a rotor to My rotors (a catalogue rotor cannot be
 // changed, so its other buttons are passed by), to the tabs and on through the boxes in the order
 // they are read.
 TEST_F(PlannerWindowTest, TabGoesThroughTheChooserThenTheConvertBoxes)

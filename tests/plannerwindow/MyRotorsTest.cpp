@@ -18,8 +18,8 @@
 #include "plannerwindow/ComparePanel.h"
 #include "plannerwindow/ConvertPanel.h"
 #include "plannerwindow/FieldBox.h"
+#include "plannerwindow/MyRotorDialog.h"
 #include "plannerwindow/MyRotors.h"
-#include "plannerwindow/OwnRotorDialog.h"
 #include "plannerwindow/PanelParts.h"
 #include "plannerwindow/PlannerLines.h"
 #include "plannerwindow/RotorPicker.h"
@@ -54,7 +54,7 @@ OwnRotor Own(const char* name, double maxSpeedRpm, double rMaxMm, std::optional<
     return rotor;
 }
 
-// The window over a store of the lab's rotors that the test fills first, through the store itself.
+// The window over a store of My rotors that the test fills first, through the store itself.
 class MyRotorsTest : public PlannerWindowTest {
 protected:
     void prepareStore() override
@@ -76,10 +76,10 @@ protected:
     }
 
     // The dialog the button opened, as the user sees it.
-    OwnRotorDialog* openedDialog(QToolButton* button)
+    MyRotorDialog* openedDialog(QToolButton* button)
     {
         click(button);
-        OwnRotorDialog* dialog = window->rotorDialog();
+        MyRotorDialog* dialog = window->rotorDialog();
         EXPECT_NE(dialog, nullptr);
         if (dialog) {
             QApplication::setActiveWindow(dialog);
@@ -88,7 +88,7 @@ protected:
         return dialog;
     }
 
-    static void fill(OwnRotorDialog& dialog, const OwnRotorTexts& texts)
+    static void fill(MyRotorDialog& dialog, const OwnRotorTexts& texts)
     {
         const std::pair<Field, const std::string*> fields[] = {
             {Field::Name, &texts.name},       {Field::MaxSpeed, &texts.maxSpeed},
@@ -101,7 +101,7 @@ protected:
             typeInto(*dialog.box(field), *text);
     }
 
-    static void save(OwnRotorDialog& dialog)
+    static void save(MyRotorDialog& dialog)
     {
         QTest::mouseClick(dialog.saveButton(), Qt::LeftButton, {}, dialog.saveButton()->rect().center());
     }
@@ -125,7 +125,7 @@ protected:
         return names;
     }
 
-    // Chooses one of the lab's rotors as a user does: its maker, then its row.
+    // Chooses one of My rotors as a user does: its maker, then its row.
     void chooseOwn(const std::string& name)
     {
         RotorChooser& chooser = *window->chooser();
@@ -194,7 +194,7 @@ TEST_P(BadRotorTest, IsMarkedAtItsFieldAndNothingIsWritten)
     ASSERT_EQ(expected.field, bad.field) << expected.reason;
 
     const std::optional<std::string> before = Bytes(storePath());
-    OwnRotorDialog* dialog = openedDialog(window->chooser()->addButton());
+    MyRotorDialog* dialog = openedDialog(window->chooser()->addButton());
     ASSERT_NE(dialog, nullptr);
     fill(*dialog, bad.texts);
     save(*dialog);
@@ -233,7 +233,7 @@ TEST_F(NoStoreTest, ARefusedRotorLeavesNoStoreAndNoStoreIsNoProblem)
 {
     EXPECT_FALSE(window->chooser()->storeNote()->isVisible());
     EXPECT_EQ(makers(), (std::vector<std::string>{"Beckman Instruments", "Sorvall Centrifuges"}));
-    OwnRotorDialog* dialog = openedDialog(window->chooser()->addButton());
+    MyRotorDialog* dialog = openedDialog(window->chooser()->addButton());
     ASSERT_NE(dialog, nullptr);
     fill(*dialog, {"Lab Gamma", "20000", "", "100", "150", "", "", "", ""});
     save(*dialog);
@@ -248,7 +248,7 @@ TEST_F(NoStoreTest, ARefusedRotorLeavesNoStoreAndNoStoreIsNoProblem)
 TEST_F(MyRotorsTest, AGoodRotorIsShownUnderMyRotorsWithThePlannersFigures)
 {
     const OwnRotorTexts texts{"Lab 6x94", "21000", "", "98.5", "40.2", "69.4", "6 x 94", "564", ""};
-    OwnRotorDialog* dialog = openedDialog(window->chooser()->addButton());
+    MyRotorDialog* dialog = openedDialog(window->chooser()->addButton());
     ASSERT_NE(dialog, nullptr);
     OwnRotorTexts wrong = texts;
     wrong.rMax = "98,5";
@@ -311,7 +311,7 @@ TEST_F(MyRotorsTest, AGoodRotorIsShownUnderMyRotorsWithThePlannersFigures)
 TEST_F(MyRotorsTest, TheWindowsOwnWriteShowsOnceAndKeepsTheChoice)
 {
     QSignalSpy changes(window->myRotors(), &MyRotors::changed);
-    OwnRotorDialog* dialog = openedDialog(window->chooser()->addButton());
+    MyRotorDialog* dialog = openedDialog(window->chooser()->addButton());
     ASSERT_NE(dialog, nullptr);
     fill(*dialog, {"Lab Gamma", "30000", "", "90", "", "", "", "", ""});
     save(*dialog);
@@ -335,7 +335,7 @@ TEST_F(MyRotorsTest, EditKeepsThePlaceTheChoiceAndTheReference)
     useReferenceRun("Lab Alpha");
     chooseOwn("Lab Alpha");
     ASSERT_TRUE(window->chooser()->editButton()->isEnabled());
-    OwnRotorDialog* dialog = openedDialog(window->chooser()->editButton());
+    MyRotorDialog* dialog = openedDialog(window->chooser()->editButton());
     ASSERT_NE(dialog, nullptr);
     const OwnRotorTexts stored = rotorstore::TextsOf(startingRotors().front());
     EXPECT_EQ(dialog->texts().name, stored.name);
@@ -487,12 +487,12 @@ TEST_F(MyRotorsTest, ARotorRemovedElsewhereIsSaidWhereTheResultWas)
     EXPECT_FALSE(note.isVisible());
     chooseOwn("Lab Beta");
     desktop.answer = true;
-    ASSERT_TRUE(window->removeOwnRotor());
+    ASSERT_TRUE(window->removeMyRotor());
     EXPECT_FALSE(note.isVisible());
     EXPECT_EQ(window->statusBar()->currentMessage().toStdString(), "Removed Lab Beta from My rotors.");
 }
 
-// A lab's rotor entered without k factor or R av shows those the planner derives, marked derived,
+// A rotor of My rotors entered without k factor or R av shows those the planner derives, marked derived,
 // beside its own texts; a catalogue rotor whose figures contradict each other shows the one used
 // and names the catalogue's; each shows its kind.
 TEST_F(MyRotorsTest, TheChooserShowsTheFiguresUsedAndTheKind)
@@ -638,7 +638,7 @@ TEST_P(UnreadableStoreTest, IsReportedInOneLineAndNeverWritten)
     window->myRotors()->poll();
     EXPECT_FALSE(chooser.storeNote()->isVisible());
     EXPECT_TRUE(chooser.addButton()->isEnabled());
-    OwnRotorDialog* dialog = openedDialog(chooser.addButton());
+    MyRotorDialog* dialog = openedDialog(chooser.addButton());
     ASSERT_NE(dialog, nullptr);
     fill(*dialog, {"Lab Gamma", "20000", "", "100", "", "", "", "", ""});
     save(*dialog);
@@ -654,7 +654,7 @@ INSTANTIATE_TEST_SUITE_P(Files, UnreadableStoreTest, ::testing::ValuesIn(kUnread
 // through them in the order they are read, then to the buttons.
 TEST_F(MyRotorsTest, TheDialogsFieldsAreNamedReachedByKeyAndInOrder)
 {
-    OwnRotorDialog* dialog = openedDialog(window->chooser()->addButton());
+    MyRotorDialog* dialog = openedDialog(window->chooser()->addButton());
     ASSERT_NE(dialog, nullptr);
     const std::tuple<Field, const char*, Qt::Key> fields[] = {
         {Field::Name, "Name", Qt::Key_N},

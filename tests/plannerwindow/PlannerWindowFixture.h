@@ -50,7 +50,7 @@ public:
 };
 
 // The planner window as the program makes it, shown and active, with a data folder of its own:
-// no store of the lab's rotors unless the test makes one in prepareStore().
+// no store of My rotors unless the test makes one in prepareStore().
 class PlannerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override

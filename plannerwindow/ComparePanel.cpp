@@ -142,19 +142,7 @@ void ComparePanel::placeBoxes()
     grid->addWidget(svedberg_->note(), row++, 1, 1, 3);
 
     grid->addWidget(reference_, row++, 0, 1, 4);
-    auto* referenceGrid = new QGridLayout;
-    int referenceRow = 0;
-    referenceGrid->addWidget(Caption(QStringLiteral("Reference rotor:"), *referenceRotor_), referenceRow, 0);
-    referenceGrid->addWidget(referenceRotor_, referenceRow++, 1, 1, 2);
-    referenceGrid->addWidget(referenceRotor_->note(), referenceRow++, 1, 1, 2);
-    referenceGrid->addWidget(Caption(QStringLiteral("Reference t&ime (min):"), *referenceMinutes_),
-                             referenceRow, 0);
-    referenceGrid->addWidget(referenceMinutes_, referenceRow++, 1);
-    referenceGrid->addWidget(referenceMinutes_->note(), referenceRow++, 1, 1, 2);
-    referenceSpeed_->place(*referenceGrid, referenceRow);
-    referenceGrid->setColumnStretch(1, 1);
-    referenceGrid->setContentsMargins(24, 0, 0, 0);
-    grid->addLayout(referenceGrid, row++, 0, 1, 4);
+    grid->addLayout(placeReferenceRun(), row++, 0, 1, 4);
 
     grid->addWidget(note_, row++, 0, 1, 4);
     auto* sortRow = new QHBoxLayout;
@@ -185,6 +173,23 @@ void ComparePanel::placeBoxes()
     grid->addLayout(buttons, row++, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+}
+
+QGridLayout* ComparePanel::placeReferenceRun()
+{
+    auto* referenceGrid = new QGridLayout;
+    int referenceRow = 0;
+    referenceGrid->addWidget(Caption(QStringLiteral("Reference rotor:"), *referenceRotor_), referenceRow, 0);
+    referenceGrid->addWidget(referenceRotor_, referenceRow++, 1, 1, 2);
+    referenceGrid->addWidget(referenceRotor_->note(), referenceRow++, 1, 1, 2);
+    referenceGrid->addWidget(Caption(QStringLiteral("Reference t&ime (min):"), *referenceMinutes_),
+                             referenceRow, 0);
+    referenceGrid->addWidget(referenceMinutes_, referenceRow++, 1);
+    referenceGrid->addWidget(referenceMinutes_->note(), referenceRow++, 1, 1, 2);
+    referenceSpeed_->place(*referenceGrid, referenceRow);
+    referenceGrid->setColumnStretch(1, 1);
+    referenceGrid->setContentsMargins(24, 0, 0, 0);
+    return referenceGrid;
 }
 
 void ComparePanel::connectBoxes()

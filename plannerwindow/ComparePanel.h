@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -83,6 +84,8 @@ protected:
 
 private:
     void placeBoxes();
+    // The reference run's boxes, set in under its check box.
+    QGridLayout* placeReferenceRun();
     void setUpTable();
     void connectBoxes();
     void recompute();

@@ -52,6 +52,8 @@ signals:
 
 private:
     enum class Source { Speed, Rcf };
+    void placeBoxes();
+    void connectBoxes();
     void recompute();
     void showNoConversion(const QString& reason);
 

@@ -142,6 +142,31 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
     splitter->setSizes({chooser_->sizeHint().width(), 10000});
     setCentralWidget(splitter);
 
+    addMenus();
+    statusBar();
+
+    connect(chooser_, &RotorChooser::rotorChanged, this, &PlannerWindow::showRotor);
+    connect(chooser_->addAction(), &QAction::triggered, this, &PlannerWindow::addToMyRotors);
+    connect(chooser_->editAction(), &QAction::triggered, this, &PlannerWindow::editMyRotor);
+    connect(chooser_->removeAction(), &QAction::triggered, this, &PlannerWindow::removeMyRotor);
+    connect(myRotors_, &MyRotors::changed, this, &PlannerWindow::showMyRotors);
+
+    // The chooser first, then the tab bar and the page: the order the questions are asked in.
+    setTabOrder(chooser_->makerBox(), chooser_->searchBox());
+    setTabOrder(chooser_->searchBox(), chooser_->rotorList());
+    setTabOrder(chooser_->rotorList(), chooser_->addButton());
+    setTabOrder(chooser_->addButton(), chooser_->editButton());
+    setTabOrder(chooser_->editButton(), chooser_->removeButton());
+    setTabOrder(chooser_->removeButton(), tabs_);
+    showRotor();
+    if (!readStoreAfterFirstFrame_)
+        readStore();
+    chooser_->searchBox()->setFocus(Qt::OtherFocusReason);
+    resize(920, 580);
+}
+
+void PlannerWindow::addMenus()
+{
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     copyAction_ = file->addAction(QStringLiteral("&Copy comparison"), this, &PlannerWindow::copyComparison);
     exportAction_ = file->addAction(QStringLiteral("&Export comparison as CSV\u2026"), this,
@@ -163,26 +188,6 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
     QAction* helpAction = help->addAction(QStringLiteral("&Help"), this, [] { PlannerHelp::Open(); });
     helpAction->setShortcut(QKeySequence::HelpContents);
     help->addAction(QStringLiteral("&About"), this, [] { PlannerAbout::Open(); });
-    statusBar();
-
-    connect(chooser_, &RotorChooser::rotorChanged, this, &PlannerWindow::showRotor);
-    connect(chooser_->addAction(), &QAction::triggered, this, &PlannerWindow::addToMyRotors);
-    connect(chooser_->editAction(), &QAction::triggered, this, &PlannerWindow::editMyRotor);
-    connect(chooser_->removeAction(), &QAction::triggered, this, &PlannerWindow::removeMyRotor);
-    connect(myRotors_, &MyRotors::changed, this, &PlannerWindow::showMyRotors);
-
-    // The chooser first, then the tab bar and the page: the order the questions are asked in.
-    setTabOrder(chooser_->makerBox(), chooser_->searchBox());
-    setTabOrder(chooser_->searchBox(), chooser_->rotorList());
-    setTabOrder(chooser_->rotorList(), chooser_->addButton());
-    setTabOrder(chooser_->addButton(), chooser_->editButton());
-    setTabOrder(chooser_->editButton(), chooser_->removeButton());
-    setTabOrder(chooser_->removeButton(), tabs_);
-    showRotor();
-    if (!readStoreAfterFirstFrame_)
-        readStore();
-    chooser_->searchBox()->setFocus(Qt::OtherFocusReason);
-    resize(920, 580);
 }
 
 PlannerWindow::~PlannerWindow() = default;

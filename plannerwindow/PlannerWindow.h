@@ -82,6 +82,7 @@ private:
     struct Start;
     static Start StartWith(rotorstore::RotorStore store, StoreReading reading);
     PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_ptr<PlannerDesktop> own);
+    void addMenus();
     void showRotor();
     void tell(const QString& message);
     void readStore();

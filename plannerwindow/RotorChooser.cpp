@@ -88,6 +88,35 @@ RotorChooser::RotorChooser(std::shared_ptr<const RotorSet> rotors, QWidget* pare
     grid->addWidget(Caption(QStringLiteral("R&otors:"), *rotorList_), 2, 0, Qt::AlignTop);
     grid->addWidget(rotorList_, 2, 1);
 
+    grid->addLayout(placeButtons(), 3, 1);
+    storeNote_->setObjectName(QStringLiteral("storeNote"));
+    storeNote_->setTextFormat(Qt::PlainText);
+    storeNote_->setWordWrap(true);
+    storeNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    storeNote_->setVisible(false);
+    grid->addWidget(storeNote_, 4, 0, 1, 2);
+
+    // Beneath the list, so the chooser stays narrow and the tabs keep the window's width.
+    grid->addLayout(placeSpecs(), 5, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(2, 1);
+
+    connect(makerBox_, &QComboBox::currentIndexChanged, this, [this] { chooseMaker(); });
+    connect(searchBox_, &QLineEdit::textChanged, this, [this] {
+        // The clear button shows only over text, so it is added with the first text: finding the
+        // desktop theme's icon for it costs more than the rest of the window's start.
+        if (!searchBox_->text().isEmpty() && !searchBox_->isClearButtonEnabled())
+            searchBox_->setClearButtonEnabled(true);
+        fillList();
+    });
+    connect(rotorList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { chooseRow(current.row()); });
+    fillList();
+    showRotor(*rotor_);
+}
+
+QHBoxLayout* RotorChooser::placeButtons()
+{
     // The buttons say what their menu entries say, shorter; the access keys are the File menu's,
     // since every letter a caption could take is taken by the tabs' boxes.
     const std::pair<QToolButton*, QAction*> buttons[] = {
@@ -103,14 +132,11 @@ RotorChooser::RotorChooser(std::shared_ptr<const RotorSet> rotors, QWidget* pare
         buttonRow->addWidget(button);
     }
     buttonRow->addStretch(1);
-    grid->addLayout(buttonRow, 3, 1);
-    storeNote_->setObjectName(QStringLiteral("storeNote"));
-    storeNote_->setTextFormat(Qt::PlainText);
-    storeNote_->setWordWrap(true);
-    storeNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    storeNote_->setVisible(false);
-    grid->addWidget(storeNote_, 4, 0, 1, 2);
+    return buttonRow;
+}
 
+QGridLayout* RotorChooser::placeSpecs()
+{
     auto* specGrid = new QGridLayout;
     for (std::size_t i = 0; i < specs_.size(); ++i) {
         auto* caption = new QLabel(QString::fromLatin1(kSpecCaptions[i]), this);
@@ -131,23 +157,7 @@ RotorChooser::RotorChooser(std::shared_ptr<const RotorSet> rotors, QWidget* pare
     used_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     specGrid->addWidget(used_, int(specs_.size()) + 1, 0, 1, 2);
     specGrid->setColumnStretch(1, 1);
-    // Beneath the list, so the chooser stays narrow and the tabs keep the window's width.
-    grid->addLayout(specGrid, 5, 0, 1, 2);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(2, 1);
-
-    connect(makerBox_, &QComboBox::currentIndexChanged, this, [this] { chooseMaker(); });
-    connect(searchBox_, &QLineEdit::textChanged, this, [this] {
-        // The clear button shows only over text, so it is added with the first text: finding the
-        // desktop theme's icon for it costs more than the rest of the window's start.
-        if (!searchBox_->text().isEmpty() && !searchBox_->isClearButtonEnabled())
-            searchBox_->setClearButtonEnabled(true);
-        fillList();
-    });
-    connect(rotorList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { chooseRow(current.row()); });
-    fillList();
-    showRotor(*rotor_);
+    return specGrid;
 }
 
 void RotorChooser::fillMakers()

@@ -12,6 +12,8 @@
 
 class QAction;
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -79,6 +81,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QHBoxLayout* placeButtons();
+    // The rotor's texts, its kind and the figures used, captioned.
+    QGridLayout* placeSpecs();
     void fillList();
     void chooseMaker();
     void showRotor(const planner::Rotor& rotor);

@@ -91,6 +91,13 @@ void ChangeRotorPanel::setRotor(const Rotor& rotor)
     recompute();
 }
 
+bool ChangeRotorPanel::runIn(const std::string& rotorName) const { return fromRotor_->names(rotorName); }
+
+void ChangeRotorPanel::rotorRenamed(const std::string& from, const std::string& to)
+{
+    fromRotor_->renamed(from, to);
+}
+
 void ChangeRotorPanel::reload(std::shared_ptr<const RotorSet> rotors)
 {
     time_.reset();

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "planner/Planner.h"
 #include "plannerwindow/RunSheet.h"
@@ -29,6 +30,9 @@ public:
     void reload(std::shared_ptr<const planner::RotorSet> rotors);
 
     RotorPicker* fromRotorBox() const { return fromRotor_; }
+    // Whether the run to be matched is in this rotor; a rotor renamed, the run is in it still.
+    bool runIn(const std::string& rotorName) const;
+    void rotorRenamed(const std::string& from, const std::string& to);
     NumberBox* minutesBox() const { return minutes_; }
     SpeedInput* fromSpeed() const { return fromSpeed_; }
     SpeedInput* toSpeed() const { return toSpeed_; }

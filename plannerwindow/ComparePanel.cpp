@@ -270,6 +270,16 @@ void ComparePanel::fillMakers()
     maker_->setCurrentIndex(std::max(0, maker_->findText(chosen)));
 }
 
+bool ComparePanel::referenceRunIn(const std::string& rotorName) const
+{
+    return reference_->isChecked() && referenceRotor_->names(rotorName);
+}
+
+void ComparePanel::rotorRenamed(const std::string& from, const std::string& to)
+{
+    referenceRotor_->renamed(from, to);
+}
+
 void ComparePanel::reload(std::shared_ptr<const RotorSet> rotors)
 {
     rotors_ = std::move(rotors);

@@ -59,6 +59,10 @@ public:
     NumberBox* svedbergBox() const { return svedberg_; }
     QCheckBox* referenceCheck() const { return reference_; }
     RotorPicker* referenceRotorBox() const { return referenceRotor_; }
+    // Whether the comparison matches a reference run in this rotor; a rotor renamed, the reference
+    // is in it still.
+    bool referenceRunIn(const std::string& rotorName) const;
+    void rotorRenamed(const std::string& from, const std::string& to);
     NumberBox* referenceMinutesBox() const { return referenceMinutes_; }
     SpeedInput* referenceSpeed() const { return referenceSpeed_; }
     QTableView* table() const { return table_; }

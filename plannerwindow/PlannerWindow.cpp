@@ -44,7 +44,6 @@
 #include "plannerwindow/PlannerLines.h"
 #include "plannerwindow/RcfChart.h"
 #include "plannerwindow/RotorChooser.h"
-#include "plannerwindow/RotorPicker.h"
 #include "plannerwindow/SpeedInput.h"
 #include "plannerwindow/rotaglen-planner.xpm"
 
@@ -375,11 +374,10 @@ void PlannerWindow::openRotorDialog(const rotorstore::OwnRotor* editing)
         rotorstore::Status changed = myRotors_->edit(*editedName, *rotor);
         if (changed) {
             // The run and the reference that named the rotor go on naming it under its new name.
-            for (RotorPicker* picker : {changeRotor_ ? changeRotor_->fromRotorBox() : nullptr,
-                                        compare_ ? compare_->referenceRotorBox() : nullptr}) {
-                if (picker && picker->names(*editedName))
-                    picker->setEditText(ToQString(rotor->name));
-            }
+            if (changeRotor_)
+                changeRotor_->rotorRenamed(*editedName, rotor->name);
+            if (compare_)
+                compare_->rotorRenamed(*editedName, rotor->name);
             tell(QStringLiteral("Saved %1 in My rotors.").arg(ToQString(rotor->name).trimmed()));
         }
         return changed;
@@ -401,10 +399,10 @@ bool PlannerWindow::removeMyRotor()
     const std::string name = chooser_->rotor().name;
     QString question =
         QStringLiteral("Remove %1 from My rotors? This cannot be undone.").arg(ToQString(name));
-    if (compare_ && compare_->referenceCheck()->isChecked() && compare_->referenceRotorBox()->names(name))
+    if (compare_ && compare_->referenceRunIn(name))
         question +=
             QStringLiteral(" It is the reference rotor of the comparison, which will wait for another.");
-    if (changeRotor_ && changeRotor_->fromRotorBox()->names(name))
+    if (changeRotor_ && changeRotor_->runIn(name))
         question +=
             QStringLiteral(" It is the rotor of the run in Change rotor, which will wait for another.");
     if (!desktop_.confirm(this, QStringLiteral("Remove rotor"), question, QStringLiteral("&Remove")))

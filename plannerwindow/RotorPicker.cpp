@@ -67,6 +67,12 @@ bool RotorPicker::names(const std::string& rotorName) const
            RotorSet::FoldedName(currentText().toStdString()) == RotorSet::FoldedName(rotorName);
 }
 
+void RotorPicker::renamed(const std::string& from, const std::string& to)
+{
+    if (names(from))
+        setEditText(ToQString(to));
+}
+
 const Rotor* RotorPicker::readAndMark()
 {
     const RotorSet::Found found = rotors_->find(currentText().toStdString());

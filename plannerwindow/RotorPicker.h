@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include <memory>
+#include <string>
 
 #include "planner/Planner.h"
 
@@ -29,6 +30,8 @@ public:
     void reload(std::shared_ptr<const planner::RotorSet> rotors);
     // Whether the box names this rotor, as the lookup compares names.
     bool names(const std::string& rotorName) const;
+    // A rotor was renamed: the box that named it names it by its new name.
+    void renamed(const std::string& from, const std::string& to);
 
 private:
     void list();

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -11,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -460,6 +462,57 @@ TEST_F(NoStoreTest, TheListFollowsAnotherProgramsChanges)
     EXPECT_EQ(window->rotors().find("Bench rotor").rotor, nullptr);
     EXPECT_EQ(window->chooser()->rotor().name, "Bench rotor 2");
     EXPECT_EQ(text(window->chooser()->specLabels()[0]), "12000");
+}
+
+// A k factor not known (Lab Beta gives no R min, as H-400 does not, and a job at an RCF keeps
+// them) sorts after every known one when ascending and before them when descending, as a
+// spreadsheet sorts its empty cells; the known ones are in order between.
+TEST_F(MyRotorsTest, AFigureNotKnownSortsAfterTheKnownOnesAscendingAndBeforeThemDescending)
+{
+    showTab(4);
+    typeInto(*window->compare()->rcfBox(), "1000");
+    QTableView& table = *window->compare()->table();
+    QHeaderView& header = *table.horizontalHeader();
+    const int k = ComparePanel::KColumn;
+    for (const bool ascending : {true, false}) {
+        QTest::mouseClick(
+            header.viewport(), Qt::LeftButton, {},
+            QPoint(header.sectionViewportPosition(k) + header.sectionSize(k) / 2, header.height() / 2));
+        ASSERT_EQ(header.sortIndicatorOrder(), ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        std::vector<std::string> shown;
+        for (int row = 0; row < table.model()->rowCount(); ++row)
+            shown.push_back(table.model()->index(row, k).data().toString().toStdString());
+        const auto firstEmpty = std::find(shown.begin(), shown.end(), std::string());
+        ASSERT_NE(firstEmpty, shown.end());
+        const auto empties = std::count(shown.begin(), shown.end(), std::string());
+        std::vector<double> known;
+        for (const std::string& text : shown) {
+            if (!text.empty())
+                known.push_back(std::stod(text));
+        }
+        if (ascending) {
+            EXPECT_EQ(shown.end() - firstEmpty, empties);
+            EXPECT_TRUE(std::is_sorted(known.begin(), known.end()));
+        } else {
+            EXPECT_EQ(firstEmpty, shown.begin());
+            EXPECT_TRUE(std::is_sorted(known.rbegin(), known.rend()));
+        }
+    }
+}
+
+// The window's own write is read back at once; a reading another program's change started on the
+// worker thread before it, and ends after it, is older and must not take the written rotor away.
+TEST_F(NoStoreTest, AReadingOlderThanTheWindowsOwnWriteDoesNotUndoIt)
+{
+    AddElsewhere(Own("Bench rotor", 15000, 80));
+    window->myRotors()->pollInBackground();
+    ASSERT_TRUE(window->myRotors()->add(Own("Lab Gamma", 20000, 90)));
+    ASSERT_NE(window->rotors().find("Lab Gamma").rotor, nullptr);
+    // The worker's reading of a store this small comes within a few milliseconds.
+    QTest::qWait(300);
+    EXPECT_NE(window->rotors().find("Lab Gamma").rotor, nullptr);
+    EXPECT_NE(window->rotors().find("Bench rotor").rotor, nullptr);
+    ASSERT_EQ(window->myRotors()->rotors().size(), 2u);
 }
 
 // The rotor planned for, removed by another program: the window says so above the results, which

@@ -16,8 +16,8 @@ namespace rotaglen::plannerwindow {
 
 using namespace planner;
 
-ChangeRotorPanel::ChangeRotorPanel(const RotorSet& rotors, QWidget* parent)
-    : QWidget(parent), fromRotor_(new RotorPicker(rotors, QStringLiteral("Run in rotor"), this)),
+ChangeRotorPanel::ChangeRotorPanel(std::shared_ptr<const RotorSet> rotors, QWidget* parent)
+    : QWidget(parent), fromRotor_(new RotorPicker(std::move(rotors), QStringLiteral("Run in rotor"), this)),
       minutes_(new NumberBox(QStringLiteral("Run time (min)"), this)),
       fromSpeed_(new SpeedInput(QStringLiteral("Run sp&eed:"), QStringLiteral("Run speed"), this)),
       toSpeed_(new SpeedInput(QStringLiteral("Tar&get speed:"), QStringLiteral("Target speed"), this)),
@@ -85,18 +85,23 @@ ChangeRotorPanel::ChangeRotorPanel(const RotorSet& rotors, QWidget* parent)
 
 void ChangeRotorPanel::setRotor(const Rotor& rotor)
 {
-    rotor_ = &rotor;
+    rotor_ = rotor;
     toRotor_->setText(ToQString(rotor.name));
     toSpeed_->box()->setPlaceholderText(ToQString(TopSpeedHint(rotor)));
     recompute();
 }
 
-void ChangeRotorPanel::reload()
+bool ChangeRotorPanel::runIn(const std::string& rotorName) const { return fromRotor_->names(rotorName); }
+
+void ChangeRotorPanel::rotorRenamed(const std::string& from, const std::string& to)
+{
+    fromRotor_->renamed(from, to);
+}
+
+void ChangeRotorPanel::reload(std::shared_ptr<const RotorSet> rotors)
 {
     time_.reset();
-    // The rotor planned for is of the old set until setRotor gives the new one.
-    rotor_ = nullptr;
-    fromRotor_->reload();
+    fromRotor_->reload(std::move(rotors));
 }
 
 void ChangeRotorPanel::clearResults(const QString& note)
@@ -116,7 +121,7 @@ void ChangeRotorPanel::recompute()
     const bool started = !fromRotor_->currentText().trimmed().isEmpty() || !minutes_->text().isEmpty() ||
                          !fromSpeed_->box()->text().isEmpty();
     const Rotor* from = started ? fromRotor_->readAndMark() : nullptr;
-    kLimits_->setText(ToQString(KFactorCaveat({from, rotor_})));
+    kLimits_->setText(ToQString(KFactorCaveat({from, &*rotor_})));
     const FieldReading minutes = minutes_->readAndMark();
     const SpeedInput::Reading fromSpeed = fromSpeed_->readAndMark();
     const SpeedInput::Reading toSpeed = toSpeed_->readAndMark();

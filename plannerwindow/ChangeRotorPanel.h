@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "planner/Planner.h"
 #include "plannerwindow/RunSheet.h"
@@ -20,13 +22,17 @@ class SpeedInput;
 class ChangeRotorPanel final : public QWidget {
     Q_OBJECT
 public:
-    ChangeRotorPanel(const planner::RotorSet& rotors, QWidget* parent);
+    ChangeRotorPanel(std::shared_ptr<const planner::RotorSet> rotors, QWidget* parent);
 
     void setRotor(const planner::Rotor& rotor);
-    // The set was read anew; setRotor follows with the rotor planned for.
-    void reload();
+    // The set was read anew: the run's rotor is named from `rotors`; setRotor follows with the rotor
+    // planned for.
+    void reload(std::shared_ptr<const planner::RotorSet> rotors);
 
     RotorPicker* fromRotorBox() const { return fromRotor_; }
+    // Whether the run to be matched is in this rotor; a rotor renamed, the run is in it still.
+    bool runIn(const std::string& rotorName) const;
+    void rotorRenamed(const std::string& from, const std::string& to);
     NumberBox* minutesBox() const { return minutes_; }
     SpeedInput* fromSpeed() const { return fromSpeed_; }
     SpeedInput* toSpeed() const { return toSpeed_; }
@@ -44,7 +50,8 @@ private:
     void recompute();
     void clearResults(const QString& note = {});
 
-    const planner::Rotor* rotor_ = nullptr;
+    // A copy: the set the rotor came from is replaced when the store is read anew.
+    std::optional<planner::Rotor> rotor_;
     std::optional<planner::RunTime> time_;
     RotorPicker* fromRotor_;
     NumberBox* minutes_;

@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QTableView>
 
 #include "planner/PlannerText.h"
@@ -27,30 +25,6 @@ using namespace planner;
 namespace {
 
 constexpr RadiusKind kRadiusKinds[] = {RadiusKind::Max, RadiusKind::Av, RadiusKind::Min};
-// Sorting reads this role: figures by their values, texts by their words.
-constexpr int kSortRole = Qt::UserRole + 1;
-constexpr int kRotorRole = Qt::UserRole + 2;
-
-QStandardItem* Cell(const QString& text, const QVariant& sortKey)
-{
-    auto* item = new QStandardItem(text);
-    item->setEditable(false);
-    item->setData(sortKey, kSortRole);
-    return item;
-}
-
-QStandardItem* FigureCell(const std::string& text, double value)
-{
-    QStandardItem* item = Cell(ToQString(text), value);
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-}
-
-QString Trimmed(const std::string& text) { return ToQString(text).trimmed(); }
-
-// The columns' titles, in the order of ComparePanel::Column.
-const char* const kColumnTitles[] = {"Rotor",    "Maker",  "kind", "rpm",           "RCF at R max (x g)",
-                                     "k factor", "k from", "min",  "capacity (ml)", "tubes"};
 // The kinds the kind box offers after "all kinds", in its order.
 constexpr RotorKind kKinds[] = {RotorKind::FixedAngle, RotorKind::SwingingBucket, RotorKind::Vertical,
                                 RotorKind::NearVertical, RotorKind::Unknown};
@@ -59,22 +33,21 @@ constexpr int kPlannersOrder = -1;
 
 } // namespace
 
-ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
-    : QWidget(parent), rotors_(rotors), rcf_(new NumberBox(QStringLiteral("RCF (x g)"), this)),
+ComparePanel::ComparePanel(std::shared_ptr<const RotorSet> rotors, QWidget* parent)
+    : QWidget(parent), rotors_(std::move(rotors)), rcf_(new NumberBox(QStringLiteral("RCF (x g)"), this)),
       radius_(new QComboBox(this)), maker_(new QComboBox(this)),
       minCapacity_(new NumberBox(QStringLiteral("Least capacity (ml)"), this)),
       density_(new NumberBox(QStringLiteral("Sample density (g/ml)"), this)), kind_(new QComboBox(this)),
       svedberg_(new NumberBox(QStringLiteral("Particle size (S)"), this)),
       reference_(new QCheckBox(QStringLiteral("Match a reference r&un:"), this)),
-      referenceRotor_(new RotorPicker(rotors, QStringLiteral("Reference rotor"), this)),
+      referenceRotor_(new RotorPicker(rotors_, QStringLiteral("Reference rotor"), this)),
       referenceMinutes_(new NumberBox(QStringLiteral("Reference time (min)"), this)),
       referenceSpeed_(
           // A reference given in x g is read at the radius every rotor is compared at.
           new SpeedInput(QStringLiteral("Reference sp&eed:"), QStringLiteral("Reference speed"), this,
                          SpeedRadius::Elsewhere)),
-      model_(new QStandardItemModel(this)), sorted_(new QSortFilterProxyModel(this)),
-      table_(new QTableView(this)), sortBy_(new QComboBox(this)), sortOrder_(new QComboBox(this)),
-      leftOut_(new QLabel(this)), note_(new QLabel(this)),
+      model_(new ComparisonModel(this)), table_(new QTableView(this)), sortBy_(new QComboBox(this)),
+      sortOrder_(new QComboBox(this)), leftOut_(new QLabel(this)), note_(new QLabel(this)),
       copy_(new QPushButton(QStringLiteral("Copy tab&le"), this)),
       export_(new QPushButton(QStringLiteral("E&xport CSV\u2026"), this)),
       print_(new QPushButton(QStringLiteral("Prin&t run sheet\u2026"), this)),
@@ -97,14 +70,38 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     note_->setWordWrap(true);
     note_->setVisible(false);
 
-    sorted_->setSourceModel(model_);
-    sorted_->setSortRole(kSortRole);
-    sorted_->setSortCaseSensitivity(Qt::CaseInsensitive);
-    table_->setModel(sorted_);
+    setUpTable();
+    fillSortBox();
+    placeBoxes();
+
+    setTabOrder(rcf_, radius_);
+    setTabOrder(radius_, maker_);
+    setTabOrder(maker_, minCapacity_);
+    setTabOrder(minCapacity_, kind_);
+    setTabOrder(kind_, density_);
+    setTabOrder(density_, svedberg_);
+    setTabOrder(svedberg_, reference_);
+    setTabOrder(reference_, referenceRotor_);
+    setTabOrder(referenceRotor_, referenceMinutes_);
+    setTabOrder(referenceMinutes_, referenceSpeed_->box());
+    setTabOrder(referenceSpeed_->box(), referenceSpeed_->kindBox());
+    setTabOrder(referenceSpeed_->kindBox(), sortBy_);
+    setTabOrder(sortBy_, sortOrder_);
+    setTabOrder(sortOrder_, table_);
+    setTabOrder(table_, copy_);
+    setTabOrder(copy_, export_);
+    setTabOrder(export_, print_);
+    setTabOrder(print_, pdf_);
+    connectBoxes();
+}
+
+void ComparePanel::setUpTable()
+{
+    table_->setModel(model_);
     table_->setSortingEnabled(true);
     // Until the user sorts by a column, the rows stand in the planner's order: soonest first.
     table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    sorted_->sort(-1);
+    model_->sort(-1);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->verticalHeader()->setVisible(false);
@@ -118,8 +115,10 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     sortOrder_->addItem(QStringLiteral("ascending"));
     sortOrder_->addItem(QStringLiteral("descending"));
     sortOrder_->setAccessibleName(QStringLiteral("Sort order"));
-    fillSortBox();
+}
 
+void ComparePanel::placeBoxes()
+{
     auto* grid = new QGridLayout(this);
     int row = 0;
     grid->addWidget(Caption(QStringLiteral("&RCF (x g):"), *rcf_), row, 0);
@@ -143,19 +142,7 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     grid->addWidget(svedberg_->note(), row++, 1, 1, 3);
 
     grid->addWidget(reference_, row++, 0, 1, 4);
-    auto* referenceGrid = new QGridLayout;
-    int referenceRow = 0;
-    referenceGrid->addWidget(Caption(QStringLiteral("Reference rotor:"), *referenceRotor_), referenceRow, 0);
-    referenceGrid->addWidget(referenceRotor_, referenceRow++, 1, 1, 2);
-    referenceGrid->addWidget(referenceRotor_->note(), referenceRow++, 1, 1, 2);
-    referenceGrid->addWidget(Caption(QStringLiteral("Reference t&ime (min):"), *referenceMinutes_),
-                             referenceRow, 0);
-    referenceGrid->addWidget(referenceMinutes_, referenceRow++, 1);
-    referenceGrid->addWidget(referenceMinutes_->note(), referenceRow++, 1, 1, 2);
-    referenceSpeed_->place(*referenceGrid, referenceRow);
-    referenceGrid->setColumnStretch(1, 1);
-    referenceGrid->setContentsMargins(24, 0, 0, 0);
-    grid->addLayout(referenceGrid, row++, 0, 1, 4);
+    grid->addLayout(placeReferenceRun(), row++, 0, 1, 4);
 
     grid->addWidget(note_, row++, 0, 1, 4);
     auto* sortRow = new QHBoxLayout;
@@ -186,7 +173,27 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     grid->addLayout(buttons, row++, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+}
 
+QGridLayout* ComparePanel::placeReferenceRun()
+{
+    auto* referenceGrid = new QGridLayout;
+    int referenceRow = 0;
+    referenceGrid->addWidget(Caption(QStringLiteral("Reference rotor:"), *referenceRotor_), referenceRow, 0);
+    referenceGrid->addWidget(referenceRotor_, referenceRow++, 1, 1, 2);
+    referenceGrid->addWidget(referenceRotor_->note(), referenceRow++, 1, 1, 2);
+    referenceGrid->addWidget(Caption(QStringLiteral("Reference t&ime (min):"), *referenceMinutes_),
+                             referenceRow, 0);
+    referenceGrid->addWidget(referenceMinutes_, referenceRow++, 1);
+    referenceGrid->addWidget(referenceMinutes_->note(), referenceRow++, 1, 1, 2);
+    referenceSpeed_->place(*referenceGrid, referenceRow);
+    referenceGrid->setColumnStretch(1, 1);
+    referenceGrid->setContentsMargins(24, 0, 0, 0);
+    return referenceGrid;
+}
+
+void ComparePanel::connectBoxes()
+{
     const auto enableReference = [this] {
         const bool on = reference_->isChecked();
         for (QWidget* box : {static_cast<QWidget*>(referenceRotor_), static_cast<QWidget*>(referenceMinutes_),
@@ -195,26 +202,6 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
             box->setEnabled(on);
     };
     enableReference();
-
-    setTabOrder(rcf_, radius_);
-    setTabOrder(radius_, maker_);
-    setTabOrder(maker_, minCapacity_);
-    setTabOrder(minCapacity_, kind_);
-    setTabOrder(kind_, density_);
-    setTabOrder(density_, svedberg_);
-    setTabOrder(svedberg_, reference_);
-    setTabOrder(reference_, referenceRotor_);
-    setTabOrder(referenceRotor_, referenceMinutes_);
-    setTabOrder(referenceMinutes_, referenceSpeed_->box());
-    setTabOrder(referenceSpeed_->box(), referenceSpeed_->kindBox());
-    setTabOrder(referenceSpeed_->kindBox(), sortBy_);
-    setTabOrder(sortBy_, sortOrder_);
-    setTabOrder(sortOrder_, table_);
-    setTabOrder(table_, copy_);
-    setTabOrder(copy_, export_);
-    setTabOrder(export_, print_);
-    setTabOrder(print_, pdf_);
-
     connect(reference_, &QCheckBox::toggled, this, [this, enableReference] {
         enableReference();
         recompute();
@@ -230,9 +217,7 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     connect(table_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             [this](int column, Qt::SortOrder order) { showSortOf(column, order); });
     connect(table_, &QTableView::activated, this, [this](const QModelIndex& index) {
-        const auto* rotor = static_cast<const Rotor*>(
-            sorted_->index(index.row(), RotorColumn).data(kRotorRole).value<const void*>());
-        if (rotor)
+        if (const Rotor* rotor = model_->rotorAt(index.row()))
             emit rotorPicked(*rotor);
     });
 }
@@ -245,8 +230,8 @@ void ComparePanel::fillSortBox()
     sortBy_->clear();
     sortBy_->addItem(QStringLiteral("quickest first"), kPlannersOrder);
     for (int column = RotorColumn; column <= TubesColumn; ++column) {
-        if (column != MinutesColumn || (comparison_ && withMinutes_))
-            sortBy_->addItem(QString::fromLatin1(kColumnTitles[column]), column);
+        if (column != MinutesColumn || (comparison() && withMinutes()))
+            sortBy_->addItem(ComparisonModel::Title(column), column);
     }
     sortBy_->setCurrentIndex(std::max(0, sortBy_->findData(chosen)));
     sortOrder_->setEnabled(sortBy_->currentIndex() > 0);
@@ -258,7 +243,7 @@ void ComparePanel::sortAsChosen()
     sortOrder_->setEnabled(column != kPlannersOrder);
     if (column == kPlannersOrder) {
         table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-        sorted_->sort(-1);
+        model_->sort(-1);
         return;
     }
     table_->sortByColumn(column, sortOrder_->currentIndex() == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
@@ -275,22 +260,31 @@ void ComparePanel::showSortOf(int column, Qt::SortOrder order)
 
 void ComparePanel::fillMakers()
 {
-    // A maker chosen stays chosen while it has rotors; the lab's own may all have been removed.
+    // A maker chosen stays chosen while it has rotors; My rotors may all have been removed.
     const QString chosen = maker_->currentText();
     const QSignalBlocker block(maker_);
     maker_->clear();
     maker_->addItem(QStringLiteral("all makers"));
-    for (const std::string& maker : RotorChooser::Makers(rotors_))
+    for (const std::string& maker : RotorChooser::Makers(*rotors_))
         maker_->addItem(ToQString(maker));
     maker_->setCurrentIndex(std::max(0, maker_->findText(chosen)));
 }
 
-void ComparePanel::reload()
+bool ComparePanel::referenceRunIn(const std::string& rotorName) const
 {
-    // The rows point into the old set.
-    comparison_.reset();
+    return reference_->isChecked() && referenceRotor_->names(rotorName);
+}
+
+void ComparePanel::rotorRenamed(const std::string& from, const std::string& to)
+{
+    referenceRotor_->renamed(from, to);
+}
+
+void ComparePanel::reload(std::shared_ptr<const RotorSet> rotors)
+{
+    rotors_ = std::move(rotors);
     fillMakers();
-    referenceRotor_->reload();
+    referenceRotor_->reload(rotors_);
     if (computed_)
         recompute();
 }
@@ -309,12 +303,42 @@ void ComparePanel::refresh()
 
 std::string ComparePanel::csv() const
 {
-    return comparison_ ? ComparisonCsv(*comparison_, withMinutes_) : std::string();
+    return comparison() ? ComparisonCsv(*comparison(), withMinutes()) : std::string();
 }
 
 void ComparePanel::recompute()
 {
     computed_ = true;
+    note_->clear();
+    note_->setVisible(false);
+    const std::optional<CompareQuery> query = readQuery();
+    if (!query) {
+        model_->show(rotors_, std::nullopt, false);
+        showComparison();
+        return;
+    }
+    Result<Comparison> result = Compare(*rotors_, *query);
+    if (!result) {
+        const Refusal& refusal = result.refusal();
+        if (refusal.kind == RefusalKind::RpmTooHigh || refusal.kind == RefusalKind::RcfTooHigh)
+            referenceSpeed_->box()->mark(ToQString(refusal.reason));
+        else {
+            note_->setText((query->reference ? QStringLiteral("The reference run cannot be worked out: ")
+                                             : QStringLiteral("No comparison: ")) +
+                           ToQString(refusal.reason));
+            note_->setVisible(true);
+        }
+        model_->show(rotors_, std::nullopt, false);
+    } else {
+        // The model keeps the set the rows point into.
+        model_->show(rotors_, std::move(result.value()),
+                     query->reference.has_value() || query->svedberg.has_value());
+    }
+    showComparison();
+}
+
+std::optional<CompareQuery> ComparePanel::readQuery()
+{
     CompareQuery query;
     bool complete = true;
     const auto optional = [&complete](NumberBox* box) {
@@ -331,95 +355,43 @@ void ComparePanel::recompute()
     query.svedberg = optional(svedberg_);
     if (kind_->currentIndex() > 0)
         query.kinds = {kKinds[kind_->currentIndex() - 1]};
-    note_->clear();
-    note_->setVisible(false);
-    if (reference_->isChecked()) {
-        const Rotor* rotor = referenceRotor_->readAndMark();
-        const FieldReading minutes = referenceMinutes_->readAndMark();
-        const SpeedInput::Reading speed = referenceSpeed_->readAndMark();
-        if (rotor && minutes.value && speed.speed) {
-            query.reference = CompareQuery::Reference{rotor, *minutes.value, *speed.speed};
-        } else {
-            complete = false;
-            // An empty table says why it is empty: the reference run still lacks a figure.
-            QStringList missing;
-            if (!rotor && referenceRotor_->currentText().trimmed().isEmpty())
-                missing << QStringLiteral("its rotor");
-            if (minutes.empty())
-                missing << QStringLiteral("its time");
-            if (referenceSpeed_->box()->text().trimmed().isEmpty())
-                missing << QStringLiteral("its speed");
-            if (!missing.isEmpty()) {
-                note_->setText(QStringLiteral("No rotors yet: the reference run needs %1 to be matched.")
-                                   .arg(missing.join(QStringLiteral(" and "))));
-                note_->setVisible(true);
-            }
-        }
-    } else {
+    if (!reference_->isChecked()) {
         referenceRotor_->note()->setVisible(false);
         referenceMinutes_->unmark();
         referenceSpeed_->box()->unmark();
+        return complete ? std::optional(query) : std::nullopt;
     }
-    if (!complete) {
-        comparison_.reset();
-        fillTable();
-        return;
+    const Rotor* rotor = referenceRotor_->readAndMark();
+    const FieldReading minutes = referenceMinutes_->readAndMark();
+    const SpeedInput::Reading speed = referenceSpeed_->readAndMark();
+    if (rotor && minutes.value && speed.speed) {
+        query.reference = CompareQuery::Reference{rotor, *minutes.value, *speed.speed};
+        return complete ? std::optional(query) : std::nullopt;
     }
-    const Result<Comparison> result = Compare(rotors_, query);
-    if (!result) {
-        const Refusal& refusal = result.refusal();
-        if (refusal.kind == RefusalKind::RpmTooHigh || refusal.kind == RefusalKind::RcfTooHigh)
-            referenceSpeed_->box()->mark(ToQString(refusal.reason));
-        else {
-            note_->setText((query.reference ? QStringLiteral("The reference run cannot be worked out: ")
-                                            : QStringLiteral("No comparison: ")) +
-                           ToQString(refusal.reason));
-            note_->setVisible(true);
-        }
-        comparison_.reset();
-    } else {
-        comparison_ = *result;
-        withMinutes_ = query.reference.has_value() || query.svedberg.has_value();
+    // An empty table says why it is empty: the reference run still lacks a figure.
+    QStringList missing;
+    if (!rotor && referenceRotor_->currentText().trimmed().isEmpty())
+        missing << QStringLiteral("its rotor");
+    if (minutes.empty())
+        missing << QStringLiteral("its time");
+    if (referenceSpeed_->box()->text().trimmed().isEmpty())
+        missing << QStringLiteral("its speed");
+    if (!missing.isEmpty()) {
+        note_->setText(QStringLiteral("No rotors yet: the reference run needs %1 to be matched.")
+                           .arg(missing.join(QStringLiteral(" and "))));
+        note_->setVisible(true);
     }
-    fillTable();
+    return std::nullopt;
 }
 
-void ComparePanel::fillTable()
+void ComparePanel::showComparison()
 {
-    model_->clear();
-    QStringList titles;
-    for (const char* title : kColumnTitles)
-        titles << QString::fromLatin1(title);
-    model_->setHorizontalHeaderLabels(titles);
+    const std::optional<Comparison>& comparison = model_->comparison();
     QString leftOut;
-    if (comparison_) {
-        const std::vector<std::string> columns = ComparisonColumns(withMinutes_);
-        for (const CompareRow& row : comparison_->rows) {
-            const Rotor& rotor = *row.rotor;
-            // The texts as the command-line tool's table writes them; each figure's own value sorts.
-            const std::vector<std::string> texts = ComparisonShownFields(row, withMinutes_);
-            const auto field = [&](const char* column) {
-                return texts[std::size_t(std::find(columns.begin(), columns.end(), column) -
-                                         columns.begin())];
-            };
-            QList<QStandardItem*> cells{
-                Cell(ToQString(rotor.name), ToQString(rotor.name)),
-                Cell(ToQString(rotor.maker), ToQString(rotor.maker)),
-                Cell(ToQString(field("kind")), ToQString(field("kind"))),
-                FigureCell(field("rpm"), row.speedRpm),
-                FigureCell(field("rcf"), row.rcfAtRMaxG),
-                row.k ? FigureCell(field("k_factor"), row.k->value) : Cell({}, QVariant()),
-                Cell(ToQString(field("k_source")), ToQString(field("k_source"))),
-                row.minutes ? FigureCell(field("minutes"), *row.minutes) : Cell({}, QVariant()),
-                row.capacity ? FigureCell(field("capacity"), row.capacity->ml) : Cell({}, -1.0),
-                Cell(Trimmed(rotor.texts.tubesVol), Trimmed(rotor.texts.tubesVol)),
-            };
-            cells[RotorColumn]->setData(QVariant::fromValue(static_cast<const void*>(&rotor)), kRotorRole);
-            model_->appendRow(cells);
-        }
+    if (comparison) {
         // The names in one short line; each one's reason, which names the rotor, on demand.
         QStringList names, reasons;
-        for (const LeftOut& out : comparison_->leftOut) {
+        for (const LeftOut& out : comparison->leftOut) {
             names << ToQString(out.rotor->name);
             reasons << ToQString(out.reason);
         }
@@ -431,13 +403,26 @@ void ComparePanel::fillTable()
                           ? QString()
                           : QStringLiteral("Left out (each one's reason in the tooltip): ") + leftOut);
     leftOut_->setVisible(!leftOut.isEmpty());
-    // A reset model shows every column again.
-    table_->setColumnHidden(MinutesColumn, !(comparison_ && withMinutes_));
+    table_->setColumnHidden(MinutesColumn, !(comparison && withMinutes()));
     fillSortBox();
-    table_->resizeColumnsToContents();
+    sizeColumns();
     for (QPushButton* button : {copy_, export_})
-        button->setEnabled(comparison_.has_value());
+        button->setEnabled(comparison.has_value());
     emit comparisonChanged();
+}
+
+void ComparePanel::sizeColumns()
+{
+    if (model_->rowCount() == 0)
+        return;
+    if (!columnsSized_) {
+        table_->resizeColumnsToContents();
+        columnsSized_ = true;
+        minutesSized_ = !table_->isColumnHidden(MinutesColumn);
+    } else if (!minutesSized_ && !table_->isColumnHidden(MinutesColumn)) {
+        table_->resizeColumnToContents(MinutesColumn);
+        minutesSized_ = true;
+    }
 }
 
 void ComparePanel::fillSheet(RunSheet& sheet) const
@@ -466,15 +451,16 @@ void ComparePanel::fillSheet(RunSheet& sheet) const
                                   referenceSpeed_->kindBox()->currentText());
     sheet.left.push_back(job);
     sheet.footnote = kLimits_->text();
-    if (!comparison_) {
+    const std::optional<Comparison>& comparison = model_->comparison();
+    if (!comparison) {
         sheet.run = note_->isVisible() ? note_->text()
                                        : QStringLiteral("No comparison: its figures are not complete.");
         return;
     }
-    sheet.run = QStringLiteral("%1 rotors can do the job, in the order shown.").arg(comparison_->rows.size());
-    if (!comparison_->leftOut.empty()) {
+    sheet.run = QStringLiteral("%1 rotors can do the job, in the order shown.").arg(comparison->rows.size());
+    if (!comparison->leftOut.empty()) {
         QStringList names;
-        for (const LeftOut& out : comparison_->leftOut)
+        for (const LeftOut& out : comparison->leftOut)
             names << ToQString(out.rotor->name);
         sheet.run += QStringLiteral(" Left out: ") + names.join(QStringLiteral(", ")) + QLatin1Char('.');
     }
@@ -484,15 +470,11 @@ void ComparePanel::fillSheet(RunSheet& sheet) const
     for (int column = 0; column < model_->columnCount(); ++column) {
         if (!table_->isColumnHidden(column)) {
             columns.push_back(column);
-            table.columns << model_->horizontalHeaderItem(column)->text();
+            table.columns << ComparisonModel::Title(column);
         }
     }
-    for (int row = 0; row < sorted_->rowCount(); ++row) {
-        QStringList cells;
-        for (const int column : columns)
-            cells << sorted_->index(row, column).data().toString();
-        table.rows.push_back(cells);
-    }
+    for (int row = 0; row < model_->rowCount(); ++row)
+        table.rows.push_back(model_->rowTexts(row, columns));
     sheet.table = std::move(table);
 }
 } // namespace rotaglen::plannerwindow

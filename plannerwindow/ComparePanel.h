@@ -2,18 +2,19 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "planner/Planner.h"
+#include "plannerwindow/ComparisonModel.h"
 #include "plannerwindow/RunSheet.h"
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QPushButton;
-class QSortFilterProxyModel;
-class QStandardItemModel;
 class QTableView;
 
 namespace rotaglen::plannerwindow {
@@ -28,30 +29,19 @@ class SpeedInput;
 class ComparePanel final : public QWidget {
     Q_OBJECT
 public:
-    ComparePanel(const planner::RotorSet& rotors, QWidget* parent);
+    ComparePanel(std::shared_ptr<const planner::RotorSet> rotors, QWidget* parent);
 
-    enum Column {
-        RotorColumn,
-        MakerColumn,
-        KindColumn,
-        RpmColumn,
-        RcfColumn,
-        KColumn,
-        KSourceColumn,
-        MinutesColumn,
-        CapacityColumn,
-        TubesColumn
-    };
+    using enum ComparisonModel::Column;
 
     // Works the comparison out if it has not been yet: it is left until it is first looked at, since
     // a table of every rotor is the dearest part of the window to build.
     void refresh();
     // The set was read anew: the comparison is worked out again over it if it was shown.
-    void reload();
+    void reload(std::shared_ptr<const planner::RotorSet> rotors);
 
     // The comparison shown, in the planner's order, and whether it has the minutes column.
-    const std::optional<planner::Comparison>& comparison() const { return comparison_; }
-    bool withMinutes() const { return withMinutes_; }
+    const std::optional<planner::Comparison>& comparison() const { return model_->comparison(); }
+    bool withMinutes() const { return model_->withMinutes(); }
     // The comparison as the command-line tool writes it in CSV for the same inputs.
     std::string csv() const;
     // The comparison as printed: the job, and the table's rows in the order shown.
@@ -69,6 +59,10 @@ public:
     NumberBox* svedbergBox() const { return svedberg_; }
     QCheckBox* referenceCheck() const { return reference_; }
     RotorPicker* referenceRotorBox() const { return referenceRotor_; }
+    // Whether the comparison matches a reference run in this rotor; a rotor renamed, the reference
+    // is in it still.
+    bool referenceRunIn(const std::string& rotorName) const;
+    void rotorRenamed(const std::string& from, const std::string& to);
     NumberBox* referenceMinutesBox() const { return referenceMinutes_; }
     SpeedInput* referenceSpeed() const { return referenceSpeed_; }
     QTableView* table() const { return table_; }
@@ -93,17 +87,27 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void placeBoxes();
+    // The reference run's boxes, set in under its check box.
+    QGridLayout* placeReferenceRun();
+    void setUpTable();
+    void connectBoxes();
     void recompute();
-    void fillTable();
+    // The query of the boxes, or none while a figure is missing or wrong, each marked as it is read.
+    std::optional<planner::CompareQuery> readQuery();
+    void showComparison();
+    void sizeColumns();
     void fillMakers();
     void fillSortBox();
     void sortAsChosen();
     void showSortOf(int column, Qt::SortOrder order);
 
-    const planner::RotorSet& rotors_;
-    std::optional<planner::Comparison> comparison_;
-    bool withMinutes_ = false;
+    std::shared_ptr<const planner::RotorSet> rotors_;
     bool computed_ = false;
+    // Columns are sized to their texts once, when they first have rows, rather than at every
+    // keystroke; the minutes when they are first shown.
+    bool columnsSized_ = false;
+    bool minutesSized_ = false;
     NumberBox* rcf_;
     QComboBox* radius_;
     QComboBox* maker_;
@@ -115,8 +119,7 @@ private:
     RotorPicker* referenceRotor_;
     NumberBox* referenceMinutes_;
     SpeedInput* referenceSpeed_;
-    QStandardItemModel* model_;
-    QSortFilterProxyModel* sorted_;
+    ComparisonModel* model_;
     QTableView* table_;
     QComboBox* sortBy_;
     QComboBox* sortOrder_;

@@ -49,6 +49,17 @@ ConvertPanel::ConvertPanel(QWidget* parent)
     adapterNote_->setVisible(false);
     limits_->setWordWrap(true);
 
+    placeBoxes();
+    setTabOrder(radiusBox_, radiusMmBox_);
+    setTabOrder(radiusMmBox_, adapterBox_);
+    setTabOrder(adapterBox_, speedBox_);
+    setTabOrder(speedBox_, rcfBox_);
+
+    connectBoxes();
+}
+
+void ConvertPanel::placeBoxes()
+{
     auto* grid = new QGridLayout(this);
     int row = 0;
     grid->addWidget(Caption(QStringLiteral("R&adius:"), *radiusBox_), row, 0);
@@ -83,12 +94,10 @@ ConvertPanel::ConvertPanel(QWidget* parent)
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+}
 
-    setTabOrder(radiusBox_, radiusMmBox_);
-    setTabOrder(radiusMmBox_, adapterBox_);
-    setTabOrder(adapterBox_, speedBox_);
-    setTabOrder(speedBox_, rcfBox_);
-
+void ConvertPanel::connectBoxes()
+{
     // Any change but the panel's own is the user's: typing, pasting, or a screen reader setting the
     // text, which edits no key at a time.
     connect(speedBox_, &QLineEdit::textChanged, this, [this] {
@@ -119,11 +128,12 @@ void ConvertPanel::setRotor(const Rotor& rotor)
 {
     // An adapter height stays when the rotor changes, since the tubes may be the same; it is said
     // beside the result, with the rotor it was typed for, so that it never carries over unseen.
-    if (rotor_ && rotor_ != &rotor && adapterFrom_.empty() && !adapterBox_->text().trimmed().isEmpty())
+    const bool changed = rotor_ && (rotor_->maker != rotor.maker || rotor_->name != rotor.name);
+    if (changed && adapterFrom_.empty() && !adapterBox_->text().trimmed().isEmpty())
         adapterFrom_ = rotor_->name;
     if (adapterFrom_ == rotor.name)
         adapterFrom_.clear();
-    rotor_ = &rotor;
+    rotor_ = rotor;
     limits_->setText(ToQString(LimitsLine(rotor)));
     recompute();
 }

@@ -52,10 +52,13 @@ signals:
 
 private:
     enum class Source { Speed, Rcf };
+    void placeBoxes();
+    void connectBoxes();
     void recompute();
     void showNoConversion(const QString& reason);
 
-    const planner::Rotor* rotor_ = nullptr;
+    // A copy: the set the rotor came from is replaced when the store is read anew.
+    std::optional<planner::Rotor> rotor_;
     Source source_ = Source::Speed;
     bool writing_ = false; // while the panel writes a box itself
     std::optional<planner::Conversion> conversion_;

@@ -55,7 +55,7 @@ DensityPanel::DensityPanel(QWidget* parent)
 
 void DensityPanel::setRotor(const Rotor& rotor)
 {
-    rotor_ = &rotor;
+    rotor_ = rotor;
     recompute();
 }
 

@@ -33,7 +33,8 @@ public:
 private:
     void recompute();
 
-    const planner::Rotor* rotor_ = nullptr;
+    // A copy: the set the rotor came from is replaced when the store is read anew.
+    std::optional<planner::Rotor> rotor_;
     std::optional<planner::Derating> derating_;
     NumberBox* density_;
     NumberBox* rated_;

@@ -1,12 +1,41 @@
 #include "plannerwindow/MyRotors.h"
 
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace rotaglen::plannerwindow {
 
 using namespace rotorstore;
 
-MyRotors::MyRotors(RotorStore store, QObject* parent) : QObject(parent), store_(std::move(store)) {}
+namespace {
+
+MyRotors::Reading ReadStore(const RotorStore& store)
+{
+    MyRotors::Reading reading;
+    // The stamp before the rotors: a write that falls between the two is then seen again by the next
+    // poll, never missed.
+    reading.stamp = store.changeStamp();
+    Outcome<std::vector<OwnRotor>> read = store.rotors();
+    if (read)
+        reading.rotors = std::move(read.value());
+    else
+        reading.problem = read.failure();
+    reading.plannerRotors = std::make_shared<const planner::RotorSet>(
+        planner::RotorSet::WithOwnRotors(ToPlannerRotors(reading.rotors)));
+    return reading;
+}
+
+} // namespace
+
+MyRotors::MyRotors(RotorStore store, QObject* parent)
+    : QObject(parent), store_(std::move(store)),
+      plannerRotors_(std::make_shared<const planner::RotorSet>(planner::RotorSet::Catalogue()))
+{
+}
+
+MyRotors::~MyRotors() = default;
 
 const OwnRotor* MyRotors::find(std::string_view name) const
 {
@@ -25,23 +54,48 @@ void MyRotors::poll()
     reload();
 }
 
+void MyRotors::pollInBackground()
+{
+    if (readingInBackground_ || (read_ && store_.changeStamp() == stamp_))
+        return;
+    readingInBackground_ = true;
+    const int readsBefore = readsHere_;
+    // The worker has only its own copies: the window may close while it reads.
+    auto promise = std::make_shared<QPromise<Reading>>();
+    auto* watcher = new QFutureWatcher<Reading>(this);
+    connect(watcher, &QFutureWatcher<Reading>::finished, this, [this, watcher, readsBefore] {
+        readingInBackground_ = false;
+        Reading reading = watcher->future().takeResult();
+        watcher->deleteLater();
+        if (readsHere_ == readsBefore)
+            take(std::move(reading));
+    });
+    watcher->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, store = store_] {
+        promise->addResult(ReadStore(store));
+        promise->finish();
+    });
+}
+
 void MyRotors::reload()
 {
-    // The stamp before the rotors: a write that falls between the two is then seen again by the next
-    // poll, never missed.
-    stamp_ = store_.changeStamp();
-    Outcome<std::vector<OwnRotor>> read = store_.rotors();
-    std::vector<OwnRotor> rotors = read ? std::move(read.value()) : std::vector<OwnRotor>{};
-    std::optional<Failure> problem;
-    if (!read)
-        problem = read.failure();
-    const bool same = read_ && rotors == rotors_ && problem.has_value() == problem_.has_value() &&
-                      (!problem || problem->reason == problem_->reason);
+    ++readsHere_;
+    take(ReadStore(store_));
+}
+
+void MyRotors::take(Reading reading)
+{
+    stamp_ = reading.stamp;
+    const bool same = read_ && reading.rotors == rotors_ &&
+                      reading.problem.has_value() == problem_.has_value() &&
+                      (!reading.problem || reading.problem->reason == problem_->reason);
     read_ = true;
     if (same)
         return;
-    rotors_ = std::move(rotors);
-    problem_ = std::move(problem);
+    rotors_ = std::move(reading.rotors);
+    problem_ = std::move(reading.problem);
+    plannerRotors_ = std::move(reading.plannerRotors);
     emit changed();
 }
 
@@ -49,7 +103,7 @@ void MyRotors::watch(int intervalMs)
 {
     if (!timer_) {
         timer_ = new QTimer(this);
-        connect(timer_, &QTimer::timeout, this, &MyRotors::poll);
+        connect(timer_, &QTimer::timeout, this, &MyRotors::pollInBackground);
     }
     timer_->start(intervalMs);
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,7 @@ class QTimer;
 
 namespace rotaglen::plannerwindow {
 
-// The lab's own rotors ("My rotors") as the window shows them: read from the store, written through
+// My rotors, the lab's own, as the window shows them: read from the store, written through
 // it, and read again when another program, such as rotaglen-cli in a terminal beside the window,
 // changes the store while the window is open.
 //
@@ -20,24 +21,33 @@ namespace rotaglen::plannerwindow {
 // by watching the folder: a watcher cannot watch a folder that does not exist yet (no store yet is
 // the usual case), misses a store moved away and replaced, and fires on the window's own writes. The
 // stamp is a stat while there is no store, and one open and a small read while there is.
+//
+// What the timer finds is read on a worker thread, with the set the planner plans over made there
+// too: reading thousands of rotors takes longer than a frame, and the window goes on answering
+// keystrokes meanwhile.
 class MyRotors final : public QObject {
     Q_OBJECT
 public:
     MyRotors(rotorstore::RotorStore store, QObject* parent);
+    ~MyRotors() override;
 
     const rotorstore::RotorStore& store() const { return store_; }
     // As last read; none before the first read, when there is no store or when it cannot be read.
     const std::vector<rotorstore::OwnRotor>& rotors() const { return rotors_; }
+    // The catalogue and these rotors, as the planner plans over them.
+    const std::shared_ptr<const planner::RotorSet>& plannerRotors() const { return plannerRotors_; }
     const rotorstore::OwnRotor* find(std::string_view name) const;
     // Why the store cannot be read, in one line naming the file; while there is one, the window
     // offers no writing, and the store refuses it, until the user moves the file away.
     const std::optional<rotorstore::Failure>& problem() const { return problem_; }
     bool hasBeenRead() const { return read_; }
 
-    // Reads the store if it changed since it was last read; changed() tells when the rotors or the
-    // problem differ from what the window shows.
+    // Reads the store, here and now, if it changed since it was last read; changed() tells when the
+    // rotors or the problem differ from what the window shows.
     void poll();
-    // Polls every `intervalMs` from now on.
+    // As poll(), with the store read on a worker thread: changed() comes once it has been read.
+    void pollInBackground();
+    // Polls in the background every `intervalMs` from now on.
     void watch(int intervalMs);
 
     // Written through the store with its checks, then read back at once, so that the timer finds
@@ -49,16 +59,31 @@ public:
 signals:
     void changed();
 
+public:
+    // One reading of the store, as either thread makes it.
+    struct Reading {
+        rotorstore::ChangeStamp stamp;
+        std::vector<rotorstore::OwnRotor> rotors;
+        std::optional<rotorstore::Failure> problem;
+        std::shared_ptr<const planner::RotorSet> plannerRotors;
+    };
+
 private:
     rotorstore::Status reloadAfter(rotorstore::Status written);
     void reload();
+    void take(Reading reading);
 
     rotorstore::RotorStore store_;
     rotorstore::ChangeStamp stamp_;
     bool read_ = false;
     std::vector<rotorstore::OwnRotor> rotors_;
+    std::shared_ptr<const planner::RotorSet> plannerRotors_;
     std::optional<rotorstore::Failure> problem_;
     QTimer* timer_ = nullptr;
+    // A worker's reading is taken only if nothing was read here since it started: a write of the
+    // window's own, read back at once, is newer than what the worker read.
+    bool readingInBackground_ = false;
+    int readsHere_ = 0;
 };
 
 } // namespace rotaglen::plannerwindow

@@ -65,7 +65,7 @@ PelletingPanel::PelletingPanel(QWidget* parent)
 
 void PelletingPanel::setRotor(const Rotor& rotor)
 {
-    rotor_ = &rotor;
+    rotor_ = rotor;
     speed_->box()->setPlaceholderText(ToQString(TopSpeedHint(rotor)));
     recompute();
 }
@@ -83,7 +83,7 @@ void PelletingPanel::recompute()
 {
     if (!rotor_)
         return;
-    kLimits_->setText(ToQString(KFactorCaveat({rotor_})));
+    kLimits_->setText(ToQString(KFactorCaveat({&*rotor_})));
     const FieldReading svedberg = svedberg_->readAndMark();
     const SpeedInput::Reading speed = speed_->readAndMark();
     if (!svedberg.value || speed.problem) {

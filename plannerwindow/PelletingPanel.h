@@ -37,7 +37,8 @@ private:
     void recompute();
     void clearResults(const QString& note = {});
 
-    const planner::Rotor* rotor_ = nullptr;
+    // A copy: the set the rotor came from is replaced when the store is read anew.
+    std::optional<planner::Rotor> rotor_;
     std::optional<planner::Pelleting> pelleting_;
     NumberBox* svedberg_;
     SpeedInput* speed_;

@@ -13,7 +13,7 @@ std::string LimitsLine(const Rotor& rotor)
 
 std::string KFactorLine(const Rotor& rotor, const KFactor& k)
 {
-    // The lab's own figures are theirs, not the catalogue's.
+    // The figures of My rotors are the lab's, not the catalogue's.
     const std::string owner = rotor.maker == kOwnRotorsMaker ? "the rotor's own " : "the catalogue's ";
     std::string line = KFactorText(k.value) + " at " + WholeText(k.atSpeedRpm) + " rpm, ";
     if (k.source == KSource::Catalogue) {

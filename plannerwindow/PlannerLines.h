@@ -25,7 +25,7 @@ std::string LimitsLine(const planner::Rotor& rotor);
 std::string KFactorLine(const planner::Rotor& rotor, const planner::KFactor& k);
 
 // The figures the planner uses where they are not the rotor's stated text as it stands: one the
-// rotor's other figures contradict (set aside, and named), one a lab's rotor lacks (derived), and a
+// rotor's other figures contradict (set aside, and named), one a rotor of My rotors lacks (derived), and a
 // top speed below the maximum speed where the maximum RCF is reached first. Caption and value:
 // {"k factor used", "337, derived from R max and R min; the catalogue's 33 set aside, which its
 // radii contradict"}.

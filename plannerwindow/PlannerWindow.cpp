@@ -34,9 +34,9 @@
 #include "plannerwindow/ConvertPanel.h"
 #include "plannerwindow/DensityPanel.h"
 #include "plannerwindow/FieldBox.h"
+#include "plannerwindow/MyRotorDialog.h"
 #include "plannerwindow/MyRotors.h"
 #include "plannerwindow/NumberBox.h"
-#include "plannerwindow/OwnRotorDialog.h"
 #include "plannerwindow/PanelParts.h"
 #include "plannerwindow/PelletingPanel.h"
 #include "plannerwindow/PlannerDesktop.h"
@@ -44,7 +44,6 @@
 #include "plannerwindow/PlannerLines.h"
 #include "plannerwindow/RcfChart.h"
 #include "plannerwindow/RotorChooser.h"
-#include "plannerwindow/RotorPicker.h"
 #include "plannerwindow/SpeedInput.h"
 #include "plannerwindow/rotaglen-planner.xpm"
 
@@ -69,10 +68,9 @@ enum Page { ConvertPage, ChangeRotorPage, PelletingPage, DensityPage, ComparePag
 
 } // namespace
 
-// The window's first rotors: the lab's own among them when they are read before the window is built.
+// My rotors, read before the window is built unless they are to be read after its first frame.
 struct PlannerWindow::Start {
     std::unique_ptr<MyRotors> myRotors;
-    planner::RotorSet rotors;
     bool readLater = false;
 };
 
@@ -82,11 +80,9 @@ PlannerWindow::Start PlannerWindow::StartWith(rotorstore::RotorStore store, Stor
     std::error_code error;
     const bool exists = std::filesystem::exists(myRotors->store().path(), error) || error;
     if (reading == StoreReading::AfterFirstFrame && exists)
-        return Start{std::move(myRotors), planner::RotorSet::Catalogue(), true};
+        return Start{std::move(myRotors), true};
     myRotors->poll();
-    planner::RotorSet rotors =
-        planner::RotorSet::WithOwnRotors(rotorstore::ToPlannerRotors(myRotors->rotors()));
-    return Start{std::move(myRotors), std::move(rotors), false};
+    return Start{std::move(myRotors), false};
 }
 
 PlannerWindow::PlannerWindow()
@@ -103,7 +99,7 @@ PlannerWindow::PlannerWindow(rotorstore::RotorStore store, PlannerDesktop& deskt
 PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_ptr<PlannerDesktop> own)
     : ownDesktop_(std::move(own)), desktop_(desktop ? *desktop : *ownDesktop_),
       myRotors_(start.myRotors.release()), readStoreAfterFirstFrame_(start.readLater),
-      rotors_(std::move(start.rotors)), chooser_(new RotorChooser(rotors_, this)),
+      rotors_(myRotors_->plannerRotors()), chooser_(new RotorChooser(rotors_, this)),
       tabs_(new QTabWidget(this)), convert_(new ConvertPanel(this))
 {
     setObjectName(QStringLiteral("PlannerWindow"));
@@ -145,6 +141,31 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
     splitter->setSizes({chooser_->sizeHint().width(), 10000});
     setCentralWidget(splitter);
 
+    addMenus();
+    statusBar();
+
+    connect(chooser_, &RotorChooser::rotorChanged, this, &PlannerWindow::showRotor);
+    connect(chooser_->addAction(), &QAction::triggered, this, &PlannerWindow::addToMyRotors);
+    connect(chooser_->editAction(), &QAction::triggered, this, &PlannerWindow::editMyRotor);
+    connect(chooser_->removeAction(), &QAction::triggered, this, &PlannerWindow::removeMyRotor);
+    connect(myRotors_, &MyRotors::changed, this, &PlannerWindow::showMyRotors);
+
+    // The chooser first, then the tab bar and the page: the order the questions are asked in.
+    setTabOrder(chooser_->makerBox(), chooser_->searchBox());
+    setTabOrder(chooser_->searchBox(), chooser_->rotorList());
+    setTabOrder(chooser_->rotorList(), chooser_->addButton());
+    setTabOrder(chooser_->addButton(), chooser_->editButton());
+    setTabOrder(chooser_->editButton(), chooser_->removeButton());
+    setTabOrder(chooser_->removeButton(), tabs_);
+    showRotor();
+    if (!readStoreAfterFirstFrame_)
+        readStore();
+    chooser_->searchBox()->setFocus(Qt::OtherFocusReason);
+    resize(920, 580);
+}
+
+void PlannerWindow::addMenus()
+{
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     copyAction_ = file->addAction(QStringLiteral("&Copy comparison"), this, &PlannerWindow::copyComparison);
     exportAction_ = file->addAction(QStringLiteral("&Export comparison as CSV\u2026"), this,
@@ -166,26 +187,6 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
     QAction* helpAction = help->addAction(QStringLiteral("&Help"), this, [] { PlannerHelp::Open(); });
     helpAction->setShortcut(QKeySequence::HelpContents);
     help->addAction(QStringLiteral("&About"), this, [] { PlannerAbout::Open(); });
-    statusBar();
-
-    connect(chooser_, &RotorChooser::rotorChanged, this, &PlannerWindow::showRotor);
-    connect(chooser_->addAction(), &QAction::triggered, this, &PlannerWindow::addOwnRotor);
-    connect(chooser_->editAction(), &QAction::triggered, this, &PlannerWindow::editOwnRotor);
-    connect(chooser_->removeAction(), &QAction::triggered, this, &PlannerWindow::removeOwnRotor);
-    connect(myRotors_, &MyRotors::changed, this, &PlannerWindow::showOwnRotors);
-
-    // The chooser first, then the tab bar and the page: the order the questions are asked in.
-    setTabOrder(chooser_->makerBox(), chooser_->searchBox());
-    setTabOrder(chooser_->searchBox(), chooser_->rotorList());
-    setTabOrder(chooser_->rotorList(), chooser_->addButton());
-    setTabOrder(chooser_->addButton(), chooser_->editButton());
-    setTabOrder(chooser_->editButton(), chooser_->removeButton());
-    setTabOrder(chooser_->removeButton(), tabs_);
-    showRotor();
-    if (!readStoreAfterFirstFrame_)
-        readStore();
-    chooser_->searchBox()->setFocus(Qt::OtherFocusReason);
-    resize(920, 580);
 }
 
 PlannerWindow::~PlannerWindow() = default;
@@ -271,7 +272,7 @@ void PlannerWindow::buildPage(int index)
     }
 }
 
-OwnRotorDialog* PlannerWindow::rotorDialog() const { return rotorDialog_; }
+MyRotorDialog* PlannerWindow::rotorDialog() const { return rotorDialog_; }
 
 bool PlannerWindow::event(QEvent* event)
 {
@@ -287,7 +288,7 @@ bool PlannerWindow::event(QEvent* event)
     case QEvent::WindowActivate:
         // A user coming back from a terminal where they added a rotor sees it at once.
         if (myRotors_->hasBeenRead())
-            myRotors_->poll();
+            myRotors_->pollInBackground();
         break;
     default:
         break;
@@ -297,27 +298,28 @@ bool PlannerWindow::event(QEvent* event)
 
 void PlannerWindow::readStore()
 {
-    // Read before the window was built, the rotors are in the set already and this finds nothing
-    // new; read after the first frame, it brings them.
-    myRotors_->poll();
-    chooser_->setStoreProblem(myRotors_->problem() ? ToQString(myRotors_->problem()->reason) : QString());
+    // Read before the window was built, the rotors are in the set already; read after the first
+    // frame, they are read on a worker thread and shown when they come.
+    if (myRotors_->hasBeenRead())
+        chooser_->setStoreProblem(myRotors_->problem() ? ToQString(myRotors_->problem()->reason) : QString());
+    else
+        myRotors_->pollInBackground();
     myRotors_->watch(kStorePollMs);
 }
 
-void PlannerWindow::showOwnRotors()
+void PlannerWindow::showMyRotors()
 {
     const RotorChooser::Chosen chosen = chooser_->chosen();
-    // What the status line said of the lab's rotors may no longer be so; the window's own writes
+    // What the status line said of My rotors may no longer be so; the window's own writes
     // say what they did once this returns.
     if (!writingStore_)
         statusBar()->clearMessage();
-    rotors_ = planner::RotorSet::WithOwnRotors(rotorstore::ToPlannerRotors(myRotors_->rotors()));
-    // Every panel lets go of the old set before the chooser gives them the rotor planned for.
+    rotors_ = myRotors_->plannerRotors();
     if (changeRotor_)
-        changeRotor_->reload();
+        changeRotor_->reload(rotors_);
     if (compare_)
-        compare_->reload();
-    chooser_->reload(chosen);
+        compare_->reload(rotors_);
+    chooser_->reload(rotors_, chosen);
     chooser_->setStoreProblem(myRotors_->problem() ? ToQString(myRotors_->problem()->reason) : QString());
     const bool gone =
         planner::RotorSet::FoldedName(chooser_->rotor().name) != planner::RotorSet::FoldedName(chosen.name) ||
@@ -333,9 +335,9 @@ void PlannerWindow::showOwnRotors()
     }
 }
 
-void PlannerWindow::addOwnRotor() { openRotorDialog(nullptr); }
+void PlannerWindow::addToMyRotors() { openRotorDialog(nullptr); }
 
-void PlannerWindow::editOwnRotor()
+void PlannerWindow::editMyRotor()
 {
     if (const rotorstore::OwnRotor* rotor = myRotors_->find(chooser_->rotor().name);
         rotor && chooser_->rotor().maker == planner::kOwnRotorsMaker)
@@ -358,7 +360,7 @@ void PlannerWindow::openRotorDialog(const rotorstore::OwnRotor* editing)
             rotorstore::Status added = myRotors_->add(*rotor);
             if (added) {
                 // The new rotor is the one planned for, found in its maker's list.
-                for (const planner::Rotor& planned : rotors_.all()) {
+                for (const planner::Rotor& planned : rotors_->all()) {
                     if (planned.maker == planner::kOwnRotorsMaker &&
                         planner::RotorSet::FoldedName(planned.name) ==
                             planner::RotorSet::FoldedName(rotor->name))
@@ -372,25 +374,24 @@ void PlannerWindow::openRotorDialog(const rotorstore::OwnRotor* editing)
         rotorstore::Status changed = myRotors_->edit(*editedName, *rotor);
         if (changed) {
             // The run and the reference that named the rotor go on naming it under its new name.
-            for (RotorPicker* picker : {changeRotor_ ? changeRotor_->fromRotorBox() : nullptr,
-                                        compare_ ? compare_->referenceRotorBox() : nullptr}) {
-                if (picker && picker->names(*editedName))
-                    picker->setEditText(ToQString(rotor->name));
-            }
+            if (changeRotor_)
+                changeRotor_->rotorRenamed(*editedName, rotor->name);
+            if (compare_)
+                compare_->rotorRenamed(*editedName, rotor->name);
             tell(QStringLiteral("Saved %1 in My rotors.").arg(ToQString(rotor->name).trimmed()));
         }
         return changed;
     };
     const rotorstore::OwnRotorTexts texts =
         editing ? rotorstore::TextsOf(*editing) : rotorstore::OwnRotorTexts{};
-    rotorDialog_ = new OwnRotorDialog(
+    rotorDialog_ = new MyRotorDialog(
         editing ? QStringLiteral("Edit %1").arg(ToQString(editing->name)) : QStringLiteral("Add a rotor"),
         editing ? QStringLiteral("&Save") : QStringLiteral("&Add"), texts, save, this);
     rotorDialog_->setAttribute(Qt::WA_DeleteOnClose);
     rotorDialog_->open();
 }
 
-bool PlannerWindow::removeOwnRotor()
+bool PlannerWindow::removeMyRotor()
 {
     if (chooser_->rotor().maker != planner::kOwnRotorsMaker)
         return false;
@@ -398,10 +399,10 @@ bool PlannerWindow::removeOwnRotor()
     const std::string name = chooser_->rotor().name;
     QString question =
         QStringLiteral("Remove %1 from My rotors? This cannot be undone.").arg(ToQString(name));
-    if (compare_ && compare_->referenceCheck()->isChecked() && compare_->referenceRotorBox()->names(name))
+    if (compare_ && compare_->referenceRunIn(name))
         question +=
             QStringLiteral(" It is the reference rotor of the comparison, which will wait for another.");
-    if (changeRotor_ && changeRotor_->fromRotorBox()->names(name))
+    if (changeRotor_ && changeRotor_->runIn(name))
         question +=
             QStringLiteral(" It is the rotor of the run in Change rotor, which will wait for another.");
     if (!desktop_.confirm(this, QStringLiteral("Remove rotor"), question, QStringLiteral("&Remove")))

@@ -20,18 +20,18 @@ class ComparePanel;
 class ConvertPanel;
 class DensityPanel;
 class MyRotors;
-class OwnRotorDialog;
+class MyRotorDialog;
 class PelletingPanel;
 class PlannerDesktop;
 class RotorChooser;
 
 // "Rotaglen Run Planner": the rotor chooser beside the planner's questions, one tab each, every
-// figure worked out as the user types; over the catalogue and the lab's own rotors ("My rotors"),
+// figure worked out as the user types; over the catalogue and My rotors,
 // which the window adds, changes and removes, and shows anew when another program changes them.
 class PlannerWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    // When the lab's own rotors are first read. A store that exists is read just after the window's
+    // When My rotors are first read. A store that exists is read just after the window's
     // first frame, so that the catalogue is on the screen as soon as it can be; no store yet costs a
     // stat and is known at once.
     enum class StoreReading { Now, AfterFirstFrame };
@@ -46,10 +46,10 @@ public:
                   StoreReading reading = StoreReading::Now);
     ~PlannerWindow() override;
 
-    const planner::RotorSet& rotors() const { return rotors_; }
+    const planner::RotorSet& rotors() const { return *rotors_; }
     MyRotors* myRotors() const { return myRotors_; }
-    // The dialog adding or changing one of the lab's rotors while it is open.
-    OwnRotorDialog* rotorDialog() const;
+    // The dialog adding or changing one of My rotors while it is open.
+    MyRotorDialog* rotorDialog() const;
 
     RotorChooser* chooser() const { return chooser_; }
     // Said above the tabs when another program removed the rotor planned for.
@@ -71,9 +71,9 @@ public:
 
     // The chooser's buttons: the dialog for a new rotor or for the one chosen, and its removal once
     // the user confirms it.
-    void addOwnRotor();
-    void editOwnRotor();
-    bool removeOwnRotor();
+    void addToMyRotors();
+    void editMyRotor();
+    bool removeMyRotor();
 
 protected:
     bool event(QEvent* event) override;
@@ -82,10 +82,11 @@ private:
     struct Start;
     static Start StartWith(rotorstore::RotorStore store, StoreReading reading);
     PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_ptr<PlannerDesktop> own);
+    void addMenus();
     void showRotor();
     void tell(const QString& message);
     void readStore();
-    void showOwnRotors();
+    void showMyRotors();
     void openRotorDialog(const rotorstore::OwnRotor* editing);
     void buildPage(int index);
     void showPage(int index, QWidget& panel);
@@ -94,7 +95,8 @@ private:
     PlannerDesktop& desktop_;
     MyRotors* myRotors_;
     bool readStoreAfterFirstFrame_;
-    planner::RotorSet rotors_;
+    // Shared with the panels, each of which keeps the set it shows until it is given the next.
+    std::shared_ptr<const planner::RotorSet> rotors_;
     RotorChooser* chooser_;
     QTabWidget* tabs_;
     ConvertPanel* convert_;
@@ -104,9 +106,9 @@ private:
     ComparePanel* compare_ = nullptr;
     QAction* copyAction_ = nullptr;
     QAction* exportAction_ = nullptr;
-    QPointer<OwnRotorDialog> rotorDialog_;
+    QPointer<MyRotorDialog> rotorDialog_;
     QLabel* goneNote_ = nullptr;
-    bool writingStore_ = false; // while the window itself adds, changes or removes one of the lab's rotors
+    bool writingStore_ = false; // while the window itself adds, changes or removes one of My rotors
 };
 
 } // namespace rotaglen::plannerwindow

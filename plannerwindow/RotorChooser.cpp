@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QToolButton>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "planner/PlannerText.h"
 #include "plannerwindow/PanelParts.h"
 #include "plannerwindow/PlannerLines.h"
+#include "plannerwindow/RotorListModel.h"
 #include "plannerwindow/RotorSearch.h"
 
 namespace rotaglen::plannerwindow {
@@ -37,6 +38,17 @@ const std::string& SpecText(const Rotor& rotor, std::size_t index)
     return *texts[index];
 }
 
+// The rotor of that name (ignoring case and blanks) among `rotors`, or none.
+const Rotor* Named(const std::vector<const Rotor*>& rotors, const std::string& name)
+{
+    const std::string folded = RotorSet::FoldedName(name);
+    for (const Rotor* rotor : rotors) {
+        if (RotorSet::FoldedName(rotor->name) == folded)
+            return rotor;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::vector<std::string> RotorChooser::Makers(const RotorSet& rotors)
@@ -49,9 +61,10 @@ std::vector<std::string> RotorChooser::Makers(const RotorSet& rotors)
     return makers;
 }
 
-RotorChooser::RotorChooser(const RotorSet& rotors, QWidget* parent)
-    : QGroupBox(QStringLiteral("Rotor"), parent), rotors_(rotors), rotor_(&rotors.all().front()),
-      makerBox_(new QComboBox(this)), searchBox_(new QLineEdit(this)), rotorList_(new QListWidget(this)),
+RotorChooser::RotorChooser(std::shared_ptr<const RotorSet> rotors, QWidget* parent)
+    : QGroupBox(QStringLiteral("Rotor"), parent), rotors_(std::move(rotors)), rotor_(&rotors_->all().front()),
+      makerBox_(new QComboBox(this)), searchBox_(new QLineEdit(this)), rotorList_(new QListView(this)),
+      listed_(new RotorListModel(this)),
       addAction_(new QAction(QStringLiteral("&Add rotor to My rotors\u2026"), this)),
       editAction_(new QAction(QStringLiteral("Ed&it this rotor\u2026"), this)),
       removeAction_(new QAction(QStringLiteral("&Remove this rotor\u2026"), this)),
@@ -62,8 +75,10 @@ RotorChooser::RotorChooser(const RotorSet& rotors, QWidget* parent)
     fillMakers();
     searchBox_->setPlaceholderText(QStringLiteral("part of a name, e.g. 41ti"));
     searchBox_->installEventFilter(this);
+    rotorList_->setModel(listed_);
     rotorList_->setSelectionMode(QAbstractItemView::SingleSelection);
     rotorList_->setUniformItemSizes(true);
+    rotorList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Caption(QStringLiteral("Ma&ker:"), *makerBox_), 0, 0);
@@ -73,6 +88,35 @@ RotorChooser::RotorChooser(const RotorSet& rotors, QWidget* parent)
     grid->addWidget(Caption(QStringLiteral("R&otors:"), *rotorList_), 2, 0, Qt::AlignTop);
     grid->addWidget(rotorList_, 2, 1);
 
+    grid->addLayout(placeButtons(), 3, 1);
+    storeNote_->setObjectName(QStringLiteral("storeNote"));
+    storeNote_->setTextFormat(Qt::PlainText);
+    storeNote_->setWordWrap(true);
+    storeNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    storeNote_->setVisible(false);
+    grid->addWidget(storeNote_, 4, 0, 1, 2);
+
+    // Beneath the list, so the chooser stays narrow and the tabs keep the window's width.
+    grid->addLayout(placeSpecs(), 5, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(2, 1);
+
+    connect(makerBox_, &QComboBox::currentIndexChanged, this, [this] { chooseMaker(); });
+    connect(searchBox_, &QLineEdit::textChanged, this, [this] {
+        // The clear button shows only over text, so it is added with the first text: finding the
+        // desktop theme's icon for it costs more than the rest of the window's start.
+        if (!searchBox_->text().isEmpty() && !searchBox_->isClearButtonEnabled())
+            searchBox_->setClearButtonEnabled(true);
+        fillList();
+    });
+    connect(rotorList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { chooseRow(current.row()); });
+    fillList();
+    showRotor(*rotor_);
+}
+
+QHBoxLayout* RotorChooser::placeButtons()
+{
     // The buttons say what their menu entries say, shorter; the access keys are the File menu's,
     // since every letter a caption could take is taken by the tabs' boxes.
     const std::pair<QToolButton*, QAction*> buttons[] = {
@@ -88,14 +132,11 @@ RotorChooser::RotorChooser(const RotorSet& rotors, QWidget* parent)
         buttonRow->addWidget(button);
     }
     buttonRow->addStretch(1);
-    grid->addLayout(buttonRow, 3, 1);
-    storeNote_->setObjectName(QStringLiteral("storeNote"));
-    storeNote_->setTextFormat(Qt::PlainText);
-    storeNote_->setWordWrap(true);
-    storeNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    storeNote_->setVisible(false);
-    grid->addWidget(storeNote_, 4, 0, 1, 2);
+    return buttonRow;
+}
 
+QGridLayout* RotorChooser::placeSpecs()
+{
     auto* specGrid = new QGridLayout;
     for (std::size_t i = 0; i < specs_.size(); ++i) {
         auto* caption = new QLabel(QString::fromLatin1(kSpecCaptions[i]), this);
@@ -116,55 +157,33 @@ RotorChooser::RotorChooser(const RotorSet& rotors, QWidget* parent)
     used_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     specGrid->addWidget(used_, int(specs_.size()) + 1, 0, 1, 2);
     specGrid->setColumnStretch(1, 1);
-    // Beneath the list, so the chooser stays narrow and the tabs keep the window's width.
-    grid->addLayout(specGrid, 5, 0, 1, 2);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(2, 1);
-
-    connect(makerBox_, &QComboBox::currentIndexChanged, this, [this] { chooseMaker(); });
-    connect(searchBox_, &QLineEdit::textChanged, this, [this] {
-        // The clear button shows only over text, so it is added with the first text: finding the
-        // desktop theme's icon for it costs more than the rest of the window's start.
-        if (!searchBox_->text().isEmpty() && !searchBox_->isClearButtonEnabled())
-            searchBox_->setClearButtonEnabled(true);
-        fillList();
-    });
-    connect(rotorList_, &QListWidget::currentRowChanged, this, [this](int row) { chooseRow(row); });
-    fillList();
-    showRotor(*rotor_);
+    return specGrid;
 }
 
 void RotorChooser::fillMakers()
 {
     const QSignalBlocker block(makerBox_);
     makerBox_->clear();
-    for (const std::string& maker : Makers(rotors_))
+    for (const std::string& maker : Makers(*rotors_))
         makerBox_->addItem(ToQString(maker));
 }
 
 RotorChooser::Chosen RotorChooser::chosen() const
 {
     Chosen chosen{rotor_->maker, rotor_->name, 0};
-    const std::vector<const Rotor*> ofMaker = rotors_.ofMaker(rotor_->maker);
+    const std::vector<const Rotor*> ofMaker = rotors_->ofMaker(rotor_->maker);
     chosen.place = std::size_t(std::find(ofMaker.begin(), ofMaker.end(), rotor_) - ofMaker.begin());
     return chosen;
 }
 
-void RotorChooser::reload(const Chosen& chosen)
+void RotorChooser::reload(std::shared_ptr<const RotorSet> rotors, const Chosen& chosen)
 {
-    // Nothing of the old set may be read here: its rotors are gone.
-    listed_.clear();
-    const std::string name = RotorSet::FoldedName(chosen.name);
-    rotor_ = nullptr;
-    for (const Rotor* rotor : rotors_.ofMaker(chosen.maker)) {
-        if (RotorSet::FoldedName(rotor->name) == name)
-            rotor_ = rotor;
-    }
-    if (!rotor_) {
-        const std::vector<const Rotor*> ofMaker = rotors_.ofMaker(chosen.maker);
+    rotors_ = std::move(rotors);
+    const std::vector<const Rotor*> ofMaker = rotors_->ofMaker(chosen.maker);
+    rotor_ = Named(ofMaker, chosen.name);
+    if (!rotor_)
         rotor_ =
-            ofMaker.empty() ? &rotors_.all().front() : ofMaker[std::min(chosen.place, ofMaker.size() - 1)];
-    }
+            ofMaker.empty() ? &rotors_->all().front() : ofMaker[std::min(chosen.place, ofMaker.size() - 1)];
     fillMakers();
     const int maker = makerBox_->findText(ToQString(rotor_->maker), Qt::MatchFixedString);
     {
@@ -209,55 +228,55 @@ void RotorChooser::enableActions()
 
 void RotorChooser::choose(const Rotor& rotor)
 {
+    const std::vector<const Rotor*> ofMaker = rotors_->ofMaker(rotor.maker);
+    const Rotor* ours = std::find(ofMaker.begin(), ofMaker.end(), &rotor) != ofMaker.end()
+                            ? &rotor
+                            : Named(ofMaker, rotor.name);
+    if (!ours)
+        return;
     const QSignalBlocker blockSearch(searchBox_);
     searchBox_->clear();
     const int maker = makerBox_->findText(ToQString(rotor.maker), Qt::MatchFixedString);
-    rotor_ = &rotor;
+    rotor_ = ours;
     if (maker >= 0 && maker != makerBox_->currentIndex()) {
         const QSignalBlocker blockMaker(makerBox_);
         makerBox_->setCurrentIndex(maker);
     }
     fillList();
-    showRotor(rotor);
+    showRotor(*rotor_);
 }
 
 void RotorChooser::fillList()
 {
-    listed_ = SearchRotors(rotors_, makerBox_->currentText().toStdString(), searchBox_->text().toStdString());
+    // While searching, rotors of every maker are listed; the maker is said with each.
     const bool searching = !searchBox_->text().trimmed().isEmpty();
-    const QSignalBlocker block(rotorList_);
-    rotorList_->clear();
-    int chosenRow = -1;
-    for (std::size_t i = 0; i < listed_.size(); ++i) {
-        const Rotor& rotor = *listed_[i];
-        // While searching, rotors of every maker are listed; the maker is said with each.
-        const QString text = searching
-                                 ? ToQString(rotor.name) + QStringLiteral(" \u2013 ") + ToQString(rotor.maker)
-                                 : ToQString(rotor.name);
-        auto* item = new QListWidgetItem(text, rotorList_);
-        item->setToolTip(ToQString(rotor.maker));
-        if (&rotor == rotor_)
-            chosenRow = int(i);
-    }
-    rotorList_->setCurrentRow(chosenRow);
+    const QSignalBlocker block(rotorList_->selectionModel());
+    listed_->show(
+        rotors_,
+        SearchRotors(*rotors_, makerBox_->currentText().toStdString(), searchBox_->text().toStdString()),
+        searching);
+    setCurrentRow(listed_->rowOf(rotor_));
 }
+
+void RotorChooser::setCurrentRow(int row) { rotorList_->setCurrentIndex(listed_->index(row)); }
 
 void RotorChooser::chooseMaker()
 {
     fillList();
     // As in the calculator, a maker chosen brings its first rotor, so the figures shown are always
     // those of a rotor in the list; while searching the list is the search's, and stays.
-    const std::vector<const Rotor*> ofMaker = rotors_.ofMaker(makerBox_->currentText().toStdString());
+    const std::vector<const Rotor*> ofMaker = rotors_->ofMaker(makerBox_->currentText().toStdString());
     if (searchBox_->text().trimmed().isEmpty() && !ofMaker.empty() &&
         std::find(ofMaker.begin(), ofMaker.end(), rotor_) == ofMaker.end())
-        rotorList_->setCurrentRow(0);
+        setCurrentRow(0);
 }
 
 void RotorChooser::chooseRow(int row)
 {
-    if (row < 0 || std::size_t(row) >= listed_.size() || listed_[std::size_t(row)] == rotor_)
+    const Rotor* rotor = listed_->rotorAt(row);
+    if (!rotor || rotor == rotor_)
         return;
-    rotor_ = listed_[std::size_t(row)];
+    rotor_ = rotor;
     // A rotor found by a search across makers shows its maker in the maker box.
     const int maker = makerBox_->findText(ToQString(rotor_->maker), Qt::MatchFixedString);
     if (maker >= 0 && maker != makerBox_->currentIndex()) {
@@ -306,10 +325,10 @@ bool RotorChooser::eventFilter(QObject* watched, QEvent* event)
     if (watched == searchBox_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            rotorList_->count() > 0) {
+            listed_->rowCount() > 0) {
             rotorList_->setFocus(Qt::OtherFocusReason);
-            if (key->key() != Qt::Key_Down || rotorList_->currentRow() < 0)
-                rotorList_->setCurrentRow(0);
+            if (key->key() != Qt::Key_Down || !rotorList_->currentIndex().isValid())
+                setCurrentRow(0);
             return true;
         }
     }

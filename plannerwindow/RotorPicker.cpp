@@ -7,19 +7,21 @@
 #include <QLineEdit>
 
 #include "plannerwindow/PanelParts.h"
+#include "plannerwindow/RotorListModel.h"
 
 namespace rotaglen::plannerwindow {
 
 using planner::Rotor;
 using planner::RotorSet;
 
-RotorPicker::RotorPicker(const RotorSet& rotors, const QString& name, QWidget* parent)
-    : QComboBox(parent), rotors_(rotors), note_(new QLabel(parent))
+RotorPicker::RotorPicker(std::shared_ptr<const RotorSet> rotors, const QString& name, QWidget* parent)
+    : QComboBox(parent), rotors_(std::move(rotors)), names_(new RotorListModel(this)),
+      note_(new QLabel(parent))
 {
+    list();
+    setModel(names_);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    for (const Rotor& rotor : rotors.all())
-        addItem(ToQString(rotor.name));
     setCurrentIndex(-1);
     setEditText({});
     completer()->setFilterMode(Qt::MatchContains);
@@ -40,17 +42,23 @@ RotorPicker::RotorPicker(const RotorSet& rotors, const QString& name, QWidget* p
     });
 }
 
-void RotorPicker::reload()
+void RotorPicker::list()
+{
+    std::vector<const Rotor*> every;
+    every.reserve(rotors_->all().size());
+    for (const Rotor& rotor : rotors_->all())
+        every.push_back(&rotor);
+    names_->show(rotors_, std::move(every), false);
+}
+
+void RotorPicker::reload(std::shared_ptr<const RotorSet> rotors)
 {
     const QString typed = currentText();
-    {
-        const QSignalBlocker block(this);
-        clear();
-        for (const Rotor& rotor : rotors_.all())
-            addItem(ToQString(rotor.name));
-        setCurrentIndex(-1);
-        setEditText(typed);
-    }
+    const QSignalBlocker block(this);
+    rotors_ = std::move(rotors);
+    list();
+    setCurrentIndex(-1);
+    setEditText(typed);
 }
 
 bool RotorPicker::names(const std::string& rotorName) const
@@ -59,9 +67,15 @@ bool RotorPicker::names(const std::string& rotorName) const
            RotorSet::FoldedName(currentText().toStdString()) == RotorSet::FoldedName(rotorName);
 }
 
+void RotorPicker::renamed(const std::string& from, const std::string& to)
+{
+    if (names(from))
+        setEditText(ToQString(to));
+}
+
 const Rotor* RotorPicker::readAndMark()
 {
-    const RotorSet::Found found = rotors_.find(currentText().toStdString());
+    const RotorSet::Found found = rotors_->find(currentText().toStdString());
     QString problem;
     if (!found.rotor) {
         if (currentText().trimmed().isEmpty())

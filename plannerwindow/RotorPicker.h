@@ -2,9 +2,16 @@
 
 #include <QComboBox>
 
+#include <memory>
+#include <string>
+
 #include "planner/Planner.h"
 
 class QLabel;
+
+namespace rotaglen::plannerwindow {
+class RotorListModel;
+}
 
 namespace rotaglen::plannerwindow {
 
@@ -13,18 +20,24 @@ namespace rotaglen::plannerwindow {
 class RotorPicker final : public QComboBox {
     Q_OBJECT
 public:
-    RotorPicker(const planner::RotorSet& rotors, const QString& name, QWidget* parent);
+    RotorPicker(std::shared_ptr<const planner::RotorSet> rotors, const QString& name, QWidget* parent);
 
     QLabel* note() const { return note_; }
-    // The rotor named, or none with the problem marked beneath the box.
+    // The rotor named, one of the set the picker holds, or none with the problem marked beneath the
+    // box.
     const planner::Rotor* readAndMark();
-    // The set was read anew: the list is made again, and what the user typed stays.
-    void reload();
+    // The set was read anew: the list is made over `rotors`, and what the user typed stays.
+    void reload(std::shared_ptr<const planner::RotorSet> rotors);
     // Whether the box names this rotor, as the lookup compares names.
     bool names(const std::string& rotorName) const;
+    // A rotor was renamed: the box that named it names it by its new name.
+    void renamed(const std::string& from, const std::string& to);
 
 private:
-    const planner::RotorSet& rotors_;
+    void list();
+
+    std::shared_ptr<const planner::RotorSet> rotors_;
+    RotorListModel* names_;
     QLabel* note_;
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up time to the first painted frame and peak memory of the main window, against a bare Qt
 # window with one label: on a virtual X server (xcb) and on the offscreen platform. Then the cost of
-# a rotaglen-cli run as a process, against /bin/true and a python3 one-liner.
+# a rotaglen-cli run as a process, against /bin/true and a python3 one-liner; and the planner window's
+# keystrokes and store changes over 10,000 of My rotors.
 #   ./dev bench [--runs N] [--warmup N]     (ROTAGLEN_BUILD_DIR picks another build folder)
 # It reports; it does not pass or fail on the targets.
 # verb: bench [--runs N] -- time the windows' start-up, their memory and rotaglen-cli's runs
@@ -12,7 +13,8 @@ source scripts/lib/progress.bash
 build_dir=${ROTAGLEN_BUILD_DIR:-build}
 echo "bench: building the programs it starts, in $build_dir/"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 2>&1 | progress_filter cmake "bench: "
-cmake --build "$build_dir" --target rotaglen_startup_bench rotaglen_cli_bench rotaglen_store_bench rotaglen-planner 2>&1 |
+cmake --build "$build_dir" --target rotaglen_startup_bench rotaglen_cli_bench rotaglen_store_bench rotaglen-planner \
+    rotaglen_planner_window_bench 2>&1 |
     progress_filter ninja "bench: "
 bench=$build_dir/bench/rotaglen_startup_bench
 
@@ -29,3 +31,5 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb "$
 QT_QPA_PLATFORM=offscreen "$bench" --targets 1.3,1.3 "$@" "$planner"
 "$build_dir/bench/rotaglen_cli_bench" "$@"
 "$build_dir/bench/rotaglen_store_bench" "$@"
+# The planner window over 10,000 of My rotors: keystroke to repaint, and the store changed.
+QT_QPA_PLATFORM=offscreen "$build_dir/bench/rotaglen_planner_window_bench"

@@ -22,11 +22,16 @@ namespace {
 
 using namespace planner;
 
-std::vector<std::string> Listed(const QListWidget& list)
+std::vector<std::string> Listed(const QListView& list)
 {
     std::vector<std::string> names;
-    for (int i = 0; i < list.count(); ++i)
-        names.push_back(list.item(i)->text().section(QStringLiteral(" \u2013 "), 0, 0).toStdString());
+    for (int i = 0; i < list.model()->rowCount(); ++i)
+        names.push_back(list.model()
+                            ->index(i, 0)
+                            .data()
+                            .toString()
+                            .section(QStringLiteral(" \u2013 "), 0, 0)
+                            .toStdString());
     return names;
 }
 
@@ -196,7 +201,7 @@ TEST_F(PlannerWindowTest, AnAccessKeyWhileTheNameListIsOpenLeavesTheRotorBox)
     EXPECT_EQ(text(p.minutesBox()), "7");
 }
 
-// Tab goes from the rotor to the button that adds one of the lab's own (a catalogue rotor cannot be
+// Tab goes from the rotor to the button that adds a rotor to My rotors (a catalogue rotor cannot be
 // changed, so its other buttons are passed by), to the tabs and on through the boxes in the order
 // they are read.
 TEST_F(PlannerWindowTest, TabGoesThroughTheChooserThenTheConvertBoxes)

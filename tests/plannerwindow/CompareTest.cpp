@@ -263,6 +263,30 @@ TEST_P(CompareJobTest, SortsFromTheKeyboard)
     EXPECT_EQ(column(ComparePanel::RotorColumn), plannersOrder);
 }
 
+// The row the user is on stays on its rotor when the table is sorted anew, so that Enter after a
+// sort plans for the rotor the user chose, not for whichever took its place.
+TEST_P(CompareJobTest, TheRowChosenStaysOnItsRotorWhenSorted)
+{
+    QTableView& table = *window->compare()->table();
+    ASSERT_GT(table.model()->rowCount(), 2);
+    table.setFocus();
+    table.setCurrentIndex(table.model()->index(2, ComparePanel::RotorColumn));
+    const std::string chosen = table.currentIndex().data().toString().toStdString();
+    for (const int section :
+         {int(ComparePanel::RpmColumn), int(ComparePanel::RotorColumn), int(ComparePanel::RpmColumn)}) {
+        clickHeader(section);
+        ASSERT_TRUE(table.currentIndex().isValid());
+        EXPECT_EQ(table.model()
+                      ->index(table.currentIndex().row(), ComparePanel::RotorColumn)
+                      .data()
+                      .toString()
+                      .toStdString(),
+                  chosen);
+    }
+    QTest::keyClick(&table, Qt::Key_Return);
+    EXPECT_EQ(window->chooser()->rotor().name, chosen);
+}
+
 INSTANTIATE_TEST_SUITE_P(Jobs, CompareJobTest, ::testing::ValuesIn(kJobs),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -11,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -18,8 +20,8 @@
 #include "plannerwindow/ComparePanel.h"
 #include "plannerwindow/ConvertPanel.h"
 #include "plannerwindow/FieldBox.h"
+#include "plannerwindow/MyRotorDialog.h"
 #include "plannerwindow/MyRotors.h"
-#include "plannerwindow/OwnRotorDialog.h"
 #include "plannerwindow/PanelParts.h"
 #include "plannerwindow/PlannerLines.h"
 #include "plannerwindow/RotorPicker.h"
@@ -54,7 +56,7 @@ OwnRotor Own(const char* name, double maxSpeedRpm, double rMaxMm, std::optional<
     return rotor;
 }
 
-// The window over a store of the lab's rotors that the test fills first, through the store itself.
+// The window over a store of My rotors that the test fills first, through the store itself.
 class MyRotorsTest : public PlannerWindowTest {
 protected:
     void prepareStore() override
@@ -76,10 +78,10 @@ protected:
     }
 
     // The dialog the button opened, as the user sees it.
-    OwnRotorDialog* openedDialog(QToolButton* button)
+    MyRotorDialog* openedDialog(QToolButton* button)
     {
         click(button);
-        OwnRotorDialog* dialog = window->rotorDialog();
+        MyRotorDialog* dialog = window->rotorDialog();
         EXPECT_NE(dialog, nullptr);
         if (dialog) {
             QApplication::setActiveWindow(dialog);
@@ -88,7 +90,7 @@ protected:
         return dialog;
     }
 
-    static void fill(OwnRotorDialog& dialog, const OwnRotorTexts& texts)
+    static void fill(MyRotorDialog& dialog, const OwnRotorTexts& texts)
     {
         const std::pair<Field, const std::string*> fields[] = {
             {Field::Name, &texts.name},       {Field::MaxSpeed, &texts.maxSpeed},
@@ -101,7 +103,7 @@ protected:
             typeInto(*dialog.box(field), *text);
     }
 
-    static void save(OwnRotorDialog& dialog)
+    static void save(MyRotorDialog& dialog)
     {
         QTest::mouseClick(dialog.saveButton(), Qt::LeftButton, {}, dialog.saveButton()->rect().center());
     }
@@ -125,15 +127,17 @@ protected:
         return names;
     }
 
-    // Chooses one of the lab's rotors as a user does: its maker, then its row.
+    // Chooses one of My rotors as a user does: its maker, then its row.
     void chooseOwn(const std::string& name)
     {
         RotorChooser& chooser = *window->chooser();
         chooser.searchBox()->clear();
         chooser.makerBox()->setCurrentIndex(chooser.makerBox()->findText(QStringLiteral("My rotors")));
-        const auto rows = chooser.rotorList()->findItems(QString::fromStdString(name), Qt::MatchExactly);
+        QAbstractItemModel& list = *chooser.rotorList()->model();
+        const QModelIndexList rows =
+            list.match(list.index(0, 0), Qt::DisplayRole, QString::fromStdString(name), -1, Qt::MatchExactly);
         ASSERT_EQ(rows.size(), 1) << name;
-        chooser.rotorList()->setCurrentItem(rows.front());
+        chooser.rotorList()->setCurrentIndex(rows.front());
         ASSERT_EQ(chooser.rotor().name, name);
     }
 
@@ -192,7 +196,7 @@ TEST_P(BadRotorTest, IsMarkedAtItsFieldAndNothingIsWritten)
     ASSERT_EQ(expected.field, bad.field) << expected.reason;
 
     const std::optional<std::string> before = Bytes(storePath());
-    OwnRotorDialog* dialog = openedDialog(window->chooser()->addButton());
+    MyRotorDialog* dialog = openedDialog(window->chooser()->addButton());
     ASSERT_NE(dialog, nullptr);
     fill(*dialog, bad.texts);
     save(*dialog);
@@ -231,7 +235,7 @@ TEST_F(NoStoreTest, ARefusedRotorLeavesNoStoreAndNoStoreIsNoProblem)
 {
     EXPECT_FALSE(window->chooser()->storeNote()->isVisible());
     EXPECT_EQ(makers(), (std::vector<std::string>{"Beckman Instruments", "Sorvall Centrifuges"}));
-    OwnRotorDialog* dialog = openedDialog(window->chooser()->addButton());
+    MyRotorDialog* dialog = openedDialog(window->chooser()->addButton());
     ASSERT_NE(dialog, nullptr);
     fill(*dialog, {"Lab Gamma", "20000", "", "100", "150", "", "", "", ""});
     save(*dialog);
@@ -246,7 +250,7 @@ TEST_F(NoStoreTest, ARefusedRotorLeavesNoStoreAndNoStoreIsNoProblem)
 TEST_F(MyRotorsTest, AGoodRotorIsShownUnderMyRotorsWithThePlannersFigures)
 {
     const OwnRotorTexts texts{"Lab 6x94", "21000", "", "98.5", "40.2", "69.4", "6 x 94", "564", ""};
-    OwnRotorDialog* dialog = openedDialog(window->chooser()->addButton());
+    MyRotorDialog* dialog = openedDialog(window->chooser()->addButton());
     ASSERT_NE(dialog, nullptr);
     OwnRotorTexts wrong = texts;
     wrong.rMax = "98,5";
@@ -269,8 +273,8 @@ TEST_F(MyRotorsTest, AGoodRotorIsShownUnderMyRotorsWithThePlannersFigures)
     RotorChooser& chooser = *window->chooser();
     EXPECT_EQ(chooser.makerBox()->currentText().toStdString(), kOwnRotorsMaker);
     EXPECT_EQ(chooser.rotor().name, "Lab 6x94");
-    ASSERT_NE(chooser.rotorList()->currentItem(), nullptr);
-    EXPECT_EQ(chooser.rotorList()->currentItem()->text().toStdString(), "Lab 6x94");
+    ASSERT_TRUE(chooser.rotorList()->currentIndex().isValid());
+    EXPECT_EQ(chooser.rotorList()->currentIndex().data().toString().toStdString(), "Lab 6x94");
     const RotorTexts& t = planned.texts;
     const std::vector<std::string> specs{t.maxSpeed, t.maxRcf,   t.rMax,     t.rMin,
                                          t.rAv,      t.tubesVol, t.capacity, t.kFactor};
@@ -309,7 +313,7 @@ TEST_F(MyRotorsTest, AGoodRotorIsShownUnderMyRotorsWithThePlannersFigures)
 TEST_F(MyRotorsTest, TheWindowsOwnWriteShowsOnceAndKeepsTheChoice)
 {
     QSignalSpy changes(window->myRotors(), &MyRotors::changed);
-    OwnRotorDialog* dialog = openedDialog(window->chooser()->addButton());
+    MyRotorDialog* dialog = openedDialog(window->chooser()->addButton());
     ASSERT_NE(dialog, nullptr);
     fill(*dialog, {"Lab Gamma", "30000", "", "90", "", "", "", "", ""});
     save(*dialog);
@@ -333,7 +337,7 @@ TEST_F(MyRotorsTest, EditKeepsThePlaceTheChoiceAndTheReference)
     useReferenceRun("Lab Alpha");
     chooseOwn("Lab Alpha");
     ASSERT_TRUE(window->chooser()->editButton()->isEnabled());
-    OwnRotorDialog* dialog = openedDialog(window->chooser()->editButton());
+    MyRotorDialog* dialog = openedDialog(window->chooser()->editButton());
     ASSERT_NE(dialog, nullptr);
     const OwnRotorTexts stored = rotorstore::TextsOf(startingRotors().front());
     EXPECT_EQ(dialog->texts().name, stored.name);
@@ -444,9 +448,9 @@ TEST_F(NoStoreTest, TheListFollowsAnotherProgramsChanges)
     EXPECT_EQ(makers(),
               (std::vector<std::string>{"Beckman Instruments", "Sorvall Centrifuges", "My rotors"}));
     EXPECT_EQ(window->chooser()->rotor().name, "SW 41Ti");
-    ASSERT_NE(window->chooser()->rotorList()->currentItem(), nullptr);
-    EXPECT_TRUE(
-        window->chooser()->rotorList()->currentItem()->text().startsWith(QStringLiteral("SW 41Ti \u2013")));
+    ASSERT_TRUE(window->chooser()->rotorList()->currentIndex().isValid());
+    EXPECT_TRUE(window->chooser()->rotorList()->currentIndex().data().toString().startsWith(
+        QStringLiteral("SW 41Ti \u2013")));
     EXPECT_EQ(text(window->chooser()->searchBox()), "SW 41Ti");
     EXPECT_EQ(text(window->convert()->speedBox()), "30000");
     EXPECT_EQ(text(window->convert()->rcfBox()), rcf);
@@ -458,6 +462,57 @@ TEST_F(NoStoreTest, TheListFollowsAnotherProgramsChanges)
     EXPECT_EQ(window->rotors().find("Bench rotor").rotor, nullptr);
     EXPECT_EQ(window->chooser()->rotor().name, "Bench rotor 2");
     EXPECT_EQ(text(window->chooser()->specLabels()[0]), "12000");
+}
+
+// A k factor not known (Lab Beta gives no R min, as H-400 does not, and a job at an RCF keeps
+// them) sorts after every known one when ascending and before them when descending, as a
+// spreadsheet sorts its empty cells; the known ones are in order between.
+TEST_F(MyRotorsTest, AFigureNotKnownSortsAfterTheKnownOnesAscendingAndBeforeThemDescending)
+{
+    showTab(4);
+    typeInto(*window->compare()->rcfBox(), "1000");
+    QTableView& table = *window->compare()->table();
+    QHeaderView& header = *table.horizontalHeader();
+    const int k = ComparePanel::KColumn;
+    for (const bool ascending : {true, false}) {
+        QTest::mouseClick(
+            header.viewport(), Qt::LeftButton, {},
+            QPoint(header.sectionViewportPosition(k) + header.sectionSize(k) / 2, header.height() / 2));
+        ASSERT_EQ(header.sortIndicatorOrder(), ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        std::vector<std::string> shown;
+        for (int row = 0; row < table.model()->rowCount(); ++row)
+            shown.push_back(table.model()->index(row, k).data().toString().toStdString());
+        const auto firstEmpty = std::find(shown.begin(), shown.end(), std::string());
+        ASSERT_NE(firstEmpty, shown.end());
+        const auto empties = std::count(shown.begin(), shown.end(), std::string());
+        std::vector<double> known;
+        for (const std::string& text : shown) {
+            if (!text.empty())
+                known.push_back(std::stod(text));
+        }
+        if (ascending) {
+            EXPECT_EQ(shown.end() - firstEmpty, empties);
+            EXPECT_TRUE(std::is_sorted(known.begin(), known.end()));
+        } else {
+            EXPECT_EQ(firstEmpty, shown.begin());
+            EXPECT_TRUE(std::is_sorted(known.rbegin(), known.rend()));
+        }
+    }
+}
+
+// The window's own write is read back at once; a reading another program's change started on the
+// worker thread before it, and ends after it, is older and must not take the written rotor away.
+TEST_F(NoStoreTest, AReadingOlderThanTheWindowsOwnWriteDoesNotUndoIt)
+{
+    AddElsewhere(Own("Bench rotor", 15000, 80));
+    window->myRotors()->pollInBackground();
+    ASSERT_TRUE(window->myRotors()->add(Own("Lab Gamma", 20000, 90)));
+    ASSERT_NE(window->rotors().find("Lab Gamma").rotor, nullptr);
+    // The worker's reading of a store this small comes within a few milliseconds.
+    QTest::qWait(300);
+    EXPECT_NE(window->rotors().find("Lab Gamma").rotor, nullptr);
+    EXPECT_NE(window->rotors().find("Bench rotor").rotor, nullptr);
+    ASSERT_EQ(window->myRotors()->rotors().size(), 2u);
 }
 
 // The rotor planned for, removed by another program: the window says so above the results, which
@@ -485,12 +540,12 @@ TEST_F(MyRotorsTest, ARotorRemovedElsewhereIsSaidWhereTheResultWas)
     EXPECT_FALSE(note.isVisible());
     chooseOwn("Lab Beta");
     desktop.answer = true;
-    ASSERT_TRUE(window->removeOwnRotor());
+    ASSERT_TRUE(window->removeMyRotor());
     EXPECT_FALSE(note.isVisible());
     EXPECT_EQ(window->statusBar()->currentMessage().toStdString(), "Removed Lab Beta from My rotors.");
 }
 
-// A lab's rotor entered without k factor or R av shows those the planner derives, marked derived,
+// A rotor of My rotors entered without k factor or R av shows those the planner derives, marked derived,
 // beside its own texts; a catalogue rotor whose figures contradict each other shows the one used
 // and names the catalogue's; each shows its kind.
 TEST_F(MyRotorsTest, TheChooserShowsTheFiguresUsedAndTheKind)
@@ -636,7 +691,7 @@ TEST_P(UnreadableStoreTest, IsReportedInOneLineAndNeverWritten)
     window->myRotors()->poll();
     EXPECT_FALSE(chooser.storeNote()->isVisible());
     EXPECT_TRUE(chooser.addButton()->isEnabled());
-    OwnRotorDialog* dialog = openedDialog(chooser.addButton());
+    MyRotorDialog* dialog = openedDialog(chooser.addButton());
     ASSERT_NE(dialog, nullptr);
     fill(*dialog, {"Lab Gamma", "20000", "", "100", "", "", "", "", ""});
     save(*dialog);
@@ -652,7 +707,7 @@ INSTANTIATE_TEST_SUITE_P(Files, UnreadableStoreTest, ::testing::ValuesIn(kUnread
 // through them in the order they are read, then to the buttons.
 TEST_F(MyRotorsTest, TheDialogsFieldsAreNamedReachedByKeyAndInOrder)
 {
-    OwnRotorDialog* dialog = openedDialog(window->chooser()->addButton());
+    MyRotorDialog* dialog = openedDialog(window->chooser()->addButton());
     ASSERT_NE(dialog, nullptr);
     const std::tuple<Field, const char*, Qt::Key> fields[] = {
         {Field::Name, "Name", Qt::Key_N},

@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 #include "plannerwindow/LightStartStyle.h"
-#include "plannerwindow/OwnRotorDialog.h"
+#include "plannerwindow/MyRotorDialog.h"
 #include "tests/plannerwindow/PlannerWindowFixture.h"
 #include "tests/windowparts/TextFit.h"
 
@@ -212,13 +212,13 @@ INSTANTIATE_TEST_SUITE_P(Pages, PlannerTextAtScale,
                                            PageCase{"Compare", 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-using OwnRotorDialogText = PlannerWindowTest;
+using MyRotorDialogText = PlannerWindowTest;
 
 // Fresh, and once a save with nothing typed has put its refusal beneath the field it names.
-TEST_F(OwnRotorDialogText, EveryTextOfTheDialogShowsWhole)
+TEST_F(MyRotorDialogText, EveryTextOfTheDialogShowsWhole)
 {
-    window->addOwnRotor();
-    OwnRotorDialog* dialog = window->rotorDialog();
+    window->addToMyRotors();
+    MyRotorDialog* dialog = window->rotorDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     {

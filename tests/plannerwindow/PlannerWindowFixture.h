@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPrinter>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -50,7 +50,7 @@ public:
 };
 
 // The planner window as the program makes it, shown and active, with a data folder of its own:
-// no store of the lab's rotors unless the test makes one in prepareStore().
+// no store of My rotors unless the test makes one in prepareStore().
 class PlannerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -91,15 +91,16 @@ protected:
         search.setFocus();
         search.clear();
         QTest::keyClicks(&search, QString::fromStdString(name));
-        QListWidget& list = *chooser.rotorList();
+        QListView& list = *chooser.rotorList();
         int row = -1;
-        for (int i = 0; i < list.count(); ++i) {
-            if (list.item(i)->text().startsWith(QString::fromStdString(name) + QStringLiteral(" \u2013")))
+        for (int i = 0; i < list.model()->rowCount(); ++i) {
+            if (list.model()->index(i, 0).data().toString().startsWith(QString::fromStdString(name) +
+                                                                       QStringLiteral(" \u2013")))
                 row = i;
         }
         ASSERT_GE(row, 0) << name;
         QTest::keyClick(&search, Qt::Key_Down);
-        for (int i = list.currentRow(); i < row; ++i)
+        for (int i = list.currentIndex().row(); i < row; ++i)
             QTest::keyClick(&list, Qt::Key_Down);
         ASSERT_EQ(chooser.rotor().name, name);
     }

@@ -1,4 +1,4 @@
-#include "plannerwindow/OwnRotorDialog.h"
+#include "plannerwindow/MyRotorDialog.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -38,8 +38,8 @@ std::string Text(const FieldBox* box) { return box->text().toStdString(); }
 
 } // namespace
 
-OwnRotorDialog::OwnRotorDialog(const QString& title, const QString& saveText, const OwnRotorTexts& texts,
-                               Save save, QWidget* parent)
+MyRotorDialog::MyRotorDialog(const QString& title, const QString& saveText, const OwnRotorTexts& texts,
+                             Save save, QWidget* parent)
     : QDialog(parent), save_(std::move(save)), note_(new QLabel(this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Cancel, this)),
       saveButton_(buttons_->addButton(saveText, QDialogButtonBox::AcceptRole))
@@ -88,11 +88,11 @@ OwnRotorDialog::OwnRotorDialog(const QString& title, const QString& saveText, co
     boxes_.front()->setFocus(Qt::OtherFocusReason);
 
     // The save button checks and writes; the dialog is accepted only once the store took the rotor.
-    connect(saveButton_, &QPushButton::clicked, this, &OwnRotorDialog::trySave);
+    connect(saveButton_, &QPushButton::clicked, this, &MyRotorDialog::trySave);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-OwnRotorTexts OwnRotorDialog::texts() const
+OwnRotorTexts MyRotorDialog::texts() const
 {
     const auto at = [this](Field field) { return Text(box(field)); };
     return OwnRotorTexts{at(Field::Name),  at(Field::MaxSpeed), at(Field::MaxRcf),
@@ -100,7 +100,7 @@ OwnRotorTexts OwnRotorDialog::texts() const
                          at(Field::Tubes), at(Field::Capacity), at(Field::KFactor)};
 }
 
-void OwnRotorDialog::showProblem(const std::optional<Failure>& failure)
+void MyRotorDialog::showProblem(const std::optional<Failure>& failure)
 {
     for (FieldBox* box : boxes_)
         box->unmark();
@@ -123,7 +123,7 @@ void OwnRotorDialog::showProblem(const std::optional<Failure>& failure)
         resize(width(), needed);
 }
 
-void OwnRotorDialog::recheck()
+void MyRotorDialog::recheck()
 {
     // Until the first try the user is still typing; after it, each key typed shows whether the
     // figures would now be taken, so a mark goes as soon as its field is right.
@@ -133,7 +133,7 @@ void OwnRotorDialog::recheck()
     showProblem(checked ? std::nullopt : std::optional<Failure>(checked.failure()));
 }
 
-void OwnRotorDialog::trySave()
+void MyRotorDialog::trySave()
 {
     tried_ = true;
     const Status saved = save_(texts());

@@ -15,17 +15,17 @@ namespace rotaglen::plannerwindow {
 
 class FieldBox;
 
-// The figures of one of the lab's rotors, typed in to add it or to change it. The dialog stays open
+// The figures of one of My rotors, typed in to add it or to change it. The dialog stays open
 // until the store has taken the rotor; a refusal is marked at the field it names, as the planner's
 // tabs mark their boxes, and a refusal of the store itself is said beneath the fields.
-class OwnRotorDialog final : public QDialog {
+class MyRotorDialog final : public QDialog {
     Q_OBJECT
 public:
     // Gives the texts to `save`, which checks them and writes the rotor; the dialog closes when it
     // succeeds.
     using Save = std::function<rotorstore::Status(const rotorstore::OwnRotorTexts&)>;
-    OwnRotorDialog(const QString& title, const QString& saveText, const rotorstore::OwnRotorTexts& texts,
-                   Save save, QWidget* parent);
+    MyRotorDialog(const QString& title, const QString& saveText, const rotorstore::OwnRotorTexts& texts,
+                  Save save, QWidget* parent);
 
     FieldBox* box(rotorstore::Field field) const { return boxes_[std::size_t(field)]; }
     QLabel* note() const { return note_; }

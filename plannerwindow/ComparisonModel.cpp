@@ -1,0 +1,189 @@
+#include "plannerwindow/ComparisonModel.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+
+#include "planner/PlannerText.h"
+#include "plannerwindow/PanelParts.h"
+
+namespace rotaglen::plannerwindow {
+
+using namespace planner;
+
+namespace {
+
+const char* const kColumnTitles[] = {"Rotor",    "Maker",  "kind", "rpm",           "RCF at R max (x g)",
+                                     "k factor", "k from", "min",  "capacity (ml)", "tubes"};
+static_assert(std::size(kColumnTitles) == ComparisonModel::ColumnCount);
+
+// The command-line tool's column each of the table's shows, where it shows one.
+const char* const kFieldOfColumn[] = {nullptr,    nullptr,    "kind",    "rpm",      "rcf",
+                                      "k_factor", "k_source", "minutes", "capacity", nullptr};
+static_assert(std::size(kFieldOfColumn) == ComparisonModel::ColumnCount);
+
+bool IsFigure(int column)
+{
+    using C = ComparisonModel::Column;
+    return column == C::RpmColumn || column == C::RcfColumn || column == C::KColumn ||
+           column == C::MinutesColumn || column == C::CapacityColumn;
+}
+
+} // namespace
+
+QString ComparisonModel::Title(int column) { return QString::fromLatin1(kColumnTitles[column]); }
+
+void ComparisonModel::show(std::shared_ptr<const RotorSet> rotors, std::optional<Comparison> comparison,
+                           bool withMinutes)
+{
+    beginResetModel();
+    rotors_ = std::move(rotors);
+    comparison_ = std::move(comparison);
+    withMinutes_ = withMinutes;
+    putInOrder();
+    endResetModel();
+}
+
+const Rotor* ComparisonModel::rotorAt(int row) const
+{
+    if (row < 0 || std::size_t(row) >= order_.size())
+        return nullptr;
+    return comparison_->rows[order_[std::size_t(row)]].rotor;
+}
+
+int ComparisonModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(order_.size());
+}
+
+int ComparisonModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QString ComparisonModel::text(const CompareRow& row, int column) const
+{
+    const Rotor& rotor = *row.rotor;
+    switch (column) {
+    case RotorColumn:
+        return ToQString(rotor.name);
+    case MakerColumn:
+        return ToQString(rotor.maker);
+    case TubesColumn:
+        return ToQString(rotor.texts.tubesVol).trimmed();
+    default:
+        break;
+    }
+    if ((column == KColumn && !row.k) || (column == MinutesColumn && !row.minutes) ||
+        (column == CapacityColumn && !row.capacity))
+        return {};
+    // The texts as the command-line tool's table writes them.
+    const std::vector<std::string> columns = ComparisonColumns(withMinutes_);
+    const auto found = std::find(columns.begin(), columns.end(), kFieldOfColumn[column]);
+    if (found == columns.end())
+        return {};
+    return ToQString(ComparisonShownFields(row, withMinutes_)[std::size_t(found - columns.begin())]);
+}
+
+QStringList ComparisonModel::rowTexts(int row, const std::vector<int>& columns) const
+{
+    QStringList texts;
+    const CompareRow& compared = comparison_->rows[order_[std::size_t(row)]];
+    for (const int column : columns)
+        texts << text(compared, column);
+    return texts;
+}
+
+QVariant ComparisonModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const CompareRow& row = comparison_->rows[order_[std::size_t(index.row())]];
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(row, index.column());
+    case Qt::TextAlignmentRole:
+        if (IsFigure(index.column()))
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant ComparisonModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
+        return Title(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+ComparisonModel::SortKey ComparisonModel::sortKey(const CompareRow& row, int column) const
+{
+    switch (column) {
+    case RpmColumn:
+        return {true, row.speedRpm, {}};
+    case RcfColumn:
+        return {true, row.rcfAtRMaxG, {}};
+    case KColumn:
+        return {row.k.has_value(), row.k ? row.k->value : 0, {}};
+    case MinutesColumn:
+        return {row.minutes.has_value(), row.minutes.value_or(0), {}};
+    case CapacityColumn:
+        // A capacity not known sorts as less than any, as the smallest.
+        return {true, row.capacity ? row.capacity->ml : -1.0, {}};
+    default:
+        return {true, 0, text(row, column)};
+    }
+}
+
+void ComparisonModel::putInOrder()
+{
+    order_.resize(comparison_ ? comparison_->rows.size() : 0);
+    std::iota(order_.begin(), order_.end(), std::size_t(0));
+    if (sortColumn_ < 0 || !comparison_)
+        return;
+    // Each row's key once, not at every comparison of two rows.
+    std::vector<SortKey> keys;
+    keys.reserve(order_.size());
+    for (const CompareRow& row : comparison_->rows)
+        keys.push_back(sortKey(row, sortColumn_));
+    const bool figure = IsFigure(sortColumn_);
+    const auto less = [&](std::size_t left, std::size_t right) {
+        const SortKey& a = keys[left];
+        const SortKey& b = keys[right];
+        if (!a.known)
+            return false;
+        if (!b.known)
+            return true;
+        return figure ? a.number < b.number : QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
+    };
+    if (sortOrder_ == Qt::AscendingOrder)
+        std::stable_sort(order_.begin(), order_.end(), less);
+    else
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](std::size_t left, std::size_t right) { return less(right, left); });
+}
+
+void ComparisonModel::sort(int column, Qt::SortOrder order)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The rows the view holds (its current row, its selection) follow their rotors to their new places.
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::size_t> rowsBefore;
+    for (const QModelIndex& index : before)
+        rowsBefore.push_back(order_[std::size_t(index.row())]);
+    sortColumn_ = column;
+    sortOrder_ = order;
+    putInOrder();
+    std::vector<std::size_t> placeOf(order_.size());
+    for (std::size_t place = 0; place < order_.size(); ++place)
+        placeOf[order_[place]] = place;
+    QModelIndexList after;
+    for (std::size_t i = 0; i < std::size_t(before.size()); ++i)
+        after << index(int(placeOf[rowsBefore[i]]), before[int(i)].column());
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+} // namespace rotaglen::plannerwindow

@@ -1,6 +1,7 @@
 #include "plannerwindow/PanelParts.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 
 #include "windowparts/Accessibility.h"
@@ -37,6 +38,14 @@ QLabel* ValueLabel(QWidget* parent, QLabel& caption)
     value->setAccessibleDescription(SpokenCaption(caption.text()));
     caption.setBuddy(value);
     return value;
+}
+
+void SetTextWithin(QLabel& label, const QString& text, int characters)
+{
+    const QFontMetrics metrics(label.font());
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, metrics.averageCharWidth() * characters);
+    label.setText(shown);
+    label.setToolTip(shown == text ? QString() : text);
 }
 
 QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }

@@ -20,6 +20,11 @@ QLabel* Caption(const QString& text, QWidget& control);
 // the caption shown beside it.
 QLabel* ValueLabel(QWidget* parent, QLabel& caption);
 
+// Shows `text` in `label`, cut with "..." where it is wider than `characters` average characters of
+// the label's font, and then whole in the label's tooltip. For texts the user wrote (a rotor's name
+// or tubes text), which may be as long as the store allows and must not widen the window.
+void SetTextWithin(QLabel& label, const QString& text, int characters);
+
 // The words of a caption as read aloud: without the access key's "&" or a trailing ":".
 QString SpokenCaption(const QString& text);
 

@@ -25,6 +25,8 @@ using planner::RotorSet;
 
 namespace {
 
+constexpr int kSpecTextCharacters = 24;
+
 // The calculator's captions, so a rotor reads the same in both windows.
 constexpr const char* kSpecCaptions[8] = {"max speed (rpm)", "max RCF (g)", "R max (mm)",
                                           "R min (mm)",      "R av (mm)",   "No. tubes,vol (ml)",
@@ -288,8 +290,10 @@ void RotorChooser::chooseRow(int row)
 
 void RotorChooser::showRotor(const Rotor& rotor)
 {
+    // Wide enough for every catalogue text (the longest, "microplate", is 10 characters); a text of
+    // My rotors up to the store's 64 characters is cut, and whole in the tooltip.
     for (std::size_t i = 0; i < specs_.size(); ++i)
-        specs_[i]->setText(ToQString(SpecText(rotor, i)));
+        SetTextWithin(*specs_[i], ToQString(SpecText(rotor, i)), kSpecTextCharacters);
     kind_->setText(ToQString(std::string(planner::RotorKindName(rotor.kind))));
     QStringList used;
     for (const auto& [caption, value] : FiguresUsed(rotor))

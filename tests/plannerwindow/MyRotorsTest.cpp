@@ -571,6 +571,38 @@ TEST_F(MyRotorsTest, TheChooserShowsTheFiguresUsedAndTheKind)
     EXPECT_EQ(text(window->chooser()->kindLabel()), "swinging-bucket");
 }
 
+// Names and tubes texts of My rotors may be as long as the store allows (64 characters): the
+// window keeps its width, cuts what does not fit and shows it whole in the tooltip.
+class LongTextsTest : public MyRotorsTest {
+protected:
+    static std::string longName() { return "Lab " + std::string(60, 'W'); }
+    static std::string longTubes() { return "12 x 1.5 in the blue adapters " + std::string(34, 'M'); }
+    std::vector<OwnRotor> startingRotors() const override
+    {
+        OwnRotor rotor = Own("", 20000, 98.5, 40.2);
+        rotor.name = longName();
+        rotor.tubes = longTubes();
+        return {rotor};
+    }
+};
+
+TEST_F(LongTextsTest, AreCutWhereTheyDoNotFitAndWholeInTheTooltip)
+{
+    chooseRotor("SW 41Ti");
+    const int widthBefore = window->minimumSizeHint().width();
+    chooseOwn(longName().c_str());
+    QLabel* tubes = window->chooser()->specLabels()[5];
+    EXPECT_TRUE(tubes->text().endsWith(QChar(0x2026))) << tubes->text().toStdString();
+    EXPECT_EQ(tubes->toolTip().toStdString(), longTubes());
+    EXPECT_LE(window->minimumSizeHint().width(), widthBefore);
+    EXPECT_LE(window->minimumSizeHint().width(), 920);
+
+    // A text that fits is shown whole, with no tooltip left over from the long one.
+    chooseRotor("SW 41Ti");
+    EXPECT_EQ(text(tubes), "6 x 13.2");
+    EXPECT_TRUE(tubes->toolTip().isEmpty());
+}
+
 // An adapter height typed for one rotor stays when another is chosen, and is said beside the
 // result, with the rotor it was typed for, and on the run sheet.
 TEST_F(PlannerWindowTest, AnAdapterKeptAcrossAChangeOfRotorIsSaidBesideTheResult)

@@ -11,9 +11,9 @@
 
 namespace rotaglen::cli {
 
-namespace {
-
 using namespace rotaglen::planner;
+
+namespace {
 
 constexpr const char* kRotorHelp = "The rotor's name: \"SW 41Ti\", or sw41ti ignoring case and blanks";
 
@@ -185,17 +185,15 @@ Cell StatedRadiusCell(const Rotor& rotor, RadiusKind radius)
     return stated ? Figure(*stated, MmText) : Cell::None();
 }
 
-void AddConvert(CLI::App& app, CommandSet& commands)
+} // namespace
+
+void SetUpConvert(CLI::App* sub, CommandSet& commands)
 {
     struct Options {
         std::string rotor, rcf, rpm, radius = "max", adapter = "0";
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub =
-        commands.subcommand(app, "convert", "RCF to speed, or speed to RCF, at a radius of the rotor");
-    if (sub == nullptr || !commands.builds(*sub))
-        return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
     CLI::Option* rcf =
         AddSpeedOption(sub, "--rcf", o->rcf, "The RCF in x g at the radius, to find its speed");
@@ -240,17 +238,13 @@ void AddConvert(CLI::App& app, CommandSet& commands)
     });
 }
 
-void AddTime(CLI::App& app, CommandSet& commands)
+void SetUpTime(CLI::App* sub, CommandSet& commands)
 {
     struct Options {
         std::string from, minutes, to, fromRpm, fromRcf, toRpm, toRcf, radius = "max";
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub =
-        commands.subcommand(app, "time", "The run time in another rotor that pellets like a given run");
-    if (sub == nullptr || !commands.builds(*sub))
-        return;
     sub->add_option("FROM_ROTOR", o->from, "The rotor of the run you have: " + std::string(kRotorHelp))
         ->required();
     sub->add_option("MINUTES", o->minutes, "The run's time in minutes")->required();
@@ -307,17 +301,13 @@ void AddTime(CLI::App& app, CommandSet& commands)
     });
 }
 
-void AddPellet(CLI::App& app, CommandSet& commands)
+void SetUpPellet(CLI::App* sub, CommandSet& commands)
 {
     struct Options {
         std::string rotor, svedberg, rpm, rcf, radius = "max";
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub =
-        commands.subcommand(app, "pellet", "How long a particle of S Svedberg units takes to pellet");
-    if (sub == nullptr || !commands.builds(*sub))
-        return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
     sub->add_option("--svedberg", o->svedberg, "The particle's sedimentation coefficient in Svedberg units")
         ->type_name("S")
@@ -358,16 +348,13 @@ void AddPellet(CLI::App& app, CommandSet& commands)
     });
 }
 
-void AddDerate(CLI::App& app, CommandSet& commands)
+void SetUpDerate(CLI::App* sub, CommandSet& commands)
 {
     struct Options {
         std::string rotor, density, ratedDensity;
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub = commands.subcommand(app, "derate", "The highest speed allowed for a dense sample");
-    if (sub == nullptr || !commands.builds(*sub))
-        return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
     sub->add_option("--density", o->density, "The sample's density in g/ml")->type_name("D")->required();
     CLI::Option* rated =
@@ -395,6 +382,8 @@ void AddDerate(CLI::App& app, CommandSet& commands)
         return CommandOutput{report.write(o->format, true), {}};
     });
 }
+
+namespace {
 
 std::string ColumnHeading(const std::string& key)
 {
@@ -444,7 +433,9 @@ std::vector<RotorKind> KindsNamed(const std::vector<std::string>& texts)
     return kinds;
 }
 
-void AddCompare(CLI::App& app, CommandSet& commands)
+} // namespace
+
+void SetUpCompare(CLI::App* sub, CommandSet& commands)
 {
     struct Options {
         std::string rcf, radius = "max", maker, minCapacity, density, reference, minutes, rpm, svedberg;
@@ -452,10 +443,6 @@ void AddCompare(CLI::App& app, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub = commands.subcommand(
-        app, "compare", "Every rotor that can run the job, by the time it takes or by its k factor");
-    if (sub == nullptr || !commands.builds(*sub))
-        return;
     CLI::Option* rcf = AddSpeedOption(sub, "--rcf", o->rcf,
                                       "Run each rotor at the speed giving G x g at --radius (and the "
                                       "reference run at G x g, unless --rpm)");
@@ -606,17 +593,6 @@ void AddCompare(CLI::App& app, CommandSet& commands)
         }
         return output;
     });
-}
-
-} // namespace
-
-void AddFigureCommands(CLI::App& app, CommandSet& commands)
-{
-    AddConvert(app, commands);
-    AddTime(app, commands);
-    AddPellet(app, commands);
-    AddDerate(app, commands);
-    AddCompare(app, commands);
 }
 
 } // namespace rotaglen::cli

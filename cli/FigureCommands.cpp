@@ -517,15 +517,14 @@ void SetUpCompare(CLI::App* sub, CommandSet& commands)
             textColumns.push_back(key == "rotor" || key == "maker" || key == "kind" || key == "k_source" ||
                                   key == "capacity_source" || key == "radius_source" || key == "tubes");
         }
-        const auto cellsOf = [&](const CompareRow& row, std::vector<Cell> cells = {}) {
+        const auto cellsOf = [&](const CompareRow& row) {
             // Checked as Figure checks, so that no "inf" reaches a table or a JSON number.
             if (!std::isfinite(row.speedRpm) || !std::isfinite(row.rcfAtRMaxG) ||
                 (row.k && !std::isfinite(row.k->value)) || (row.minutes && !std::isfinite(*row.minutes)))
                 throw Refused("the result is too large to compute");
             std::vector<std::string> exact = ComparisonFields(row, withMinutes);
             std::vector<std::string> shown = ComparisonShownFields(row, withMinutes);
-            cells.clear();
-            cells.reserve(exact.size());
+            std::vector<Cell> cells;
             for (std::size_t i = 0; i < exact.size(); ++i) {
                 if (textColumns[i])
                     cells.push_back(Cell::Worded(std::move(shown[i]), std::move(exact[i])));
@@ -536,43 +535,23 @@ void SetUpCompare(CLI::App* sub, CommandSet& commands)
             }
             return cells;
         };
-
-        CommandOutput output;
-        if (o->format == OutputFormat::Json) {
-            // About the bytes a row takes, so that the whole catalogue is written without regrowing.
-            constexpr std::size_t kJsonBytesPerRow = 384;
-            PrettyJson json;
-            json.reserve((comparison.rows.size() + comparison.leftOut.size()) * kJsonBytesPerRow);
-            // Each row written as it is made: a table needs every row for its widths, JSON does not.
-            json.beginObject();
-            json.key("rows");
-            json.beginArray();
-            std::vector<Cell> cells; // one row's, its room kept for the next
-            for (const CompareRow& row : comparison.rows) {
-                cells = cellsOf(row, std::move(cells));
-                Report::WriteJsonObject(json, columns, cells);
-            }
-            json.endArray();
-            json.key("left_out");
-            json.beginArray();
-            for (const LeftOut& left : comparison.leftOut) {
-                json.beginObject();
-                json.key("rotor");
-                json.string(left.rotor->name);
-                json.key("reason");
-                json.string(left.reason);
-                json.endObject();
-            }
-            json.endArray();
-            json.endObject();
-            output.out = std::move(json).text();
-            return output;
-        }
         Report report(columns);
         std::vector<const Rotor*> shownRotors;
         for (const CompareRow& row : comparison.rows) {
             report.addRow(cellsOf(row));
             shownRotors.push_back(row.rotor);
+        }
+
+        CommandOutput output;
+        if (o->format == OutputFormat::Json) {
+            nlohmann::ordered_json leftOut = nlohmann::ordered_json::array();
+            for (const LeftOut& left : comparison.leftOut)
+                leftOut.push_back({{"rotor", left.rotor->name}, {"reason", left.reason}});
+            nlohmann::ordered_json json = nlohmann::ordered_json::object();
+            json["rows"] = report.jsonArray();
+            json["left_out"] = std::move(leftOut);
+            output.out = JsonText(json);
+            return output;
         }
         if (o->format == OutputFormat::Csv) {
             output.out = ComparisonCsv(comparison, withMinutes);

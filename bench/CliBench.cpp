@@ -104,6 +104,15 @@ int main(int argc, char** argv)
         }
     }
 
+    // An empty folder for the lab's own rotors, so that every run plans over the catalogue alone,
+    // whatever store the user running the bench keeps.
+    char storeHome[] = "/tmp/rotaglen-cli-bench-XXXXXX";
+    if (mkdtemp(storeHome) == nullptr || setenv("XDG_DATA_HOME", storeHome, 1) != 0) {
+        std::fprintf(stderr, "cannot make an empty folder for the store: %s\n", std::strerror(errno));
+        return 1;
+    }
+    const auto removeStoreHome = [&] { rmdir(storeHome); };
+
     Series hello{"hello", {HELLO_WORLD_PROGRAM}, {}};
     Series convert{"convert", {cli, "convert", "SS-34", "--rcf", "10000"}, {}};
     Series compare{"compare", {cli, "compare", "--format", "json"}, {}};
@@ -114,11 +123,15 @@ int main(int argc, char** argv)
     // advantage of a place in the round fall on every program alike.
     for (int i = -warmup; i < runs; ++i) {
         for (Series* series : order) {
-            if (!RunOnce(*series, i >= 0))
+            if (!RunOnce(*series, i >= 0)) {
+                removeStoreHome();
                 return 1;
+            }
         }
         std::rotate(order.begin(), order.begin() + 1, order.end());
     }
+
+    removeStoreHome();
 
     const double helloMs = Median(hello.ms);
     const double convertMs = Median(convert.ms);

@@ -131,10 +131,13 @@ std::string Report::csv() const
 
 nlohmann::ordered_json Report::jsonObject(std::size_t row) const
 {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    // The members in the columns' order, room made for all of them at once: an ordered object's
+    // keys are constant, so every time it grew it would copy each key written so far.
+    nlohmann::ordered_json::object_t members;
+    members.reserve(columns_.size());
     for (std::size_t c = 0; c < columns_.size(); ++c)
-        object[columns_[c].key] = JsonCell(rows_.at(row)[c]);
-    return object;
+        members.emplace_back(columns_[c].key, JsonCell(rows_.at(row)[c]));
+    return members;
 }
 
 nlohmann::ordered_json Report::jsonArray() const

@@ -100,7 +100,7 @@ double WholeNumber(double value)
     const double fifteenDigits = LenientValue(GeneralNumberText(value));
     if (!std::isfinite(fifteenDigits)) // 1.7976931348623157E+308 rounds past the largest double
         return fifteenDigits;
-    return LenientValue(WholeNumberText(fifteenDigits));
+    return std::round(fifteenDigits) + 0.0; // halves away from 0; + 0.0: never "-0", as "0" reads
 }
 
 double TypedWhole(double value)

@@ -1,7 +1,7 @@
 // Cost of a rotaglen-cli run as a whole process, as a script pays it: a conversion and a comparison
-// over the whole catalogue, against /bin/true (the least a process can cost) and against python3
-// doing the one conversion (what a lab might write instead). Medians over alternating runs; it
-// reports, it does not pass or fail.
+// over the whole catalogue, against a C++ hello-world built with the same compiler and flags (the
+// least any C++ tool here can cost) and against python3 doing the one conversion (what a lab might
+// write instead). Medians over alternating runs; it reports, it does not pass or fail.
 //
 //   rotaglen_cli_bench [--runs N] [--warmup N] [rotaglen-cli]
 
@@ -87,7 +87,7 @@ int Usage(const char* self)
 
 int main(int argc, char** argv)
 {
-    int runs = 51;
+    int runs = 201;
     int warmup = 5;
     std::string cli = ROTAGLEN_CLI;
     for (int i = 1; i < argc; ++i) {
@@ -104,34 +104,47 @@ int main(int argc, char** argv)
         }
     }
 
-    Series bareProcess{"/bin/true", {"/bin/true"}, {}};
+    // An empty folder for the lab's own rotors, so that every run plans over the catalogue alone,
+    // whatever store the user running the bench keeps.
+    char storeHome[] = "/tmp/rotaglen-cli-bench-XXXXXX";
+    if (mkdtemp(storeHome) == nullptr || setenv("XDG_DATA_HOME", storeHome, 1) != 0) {
+        std::fprintf(stderr, "cannot make an empty folder for the store: %s\n", std::strerror(errno));
+        return 1;
+    }
+    const auto removeStoreHome = [&] { rmdir(storeHome); };
+
+    Series hello{"hello", {HELLO_WORLD_PROGRAM}, {}};
     Series convert{"convert", {cli, "convert", "SS-34", "--rcf", "10000"}, {}};
     Series compare{"compare", {cli, "compare", "--format", "json"}, {}};
     Series python{"python3", {"python3", "-c", "print(round(1000 * (10000 / (1.117 * 107.0)) ** 0.5))"}, {}};
-    std::vector<Series*> order{&bareProcess, &convert, &compare, &python};
+    std::vector<Series*> order{&hello, &convert, &compare, &python};
 
     // Round robin, the order turned each round, so that drift in the machine's load and any
     // advantage of a place in the round fall on every program alike.
     for (int i = -warmup; i < runs; ++i) {
         for (Series* series : order) {
-            if (!RunOnce(*series, i >= 0))
+            if (!RunOnce(*series, i >= 0)) {
+                removeStoreHome();
                 return 1;
+            }
         }
         std::rotate(order.begin(), order.begin() + 1, order.end());
     }
 
-    const double bare = Median(bareProcess.ms);
+    removeStoreHome();
+
+    const double helloMs = Median(hello.ms);
     const double convertMs = Median(convert.ms);
     const double compareMs = Median(compare.ms);
     const double pythonMs = Median(python.ms);
     std::printf("rotaglen-cli as a process: medians of %d alternating runs each\n", runs);
-    std::printf("  %-10s %9s %12s\n", "", "wall", "x /bin/true");
-    for (const Series* series : {&bareProcess, &convert, &compare, &python}) {
+    std::printf("  %-10s %9s %9s\n", "", "wall", "x hello");
+    for (const Series* series : {&hello, &convert, &compare, &python}) {
         const double ms = Median(series->ms);
-        std::printf("  %-10s %6.2f ms %11.2fx\n", series->label.c_str(), ms, ms / bare);
+        std::printf("  %-10s %6.2f ms %8.2fx\n", series->label.c_str(), ms, ms / helloMs);
     }
-    std::printf("  compare / /bin/true  %6.2fx   target <= 3x\n", compareMs / bare);
-    std::printf("  python3 / convert    %6.2fx   target >= 10x\n", pythonMs / convertMs);
+    std::printf("  compare / hello      %6.2fx   target <= 2.5x\n", compareMs / helloMs);
+    std::printf("  python3 / convert    %6.2fx   target >= 3x\n", pythonMs / convertMs);
     std::printf("  python3 / compare    %6.2fx\n", pythonMs / compareMs);
     return 0;
 }

@@ -7,18 +7,13 @@
 
 namespace rotaglen::cli {
 
-namespace {
-
-void AddRotors(CLI::App& app, CommandSet& commands)
+void SetUpRotors(CLI::App* sub, CommandSet& commands)
 {
     struct Options {
         std::string maker, match;
         OutputFormat format = OutputFormat::Table;
     };
     auto options = std::make_shared<Options>();
-    CLI::App* sub = commands.subcommand(app, "rotors", "List the rotors with their specifications as stored");
-    if (sub == nullptr || !commands.builds(*sub))
-        return;
     CLI::Option* maker = sub->add_option("--maker", options->maker,
                                          "Only this maker's rotors: beckman, sorvall or mine (the lab's own)")
                              ->type_name("M");
@@ -44,16 +39,13 @@ void AddRotors(CLI::App& app, CommandSet& commands)
     });
 }
 
-void AddShow(CLI::App& app, CommandSet& commands)
+void SetUpShow(CLI::App* sub, CommandSet& commands)
 {
     struct Options {
         std::string rotor;
         OutputFormat format = OutputFormat::Table;
     };
     auto options = std::make_shared<Options>();
-    CLI::App* sub = commands.subcommand(app, "show", "Show one rotor's specifications as stored");
-    if (sub == nullptr || !commands.builds(*sub))
-        return;
     sub->add_option("ROTOR", options->rotor,
                     "The rotor's name: \"SW 41Ti\", or sw41ti ignoring case and blanks")
         ->required();
@@ -63,14 +55,6 @@ void AddShow(CLI::App& app, CommandSet& commands)
         report.addRow(RotorCells(RotorNamed(commands, options->rotor)));
         return CommandOutput{report.write(options->format, true), {}};
     });
-}
-
-} // namespace
-
-void AddCatalogueCommands(CLI::App& app, CommandSet& commands)
-{
-    AddRotors(app, commands);
-    AddShow(app, commands);
 }
 
 } // namespace rotaglen::cli

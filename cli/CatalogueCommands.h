@@ -7,6 +7,7 @@
 namespace rotaglen::cli {
 
 // rotors and show: the catalogue's own texts, exactly as stored.
-void AddCatalogueCommands(CLI::App& app, CommandSet& commands);
+void SetUpRotors(CLI::App* sub, CommandSet& commands);
+void SetUpShow(CLI::App* sub, CommandSet& commands);
 
 } // namespace rotaglen::cli

@@ -1,10 +1,10 @@
 #pragma once
 
-// What every group of subcommands shares: how it is registered, what a run hands back and how it
-// refuses. A group (the planner's figures, the lab's own rotors) lives in a file of its own and
-// adds its subcommands with an Add...Commands(CLI::App&, CommandSet&) function.
+// What every subcommand shares: how it is registered, what a run hands back and how it refuses.
+// Each subcommand has a set-up function, declared in the header of its file (the catalogue's
+// texts, the planner's figures, the lab's own rotors), and a row in the tool's table of
+// subcommands.
 
-#include <algorithm>
 #include <functional>
 #include <optional>
 #include <span>
@@ -17,6 +17,7 @@
 
 #include "cli/Report.h"
 #include "planner/Planner.h"
+#include "rotorstore/RotorStore.h"
 
 namespace rotaglen::cli {
 
@@ -59,10 +60,10 @@ public:
     // `ownRotorsProblem` says why the lab's rotors could not be read, once rotors() has read them.
     // `rotorsFor`, where given, gives a set in which a name finds what it finds in rotors(), read
     // without the store's other rotors.
-    explicit CommandSet(std::function<const planner::RotorSet&()> rotors,
-                        std::function<std::optional<std::string>()> ownRotorsProblem = {},
-                        std::function<const planner::RotorSet&(std::string_view)> rotorsFor = {})
-        : rotors_(std::move(rotors)), ownRotorsProblem_(std::move(ownRotorsProblem)),
+    CommandSet(const rotorstore::RotorStore& store, std::function<const planner::RotorSet&()> rotors,
+               std::function<std::optional<std::string>()> ownRotorsProblem = {},
+               std::function<const planner::RotorSet&(std::string_view)> rotorsFor = {})
+        : store_(store), rotors_(std::move(rotors)), ownRotorsProblem_(std::move(ownRotorsProblem)),
           rotorsFor_(std::move(rotorsFor))
     {
     }
@@ -80,6 +81,8 @@ public:
         }
         return nullptr;
     }
+    // The store of the lab's own rotors, for the subcommands that change it.
+    const rotorstore::RotorStore& store() const { return store_; }
     const planner::RotorSet& rotors() const { return rotors_(); }
     // For a run that names one rotor: its cost does not grow with the lab's store.
     const planner::RotorSet& rotorsFor(std::string_view name) const
@@ -99,54 +102,24 @@ public:
                 throw Refused(*problem);
     }
 
-    // Only the subcommand named on the command line gets its options: a run never needs the
-    // others', and building them all would cost every run more than its own work. The others
-    // are there by name and description, for the tool's --help and for a mistyped name.
-    void buildOnly(std::string name) { only_ = std::move(name); }
-    bool builds(const CLI::App& subcommand) const
-    {
-        const CLI::App* top = &subcommand;
-        while (top->get_parent() != nullptr && top->get_parent()->get_parent() != nullptr)
-            top = top->get_parent();
-        if (!only_.empty())
-            return top->get_name() == only_;
-        return !optionFirst_ || std::find(words_.begin(), words_.end(), top->get_name()) != words_.end();
-    }
-    // A run that begins with an option (--help, --version) reaches a subcommand only through a word
-    // that is its name; the others need no options, only their names and descriptions for the help.
-    void buildNamedIn(std::span<const std::string> words)
-    {
-        words_.assign(words.begin(), words.end());
-        optionFirst_ = true;
-    }
-
-    // Where the run names its subcommand, the others are not even made unless a word of the run
-    // is their name: the parser looks a word up among the subcommands only by its name, so a
-    // subcommand no word names cannot change how the run is read. A first word that names no
-    // subcommand is a mistyped name, whose message lists them all: see namedFound.
-    void skipUnnamed(std::span<const std::string> words) { words_.assign(words.begin(), words.end()); }
-    // A subcommand of the tool, or nothing where the run has no use for it.
-    CLI::App* subcommand(CLI::App& app, std::string name, std::string description)
-    {
-        if (only_.empty() || name == only_) {
-            namedFound_ = namedFound_ || name == only_;
-        } else if (!words_.empty() && std::find(words_.begin(), words_.end(), name) == words_.end()) {
-            return nullptr;
-        }
-        return app.add_subcommand(std::move(name), std::move(description));
-    }
-    bool namedFound() const { return namedFound_; }
-
 private:
+    const rotorstore::RotorStore& store_;
     std::function<const planner::RotorSet&()> rotors_;
     std::function<std::optional<std::string>()> ownRotorsProblem_;
     std::function<const planner::RotorSet&(std::string_view)> rotorsFor_;
     std::vector<std::pair<const CLI::App*, CommandAction>> actions_;
-    std::string only_;
-    std::vector<std::string> words_;
-    bool optionFirst_ = false;
-    bool namedFound_ = false;
 };
+
+// One subcommand of the tool (or of a group such as "rotor"): its name and description for --help,
+// and what gives it its options and its action.
+struct Subcommand {
+    const char* name;
+    const char* description;
+    void (*setUp)(CLI::App* subcommand, CommandSet& commands);
+};
+
+// Each row added to `parent` as a subcommand, in the order of the rows, and set up.
+void AddSubcommands(CLI::App& parent, std::span<const Subcommand> rows, CommandSet& commands);
 
 // --format table|csv|json, on every subcommand that writes figures.
 void AddFormatOption(CLI::App* subcommand, OutputFormat& format);

@@ -12,9 +12,9 @@
 
 namespace rotaglen::cli {
 
-namespace {
-
 using namespace rotaglen::planner;
+
+namespace {
 
 constexpr const char* kRotorHelp = "The rotor's name: \"SW 41Ti\", or sw41ti ignoring case and blanks";
 
@@ -186,17 +186,15 @@ Cell StatedRadiusCell(const Rotor& rotor, RadiusKind radius)
     return stated ? Figure(*stated, MmText) : Cell::None();
 }
 
-void AddConvert(CLI::App& app, CommandSet& commands)
+} // namespace
+
+void SetUpConvert(CLI::App* sub, CommandSet& commands)
 {
     struct Options {
         std::string rotor, rcf, rpm, radius = "max", adapter = "0";
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub =
-        commands.subcommand(app, "convert", "RCF to speed, or speed to RCF, at a radius of the rotor");
-    if (sub == nullptr || !commands.builds(*sub))
-        return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
     CLI::Option* rcf =
         AddSpeedOption(sub, "--rcf", o->rcf, "The RCF in x g at the radius, to find its speed");
@@ -241,17 +239,13 @@ void AddConvert(CLI::App& app, CommandSet& commands)
     });
 }
 
-void AddTime(CLI::App& app, CommandSet& commands)
+void SetUpTime(CLI::App* sub, CommandSet& commands)
 {
     struct Options {
         std::string from, minutes, to, fromRpm, fromRcf, toRpm, toRcf, radius = "max";
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub =
-        commands.subcommand(app, "time", "The run time in another rotor that pellets like a given run");
-    if (sub == nullptr || !commands.builds(*sub))
-        return;
     sub->add_option("FROM_ROTOR", o->from, "The rotor of the run you have: " + std::string(kRotorHelp))
         ->required();
     sub->add_option("MINUTES", o->minutes, "The run's time in minutes")->required();
@@ -308,7 +302,7 @@ void AddTime(CLI::App& app, CommandSet& commands)
     });
 }
 
-void AddPellet(CLI::App& app, CommandSet& commands)
+void SetUpPellet(CLI::App* sub, CommandSet& commands)
 {
     struct Options {
         std::string rotor, svedberg, rpm, rcf, radius = "max";
@@ -316,10 +310,6 @@ void AddPellet(CLI::App& app, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub =
-        commands.subcommand(app, "pellet", "How long a particle of S Svedberg units takes to pellet");
-    if (sub == nullptr || !commands.builds(*sub))
-        return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
     CLI::Option* svedberg = sub->add_option("--svedberg", o->svedberg,
                                             "The particle's sedimentation coefficient in Svedberg units")
@@ -366,16 +356,13 @@ void AddPellet(CLI::App& app, CommandSet& commands)
     });
 }
 
-void AddDerate(CLI::App& app, CommandSet& commands)
+void SetUpDerate(CLI::App* sub, CommandSet& commands)
 {
     struct Options {
         std::string rotor, density, ratedDensity;
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub = commands.subcommand(app, "derate", "The highest speed allowed for a dense sample");
-    if (sub == nullptr || !commands.builds(*sub))
-        return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
     sub->add_option("--density", o->density, "The sample's density in g/ml")->type_name("D")->required();
     CLI::Option* rated =
@@ -403,6 +390,8 @@ void AddDerate(CLI::App& app, CommandSet& commands)
         return CommandOutput{report.write(o->format, true), {}};
     });
 }
+
+namespace {
 
 std::string ColumnHeading(const std::string& key)
 {
@@ -452,7 +441,9 @@ std::vector<RotorKind> KindsNamed(const std::vector<std::string>& texts)
     return kinds;
 }
 
-void AddCompare(CLI::App& app, CommandSet& commands)
+} // namespace
+
+void SetUpCompare(CLI::App* sub, CommandSet& commands)
 {
     struct Options {
         std::string rcf, radius = "max", maker, minCapacity, density, reference, minutes, rpm, svedberg;
@@ -461,10 +452,6 @@ void AddCompare(CLI::App& app, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub = commands.subcommand(
-        app, "compare", "Every rotor that can run the job, by the time it takes or by its k factor");
-    if (sub == nullptr || !commands.builds(*sub))
-        return;
     CLI::Option* rcf = AddSpeedOption(sub, "--rcf", o->rcf,
                                       "Run each rotor at the speed giving G x g at --radius (and the "
                                       "reference run at G x g, unless --rpm)");
@@ -544,15 +531,14 @@ void AddCompare(CLI::App& app, CommandSet& commands)
             textColumns.push_back(key == "rotor" || key == "maker" || key == "kind" || key == "k_source" ||
                                   key == "capacity_source" || key == "radius_source" || key == "tubes");
         }
-        const auto cellsOf = [&](const CompareRow& row, std::vector<Cell> cells = {}) {
+        const auto cellsOf = [&](const CompareRow& row) {
             // Checked as Figure checks, so that no "inf" reaches a table or a JSON number.
             if (!std::isfinite(row.speedRpm) || !std::isfinite(row.rcfAtRMaxG) ||
                 (row.k && !std::isfinite(row.k->value)) || (row.minutes && !std::isfinite(*row.minutes)))
                 throw Refused("the result is too large to compute");
             std::vector<std::string> exact = ComparisonFields(row, withMinutes);
             std::vector<std::string> shown = ComparisonShownFields(row, withMinutes);
-            cells.clear();
-            cells.reserve(exact.size());
+            std::vector<Cell> cells;
             for (std::size_t i = 0; i < exact.size(); ++i) {
                 if (textColumns[i])
                     cells.push_back(Cell::Worded(std::move(shown[i]), std::move(exact[i])));
@@ -563,43 +549,23 @@ void AddCompare(CLI::App& app, CommandSet& commands)
             }
             return cells;
         };
-
-        CommandOutput output;
-        if (o->format == OutputFormat::Json) {
-            // About the bytes a row takes, so that the whole catalogue is written without regrowing.
-            constexpr std::size_t kJsonBytesPerRow = 384;
-            PrettyJson json;
-            json.reserve((comparison.rows.size() + comparison.leftOut.size()) * kJsonBytesPerRow);
-            // Each row written as it is made: a table needs every row for its widths, JSON does not.
-            json.beginObject();
-            json.key("rows");
-            json.beginArray();
-            std::vector<Cell> cells; // one row's, its room kept for the next
-            for (const CompareRow& row : comparison.rows) {
-                cells = cellsOf(row, std::move(cells));
-                Report::WriteJsonObject(json, columns, cells);
-            }
-            json.endArray();
-            json.key("left_out");
-            json.beginArray();
-            for (const LeftOut& left : comparison.leftOut) {
-                json.beginObject();
-                json.key("rotor");
-                json.string(left.rotor->name);
-                json.key("reason");
-                json.string(left.reason);
-                json.endObject();
-            }
-            json.endArray();
-            json.endObject();
-            output.out = std::move(json).text();
-            return output;
-        }
         Report report(columns);
         std::vector<const Rotor*> shownRotors;
         for (const CompareRow& row : comparison.rows) {
             report.addRow(cellsOf(row));
             shownRotors.push_back(row.rotor);
+        }
+
+        CommandOutput output;
+        if (o->format == OutputFormat::Json) {
+            nlohmann::ordered_json leftOut = nlohmann::ordered_json::array();
+            for (const LeftOut& left : comparison.leftOut)
+                leftOut.push_back({{"rotor", left.rotor->name}, {"reason", left.reason}});
+            nlohmann::ordered_json json = nlohmann::ordered_json::object();
+            json["rows"] = report.jsonArray();
+            json["left_out"] = std::move(leftOut);
+            output.out = JsonText(json);
+            return output;
         }
         if (o->format == OutputFormat::Csv) {
             output.out = ComparisonCsv(comparison, withMinutes);
@@ -620,17 +586,6 @@ void AddCompare(CLI::App& app, CommandSet& commands)
         }
         return output;
     });
-}
-
-} // namespace
-
-void AddFigureCommands(CLI::App& app, CommandSet& commands)
-{
-    AddConvert(app, commands);
-    AddTime(app, commands);
-    AddPellet(app, commands);
-    AddDerate(app, commands);
-    AddCompare(app, commands);
 }
 
 } // namespace rotaglen::cli

@@ -7,6 +7,10 @@
 namespace rotaglen::cli {
 
 // convert, time, pellet, derate and compare: the planner's figures, held to the rotors' limits.
-void AddFigureCommands(CLI::App& app, CommandSet& commands);
+void SetUpConvert(CLI::App* sub, CommandSet& commands);
+void SetUpTime(CLI::App* sub, CommandSet& commands);
+void SetUpPellet(CLI::App* sub, CommandSet& commands);
+void SetUpDerate(CLI::App* sub, CommandSet& commands);
+void SetUpCompare(CLI::App* sub, CommandSet& commands);
 
 } // namespace rotaglen::cli

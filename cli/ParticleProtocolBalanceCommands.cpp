@@ -89,7 +89,29 @@ std::string AssumptionsNote()
            "out: no wall effect in fixed-angle tubes, no diffusion (the k factor's own assumptions).\n";
 }
 
-void AddParticle(CLI::App& app, CommandSet& commands)
+// A regular file only, read whole: a named pipe or a terminal would wait for input that may
+// never come.
+std::string ProtocolText(const std::string& path)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status))
+        throw UsageError("cannot read " + Quoted(path) + ": no such file");
+    if (!std::filesystem::is_regular_file(status))
+        throw UsageError(Quoted(path) + " is not a file");
+    if (std::filesystem::file_size(path, error) > kProtocolMaxBytes || error)
+        throw UsageError(Quoted(path) + " is larger than 1 MB: not a protocol");
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof())
+        throw UsageError("cannot read " + Quoted(path));
+    return text.str();
+}
+
+} // namespace
+
+void SetUpParticle(CLI::App* sub, CommandSet& commands)
 {
     struct Options {
         std::string rotor, rpm, rcf, radius = "max", minutes;
@@ -97,10 +119,6 @@ void AddParticle(CLI::App& app, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub = commands.subcommand(
-        app, "particle", "A particle by size and density: its S, pelleting time, fraction pelleted, cut-off");
-    if (sub == nullptr || !commands.builds(*sub))
-        return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
     AddMediumOptions(sub, o->particle, true);
     o->particle.diameterOption->required();
@@ -166,27 +184,7 @@ void AddParticle(CLI::App& app, CommandSet& commands)
     });
 }
 
-// A regular file only, read whole: a named pipe or a terminal would wait for input that may
-// never come.
-std::string ProtocolText(const std::string& path)
-{
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status))
-        throw UsageError("cannot read " + Quoted(path) + ": no such file");
-    if (!std::filesystem::is_regular_file(status))
-        throw UsageError(Quoted(path) + " is not a file");
-    if (std::filesystem::file_size(path, error) > kProtocolMaxBytes || error)
-        throw UsageError(Quoted(path) + " is larger than 1 MB: not a protocol");
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof())
-        throw UsageError("cannot read " + Quoted(path));
-    return text.str();
-}
-
-void AddProtocol(CLI::App& app, CommandSet& commands)
+void SetUpProtocol(CLI::App* sub, CommandSet& commands)
 {
     struct Options {
         std::string file, to;
@@ -195,10 +193,6 @@ void AddProtocol(CLI::App& app, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub = commands.subcommand(
-        app, "protocol", "A protocol file's steps converted to other rotors, each pelleting alike");
-    if (sub == nullptr || !commands.builds(*sub))
-        return;
     sub->add_option("FILE", o->file,
                     "CSV with the header rotor,rpm,rcf,radius,minutes,label, or a JSON array of such steps")
         ->required();
@@ -285,17 +279,13 @@ void AddProtocol(CLI::App& app, CommandSet& commands)
     });
 }
 
-void AddBalance(CLI::App& app, CommandSet& commands)
+void SetUpBalance(CLI::App* sub, CommandSet& commands)
 {
     struct Options {
         std::string rotor, tubes, places;
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub =
-        commands.subcommand(app, "balance", "Where to put N tubes so that the rotor runs balanced");
-    if (sub == nullptr || !commands.builds(*sub))
-        return;
     sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
     sub->add_option("--tubes", o->tubes, "The number of equal tubes to load")->type_name("N")->required();
     CLI::Option* places = sub->add_option("--places", o->places,
@@ -363,13 +353,5 @@ void AddBalance(CLI::App& app, CommandSet& commands)
     });
 }
 
-} // namespace
-
-void AddParticleProtocolBalanceCommands(CLI::App& app, CommandSet& commands)
-{
-    AddParticle(app, commands);
-    AddProtocol(app, commands);
-    AddBalance(app, commands);
-}
 
 } // namespace rotaglen::cli

@@ -8,6 +8,8 @@ namespace rotaglen::cli {
 
 // particle, protocol and balance: what a run pellets of particles of a given size, a whole
 // protocol carried over to other rotors, and where to put the tubes.
-void AddParticleProtocolBalanceCommands(CLI::App& app, CommandSet& commands);
+void SetUpParticle(CLI::App* sub, CommandSet& commands);
+void SetUpProtocol(CLI::App* sub, CommandSet& commands);
+void SetUpBalance(CLI::App* sub, CommandSet& commands);
 
 } // namespace rotaglen::cli

@@ -131,10 +131,13 @@ std::string Report::csv() const
 
 nlohmann::ordered_json Report::jsonObject(std::size_t row) const
 {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    // The members in the columns' order, room made for all of them at once: an ordered object's
+    // keys are constant, so every time it grew it would copy each key written so far.
+    nlohmann::ordered_json::object_t members;
+    members.reserve(columns_.size());
     for (std::size_t c = 0; c < columns_.size(); ++c)
-        object[columns_[c].key] = JsonCell(rows_.at(row)[c]);
-    return object;
+        members.emplace_back(columns_[c].key, JsonCell(rows_.at(row)[c]));
+    return members;
 }
 
 nlohmann::ordered_json Report::jsonArray() const
@@ -143,42 +146,6 @@ nlohmann::ordered_json Report::jsonArray() const
     for (std::size_t r = 0; r < rows_.size(); ++r)
         array.push_back(jsonObject(r));
     return array;
-}
-
-void Report::writeJsonObject(PrettyJson& json, std::size_t row) const
-{
-    WriteJsonObject(json, columns_, rows_.at(row));
-}
-
-void Report::WriteJsonObject(PrettyJson& json, const std::vector<Column>& columns,
-                             const std::vector<Cell>& cells)
-{
-    if (cells.size() != columns.size())
-        throw std::logic_error("a report row does not match its columns");
-    json.beginObject();
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        json.key(columns[c].key);
-        switch (cells[c].kind) {
-        case Cell::Kind::Text:
-            json.string(cells[c].forPrograms());
-            break;
-        case Cell::Kind::Number:
-            json.number(cells[c].forPrograms());
-            break;
-        case Cell::Kind::None:
-            json.null();
-            break;
-        }
-    }
-    json.endObject();
-}
-
-void Report::writeJsonArray(PrettyJson& json) const
-{
-    json.beginArray();
-    for (std::size_t r = 0; r < rows_.size(); ++r)
-        writeJsonObject(json, r);
-    json.endArray();
 }
 
 std::string Report::write(OutputFormat format, bool single) const
@@ -191,12 +158,7 @@ std::string Report::write(OutputFormat format, bool single) const
     case OutputFormat::Json:
         break;
     }
-    PrettyJson json;
-    if (single)
-        writeJsonObject(json);
-    else
-        writeJsonArray(json);
-    return std::move(json).text();
+    return JsonText(single ? jsonObject() : jsonArray());
 }
 
 nlohmann::ordered_json JsonNumber(const std::string& text)

@@ -11,8 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/PrettyJson.h"
-
 namespace rotaglen::cli {
 
 enum class OutputFormat { Table, Csv, Json };
@@ -62,13 +60,6 @@ public:
     std::string csv() const;
     nlohmann::ordered_json jsonObject(std::size_t row = 0) const;
     nlohmann::ordered_json jsonArray() const;
-    // The same values written into a document being built, as jsonObject and jsonArray give them.
-    void writeJsonObject(PrettyJson& json, std::size_t row = 0) const;
-    void writeJsonArray(PrettyJson& json) const;
-    // One row written as writeJsonObject writes it, without keeping it in a report: a long list
-    // for a script need not be held whole before it is written.
-    static void WriteJsonObject(PrettyJson& json, const std::vector<Column>& columns,
-                                const std::vector<Cell>& cells);
 
     // The report in the format asked for: a single result as a sheet and one object, a list as a
     // table and an array.

@@ -213,18 +213,15 @@ CommandError NotAmongOwnRotors(const std::string& name)
                       " (rotaglen-cli rotor export lists them)");
 }
 
-void AddAdd(CLI::App* group, CommandSet& commands, rotorstore::RotorStore store)
+void SetUpAdd(CLI::App* sub, CommandSet& commands)
 {
+    rotorstore::RotorStore store = commands.store();
     struct Options {
         std::string name;
         FigureTexts figures;
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub =
-        group->add_subcommand("add", "Add one of the lab's rotors, checked as the planner needs it");
-    if (!commands.builds(*sub))
-        return;
     sub->add_option("NAME", o->name, "Its name, unlike any catalogue rotor's")->required();
     AddFigureOptions(sub, o->figures, true);
     AddFormatOption(sub, o->format);
@@ -239,18 +236,15 @@ void AddAdd(CLI::App* group, CommandSet& commands, rotorstore::RotorStore store)
     });
 }
 
-void AddEdit(CLI::App* group, CommandSet& commands, rotorstore::RotorStore store)
+void SetUpEdit(CLI::App* sub, CommandSet& commands)
 {
+    rotorstore::RotorStore store = commands.store();
     struct Options {
         std::string name, newName;
         FigureTexts figures;
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    CLI::App* sub = group->add_subcommand(
-        "edit", "Change one of the lab's rotors: the figures given, the others as they were");
-    if (!commands.builds(*sub))
-        return;
     sub->add_option("NAME", o->name, "Its name, ignoring case and blanks")->required();
     CLI::Option* rename = sub->add_option("--name", o->newName, "A new name for it")->type_name("NEW");
     AddFigureOptions(sub, o->figures, false);
@@ -277,12 +271,10 @@ void AddEdit(CLI::App* group, CommandSet& commands, rotorstore::RotorStore store
     });
 }
 
-void AddRemove(CLI::App* group, CommandSet& commands, rotorstore::RotorStore store)
+void SetUpRemove(CLI::App* sub, CommandSet& commands)
 {
+    rotorstore::RotorStore store = commands.store();
     auto name = std::make_shared<std::string>();
-    CLI::App* sub = group->add_subcommand("remove", "Remove one of the lab's rotors");
-    if (!commands.builds(*sub))
-        return;
     sub->add_option("NAME", *name, "Its name, ignoring case and blanks")->required();
     commands.add(sub, [name, store]() mutable {
         // The name as it was kept, for the message.
@@ -295,13 +287,10 @@ void AddRemove(CLI::App* group, CommandSet& commands, rotorstore::RotorStore sto
     });
 }
 
-void AddImport(CLI::App* group, CommandSet& commands, rotorstore::RotorStore store)
+void SetUpImport(CLI::App* sub, CommandSet& commands)
 {
+    rotorstore::RotorStore store = commands.store();
     auto file = std::make_shared<std::string>();
-    CLI::App* sub = group->add_subcommand(
-        "import", "Add every rotor of a CSV file written by rotor export --format csv, or none");
-    if (!commands.builds(*sub))
-        return;
     sub->add_option("FILE", *file, "The CSV file: a header row naming the columns, one rotor a row")
         ->required();
     commands.add(sub, [file, store]() mutable {
@@ -313,12 +302,10 @@ void AddImport(CLI::App* group, CommandSet& commands, rotorstore::RotorStore sto
     });
 }
 
-void AddExport(CLI::App* group, CommandSet& commands, rotorstore::RotorStore store)
+void SetUpExport(CLI::App* sub, CommandSet& commands)
 {
+    rotorstore::RotorStore store = commands.store();
     auto format = std::make_shared<OutputFormat>(OutputFormat::Table);
-    CLI::App* sub = group->add_subcommand("export", "The lab's rotors with their figures as they were given");
-    if (!commands.builds(*sub))
-        return;
     AddFormatOption(sub, *format);
     commands.add(sub, [format, store]() {
         const rotorstore::StoreRead read = Done(store.read());
@@ -355,26 +342,21 @@ void AddExport(CLI::App* group, CommandSet& commands, rotorstore::RotorStore sto
     });
 }
 
+// The subcommands of rotor, in the order its --help lists them.
+const Subcommand kRotorSubcommands[] = {
+    {"add", "Add one of the lab's rotors, checked as the planner needs it", SetUpAdd},
+    {"edit", "Change one of the lab's rotors: the figures given, the others as they were", SetUpEdit},
+    {"remove", "Remove one of the lab's rotors", SetUpRemove},
+    {"import", "Add every rotor of a CSV file written by rotor export --format csv, or none", SetUpImport},
+    {"export", "The lab's rotors with their figures as they were given", SetUpExport},
+};
+
 } // namespace
 
-void AddRotorCommands(CLI::App& app, CommandSet& commands, const rotorstore::RotorStore& store)
+void SetUpRotorGroup(CLI::App* group, CommandSet& commands)
 {
-    CLI::App* group = commands.subcommand(app, "rotor",
-                                          "Keep the lab's own rotors, listed under \"" + kMaker +
-                                              "\": add, edit, remove, import, export");
-    if (group == nullptr)
-        return;
     group->require_subcommand(1);
-    // A run that names another subcommand never reaches these: the parser looks for a subcommand's
-    // name among the subcommands of the one it is in, and the check of mistyped names follows the
-    // words given.
-    if (!commands.builds(*group))
-        return;
-    AddAdd(group, commands, store);
-    AddEdit(group, commands, store);
-    AddRemove(group, commands, store);
-    AddImport(group, commands, store);
-    AddExport(group, commands, store);
+    AddSubcommands(*group, kRotorSubcommands, commands);
 }
 
 } // namespace rotaglen::cli

@@ -3,12 +3,11 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/CommandSet.h"
-#include "rotorstore/RotorStore.h"
 
 namespace rotaglen::cli {
 
-// rotor add, edit, remove, import and export: the lab's own rotors, kept in `store`. A refused
-// change leaves the store as it was.
-void AddRotorCommands(CLI::App& app, CommandSet& commands, const rotorstore::RotorStore& store);
+// rotor add, edit, remove, import and export: the lab's own rotors, kept in the command set's
+// store. A refused change leaves the store as it was.
+void SetUpRotorGroup(CLI::App* group, CommandSet& commands);
 
 } // namespace rotaglen::cli

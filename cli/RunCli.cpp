@@ -9,12 +9,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include "cli/CatalogueCommands.h"
 #include "cli/CommandSet.h"
-#include "cli/FigureCommands.h"
+#include "cli/CommandTable.h"
 #include "cli/MessageText.h"
-#include "cli/ParticleProtocolBalanceCommands.h"
-#include "cli/RotorCommands.h"
 
 namespace rotaglen::cli {
 
@@ -100,7 +97,7 @@ void Fail(std::ostream& err, const std::string& message, const std::string& hint
 }
 
 int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-        const std::filesystem::path& storeFile, bool everySubcommand = false)
+        const std::filesystem::path& storeFile)
 {
     CLI::App app(kDescription, kProgram);
     SetUpApp(app);
@@ -112,6 +109,7 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
     std::optional<rotorstore::PlannerRotors> loaded;
     std::deque<rotorstore::PlannerRotors> readForNames;
     CommandSet commands(
+        store,
         [&]() -> const planner::RotorSet& {
             if (!loaded)
                 loaded = rotorstore::LoadPlannerRotors(store);
@@ -153,21 +151,7 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
             err << kProgram << ": " << read->leftOut.size() - shown
                 << " more rows of the store are left out as well\n";
     };
-    const bool named = !args.empty() && !args.front().starts_with("-");
-    if (named) {
-        commands.buildOnly(args.front());
-        if (!everySubcommand)
-            commands.skipUnnamed(args);
-    } else {
-        commands.buildNamedIn(args);
-    }
-    AddCatalogueCommands(app, commands);
-    AddFigureCommands(app, commands);
-    AddParticleProtocolBalanceCommands(app, commands);
-    AddRotorCommands(app, commands, store);
-    // A mistyped first word: made again with every subcommand, for the message that lists them.
-    if (named && !everySubcommand && !commands.namedFound())
-        return Run(args, out, err, storeFile, true);
+    AddSubcommands(app, ToolSubcommands(), commands);
 
     if (const auto unknown = UnknownSubcommand(app, args)) {
         Fail(err, unknown->message, HelpHint(app, unknown->group));

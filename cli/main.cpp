@@ -6,8 +6,6 @@
 
 int main(int argc, char** argv)
 {
-    // Left in step with stdio: every result goes out in one write, and the streams' own buffers,
-    // narrow and wide for each, would be allocated on every run for nothing.
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const int status = rotaglen::cli::RunCli(args, std::cout, std::cerr);
     // A full disk or a closed file must not pass for a written result.

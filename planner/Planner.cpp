@@ -3,7 +3,6 @@
 
 #include "planner/Planner.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -22,25 +21,6 @@ constexpr double kRcfPerMmAt1000Rpm = 1.117;
 constexpr double kRpmUnit = 1000.0;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-// Rounding to 15 significant digits moves a value by less than 2e-14 of itself (half a unit of
-// the 15th digit, and a little for reading the digits back). A value further than that from every
-// point where a rounding changes its answer (the halves for the nearest whole, the wholes for
-// rounding down; `edge` is 0.5 or 0) gets the same answer with the step as without, so the text
-// round trip is skipped for it. A whole number of up to 13 digits is kept by the step as it is.
-// That is nearly every value the planner rounds, and the round trip was the most of what a
-// comparison over the whole catalogue cost.
-bool fifteenDigitsKeepRounding(double value, double edge)
-{
-    const double magnitude = std::fabs(value);
-    if (!(magnitude < 1e13))
-        return false;
-    const double fraction = magnitude - std::floor(magnitude);
-    if (fraction == 0)
-        return true;
-    const double fromEdge = std::fabs(fraction - edge);
-    return std::min(fromEdge, 1 - fromEdge) > magnitude * 2e-14;
-}
 
 // A catalogue text of plain digits with at most one point between digits ("71.6", " 107 "), read
 // exactly as from_chars reads it: up to 15 digits are a whole number below 2^53 and a power of ten
@@ -115,14 +95,12 @@ double WholeNumber(double value)
 {
     if (!std::isfinite(value))
         return value;
-    if (fifteenDigitsKeepRounding(value, 0.5))
-        return std::round(value) + 0.0; // + 0.0: never "-0", as the text "0" reads
     // Written with 15 significant digits and read back, as the calculator does with every raw
     // result before it rounds it: 241830.49999999997 becomes 241830.5 and so 241831.
     const double fifteenDigits = LenientValue(GeneralNumberText(value));
     if (!std::isfinite(fifteenDigits)) // 1.7976931348623157E+308 rounds past the largest double
         return fifteenDigits;
-    return LenientValue(WholeNumberText(fifteenDigits));
+    return std::round(fifteenDigits) + 0.0; // halves away from 0; + 0.0: never "-0", as "0" reads
 }
 
 double TypedWhole(double value)
@@ -137,8 +115,6 @@ double WholeDown(double value)
 {
     if (!std::isfinite(value))
         return value;
-    if (fifteenDigitsKeepRounding(value, 0))
-        return std::floor(value) + 0.0;
     return std::floor(LenientValue(GeneralNumberText(value))) + 0.0; // + 0.0: never "-0"
 }
 

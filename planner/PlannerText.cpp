@@ -277,9 +277,7 @@ namespace {
 std::vector<std::string> comparisonFields(const CompareRow& row, bool withMinutes, bool shown)
 {
     const Rotor& rotor = *row.rotor;
-    // Pushed one by one: a list in braces would copy every text once more.
     std::vector<std::string> fields;
-    fields.reserve(16);
     fields.push_back(rotor.name);
     fields.push_back(rotor.maker);
     fields.emplace_back(RotorKindName(rotor.kind));

@@ -31,10 +31,10 @@ bool equalIgnoringCase(std::string_view a, std::string_view b)
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowered(x) == lowered(y); });
 }
 
-// Filled in place in the set's own storage: a rotor is ten texts, each moved once more otherwise.
-void fillFromCatalogue(Rotor& rotor, const CatalogueEntry& entry, std::string_view maker)
+Rotor fromCatalogue(const CatalogueEntry& entry, std::string_view maker)
 {
     const RotorSpec& specs = entry.specs;
+    Rotor rotor;
     rotor.name = entry.name;
     rotor.maker = maker;
     RotorTexts& texts = rotor.texts;
@@ -55,6 +55,7 @@ void fillFromCatalogue(Rotor& rotor, const CatalogueEntry& entry, std::string_vi
     rotor.kFactor = CatalogueFigure(specs.KFactor);
     rotor.capacityMl = CatalogueFigure(specs.Capacity);
     rotor.kind = CatalogueRotorKind(maker, entry.name);
+    return rotor;
 }
 
 // Edit distance with swapped neighbours counted as one edit, since "sw14ti" for "SW 41Ti" is as
@@ -104,7 +105,7 @@ RotorSet RotorSet::WithOwnRotors(std::vector<Rotor> ownRotors)
     rotors.reserve(kBeckmanRotors.size() + kSorvallRotors.size() + ownRotors.size());
     for (const Manufacturer maker : {Manufacturer::BeckmanInstruments, Manufacturer::Sorvall}) {
         for (const CatalogueEntry& entry : RotorCatalogue::Rotors(maker))
-            fillFromCatalogue(rotors.emplace_back(), entry, RotorCatalogue::DisplayName(maker));
+            rotors.push_back(fromCatalogue(entry, RotorCatalogue::DisplayName(maker)));
     }
     for (Rotor& own : ownRotors)
         rotors.push_back(std::move(own));

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up time to the first painted frame and peak memory of the main window, against a bare Qt
 # window with one label: on a virtual X server (xcb) and on the offscreen platform. Then the cost of
-# a rotaglen-cli run as a process, against /bin/true and a python3 one-liner; and the planner window's
-# keystrokes and store changes over 10,000 of My rotors.
+# a rotaglen-cli run as a process, against a C++ hello-world and a python3 one-liner; the store's
+# costs at 0, 1,000 and 10,000 of the lab's own rotors; and the planner window's keystrokes and
+# store changes over 10,000 of My rotors.
 #   ./dev bench [--runs N] [--warmup N]     (ROTAGLEN_BUILD_DIR picks another build folder)
 # It reports; it does not pass or fail on the targets.
 # verb: bench [--runs N] -- time the windows' start-up, their memory and rotaglen-cli's runs

@@ -73,7 +73,7 @@ private:
 };
 
 // Runs `program` with `args`, its home and XDG_DATA_HOME in `scratch`, and any `moreEnv` beside
-// them ("LD_DEBUG=files").
+// them.
 inline Ran RunIn(const Scratch& scratch, const std::string& program, const std::vector<std::string>& args,
                  const std::vector<std::string>& moreEnv = {})
 {

@@ -86,11 +86,10 @@ TEST_P(FigureText, IsWrittenAsTheCalculatorRounds)
 INSTANTIATE_TEST_SUITE_P(Values, FigureText, testing::ValuesIn(kTextCases),
                          [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
 
-// The roundings skip the calculator's text round trip where it cannot change the answer. Held
-// here to the round trip itself (the calculator's own texts, read back), to the bit and the sign
-// of zero, over the values where a skip could go wrong: halves and wholes a few bits either side,
-// the 15-digit edge (241830.49999999997), the magnitudes where the skip stops, and a sweep of
-// figures made as the planner makes them.
+// The roundings held to the calculator's own texts, read back, to the bit and the sign of zero,
+// over the values where a rounding is most easily wrong: halves and wholes a few bits either side,
+// the 15-digit edge (241830.49999999997), magnitudes from 1 up past 1e15, where 15 digits no longer
+// hold every digit of a whole number, and a sweep of figures made as the planner makes them.
 bool SameDouble(double a, double b)
 {
     return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
@@ -167,7 +166,7 @@ std::vector<double> RoundingEdgeValues()
     return values;
 }
 
-TEST(RoundingShortcut, GivesWhatTheCalculatorsTextRoundTripGives)
+TEST(Rounding, GivesWhatTheCalculatorsTextRoundTripGives)
 {
     for (const double value : RoundingEdgeValues()) {
         SCOPED_TRACE(testing::Message() << std::hexfloat << value);

@@ -183,6 +183,15 @@ ordered_json Search(Answering& a)
     return {{"rotors", names}};
 }
 
+// Every rotor's name, for the choosers of a second rotor (a protocol's, a reference run's).
+ordered_json Names(Answering& a)
+{
+    ordered_json names = ordered_json::array();
+    for (const Rotor& rotor : a.rotors().all())
+        names.push_back(rotor.name);
+    return {{"rotors", names}};
+}
+
 ordered_json ShowRotor(Answering& a)
 {
     const Rotor* rotor = a.rotor("rotor");
@@ -219,7 +228,7 @@ ordered_json Curve(const Rotor& rotor, const Conversion& c)
     const double fromRcf = RcfAt(fromMm, c.speedRpm);
     const double toRcf = RcfAt(toMm, c.speedRpm);
     ordered_json curve = {{"fromMm", fromMm},   {"toMm", toMm},   {"fromRcfG", fromRcf},
-                          {"toRcfG", toRcf},    {"chosenMm", c.radiusMm}, {"maxRcfG", rotor.maxRcfG},
+                          {"toRcfG", toRcf},    {"chosenMm", c.radiusMm}, {"chosenRcfG", c.rcfG}, {"maxRcfG", rotor.maxRcfG},
                           {"fromText", MmText(fromMm) + " mm"}, {"toText", MmText(toMm) + " mm"},
                           {"maxText", "max " + WholeText(rotor.maxRcfG) + " x g"}};
     if (rotor.rAvMm)
@@ -627,6 +636,7 @@ template <ordered_json (*F)(Answering&)> ordered_json FieldsOnly(Answering& a, c
 constexpr Question kQuestions[] = {
     {"makers", FieldsOnly<Makers>},
     {"search", FieldsOnly<Search>},
+    {"names", FieldsOnly<Names>},
     {"rotor", FieldsOnly<ShowRotor>},
     {"convert", FieldsOnly<Convert>},
     {"time", FieldsOnly<ChangeRotor>},

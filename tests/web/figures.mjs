@@ -1,0 +1,92 @@
+// The page's figures equal rotaglen-cli's for the same job, over every question: each job is done
+// on the page as a user would, and by the CLI as a process, and the texts compared key by key.
+import { readFileSync, readdirSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { check, checkEqual, chooseRotor, chooseTab, cli, finish, openPage, parseCsv, shownResult, site, startBrowser } from './harness.mjs';
+
+// [tab, panel, the rotor chosen above (if the question takes one), boxes in the order typed, CLI].
+const jobs = [
+    ['Convert', '#panel-convert', 'SW 41Ti', [['rpm', '30000']], ['convert', 'SW 41Ti', '--rpm', '30000']],
+    ['Convert', '#panel-convert', 'SS-34', [['radius', 'av'], ['rcf', '10000']], ['convert', 'SS-34', '--rcf', '10000', '--radius', 'av']],
+    ['Convert', '#panel-convert', 'Type 70Ti', [['radius', 'min'], ['rpm', '45000']], ['convert', 'Type 70Ti', '--rpm', '45000', '--radius', 'min']],
+    ['Convert', '#panel-convert', 'SS-34', [['radius', 'mm'], ['radiusMm', '80.5'], ['adapter', '12.5'], ['rcf', '20000']],
+        ['convert', 'SS-34', '--rcf', '20000', '--radius', '80.5', '--adapter', '12.5']],
+    ['Convert', '#panel-convert', 'GS-3', [['rpm', '0']], ['convert', 'GS-3', '--rpm', '0']],
+    ['Change rotor', '#panel-time', 'SW 41Ti', [['from', 'Type 70Ti'], ['minutes', '120'], ['fromSpeed', '60000']],
+        ['time', 'Type 70Ti', '120', 'SW 41Ti', '--from-rpm', '60000']],
+    ['Change rotor', '#panel-time', 'SS-34', [['from', 'SW 41Ti'], ['minutes', '90'], ['fromUnit', 'rcf'], ['fromSpeed', '150000'], ['toSpeed', '15000']],
+        ['time', 'SW 41Ti', '90', 'SS-34', '--from-rcf', '150000', '--to-rpm', '15000']],
+    ['Pelleting', '#panel-pellet', 'SW 41Ti', [['svedberg', '100']], ['pellet', 'SW 41Ti', '--svedberg', '100']],
+    ['Pelleting', '#panel-pellet', 'Type 70Ti', [['svedberg', '4.5'], ['unit', 'rcf'], ['speed', '200000']],
+        ['pellet', 'Type 70Ti', '--svedberg', '4.5', '--rcf', '200000']],
+    ['Dense samples', '#panel-derate', 'SW 41Ti', [['density', '1.7']], ['derate', 'SW 41Ti', '--density', '1.7']],
+    ['Dense samples', '#panel-derate', 'GS-3', [['density', '1.1'], ['ratedDensity', '1.05']], ['derate', 'GS-3', '--density', '1.1', '--rated-density', '1.05']],
+    ['Compare', '#panel-compare', null, [['rcf', '100000']], ['compare', '--rcf', '100000']],
+    ['Compare', '#panel-compare', null, [['maker', 'Sorvall Centrifuges'], ['minCapacity', '200'], ['density', '1.5']],
+        ['compare', '--maker', 'sorvall', '--min-capacity', '200', '--density', '1.5']],
+    ['Compare', '#panel-compare', null, [['radius', 'av'], ['rcf', '40000'], ['reference', 'SW 41Ti'], ['minutes', '120']],
+        ['compare', '--rcf', '40000', '--radius', 'av', '--reference', 'SW 41Ti', '--minutes', '120']],
+    ['Compare', '#panel-compare', null, [['reference', 'Type 70Ti'], ['minutes', '60'], ['rpm', '50000']],
+        ['compare', '--reference', 'Type 70Ti', '--minutes', '60', '--rpm', '50000']],
+];
+
+async function fillBoxes(page, panel, boxes) {
+    for (const [field, value] of boxes) {
+        const box = page.locator(`${panel} [data-field="${field}"]`);
+        if ((await box.evaluate((node) => node.tagName)) === 'SELECT') await box.selectOption(value);
+        else await box.fill(value);
+    }
+}
+
+const browser = await startBrowser();
+const page = await openPage(browser);
+for (const [tab, panel, rotor, boxes, cliArgs] of jobs) {
+    const job = `${cliArgs.join(' ')}`;
+    await page.reload();
+    await page.waitForSelector('body[data-ready=true]');
+    if (rotor) await chooseRotor(page, rotor);
+    await chooseTab(page, tab);
+    await fillBoxes(page, panel, boxes);
+    const run = cli(...cliArgs, '--format', 'csv');
+    if (!check(run.status === 0, `${job}: the CLI answers`, run.err)) continue;
+    const [header, ...rows] = parseCsv(run.out);
+    const expected = rows.map((row) => row.map((text, i) => [header[i], text]));
+    if (tab === 'Compare') {
+        const showAll = page.locator(`${panel} [data-action=show-all]`);
+        if (await showAll.isVisible()) await showAll.click();
+        const download = page.waitForEvent('download');
+        await page.click(`${panel} [data-action=compare-csv]`);
+        const file = await (await download).path();
+        check(readFileSync(file, 'utf8') === run.out, `${job}: the page's CSV is the CLI's, byte for byte`);
+    }
+    const shown = (await shownResult(page, panel)).filter((row) => row.length);
+    if (tab === 'Compare' || tab === 'Change rotor') {
+        checkEqual(shown, expected, `${job}: the page's rows are the CLI's`);
+    } else {
+        // A single result is shown downwards, one figure a line.
+        checkEqual(shown.flat(), expected[0], `${job}: the page's figures are the CLI's`);
+    }
+}
+
+// Sorting is the page's, its rows the CLI's: by k factor, highest first.
+await page.reload();
+await page.waitForSelector('body[data-ready=true]');
+await chooseTab(page, 'Compare');
+await fillBoxes(page, '#panel-compare', [['rcf', '20000']]);
+await page.click('#panel-compare th button[data-sort="k_factor"]');
+await page.click('#panel-compare th button[data-sort="k_factor"]');
+check((await page.getAttribute('#panel-compare th:has(button[data-sort="k_factor"])', 'aria-sort')) === 'descending',
+    'the sorted column says so to screen readers');
+const kFactors = await page.$$eval('#panel-compare td[data-key="k_factor"]', (cells) => cells.map((cell) => cell.textContent));
+const cliKFactors = parseCsv(cli('compare', '--rcf', '20000', '--format', 'csv').out).slice(1).map((row) => row[4]);
+checkEqual(kFactors, [...cliKFactors].sort((x, y) => Number(y) - Number(x)).slice(0, kFactors.length), 'compare sorted by k factor, highest first');
+
+// No figure is worked out in the page's scripts: they carry none of the planner's constants.
+for (const file of readdirSync(site).filter((name) => name.endsWith('.js'))) {
+    const text = readFileSync(join(site, file), 'utf8');
+    for (const constant of ['1.117', '2.53e11', '253e9', '2.53e+11', '253000000000'])
+        check(!text.includes(constant), `${file} carries no ${constant}`);
+}
+
+await finish(browser);

@@ -1,0 +1,143 @@
+// What every suite of the page's tests shares: the site served on a free port, Debian's Chromium
+// started headless with a fresh profile, rotaglen-cli run as a process beside the page with a store
+// of its own, and failures collected so that one run reports every one of them.
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { delimiter, join } from 'node:path';
+import { parseArgs } from 'node:util';
+
+import { serve } from '../../web/serve.mjs';
+
+const require = createRequire(join(process.env.NODE_PATH ?? '', 'node_modules-resolve.js'));
+export const { chromium } = require('playwright-core');
+export const axeSource = require('node:fs').readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+const { values: args, positionals } = parseArgs({
+    options: { site: { type: 'string' }, cli: { type: 'string' } },
+    allowPositionals: true,
+});
+export const site = args.site;
+export const suiteName = positionals[0];
+
+function onPath(program) {
+    for (const folder of (process.env.PATH ?? '').split(delimiter)) {
+        const candidate = join(folder, program);
+        if (spawnSync('test', ['-x', candidate]).status === 0) return candidate;
+    }
+    throw new Error(`${program} is not on PATH`);
+}
+
+// Every failure of the suite, reported together at its end.
+const failures = [];
+export function check(condition, what, detail = '') {
+    if (!condition) failures.push(detail === '' ? what : `${what}\n      ${detail}`);
+    return condition;
+}
+export function checkEqual(actual, expected, what) {
+    const same = JSON.stringify(actual) === JSON.stringify(expected);
+    return check(same, what, `page: ${JSON.stringify(actual)}\n      cli:  ${JSON.stringify(expected)}`);
+}
+
+const scratch = mkdtempSync(join(tmpdir(), 'rotaglen-web-test-'));
+export const scratchFolder = scratch;
+
+// rotaglen-cli with a store of its own and a fixed locale; gives its exit status and both outputs.
+export function cli(...cliArgs) {
+    const run = spawnSync(args.cli, cliArgs, {
+        encoding: 'utf8',
+        env: { ...process.env, LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8', XDG_DATA_HOME: join(scratch, 'cli-data') },
+    });
+    return { status: run.status, out: run.stdout, err: run.stderr };
+}
+
+// RFC 4180 as rotaglen-cli writes it: quoted fields may hold commas, quotes and line ends.
+export function parseCsv(text) {
+    const rows = [];
+    let row = [];
+    let field = '';
+    let quoted = false;
+    for (let i = 0; i < text.length; ++i) {
+        const c = text[i];
+        if (quoted) {
+            if (c === '"' && text[i + 1] === '"') (field += '"'), ++i;
+            else if (c === '"') quoted = false;
+            else field += c;
+        } else if (c === '"') quoted = true;
+        else if (c === ',') row.push(field), (field = '');
+        else if (c === '\r' && text[i + 1] === '\n') row.push(field), rows.push(row), (row = []), (field = ''), ++i;
+        else field += c;
+    }
+    if (field !== '' || row.length) row.push(field), rows.push(row);
+    return rows;
+}
+
+export async function startBrowser(options = {}) {
+    const server = await serve(site, 0);
+    const base = `http://127.0.0.1:${server.address().port}/`;
+    const profile = mkdtempSync(join(scratch, 'profile-'));
+    const flags = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync', '--lang=en-US'];
+    // Chromium's sandbox refuses to start as root (as CI runs); anyone else keeps it.
+    if (process.getuid?.() === 0) flags.push('--no-sandbox');
+    const context = await chromium.launchPersistentContext(profile, {
+        executablePath: onPath('chromium'),
+        headless: true,
+        args: flags,
+        locale: 'en-US',
+        timezoneId: 'UTC',
+        acceptDownloads: true,
+        viewport: { width: 1280, height: 900 },
+        ...options,
+    });
+    return {
+        base,
+        context,
+        async close() {
+            await context.close();
+            server.close();
+        },
+    };
+}
+
+// The page opened and its core started.
+export async function openPage(browser, page = null) {
+    const tab = page ?? browser.context.pages()[0] ?? (await browser.context.newPage());
+    tab.on('pageerror', (error) => {
+        console.error(`page error: ${error.message}`);
+        check(false, 'the page throws no error', error.message);
+    });
+    tab.setDefaultTimeout(10000);
+    await tab.goto(browser.base);
+    await tab.waitForSelector('body[data-ready=true]');
+    return tab;
+}
+
+// A rotor chosen as a user would: its name typed into the search box, then picked from the list.
+export async function chooseRotor(page, name) {
+    await page.fill('#search', name);
+    await page.selectOption('#rotor', name);
+}
+
+export async function chooseTab(page, name) {
+    await page.getByRole('tab', { name, exact: true }).click();
+}
+
+// The result a panel shows: its columns' keys and each row's texts, as the CLI's CSV has them.
+export async function shownResult(page, panel) {
+    return page.$$eval(`${panel} .result table tr`, (rows) =>
+        rows.map((row) => [...row.querySelectorAll('td[data-key]')].map((cell) => [cell.dataset.key, cell.textContent])),
+    );
+}
+
+export async function finish(browser) {
+    if (browser) await browser.close();
+    rmSync(scratch, { recursive: true, force: true });
+    if (failures.length) {
+        console.error(`web.${suiteName}: ${failures.length} failed:`);
+        for (const failure of failures) console.error(`  - ${failure}`);
+        process.exit(1);
+    }
+    console.log(`web.${suiteName}: passed`);
+}

@@ -213,8 +213,7 @@ function reveal(panel) {
     }
 }
 
-for (const panel of $$('form[data-question]')) {
-    panel.addEventListener('submit', (event) => event.preventDefault());
+for (const panel of $$('[data-question]')) {
     panel.addEventListener('input', (event) => {
         const field = event.target.dataset.field;
         if (panel.dataset.question === 'convert' && (field === 'rpm' || field === 'rcf')) panel.dataset.from = field;

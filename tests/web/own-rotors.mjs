@@ -69,7 +69,6 @@ for (const [boxes, field, cliArgs] of refusedFields) {
     check((await page.getAttribute(`#own-form [data-field="${field}"]`, 'aria-invalid')) === 'true', `${cliArgs[0]}: the ${field} box is marked`);
     const shown = await page.$$eval('#own-form .problem[role=alert]', (nodes) => nodes.map((node) => node.textContent));
     check(shown.includes(words), `${cliArgs.join(' ')}: the page says the CLI's "${words}"`, shown.join(' | '));
-    await page.click('#own-cancel').catch(() => {});
     await page.evaluate(() => document.querySelector('#own-form').reset());
 }
 check((await page.$$('#own-list td[data-key=rotor]')).length === rotors.length, 'no refused rotor was kept');

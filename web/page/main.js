@@ -63,10 +63,9 @@ function showRotor() {
     } else {
         const [row] = answer.rows;
         list.replaceChildren(
-            ...answer.columns.flatMap((column, i) => [
-                element('dt', {}, column.heading),
-                element('dd', { 'data-key': column.key }, row[i].trim() === '' ? '–' : row[i]),
-            ]),
+            ...answer.columns.map((column, i) =>
+                element('div', {}, element('dt', {}, column.heading), element('dd', { 'data-key': column.key }, row[i].trim() === '' ? '–' : row[i])),
+            ),
         );
         $('#rotor-limits').textContent = answer.limits;
         for (const box of $$('[data-top-speed]')) box.placeholder = answer.topSpeed;

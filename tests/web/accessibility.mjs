@@ -6,7 +6,7 @@ import { axeSource, check, checkEqual, chooseRotor, chooseTab, cli, finish, open
 // Each tab with boxes filled in, so that its result, chart and tables are checked too.
 const tabs = [
     ['Convert', [['#panel-convert [data-field=rpm]', '30000']]],
-    ['Change rotor', [['#panel-time [data-field=minutes]', '60'], ['#panel-time [data-field=fromSpeed]', '30000']]],
+    ['Change rotor', [['#panel-time [data-field=from]', 'Type 70Ti'], ['#panel-time [data-field=minutes]', '60'], ['#panel-time [data-field=fromSpeed]', '30000']]],
     ['Pelleting', [['#panel-pellet [data-field=svedberg]', '100']]],
     ['Dense samples', [['#panel-derate [data-field=density]', '1.7']]],
     ['Compare', [['#panel-compare [data-field=rcf]', '100000']]],
@@ -64,7 +64,7 @@ check(spoken.includes('RPM 20000') && spoken.includes(`RCF (x g) ${rcf}`), 'the 
 // By keyboard alone: search, choose, move to the tab list with Tab, between tabs with the arrows,
 // and into the boxes.
 await page.reload();
-await page.waitForSelector('body[data-ready=true]');
+await page.waitForSelector('body[data-own=loaded]');
 await page.focus('#search');
 await page.keyboard.type('sw41');
 await page.keyboard.press('Tab');

@@ -15,7 +15,7 @@ const jobs = [
     ['Convert', '#panel-convert', 'GS-3', [['rpm', '0']], ['convert', 'GS-3', '--rpm', '0']],
     ['Change rotor', '#panel-time', 'SW 41Ti', [['from', 'Type 70Ti'], ['minutes', '120'], ['fromSpeed', '60000']],
         ['time', 'Type 70Ti', '120', 'SW 41Ti', '--from-rpm', '60000']],
-    ['Change rotor', '#panel-time', 'SS-34', [['from', 'SW 41Ti'], ['minutes', '90'], ['fromUnit', 'rcf'], ['fromSpeed', '150000'], ['toSpeed', '15000']],
+    ['Change rotor', '#panel-time', 'SS-34', [['from', 'sw41ti'], ['minutes', '90'], ['fromUnit', 'rcf'], ['fromSpeed', '150000'], ['toSpeed', '15000']],
         ['time', 'SW 41Ti', '90', 'SS-34', '--from-rcf', '150000', '--to-rpm', '15000']],
     ['Pelleting', '#panel-pellet', 'SW 41Ti', [['svedberg', '100']], ['pellet', 'SW 41Ti', '--svedberg', '100']],
     ['Pelleting', '#panel-pellet', 'Type 70Ti', [['svedberg', '4.5'], ['unit', 'rcf'], ['speed', '200000']],
@@ -44,7 +44,7 @@ const page = await openPage(browser);
 for (const [tab, panel, rotor, boxes, cliArgs] of jobs) {
     const job = `${cliArgs.join(' ')}`;
     await page.reload();
-    await page.waitForSelector('body[data-ready=true]');
+    await page.waitForSelector('body[data-own=loaded]');
     if (rotor) await chooseRotor(page, rotor);
     await chooseTab(page, tab);
     await fillBoxes(page, panel, boxes);
@@ -71,7 +71,7 @@ for (const [tab, panel, rotor, boxes, cliArgs] of jobs) {
 
 // Sorting is the page's, its rows the CLI's: by k factor, highest first.
 await page.reload();
-await page.waitForSelector('body[data-ready=true]');
+await page.waitForSelector('body[data-own=loaded]');
 await chooseTab(page, 'Compare');
 await fillBoxes(page, '#panel-compare', [['rcf', '20000']]);
 await page.click('#panel-compare th button[data-sort="k_factor"]');

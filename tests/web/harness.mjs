@@ -2,17 +2,17 @@
 // started headless with a fresh profile, rotaglen-cli run as a process beside the page with a store
 // of its own, and failures collected so that one run reports every one of them.
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { delimiter, join } from 'node:path';
+import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 
+import { launchChromium } from '../../web/chromium.mjs';
 import { serve } from '../../web/serve.mjs';
 
-const require = createRequire(join(process.env.NODE_PATH ?? '', 'node_modules-resolve.js'));
-export const { chromium } = require('playwright-core');
-export const axeSource = require('node:fs').readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+const require = createRequire(join(process.env.NODE_PATH ?? process.cwd(), 'resolve-from-here.js'));
+export const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
 const { values: args, positionals } = parseArgs({
     options: { site: { type: 'string' }, cli: { type: 'string' } },
@@ -20,14 +20,6 @@ const { values: args, positionals } = parseArgs({
 });
 export const site = args.site;
 export const suiteName = positionals[0];
-
-function onPath(program) {
-    for (const folder of (process.env.PATH ?? '').split(delimiter)) {
-        const candidate = join(folder, program);
-        if (spawnSync('test', ['-x', candidate]).status === 0) return candidate;
-    }
-    throw new Error(`${program} is not on PATH`);
-}
 
 // Every failure of the suite, reported together at its end.
 const failures = [];
@@ -76,21 +68,7 @@ export function parseCsv(text) {
 export async function startBrowser(options = {}) {
     const server = await serve(site, 0);
     const base = `http://127.0.0.1:${server.address().port}/`;
-    const profile = mkdtempSync(join(scratch, 'profile-'));
-    const flags = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync', '--lang=en-US'];
-    // Chromium's sandbox refuses to start as root (as CI runs); anyone else keeps it.
-    if (process.getuid?.() === 0) flags.push('--no-sandbox');
-    const context = await chromium.launchPersistentContext(profile, {
-        executablePath: onPath('chromium'),
-        headless: true,
-        args: flags,
-        locale: 'en-US',
-        timezoneId: 'UTC',
-        acceptDownloads: true,
-        viewport: { width: 1280, height: 900 },
-        ...options,
-    });
+    const context = await launchChromium(mkdtempSync(join(scratch, 'profile-')), { acceptDownloads: true, ...options });
     return {
         base,
         context,
@@ -110,7 +88,7 @@ export async function openPage(browser, page = null) {
     });
     tab.setDefaultTimeout(10000);
     await tab.goto(browser.base);
-    await tab.waitForSelector('body[data-ready=true]');
+    await tab.waitForSelector('body[data-own=loaded]');
     return tab;
 }
 

@@ -4,7 +4,7 @@ import { check, chooseRotor, chooseTab, finish, openPage, startBrowser } from '.
 
 const tabs = [
     ['Convert', [['#panel-convert [data-field=rpm]', '30000']]],
-    ['Change rotor', [['#panel-time [data-field=minutes]', '60'], ['#panel-time [data-field=fromSpeed]', '30000']]],
+    ['Change rotor', [['#panel-time [data-field=from]', 'Type 70Ti'], ['#panel-time [data-field=minutes]', '60'], ['#panel-time [data-field=fromSpeed]', '30000']]],
     ['Pelleting', [['#panel-pellet [data-field=svedberg]', '100']]],
     ['Dense samples', [['#panel-derate [data-field=density]', '1.7']]],
     ['Compare', [['#panel-compare [data-field=rcf]', '100000']]],

@@ -17,7 +17,7 @@ await session.send('Network.enable');
 await session.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
 await browser.context.setOffline(true);
 await page.reload();
-await page.waitForSelector('body[data-ready=true]');
+await page.waitForSelector('body[data-own=loaded]');
 await chooseRotor(page, 'SS-34');
 await page.fill('#panel-convert [data-field=rcf]', '10000');
 const [, row] = parseCsv(cli('convert', 'SS-34', '--rcf', '10000', '--format', 'csv').out);

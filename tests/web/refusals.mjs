@@ -28,7 +28,7 @@ const page = await openPage(browser);
 for (const [tab, panel, rotor, boxes, field, job] of refusals) {
     const what = Array.isArray(job) ? job.join(' ') : `${tab}: ${boxes.map((box) => box.join('=')).join(' ')}`;
     await page.reload();
-    await page.waitForSelector('body[data-ready=true]');
+    await page.waitForSelector('body[data-own=loaded]');
     if (rotor) await chooseRotor(page, rotor);
     await chooseTab(page, tab);
     for (const [name, value] of boxes) {
@@ -56,7 +56,7 @@ for (const [tab, panel, rotor, boxes, field, job] of refusals) {
 
 // Typing on after a refusal clears it: the mark goes with the fault.
 await page.reload();
-await page.waitForSelector('body[data-ready=true]');
+await page.waitForSelector('body[data-own=loaded]');
 await chooseRotor(page, 'SW 41Ti');
 await page.fill('#panel-convert [data-field=rpm]', '50000');
 await page.fill('#panel-convert [data-field=rpm]', '40000');

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "BoxNumbers.h"
@@ -63,7 +64,8 @@ public:
         return box.value;
     }
 
-    // The rotor a chooser names, exactly as the page lists it.
+    // The rotor a chooser names: as listed, or typed ignoring case and blanks ("sw41ti"); one name
+    // that fits two rotors (the lab's own beside the catalogue's) is never a silent pick.
     const Rotor* rotor(std::string_view field)
     {
         const std::string name = text(field);
@@ -72,11 +74,18 @@ public:
             return nullptr;
         }
         const RotorSet::Found found = rotors().find(name);
-        if (found.rotor == nullptr || found.rotor->name != name) {
-            problem(field, "no rotor named \"" + name + "\"");
-            return nullptr;
-        }
-        return found.rotor;
+        if (found.rotor != nullptr && !found.ambiguous)
+            return found.rotor;
+        std::string names;
+        for (const std::string& each : found.closest)
+            names += (names.empty() ? "" : ", ") + each;
+        if (found.ambiguous)
+            problem(field, "rotor \"" + name + "\" could be " + names + ": give the name exactly as listed");
+        else if (names.empty())
+            problem(field, "unknown rotor \"" + name + "\"");
+        else
+            problem(field, "unknown rotor \"" + name + "\"; closest: " + names);
+        return nullptr;
     }
 
     // A speed box and its unit ("rpm" or "rcf", an RCF at R max).
@@ -159,18 +168,26 @@ ordered_json Makers(Answering& a)
     return {{"makers", makers}};
 }
 
+// The first `shown` of a list (all of it when not given), and how many there are.
+ordered_json FirstOf(const std::vector<const Rotor*>& rotors, const std::string& shownText)
+{
+    std::size_t shown = rotors.size();
+    if (const BoxNumber asked = ReadBox(shownText, Bound::ZeroOrMore); asked.value && *asked.value < double(shown))
+        shown = std::size_t(*asked.value);
+    ordered_json names = ordered_json::array();
+    for (std::size_t i = 0; i < shown; ++i)
+        names.push_back(rotors[i]->name);
+    return {{"rotors", names}, {"count", rotors.size()}};
+}
+
 // With nothing typed, the maker's rotors in list order; with part of a name, every rotor whose
 // name holds it ignoring case and blanks ("sw41" finds "SW 41Ti"), whatever its maker, and a name
 // typed whole first.
 ordered_json Search(Answering& a)
 {
     const std::string typed = RotorSet::FoldedName(a.text("search"));
-    ordered_json names = ordered_json::array();
-    if (typed.empty()) {
-        for (const Rotor* rotor : a.rotors().ofMaker(a.text("maker")))
-            names.push_back(rotor->name);
-        return {{"rotors", names}};
-    }
+    if (typed.empty())
+        return FirstOf(a.rotors().ofMaker(a.text("maker")), a.text("shown"));
     std::vector<const Rotor*> found;
     for (const Rotor& rotor : a.rotors().all()) {
         if (RotorSet::FoldedName(rotor.name).find(typed) != std::string::npos)
@@ -178,9 +195,7 @@ ordered_json Search(Answering& a)
     }
     std::stable_partition(found.begin(), found.end(),
                           [&](const Rotor* rotor) { return RotorSet::FoldedName(rotor->name) == typed; });
-    for (const Rotor* rotor : found)
-        names.push_back(rotor->name);
-    return {{"rotors", names}};
+    return FirstOf(found, a.text("shown"));
 }
 
 // Every rotor's name, for the choosers of a second rotor (a protocol's, a reference run's).
@@ -463,8 +478,8 @@ void SortRows(std::vector<CompareRow>& rows, const std::string& key, bool descen
     });
 }
 
-// Every rotor that can do the job, sorted as asked; `shown` rows of them written out (a page of
-// ten thousand rows is no help to anyone), the rest counted.
+// Every rotor that can do the job, sorted as asked; the first `shown` rows written out (all of them
+// when not given), the rest counted: the page shows a long list a part at a time.
 ordered_json CompareRotors(Answering& a)
 {
     const std::optional<CompareQuery> query = CompareJob(a);
@@ -478,7 +493,9 @@ ordered_json CompareRotors(Answering& a)
     const bool withMinutes = query->reference.has_value();
     std::vector<CompareRow> rows = comparison->rows;
     SortRows(rows, a.text("sort"), a.text("order") == "descending");
-    const std::size_t shown = std::min<std::size_t>(rows.size(), a.text("all") == "yes" ? rows.size() : 100);
+    std::size_t shown = rows.size();
+    if (const BoxNumber asked = ReadBox(a.text("shown"), Bound::ZeroOrMore); asked.value && *asked.value < double(shown))
+        shown = std::size_t(*asked.value);
 
     ordered_json heads = ordered_json::array();
     for (const Column& column : CompareColumns(withMinutes))
@@ -548,14 +565,13 @@ std::string NameTaken(const std::string& name)
            " (names are compared ignoring case and blanks)";
 }
 
-bool NameAmong(const std::vector<OwnRotor>& rotors, const std::string& name, const std::string& except = {})
+// The names of the lab's rotors as the lookup compares them, to find a name given twice.
+std::set<std::string> FoldedNames(const std::vector<OwnRotor>& rotors)
 {
-    const std::string folded = RotorSet::FoldedName(name);
-    const std::string skipped = RotorSet::FoldedName(except);
-    return std::any_of(rotors.begin(), rotors.end(), [&](const OwnRotor& rotor) {
-        const std::string each = RotorSet::FoldedName(rotor.name);
-        return each == folded && (except.empty() || each != skipped);
-    });
+    std::set<std::string> names;
+    for (const OwnRotor& rotor : rotors)
+        names.insert(RotorSet::FoldedName(rotor.name));
+    return names;
 }
 
 // A rotor as the add and edit form gives it, checked as the desktop checks one: the rotor as it
@@ -569,7 +585,9 @@ ordered_json CheckOwnRotor(Answering& a)
         a.problem(failure.field ? rotorstore::FieldKey(*failure.field) : "rotor", failure.reason);
         return a.halt();
     }
-    if (NameAmong(a.state().ownRotors(), checked->name, a.text("editing"))) {
+    std::set<std::string> taken = FoldedNames(a.state().ownRotors());
+    taken.erase(RotorSet::FoldedName(a.text("editing")));
+    if (taken.contains(RotorSet::FoldedName(checked->name))) {
         a.problem("rotor", NameTaken(checked->name));
         return a.halt();
     }
@@ -581,6 +599,7 @@ ordered_json CheckOwnRotor(Answering& a)
 ordered_json SetOwnRotors(Answering& a, const nlohmann::json& request)
 {
     std::vector<OwnRotor> rotors;
+    std::set<std::string> taken;
     ordered_json refused = ordered_json::array();
     const auto list = request.find("rotors");
     if (list != request.end() && list->is_array()) {
@@ -592,7 +611,7 @@ ordered_json SetOwnRotors(Answering& a, const nlohmann::json& request)
             rotorstore::Outcome<OwnRotor> checked = rotorstore::RotorFromTexts(TextsFrom(text));
             if (!checked)
                 refused.push_back(text("rotor") + ": " + checked.failure().reason);
-            else if (NameAmong(rotors, checked->name))
+            else if (!taken.insert(RotorSet::FoldedName(checked->name)).second)
                 refused.push_back(NameTaken(checked->name));
             else
                 rotors.push_back(std::move(checked.value()));
@@ -613,9 +632,10 @@ ordered_json ImportOwnRotors(Answering& a)
         a.problem("csv", parsed.failure().reason);
         return a.halt();
     }
+    const std::set<std::string> taken = FoldedNames(a.state().ownRotors());
     ordered_json added = ordered_json::array();
     for (const rotorstore::CsvRotor& row : *parsed) {
-        if (NameAmong(a.state().ownRotors(), row.rotor.name)) {
+        if (taken.contains(RotorSet::FoldedName(row.rotor.name))) {
             a.problem("csv", "row " + std::to_string(row.row) + ": " + NameTaken(row.rotor.name));
             return a.halt();
         }

@@ -41,13 +41,18 @@ function fillMakers() {
     for (const select of $$('[data-maker-names]')) fillSelect(select, makers, true);
 }
 
-function fillRotorNames() {
-    const { rotors } = core.ask('names');
-    for (const select of $$('[data-rotor-names]')) fillSelect(select, rotors, select.options[0]?.value === '');
+// A second rotor (a protocol's, a reference run's) is typed, with the names that hold what is typed
+// offered as it goes: a list of every rotor would be ten thousand options with a lab's own.
+function suggestRotors(box) {
+    const { rotors } = core.ask('search', { search: box.value, shown: '50' });
+    box.list.replaceChildren(...rotors.map((name) => element('option', { value: name })));
 }
 
 function fillRotors() {
-    const { rotors } = core.ask('search', { maker: makerBox.value, search: searchBox.value });
+    // A list box of ten thousand names helps nobody and costs a keystroke its speed: the first 200,
+    // and typing more of a name finds the others.
+    const { rotors, count } = core.ask('search', { maker: makerBox.value, search: searchBox.value, shown: '200' });
+    $('#rotor-count').textContent = count > rotors.length ? `${rotors.length} of ${count} rotors listed: type more of a name to find the others` : '';
     const chosen = rotorBox.value;
     rotorBox.replaceChildren(...rotors.map((name) => element('option', { value: name }, name)));
     rotorBox.value = searchBox.value.trim() === '' && rotors.includes(chosen) ? chosen : (rotors[0] ?? '');
@@ -84,7 +89,9 @@ function fieldsOf(panel) {
     for (const box of $$('[data-field]', panel)) fields[box.dataset.field] = box.value;
     if (panel.dataset.rotor) fields[panel.dataset.rotor] = rotorBox.value;
     if (panel.dataset.from) fields.from = panel.dataset.from;
-    for (const name of ['sort', 'order', 'all']) if (panel.dataset[name]) fields[name] = panel.dataset[name];
+    for (const name of ['sort', 'order']) if (panel.dataset[name]) fields[name] = panel.dataset[name];
+    // The first rows of a long comparison, and the rest on asking: a keystroke lays out 25 rows.
+    if (panel.dataset.question === 'compare' && panel.dataset.all !== 'yes') fields.shown = '25';
     return fields;
 }
 
@@ -217,6 +224,7 @@ for (const panel of $$('[data-question]')) {
         const field = event.target.dataset.field;
         if (panel.dataset.question === 'convert' && (field === 'rpm' || field === 'rcf')) panel.dataset.from = field;
         if (panel.dataset.question === 'compare') delete panel.dataset.all;
+        if (event.target.matches('[data-rotor-names]')) suggestRotors(event.target);
         reveal(panel);
         timed(() => answerPanel(panel));
     });
@@ -262,6 +270,7 @@ function selectTab(tab) {
         $(`#${each.getAttribute('aria-controls')}`).hidden = !selected;
     }
     document.body.dataset.tab = tab.id;
+    renderOwnList();
     answerPanel(currentPanel());
 }
 for (const [i, tab] of tabs.entries()) {
@@ -288,8 +297,14 @@ rotorBox.addEventListener('change', () => timed(showRotor));
 const ownForm = $('#own-form');
 const ownProblem = $('#own-csv-problem');
 
+// The list is made only while its tab is shown: ten thousand rows kept in a hidden tab would cost
+// every keystroke elsewhere the time of restyling them.
 function renderOwnList() {
     const list = $('#own-list');
+    if ($('#panel-own').hidden) {
+        list.replaceChildren();
+        return;
+    }
     if (ownRotors.length === 0) {
         list.replaceChildren(element('p', { class: 'note' }, 'No rotors of your own yet: add one above, or import a CSV file exported by rotaglen-cli.'));
         return;
@@ -318,7 +333,6 @@ async function keepOwnRotors(rotors) {
     ownRotors = answer.rotors;
     await writeOwnRotors(ownRotors);
     fillMakers();
-    fillRotorNames();
     fillRotors();
     renderOwnList();
     return answer;
@@ -388,25 +402,31 @@ $('#own-export').addEventListener('click', () => download('rotaglen-rotors.csv',
 
 // ---- start ----
 
+// The catalogue first, so that the page answers as soon as its core has started; the lab's own
+// rotors join it once the browser's storage has given them.
 async function start() {
     core = await loadCore('rotaglen.wasm');
+    fillMakers();
+    fillRotors();
+    document.body.dataset.ready = 'true';
+    status.textContent = '';
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
     let stored = [];
     try {
         stored = await readOwnRotors();
     } catch {
         status.textContent = 'This browser keeps no data for this page, so rotors of your own cannot be kept.';
     }
-    const answer = core.ask('own.set', {}, { rotors: stored });
-    ownRotors = answer.rotors;
-    fillMakers();
-    fillRotorNames();
-    fillRotors();
+    if (stored.length) {
+        const answer = core.ask('own.set', {}, { rotors: stored });
+        ownRotors = answer.rotors;
+        fillMakers();
+        fillRotors();
+        if (answer.refused.length)
+            status.textContent = `Rotors of your own left out, as their figures are refused: ${answer.refused.join('; ')}`;
+    }
     renderOwnList();
-    document.body.dataset.ready = 'true';
-    status.textContent = answer.refused.length
-        ? `Rotors of your own left out, as their figures are refused: ${answer.refused.join('; ')}`
-        : '';
-    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+    document.body.dataset.own = 'loaded';
 }
 
 start().catch((error) => {

@@ -11,7 +11,7 @@ source scripts/lib/progress.bash
 build_dir=${ROTAGLEN_BUILD_DIR:-build}
 echo "bench: building the programs it starts, in $build_dir/"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build_dir" --target rotaglen_startup_bench rotaglen_cli_bench rotaglen-planner 2>&1 |
+cmake --build "$build_dir" --target rotaglen_startup_bench rotaglen_cli_bench rotaglen-planner rotaglen_web_site 2>&1 |
     progress_filter ninja "bench: "
 bench=$build_dir/bench/rotaglen_startup_bench
 
@@ -27,3 +27,5 @@ planner=$build_dir/plannerwindow/rotaglen-planner
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb "$bench" --targets 1.3,1.3 "$@" "$planner"
 QT_QPA_PLATFORM=offscreen "$bench" --targets 1.3,1.3 "$@" "$planner"
 "$build_dir/bench/rotaglen_cli_bench" "$@"
+# The web page in headless Chromium, against a bare page with one box.
+NODE_PATH=$build_dir/web/npm/node_modules node web/bench/page-bench.mjs --site "$build_dir/web/site"

@@ -172,7 +172,8 @@ ordered_json Makers(Answering& a)
 ordered_json FirstOf(const std::vector<const Rotor*>& rotors, const std::string& shownText)
 {
     std::size_t shown = rotors.size();
-    if (const BoxNumber asked = ReadBox(shownText, Bound::ZeroOrMore); asked.value && *asked.value < double(shown))
+    if (const BoxNumber asked = ReadBox(shownText, Bound::ZeroOrMore);
+        asked.value && *asked.value < double(shown))
         shown = std::size_t(*asked.value);
     ordered_json names = ordered_json::array();
     for (std::size_t i = 0; i < shown; ++i)
@@ -213,21 +214,22 @@ ordered_json ShowRotor(Answering& a)
     if (a.stopped())
         return a.halt();
     const RotorTexts& t = rotor->texts;
-    ordered_json answer = Table({{"rotor", "Rotor"},
-                                 {"maker", "Maker"},
-                                 {"max_speed", "Max speed (rpm)"},
-                                 {"max_rcf", "Max RCF (x g)"},
-                                 {"r_max", "R max (mm)"},
-                                 {"r_min", "R min (mm)"},
-                                 {"r_av", "R av (mm)"},
-                                 {"tubes_vol", "Tubes x vol (ml)"},
-                                 {"capacity", "Capacity (ml)"},
-                                 {"k_factor", "k factor"},
-                                 {"kind", "Kind"}},
-                                {{rotor->name, rotor->maker, t.maxSpeed, t.maxRcf, t.rMax, t.rMin, t.rAv,
-                                  t.tubesVol, t.capacity, t.kFactor, std::string(RotorKindName(rotor->kind))}});
-    answer["limits"] = "Limits: " + WholeText(rotor->maxSpeedRpm) + " rpm, " + WholeText(rotor->maxRcfG) +
-                       " x g at R max";
+    ordered_json answer =
+        Table({{"rotor", "Rotor"},
+               {"maker", "Maker"},
+               {"max_speed", "Max speed (rpm)"},
+               {"max_rcf", "Max RCF (x g)"},
+               {"r_max", "R max (mm)"},
+               {"r_min", "R min (mm)"},
+               {"r_av", "R av (mm)"},
+               {"tubes_vol", "Tubes x vol (ml)"},
+               {"capacity", "Capacity (ml)"},
+               {"k_factor", "k factor"},
+               {"kind", "Kind"}},
+              {{rotor->name, rotor->maker, t.maxSpeed, t.maxRcf, t.rMax, t.rMin, t.rAv, t.tubesVol,
+                t.capacity, t.kFactor, std::string(RotorKindName(rotor->kind))}});
+    answer["limits"] =
+        "Limits: " + WholeText(rotor->maxSpeedRpm) + " rpm, " + WholeText(rotor->maxRcfG) + " x g at R max";
     answer["topSpeed"] = "top speed, " + WholeText(TopSpeedRpm(*rotor)) + " rpm";
     return answer;
 }
@@ -242,9 +244,15 @@ ordered_json Curve(const Rotor& rotor, const Conversion& c)
     const double toMm = rotor.rMaxMm;
     const double fromRcf = RcfAt(fromMm, c.speedRpm);
     const double toRcf = RcfAt(toMm, c.speedRpm);
-    ordered_json curve = {{"fromMm", fromMm},   {"toMm", toMm},   {"fromRcfG", fromRcf},
-                          {"toRcfG", toRcf},    {"chosenMm", c.radiusMm}, {"chosenRcfG", c.rcfG}, {"maxRcfG", rotor.maxRcfG},
-                          {"fromText", MmText(fromMm) + " mm"}, {"toText", MmText(toMm) + " mm"},
+    ordered_json curve = {{"fromMm", fromMm},
+                          {"toMm", toMm},
+                          {"fromRcfG", fromRcf},
+                          {"toRcfG", toRcf},
+                          {"chosenMm", c.radiusMm},
+                          {"chosenRcfG", c.rcfG},
+                          {"maxRcfG", rotor.maxRcfG},
+                          {"fromText", MmText(fromMm) + " mm"},
+                          {"toText", MmText(toMm) + " mm"},
                           {"maxText", "max " + WholeText(rotor.maxRcfG) + " x g"}};
     if (rotor.rAvMm)
         curve["rAvMm"] = *rotor.rAvMm;
@@ -273,23 +281,25 @@ ordered_json Convert(Answering& a)
     if (a.stopped())
         return a.halt();
 
-    const Result<Conversion> c = fromRcf ? ConvertRcf(*rotor, *value, radius) : ConvertSpeed(*rotor, *value, radius);
+    const Result<Conversion> c =
+        fromRcf ? ConvertRcf(*rotor, *value, radius) : ConvertSpeed(*rotor, *value, radius);
     if (!c) {
         const RefusalKind kind = c.refusal().kind;
-        a.refused(kind == RefusalKind::NoRadius ? "adapter"
+        a.refused(kind == RefusalKind::NoRadius   ? "adapter"
                   : kind == RefusalKind::NotKnown ? (radius.kind == RadiusKind::Mm ? "radiusMm" : "radius")
                                                   : typed,
                   c.refusal());
         return a.halt();
     }
-    ordered_json answer = Table({{"rotor", "Rotor"},
-                                 {"maker", "Maker"},
-                                 {"radius", "Radius"},
-                                 {"radius_mm", "Radius (mm)"},
-                                 {"rpm", "RPM"},
-                                 {"rcf", "RCF (x g)"}},
-                                {{rotor->name, rotor->maker, RadiusKindText(c->radius), a.figure(c->radiusMm, MmText),
-                                  a.figure(c->speedRpm, WholeText), a.figure(c->rcfG, WholeText)}});
+    ordered_json answer =
+        Table({{"rotor", "Rotor"},
+               {"maker", "Maker"},
+               {"radius", "Radius"},
+               {"radius_mm", "Radius (mm)"},
+               {"rpm", "RPM"},
+               {"rcf", "RCF (x g)"}},
+              {{rotor->name, rotor->maker, RadiusKindText(c->radius), a.figure(c->radiusMm, MmText),
+                a.figure(c->speedRpm, WholeText), a.figure(c->rcfG, WholeText)}});
     answer = Figures(a, typed, std::move(answer));
     if (!answer.contains("problems"))
         answer["curve"] = Curve(*rotor, *c);
@@ -322,8 +332,9 @@ ordered_json ChangeRotor(Answering& a)
     }
     std::vector<std::vector<std::string>> rows;
     for (const auto& [leg, name] : {std::pair{&run->from, "from"}, std::pair{&run->to, "to"}})
-        rows.push_back({name, leg->rotor->name, a.figure(leg->speedRpm, WholeText), a.figure(leg->k.value, KFactorText),
-                        KSourceText(leg->k.source), a.figure(leg->minutes, MinutesText)});
+        rows.push_back({name, leg->rotor->name, a.figure(leg->speedRpm, WholeText),
+                        a.figure(leg->k.value, KFactorText), KSourceText(leg->k.source),
+                        a.figure(leg->minutes, MinutesText)});
     ordered_json answer = Table({{"leg", "Run"},
                                  {"rotor", "Rotor"},
                                  {"rpm", "RPM"},
@@ -348,18 +359,18 @@ ordered_json Pellet(Answering& a)
         a.refused(speed && !SpeedRpm(*rotor, *speed) ? "speed" : "rotor", p.refusal());
         return a.halt();
     }
-    ordered_json answer = Table({{"rotor", "Rotor"},
-                                 {"maker", "Maker"},
-                                 {"rpm", "RPM"},
-                                 {"k_factor", "k factor"},
-                                 {"k_source", "k from"},
-                                 {"svedberg", "Svedberg (S)"},
-                                 {"hours", "Hours"},
-                                 {"minutes", "Minutes"}},
-                                {{rotor->name, rotor->maker, a.figure(p->speedRpm, WholeText),
-                                  a.figure(p->k.value, KFactorText), KSourceText(p->k.source),
-                                  a.figure(p->svedberg, DensityText), a.figure(p->hours, HoursText),
-                                  a.figure(p->hours * 60, MinutesText)}});
+    ordered_json answer = Table(
+        {{"rotor", "Rotor"},
+         {"maker", "Maker"},
+         {"rpm", "RPM"},
+         {"k_factor", "k factor"},
+         {"k_source", "k from"},
+         {"svedberg", "Svedberg (S)"},
+         {"hours", "Hours"},
+         {"minutes", "Minutes"}},
+        {{rotor->name, rotor->maker, a.figure(p->speedRpm, WholeText), a.figure(p->k.value, KFactorText),
+          KSourceText(p->k.source), a.figure(p->svedberg, DensityText), a.figure(p->hours, HoursText),
+          a.figure(p->hours * 60, MinutesText)}});
     answer["note"] = kKFactorCaveat;
     return Figures(a, "svedberg", std::move(answer));
 }
@@ -377,16 +388,17 @@ ordered_json Dense(Answering& a)
         a.refused("density", d.refusal());
         return a.halt();
     }
-    ordered_json answer = Table({{"rotor", "Rotor"},
-                                 {"maker", "Maker"},
-                                 {"density", "Density (g/ml)"},
-                                 {"rated_density", "Rated for (g/ml)"},
-                                 {"max_speed", "Max speed (rpm)"},
-                                 {"derated_speed", "Allowed speed (rpm)"},
-                                 {"derated_rcf", "Its RCF (x g)"}},
-                                {{rotor->name, rotor->maker, a.figure(d->density, DensityText),
-                                  a.figure(d->ratedDensity, DensityText), a.figure(rotor->maxSpeedRpm, WholeText),
-                                  a.figure(d->speedRpm, WholeText), a.figure(d->rcfG, WholeText)}});
+    ordered_json answer =
+        Table({{"rotor", "Rotor"},
+               {"maker", "Maker"},
+               {"density", "Density (g/ml)"},
+               {"rated_density", "Rated for (g/ml)"},
+               {"max_speed", "Max speed (rpm)"},
+               {"derated_speed", "Allowed speed (rpm)"},
+               {"derated_rcf", "Its RCF (x g)"}},
+              {{rotor->name, rotor->maker, a.figure(d->density, DensityText),
+                a.figure(d->ratedDensity, DensityText), a.figure(rotor->maxSpeedRpm, WholeText),
+                a.figure(d->speedRpm, WholeText), a.figure(d->rcfG, WholeText)}});
     return Figures(a, "density", std::move(answer));
 }
 
@@ -423,10 +435,15 @@ std::optional<CompareQuery> CompareJob(Answering& a)
 
 std::vector<Column> CompareColumns(bool withMinutes)
 {
-    static const std::pair<const char*, const char*> kHeadings[] = {
-        {"rotor", "Rotor"},    {"maker", "Maker"},     {"rpm", "RPM"},
-        {"rcf", "RCF at R max"}, {"k_factor", "k factor"}, {"k_source", "k from"},
-        {"minutes", "Minutes"}, {"capacity", "Capacity (ml)"}, {"tubes", "Tubes x vol (ml)"}};
+    static const std::pair<const char*, const char*> kHeadings[] = {{"rotor", "Rotor"},
+                                                                    {"maker", "Maker"},
+                                                                    {"rpm", "RPM"},
+                                                                    {"rcf", "RCF at R max"},
+                                                                    {"k_factor", "k factor"},
+                                                                    {"k_source", "k from"},
+                                                                    {"minutes", "Minutes"},
+                                                                    {"capacity", "Capacity (ml)"},
+                                                                    {"tubes", "Tubes x vol (ml)"}};
     std::vector<Column> columns;
     for (const std::string& key : ComparisonColumns(withMinutes)) {
         for (const auto& [each, heading] : kHeadings) {
@@ -463,7 +480,8 @@ void SortRows(std::vector<CompareRow>& rows, const std::string& key, bool descen
             return row.rotor->texts.tubesVol;
         return row.rotor->name;
     };
-    const bool byFigure = key == "rpm" || key == "rcf" || key == "k_factor" || key == "minutes" || key == "capacity";
+    const bool byFigure =
+        key == "rpm" || key == "rcf" || key == "k_factor" || key == "minutes" || key == "capacity";
     if (key.empty())
         return;
     std::stable_sort(rows.begin(), rows.end(), [&](const CompareRow& x, const CompareRow& y) {
@@ -494,7 +512,8 @@ ordered_json CompareRotors(Answering& a)
     std::vector<CompareRow> rows = comparison->rows;
     SortRows(rows, a.text("sort"), a.text("order") == "descending");
     std::size_t shown = rows.size();
-    if (const BoxNumber asked = ReadBox(a.text("shown"), Bound::ZeroOrMore); asked.value && *asked.value < double(shown))
+    if (const BoxNumber asked = ReadBox(a.text("shown"), Bound::ZeroOrMore);
+        asked.value && *asked.value < double(shown))
         shown = std::size_t(*asked.value);
 
     ordered_json heads = ordered_json::array();
@@ -513,8 +532,11 @@ ordered_json CompareRotors(Answering& a)
         const bool named = left.reason.starts_with(left.rotor->name + ":");
         leftOut.push_back(named ? left.reason : left.rotor->name + ": " + left.reason);
     }
-    return {{"columns", heads},  {"rows", table}, {"count", rows.size()},
-            {"leftOut", leftOut}, {"note", kKFactorCaveat}};
+    return {{"columns", heads},
+            {"rows", table},
+            {"count", rows.size()},
+            {"leftOut", leftOut},
+            {"note", kKFactorCaveat}};
 }
 
 // The comparison as `rotaglen-cli compare --format csv` writes it for the same job.
@@ -535,10 +557,10 @@ ordered_json CompareCsv(Answering& a)
 
 // The texts of an own rotor by the CSV export's column names, in its column order.
 constexpr std::pair<Field, std::string OwnRotorTexts::*> kOwnTexts[] = {
-    {Field::Name, &OwnRotorTexts::name},         {Field::MaxSpeed, &OwnRotorTexts::maxSpeed},
-    {Field::MaxRcf, &OwnRotorTexts::maxRcf},     {Field::RMax, &OwnRotorTexts::rMax},
-    {Field::RMin, &OwnRotorTexts::rMin},         {Field::RAv, &OwnRotorTexts::rAv},
-    {Field::Tubes, &OwnRotorTexts::tubes},       {Field::Capacity, &OwnRotorTexts::capacity},
+    {Field::Name, &OwnRotorTexts::name},      {Field::MaxSpeed, &OwnRotorTexts::maxSpeed},
+    {Field::MaxRcf, &OwnRotorTexts::maxRcf},  {Field::RMax, &OwnRotorTexts::rMax},
+    {Field::RMin, &OwnRotorTexts::rMin},      {Field::RAv, &OwnRotorTexts::rAv},
+    {Field::Tubes, &OwnRotorTexts::tubes},    {Field::Capacity, &OwnRotorTexts::capacity},
     {Field::KFactor, &OwnRotorTexts::kFactor}};
 
 ordered_json TextsJson(const OwnRotor& rotor)
@@ -627,7 +649,8 @@ ordered_json SetOwnRotors(Answering& a, const nlohmann::json& request)
 // Every row of a CSV file added, or none: the first bad row refuses the file, with its number.
 ordered_json ImportOwnRotors(Answering& a)
 {
-    const rotorstore::Outcome<std::vector<rotorstore::CsvRotor>> parsed = rotorstore::ParseRotorsCsv(a.text("csv"));
+    const rotorstore::Outcome<std::vector<rotorstore::CsvRotor>> parsed =
+        rotorstore::ParseRotorsCsv(a.text("csv"));
     if (!parsed) {
         a.problem("csv", parsed.failure().reason);
         return a.halt();
@@ -651,7 +674,10 @@ struct Question {
     ordered_json (*answer)(Answering&, const nlohmann::json& request);
 };
 
-template <ordered_json (*F)(Answering&)> ordered_json FieldsOnly(Answering& a, const nlohmann::json&) { return F(a); }
+template <ordered_json (*F)(Answering&)> ordered_json FieldsOnly(Answering& a, const nlohmann::json&)
+{
+    return F(a);
+}
 
 constexpr Question kQuestions[] = {
     {"makers", FieldsOnly<Makers>},
@@ -680,7 +706,8 @@ void PageState::setOwnRotors(std::vector<OwnRotor> own)
     rotors_ = RotorSet::WithOwnRotors(rotorstore::ToPlannerRotors(own_));
 }
 
-ordered_json Answer(PageState& state, std::string_view question, const Fields& fields, const nlohmann::json& request)
+ordered_json Answer(PageState& state, std::string_view question, const Fields& fields,
+                    const nlohmann::json& request)
 {
     for (const Question& each : kQuestions) {
         if (each.name == question) {
@@ -688,7 +715,8 @@ ordered_json Answer(PageState& state, std::string_view question, const Fields& f
             return each.answer(answering, request);
         }
     }
-    return {{"problems", {{{"field", "question"}, {"reason", "no question named \"" + std::string(question) + "\""}}}}};
+    return {{"problems",
+             {{{"field", "question"}, {"reason", "no question named \"" + std::string(question) + "\""}}}}};
 }
 
 std::vector<std::string> QuestionNames()

@@ -113,7 +113,7 @@ function showProblems(panel, problems) {
         if (box) {
             box.setAttribute('aria-invalid', 'true');
             box.setAttribute('aria-describedby', id);
-            box.closest('.field').after(problem);
+            box.closest('.field').append(problem);
         } else {
             $('.result', panel).before(problem);
         }
@@ -309,7 +309,7 @@ function renderOwnList() {
         list.replaceChildren(element('p', { class: 'note' }, 'No rotors of your own yet: add one above, or import a CSV file exported by rotaglen-cli.'));
         return;
     }
-    const headings = $$('.field span', ownForm).map((span) => span.textContent);
+    const headings = $$('.field label > span', ownForm).map((span) => span.textContent);
     const keys = $$('[data-field]', ownForm).map((box) => box.dataset.field);
     const head = element('tr', {}, ...headings.map((text) => element('th', { scope: 'col' }, text)), element('th', { scope: 'col' }, 'Change'));
     const rows = ownRotors.map((rotor) =>

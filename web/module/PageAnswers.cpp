@@ -29,8 +29,8 @@ constexpr std::string_view kKFactorCaveat =
 constexpr std::string_view kTooLarge = "the result is too large to compute";
 
 struct Column {
-    const char* key; // as rotaglen-cli's CSV heading and JSON key
-    const char* heading;
+    std::string key; // as rotaglen-cli's CSV heading and JSON key
+    std::string heading;
 };
 
 // One answer being made: the boxes' problems found so far, or the figures.
@@ -444,12 +444,16 @@ std::vector<Column> CompareColumns(bool withMinutes)
                                                                     {"minutes", "Minutes"},
                                                                     {"capacity", "Capacity (ml)"},
                                                                     {"tubes", "Tubes x vol (ml)"}};
+    // A column the planner adds later shows under its key until it is given a heading here, as
+    // rotaglen-cli shows it: never left out while its fields are written.
     std::vector<Column> columns;
     for (const std::string& key : ComparisonColumns(withMinutes)) {
+        Column column{key, key};
         for (const auto& [each, heading] : kHeadings) {
             if (key == each)
-                columns.push_back({each, heading});
+                column.heading = heading;
         }
+        columns.push_back(column);
     }
     return columns;
 }

@@ -60,6 +60,12 @@ for (const [tab, panel, rotor, boxes, cliArgs] of jobs) {
         const file = await (await download).path();
         check(readFileSync(file, 'utf8') === run.out, `${job}: the page's CSV is the CLI's, byte for byte`);
     }
+    if (tab === 'Change rotor' || tab === 'Pelleting') {
+        // The words under a time worked out from k factors are the CLI's, its line break aside.
+        const table = cli(...cliArgs).out.trim().split('\n\n');
+        const caveat = table[table.length - 1].replace(/\n/g, ' ');
+        check((await page.textContent(`${panel} .result .note`)) === caveat, `${job}: the page gives the CLI's caveat`, caveat);
+    }
     const shown = (await shownResult(page, panel)).filter((row) => row.length);
     if (tab === 'Compare' || tab === 'Change rotor') {
         checkEqual(shown, expected, `${job}: the page's rows are the CLI's`);

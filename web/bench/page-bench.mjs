@@ -5,7 +5,8 @@
 //     own (target: 16 ms);
 //   - everything the first visit transfers, compressed as a web server would send it (target:
 //     at most 400 KB).
-// It reports; it does not pass or fail on the targets.
+// It reports; it does not pass or fail on the targets. The page marks when its core has started
+// and when it first answers (performance marks "rotaglen-core-started", "rotaglen-ready").
 //   node page-bench.mjs --site FOLDER [--runs N]
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -80,7 +81,7 @@ async function keystrokes(tab, box, text, before = []) {
 const typing = [
     ['Convert', '#panel-convert [data-field=rpm]', '35000'],
     ['Convert', '#panel-convert [data-field=rcf]', '150000'],
-    ['Change rotor', '#panel-time [data-field=minutes]', '120', [['#panel-time [data-field=fromSpeed]', '30000']]],
+    ['Change rotor', '#panel-time [data-field=minutes]', '120', [['#panel-time [data-field=from]', 'Type 70Ti'], ['#panel-time [data-field=fromSpeed]', '30000']]],
     ['Pelleting', '#panel-pellet [data-field=svedberg]', '100'],
     ['Dense samples', '#panel-derate [data-field=density]', '1.75'],
     ['Compare', '#panel-compare [data-field=rcf]', '100000'],

@@ -406,9 +406,11 @@ $('#own-export').addEventListener('click', () => download('rotaglen-rotors.csv',
 // rotors join it once the browser's storage has given them.
 async function start() {
     core = await loadCore('rotaglen.wasm');
+    performance.mark('rotaglen-core-started');
     fillMakers();
     fillRotors();
     document.body.dataset.ready = 'true';
+    performance.mark('rotaglen-ready');
     status.textContent = '';
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
     let stored = [];

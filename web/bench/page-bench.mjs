@@ -46,10 +46,13 @@ async function firstResult(url, box, shown, ready) {
     await page.fill(box, '30000');
     await page.waitForSelector(shown);
     const at = await page.evaluate((selector) => Number(document.querySelector(selector).dataset.shown ?? performance.now()), shown);
+    const readyAt = await page.evaluate(() => performance.getEntriesByName('rotaglen-ready')[0]?.startTime);
+    if (readyAt !== undefined) readyTimes.push(readyAt);
     await context.close();
     rmSync(profile, { recursive: true, force: true });
     return at;
 }
+const readyTimes = [];
 
 const bareTimes = [];
 const pageTimes = [];
@@ -58,7 +61,8 @@ for (let i = 0; i < runs; ++i) {
     pageTimes.push(await firstResult(siteUrl, '#panel-convert [data-field=rpm]', '#panel-convert td[data-key=rcf]', 'body[data-ready=true]'));
 }
 console.log(`web bench: first result after typing a speed, median of ${runs} first visits:`);
-console.log(`  bare page ${ms(median(bareTimes))}, Rotaglen ${ms(median(pageTimes))}: ${(median(pageTimes) / median(bareTimes)).toFixed(2)}x (target 2x)`);
+console.log(`  bare page ${ms(median(bareTimes))}, Rotaglen ${ms(median(pageTimes))}: ${(median(pageTimes) / median(bareTimes)).toFixed(2)}x (target 2x); ` +
+    `Rotaglen ready to answer at ${ms(median(readyTimes))}`);
 
 // Keystrokes: every character typed into each tab's box, its time to the result laid out.
 const profile = mkdtempSync(join(scratch, 'profile-'));

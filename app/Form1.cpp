@@ -5,18 +5,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/Accessibility.h"
-#include "app/ControlFactories.h"
-#include "app/FontsAndColours.h"
 #include "app/InputBox.h"
 #include "app/QtPlatform.h"
 #include "app/RotorBox.h"
-#include "app/Twips.h"
-#include "app/Utf8Text.h"
-#include "app/WindowBehaviour.h"
 #include "infowindows/Form2.h"
 #include "infowindows/Form3.h"
 #include "infowindows/Form5.h"
+#include "windowparts/Accessibility.h"
+#include "windowparts/ControlFactories.h"
+#include "windowparts/FontsAndColours.h"
+#include "windowparts/Twips.h"
+#include "windowparts/Utf8Text.h"
+#include "windowparts/WindowBehaviour.h"
 
 namespace rotaglen {
 

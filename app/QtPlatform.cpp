@@ -7,8 +7,8 @@
 #include <QMessageBox>
 #include <QTime>
 
-#include "app/ProgramIcon.h"
-#include "app/Utf8Text.h"
+#include "windowparts/ProgramIcon.h"
+#include "windowparts/Utf8Text.h"
 
 namespace rotaglen {
 

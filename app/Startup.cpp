@@ -1,11 +1,11 @@
 #include "app/Startup.h"
 
-#include "app/Accessibility.h"
-#include "app/FontsAndColours.h"
 #include "app/Form1.h"
 #include "infowindows/Form2.h"
 #include "infowindows/Form3.h"
 #include "infowindows/Form5.h"
+#include "windowparts/Accessibility.h"
+#include "windowparts/FontsAndColours.h"
 
 namespace rotaglen {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ApplicationStart.h"
+#include "windowparts/ApplicationStart.h"
 
 // What the program does before its first window: the application object and what every window
 // relies on being in place.

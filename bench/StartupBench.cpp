@@ -3,6 +3,11 @@
 // runs. The programs are started with the first-frame probe preloaded; the platform (xcb, offscreen)
 // is whatever QT_QPA_PLATFORM says.
 //
+// On an X server the bench itself stays connected, idle, for the whole run. An X server resets
+// when its last client leaves, and the next program then waits for the reset: on Xvfb about 45 ms
+// added to every start, which makes both programs look slower alike and so flatters the ratio. A
+// desktop session never resets between two programs' starts, so neither does the bench.
+//
 //   rotaglen_startup_bench [--runs N] [--warmup N] [--targets TIME,MEMORY] [main-program [bare-program]]
 //
 // The targets are the ratios the program is held to, printed beside the measured ones: the
@@ -25,6 +30,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 extern char** environ;
 
@@ -178,6 +184,34 @@ int usage(const char* self)
     return 2;
 }
 
+// The bench's own connection to the X server named by DISPLAY, held until the bench ends; none
+// without a DISPLAY (the offscreen platform needs no server).
+struct XServerHold {
+    xcb_connection_t* connection = nullptr;
+
+    XServerHold(const XServerHold&) = delete;
+    XServerHold& operator=(const XServerHold&) = delete;
+    XServerHold() = default;
+    ~XServerHold()
+    {
+        if (connection != nullptr)
+            xcb_disconnect(connection);
+    }
+
+    // False when there is a DISPLAY but its server cannot be reached.
+    bool open()
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0')
+            return true;
+        connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection) == 0)
+            return true;
+        std::fprintf(stderr, "cannot connect to the X server %s\n", display);
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -214,6 +248,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    XServerHold xServer;
+    if (!xServer.open())
+        return 1;
+
     // Alternate, and swap the order in every other pair, so that drift in the machine's load and
     // any advantage of going first or second fall on both programs alike.
     for (int i = -warmup; i < runs; ++i) {
@@ -230,18 +268,19 @@ int main(int argc, char** argv)
     }
 
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    std::printf("%s: medians of %d alternating runs each\n", platform != nullptr ? platform : "default",
-                runs);
-    std::printf("  %-12s %11s %10s %14s\n", "", "first frame", "peak RSS", "(RSS in-proc)");
+    std::printf("%s: medians of %d alternating runs each%s\n", platform != nullptr ? platform : "default",
+                runs,
+                xServer.connection != nullptr ? ", the X server held by an idle client throughout" : "");
+    std::printf("  %-16s %11s %10s %14s\n", "", "first frame", "peak RSS", "(RSS in-proc)");
     for (const Series* series : {&bare, &rotaglen})
-        std::printf("  %-12s %8.1f ms %6.1f MiB %10.1f MiB\n", series->label.c_str(),
+        std::printf("  %-16s %8.1f ms %6.1f MiB %10.1f MiB\n", series->label.c_str(),
                     series->medianOf(&Run::firstFrameMs), series->medianOf(&Run::peakRssMiB),
                     series->medianOf(&Run::selfPeakRssMiB));
     const double timeRatio = rotaglen.medianOf(&Run::firstFrameMs) / bare.medianOf(&Run::firstFrameMs);
     const double memoryRatio = rotaglen.medianOf(&Run::peakRssMiB) / bare.medianOf(&Run::peakRssMiB);
     const double selfMemoryRatio =
         rotaglen.medianOf(&Run::selfPeakRssMiB) / bare.medianOf(&Run::selfPeakRssMiB);
-    std::printf("  %-12s %10.2fx %9.2fx %13.2fx   targets <= %.2fx, <= %.2fx\n", "ratio", timeRatio,
+    std::printf("  %-16s %10.2fx %9.2fx %13.2fx   targets <= %.2fx, <= %.2fx\n", "ratio", timeRatio,
                 memoryRatio, selfMemoryRatio, timeTarget, memoryTarget);
     return 0;
 }

@@ -29,6 +29,7 @@ void AddRotors(CLI::App& app, CommandSet& commands)
     commands.add(sub, [options, maker, match, &commands]() {
         const planner::RotorSet& rotors = commands.rotors();
         const std::string makerName = maker->count() > 0 ? MakerNamed(options->maker) : "";
+        commands.needOwnRotors(makerName);
         const std::string folded = planner::RotorSet::FoldedName(options->match);
         Report report(RotorColumns());
         for (const planner::Rotor& rotor : rotors.all()) {

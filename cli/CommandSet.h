@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -28,12 +29,15 @@ inline constexpr int kExitUsage = 2;   // unknown rotor, bad number, missing or 
 class CommandError : public std::runtime_error {
 public:
     CommandError(int exitStatus, const std::string& message)
-        : std::runtime_error(message), exitStatus_(exitStatus)
+        : std::runtime_error(message), message_(message), exitStatus_(exitStatus)
     {
     }
     int exitStatus() const { return exitStatus_; }
+    // The whole message: what() ends at the first NUL, and a message can quote a file's bytes.
+    const std::string& message() const { return message_; }
 
 private:
+    std::string message_;
     int exitStatus_;
 };
 
@@ -52,7 +56,12 @@ using CommandAction = std::function<CommandOutput()>;
 // Where the rotors come from; the store of the lab's own rotors plugs in here.
 class CommandSet {
 public:
-    explicit CommandSet(std::function<const planner::RotorSet&()> rotors) : rotors_(std::move(rotors)) {}
+    // `ownRotorsProblem` says why the lab's rotors could not be read, once rotors() has read them.
+    explicit CommandSet(std::function<const planner::RotorSet&()> rotors,
+                        std::function<std::optional<std::string>()> ownRotorsProblem = {})
+        : rotors_(std::move(rotors)), ownRotorsProblem_(std::move(ownRotorsProblem))
+    {
+    }
 
     // The action runs once parsing is done, only for the subcommand the user named.
     void add(CLI::App* subcommand, CommandAction action)
@@ -68,6 +77,18 @@ public:
         return nullptr;
     }
     const planner::RotorSet& rotors() const { return rotors_(); }
+    // For an answer that lists the lab's rotors (all rotors, or only theirs): refused with the
+    // store's reason when they could not be read, so that a script can tell "none" from "could not
+    // read". An answer from the catalogue alone goes on without them.
+    void needOwnRotors(const std::string& maker = {}) const
+    {
+        if (!maker.empty() && maker != planner::kOwnRotorsMaker)
+            return;
+        rotors_();
+        if (ownRotorsProblem_)
+            if (auto problem = ownRotorsProblem_())
+                throw Refused(*problem);
+    }
 
     // Only the subcommand named on the command line gets its options: a run never needs the
     // others', and building them all would cost every run more than its own work. The others
@@ -109,6 +130,7 @@ public:
 
 private:
     std::function<const planner::RotorSet&()> rotors_;
+    std::function<std::optional<std::string>()> ownRotorsProblem_;
     std::vector<std::pair<const CLI::App*, CommandAction>> actions_;
     std::string only_;
     std::vector<std::string> words_;

@@ -17,10 +17,7 @@ using namespace rotaglen::planner;
 
 constexpr const char* kRotorHelp = "The rotor's name: \"SW 41Ti\", or sw41ti ignoring case and blanks";
 
-// What people must know before they trust a time worked out from k factors.
-constexpr const char* kKFactorCaveat =
-    "k factors hold for tubes filled to R min and ignore temperature and viscosity; published values\n"
-    "differ from the radii-based ones for a few rotors.\n";
+constexpr const char* kRadiusHelp = "Where an RCF is taken: max, av or min; default max";
 
 // A figure as the planner writes it. A figure past the range of a double (a run time of 1e308
 // minutes scaled up) has no digits to show: it is refused rather than written as "inf".
@@ -40,6 +37,10 @@ std::string RefusalMessage(const Refusal& refusal)
         return "RPM too high for this rotor!";
     case RefusalKind::RcfTooHigh:
         return "RCF too high for this rotor!";
+    case RefusalKind::Implausible:
+        return "a figure beyond any laboratory rotor or sample";
+    case RefusalKind::OutsideRotor:
+        return "a radius outside the rotor";
     case RefusalKind::NotKnown:
         return "a figure this needs is not known for this rotor";
     case RefusalKind::NoRadius:
@@ -57,15 +58,15 @@ template <class T> T Computed(const Result<T>& result)
     return result.value();
 }
 
-// A speed given as --rpm N or as --rcf G at R max. A k factor needs the rotor to turn, so those
-// commands ask for a speed above 0.
+// A speed given as --rpm N or as --rcf G at the radius chosen. A k factor needs the rotor to turn,
+// so those commands ask for a speed above 0.
 std::optional<Speed> SpeedGiven(const CLI::Option* rpm, const std::string& rpmText, const CLI::Option* rcf,
-                                const std::string& rcfText)
+                                const std::string& rcfText, RadiusKind radius = RadiusKind::Max)
 {
     if (rpm->count() > 0)
-        return Speed{Speed::Kind::Rpm, ReadNumber(rpmText, rpm->get_name(), NumberRange::AboveZero)};
+        return Speed{Speed::Kind::Rpm, ReadNumber(rpmText, rpm->get_name(), NumberRange::AboveZero), radius};
     if (rcf->count() > 0)
-        return Speed{Speed::Kind::Rcf, ReadNumber(rcfText, rcf->get_name(), NumberRange::AboveZero)};
+        return Speed{Speed::Kind::Rcf, ReadNumber(rcfText, rcf->get_name(), NumberRange::AboveZero), radius};
     return std::nullopt;
 }
 
@@ -83,15 +84,105 @@ std::optional<RadiusKind> NamedRadius(const std::string& text)
     return std::nullopt;
 }
 
+// A note folded at word boundaries into lines of at most 96 characters, as the tables are read in
+// a terminal.
+std::string Wrapped(const std::string& text)
+{
+    constexpr std::size_t kWidth = 96;
+    std::string out, line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > kWidth) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    return out + line + "\n";
+}
+
 CLI::Option* AddSpeedOption(CLI::App* sub, const std::string& name, std::string& value,
                             const std::string& help)
 {
     return sub->add_option(name, value, help)->type_name(name.ends_with("rpm") ? "N" : "G");
 }
 
-std::string WithCaveat(OutputFormat format, std::string text)
+// A table's closing note on the k factor's limits, naming each rotor of the answer whose
+// published k its radii contradict.
+std::string WithCaveat(OutputFormat format, std::string text, const std::vector<const Rotor*>& rotors,
+                       RadiusKind radius = RadiusKind::Max)
 {
-    return format == OutputFormat::Table ? text + "\n" + kKFactorCaveat : text;
+    if (format != OutputFormat::Table)
+        return text;
+    text += "\n" + Wrapped(KFactorCaveat(rotors));
+    // At R av, the rotors whose R av is the midpoint in place of their own figure.
+    if (radius == RadiusKind::Av) {
+        if (const std::string note = AverageRadiusNote(rotors); !note.empty())
+            text += Wrapped(note);
+    }
+    return text;
+}
+
+// A k factor as people read it and as programs read it.
+Cell KCell(const KFactor& k)
+{
+    if (!std::isfinite(k.value))
+        throw Refused("the result is too large to compute");
+    return Cell::Figure(KFactorText(k.value), ExactText(k.value));
+}
+
+Cell StatedKCell(const KFactor& k)
+{
+    if (!k.statedValue)
+        return Cell::None();
+    return Cell::Figure(KFactorText(*k.statedValue), ExactText(*k.statedValue));
+}
+
+Cell KSourceCell(const KFactor& k) { return Cell::Worded(KSourceShown(k), KSourceText(k.source)); }
+
+// Minutes to one decimal for people, exact for programs.
+Cell MinutesCell(double minutes)
+{
+    if (!std::isfinite(minutes))
+        throw Refused("the result is too large to compute");
+    return Cell::Figure(MinutesText(minutes), ExactText(minutes));
+}
+
+RadiusKind RadiusOption(const std::string& text)
+{
+    const auto named = NamedRadius(text);
+    if (!named)
+        throw UsageError("--radius: max, av or min, not " + Quoted(text));
+    return *named;
+}
+
+// The radius converted at; at R av, where it is the midpoint rather than the rotor's own figure,
+// the table says so and names the figure set aside.
+Cell RadiusCell(const Conversion& c)
+{
+    Cell cell = Figure(c.radiusMm, MmText);
+    if (!c.radiusFromRadii)
+        return cell;
+    std::string shown = cell.text + " (midpoint of R min and R max";
+    shown += c.statedRadiusMm ? "; the catalogue's R av " + MmText(*c.statedRadiusMm) + " contradicts them)"
+                              : ", derived)";
+    return Cell::Figure(shown, cell.text);
+}
+
+// The rotor's own figure for the radius named (R av as stored, even where it was set aside).
+Cell StatedRadiusCell(const Rotor& rotor, RadiusKind radius)
+{
+    std::optional<double> stated;
+    if (radius == RadiusKind::Max)
+        stated = rotor.rMaxMm;
+    if (radius == RadiusKind::Av)
+        stated = rotor.rAvMm;
+    if (radius == RadiusKind::Min)
+        stated = rotor.rMinMm;
+    return stated ? Figure(*stated, MmText) : Cell::None();
 }
 
 void AddConvert(CLI::App& app, CommandSet& commands)
@@ -137,10 +228,14 @@ void AddConvert(CLI::App& app, CommandSet& commands)
                        {"maker", "Maker"},
                        {"radius", "Radius"},
                        {"radius_mm", "Radius (mm)"},
+                       {"radius_source", "", false, true},
+                       {"catalogue_radius_mm", "", false, true},
                        {"rpm", "RPM"},
                        {"rcf", "RCF (x g)"}});
         report.addRow({Cell::Text(rotor.name), Cell::Text(rotor.maker), Cell::Text(RadiusKindText(c.radius)),
-                       Figure(c.radiusMm, MmText), Figure(c.speedRpm, WholeText), Figure(c.rcfG, WholeText)});
+                       RadiusCell(c), Cell::Text(c.radiusFromRadii ? "radii" : "catalogue"),
+                       StatedRadiusCell(rotor, c.radius), Figure(c.speedRpm, WholeText),
+                       Figure(c.rcfG, WholeText)});
         return CommandOutput{report.write(o->format, true), {}};
     });
 }
@@ -148,7 +243,7 @@ void AddConvert(CLI::App& app, CommandSet& commands)
 void AddTime(CLI::App& app, CommandSet& commands)
 {
     struct Options {
-        std::string from, minutes, to, fromRpm, fromRcf, toRpm, toRcf;
+        std::string from, minutes, to, fromRpm, fromRcf, toRpm, toRcf, radius = "max";
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
@@ -162,11 +257,14 @@ void AddTime(CLI::App& app, CommandSet& commands)
     sub->add_option("TO_ROTOR", o->to, "The rotor you will use")->required();
     CLI::Option* fromRpm = AddSpeedOption(sub, "--from-rpm", o->fromRpm, "The given run's speed in rpm");
     CLI::Option* fromRcf =
-        AddSpeedOption(sub, "--from-rcf", o->fromRcf, "The given run's RCF in x g at R max");
+        AddSpeedOption(sub, "--from-rcf", o->fromRcf, "The given run's RCF in x g at --radius");
     CLI::Option* toRpm = AddSpeedOption(sub, "--to-rpm", o->toRpm, "Your speed in rpm; default the maximum");
-    CLI::Option* toRcf = AddSpeedOption(sub, "--to-rcf", o->toRcf, "Your RCF in x g at R max");
+    CLI::Option* toRcf = AddSpeedOption(sub, "--to-rcf", o->toRcf, "Your RCF in x g at --radius");
     fromRpm->excludes(fromRcf);
     toRpm->excludes(toRcf);
+    sub->add_option("--radius", o->radius, std::string(kRadiusHelp) + "; each run's RCF is shown there")
+        ->type_name("R")
+        ->check(CLI::IsMember({"max", "av", "min"}));
     AddFormatOption(sub, o->format);
     commands.add(sub, [o, fromRpm, fromRcf, toRpm, toRcf, &commands]() {
         if (fromRpm->count() == 0 && fromRcf->count() == 0)
@@ -174,23 +272,30 @@ void AddTime(CLI::App& app, CommandSet& commands)
         const Rotor& from = RotorNamed(commands.rotors(), o->from);
         const double minutes = ReadNumber(o->minutes, "MINUTES", NumberRange::NotNegative);
         const Rotor& to = RotorNamed(commands.rotors(), o->to);
-        const Speed fromSpeed = *SpeedGiven(fromRpm, o->fromRpm, fromRcf, o->fromRcf);
-        const std::optional<Speed> toSpeed = SpeedGiven(toRpm, o->toRpm, toRcf, o->toRcf);
+        const RadiusKind radius = RadiusOption(o->radius);
+        const Speed fromSpeed = *SpeedGiven(fromRpm, o->fromRpm, fromRcf, o->fromRcf, radius);
+        const std::optional<Speed> toSpeed = SpeedGiven(toRpm, o->toRpm, toRcf, o->toRcf, radius);
         const RunTime run = Computed(TimeAcross(from, minutes, fromSpeed, to, toSpeed));
 
         Report report({{"leg", "Run"},
                        {"rotor", "Rotor"},
                        {"rpm", "RPM"},
+                       {"radius", "", false, true},
+                       {"rcf", "RCF at R " + RadiusKindText(radius)},
                        {"k_factor", "k factor"},
                        {"k_source", "k from"},
+                       {"catalogue_k_factor", "", false, true},
                        {"minutes", "Minutes"}});
         for (const auto& [leg, name] : {std::pair{&run.from, "from"}, std::pair{&run.to, "to"}}) {
             report.addRow({Cell::Text(name), Cell::Text(leg->rotor->name), Figure(leg->speedRpm, WholeText),
-                           Figure(leg->k.value, KFactorText), Cell::Text(KSourceText(leg->k.source)),
-                           Figure(leg->minutes, MinutesText)});
+                           Cell::Text(RadiusKindText(leg->radius)),
+                           leg->rcfG ? Figure(*leg->rcfG, WholeText) : Cell::None(), KCell(leg->k),
+                           KSourceCell(leg->k), StatedKCell(leg->k), MinutesCell(leg->minutes)});
         }
         if (o->format != OutputFormat::Json)
-            return CommandOutput{WithCaveat(o->format, report.write(o->format, false)), {}};
+            return CommandOutput{
+                WithCaveat(o->format, report.write(o->format, false), {run.from.rotor, run.to.rotor}, radius),
+                {}};
         nlohmann::ordered_json json = nlohmann::ordered_json::object();
         for (std::size_t row = 0; row < 2; ++row) {
             nlohmann::ordered_json leg = report.jsonObject(row);
@@ -205,7 +310,7 @@ void AddTime(CLI::App& app, CommandSet& commands)
 void AddPellet(CLI::App& app, CommandSet& commands)
 {
     struct Options {
-        std::string rotor, svedberg, rpm, rcf;
+        std::string rotor, svedberg, rpm, rcf, radius = "max";
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
@@ -218,26 +323,38 @@ void AddPellet(CLI::App& app, CommandSet& commands)
         ->type_name("S")
         ->required();
     CLI::Option* rpm = AddSpeedOption(sub, "--rpm", o->rpm, "The speed in rpm; default the maximum");
-    CLI::Option* rcf = AddSpeedOption(sub, "--rcf", o->rcf, "The RCF in x g at R max");
+    CLI::Option* rcf = AddSpeedOption(sub, "--rcf", o->rcf, "The RCF in x g at --radius");
     rpm->excludes(rcf);
+    sub->add_option("--radius", o->radius, kRadiusHelp)
+        ->type_name("R")
+        ->check(CLI::IsMember({"max", "av", "min"}));
     AddFormatOption(sub, o->format);
     commands.add(sub, [o, rpm, rcf, &commands]() {
         const Rotor& rotor = RotorNamed(commands.rotors(), o->rotor);
         const double svedberg = ReadNumber(o->svedberg, "--svedberg", NumberRange::AboveZero);
-        const Pelleting p = Computed(PelletingTime(rotor, svedberg, SpeedGiven(rpm, o->rpm, rcf, o->rcf)));
+        const RadiusKind radius = RadiusOption(o->radius);
+        const std::optional<Speed> speed = SpeedGiven(rpm, o->rpm, rcf, o->rcf, radius);
+        const Pelleting p = Computed(PelletingTime(rotor, svedberg, speed));
         Report report({{"rotor", "Rotor"},
                        {"maker", "Maker"},
+                       {"kind", "Kind"},
                        {"rpm", "RPM"},
+                       {"radius", "", false, true},
+                       {"rcf", "RCF at R " + RadiusKindText(radius)},
                        {"k_factor", "k factor"},
                        {"k_source", "k from"},
+                       {"catalogue_k_factor", "", false, true},
                        {"svedberg", "Svedberg (S)"},
                        {"hours", "Hours"},
                        {"minutes", "Minutes"}});
-        report.addRow({Cell::Text(rotor.name), Cell::Text(rotor.maker), Figure(p.speedRpm, WholeText),
-                       Figure(p.k.value, KFactorText), Cell::Text(KSourceText(p.k.source)),
-                       Figure(p.svedberg, DensityText), Figure(p.hours, HoursText),
-                       Figure(p.hours * 60, MinutesText)});
-        return CommandOutput{WithCaveat(o->format, report.write(o->format, true)), {}};
+        if (!std::isfinite(p.hours))
+            throw Refused("the result is too large to compute");
+        report.addRow({Cell::Text(rotor.name), Cell::Text(rotor.maker),
+                       Cell::Text(std::string(RotorKindName(rotor.kind))), Figure(p.speedRpm, WholeText),
+                       Cell::Text(RadiusKindText(radius)), p.rcfG ? Figure(*p.rcfG, WholeText) : Cell::None(),
+                       KCell(p.k), KSourceCell(p.k), StatedKCell(p.k), Figure(p.svedberg, DensityText),
+                       Cell::Figure(HoursText(p.hours), ExactText(p.hours)), MinutesCell(p.hours * 60)});
+        return CommandOutput{WithCaveat(o->format, report.write(o->format, true), {&rotor}, radius), {}};
     });
 }
 
@@ -283,6 +400,7 @@ std::string ColumnHeading(const std::string& key)
 {
     static const std::pair<const char*, const char*> kHeadings[] = {{"rotor", "Rotor"},
                                                                     {"maker", "Maker"},
+                                                                    {"kind", "Kind"},
                                                                     {"rpm", "RPM"},
                                                                     {"rcf", "RCF at R max"},
                                                                     {"k_factor", "k factor"},
@@ -297,10 +415,40 @@ std::string ColumnHeading(const std::string& key)
     return key;
 }
 
+// Said in the table in the words of another column: the catalogue's k beside "k from", the
+// capacity's source beside the capacity.
+bool ProgramsOnly(const std::string& key)
+{
+    return key == "catalogue_k_factor" || key == "capacity_source" || key == "catalogue_capacity" ||
+           key == "radius_mm" || key == "radius_source" || key == "catalogue_radius_mm";
+}
+
+// --kind fixed-angle,swinging-bucket (or the option given again).
+std::vector<RotorKind> KindsNamed(const std::vector<std::string>& texts)
+{
+    std::vector<RotorKind> kinds;
+    for (const std::string& text : texts) {
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            const std::size_t end = std::min(text.find(',', start), text.size());
+            const std::string word = text.substr(start, end - start);
+            const auto kind = RotorKindFromName(word);
+            if (!kind)
+                throw UsageError(
+                    "--kind: fixed-angle, swinging-bucket, vertical, near-vertical or unknown, not " +
+                    Quoted(word));
+            kinds.push_back(*kind);
+            start = end + 1;
+        }
+    }
+    return kinds;
+}
+
 void AddCompare(CLI::App& app, CommandSet& commands)
 {
     struct Options {
-        std::string rcf, radius = "max", maker, minCapacity, density, reference, minutes, rpm;
+        std::string rcf, radius = "max", maker, minCapacity, density, reference, minutes, rpm, svedberg;
+        std::vector<std::string> kinds;
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
@@ -308,9 +456,9 @@ void AddCompare(CLI::App& app, CommandSet& commands)
         app, "compare", "Every rotor that can run the job, by the time it takes or by its k factor");
     if (sub == nullptr || !commands.builds(*sub))
         return;
-    CLI::Option* rcf = AddSpeedOption(
-        sub, "--rcf", o->rcf,
-        "Run each rotor at the speed giving G x g at --radius (and the reference run at G x g)");
+    CLI::Option* rcf = AddSpeedOption(sub, "--rcf", o->rcf,
+                                      "Run each rotor at the speed giving G x g at --radius (and the "
+                                      "reference run at G x g, unless --rpm)");
     CLI::Option* radius =
         sub->add_option("--radius", o->radius, "Where --rcf is taken: max, av or min; default max")
             ->type_name("R")
@@ -319,6 +467,10 @@ void AddCompare(CLI::App& app, CommandSet& commands)
     CLI::Option* maker = sub->add_option("--maker", o->maker,
                                          "Only this maker's rotors: beckman, sorvall or mine (the lab's own)")
                              ->type_name("M");
+    CLI::Option* kind = sub->add_option("--kind", o->kinds,
+                                        "Only rotors of these kinds: fixed-angle, swinging-bucket, vertical, "
+                                        "near-vertical, unknown (comma-separated)")
+                            ->type_name("KIND");
     CLI::Option* capacity =
         sub->add_option("--min-capacity", o->minCapacity, "Only rotors holding at least ML ml")
             ->type_name("ML");
@@ -331,55 +483,69 @@ void AddCompare(CLI::App& app, CommandSet& commands)
     CLI::Option* minutes =
         sub->add_option("--minutes", o->minutes, "The reference run's time in minutes")->type_name("T");
     CLI::Option* rpm = AddSpeedOption(sub, "--rpm", o->rpm, "The reference run's speed in rpm");
+    CLI::Option* svedberg =
+        sub->add_option("--svedberg", o->svedberg,
+                        "Each rotor's time to pellet a particle of S Svedberg units, sorted by it")
+            ->type_name("S");
     reference->needs(minutes);
     minutes->needs(reference);
     rpm->needs(reference);
-    rpm->excludes(rcf);
+    svedberg->excludes(reference);
     AddFormatOption(sub, o->format);
-    commands.add(sub, [o, rcf, maker, capacity, density, reference, rpm, &commands]() {
+    commands.add(sub, [o, rcf, maker, kind, capacity, density, reference, rpm, svedberg, &commands]() {
         const RotorSet& rotors = commands.rotors();
         CompareQuery query;
+        if (rcf->count() > 0) {
+            query.rcfG = ReadNumber(o->rcf, "--rcf", NumberRange::AboveZero);
+            query.radius = RadiusOption(o->radius);
+        }
         if (reference->count() > 0) {
             if (rpm->count() == 0 && rcf->count() == 0)
                 throw UsageError("--reference needs the reference run's speed: --rpm N or --rcf G");
             CompareQuery::Reference ref;
             ref.rotor = &RotorNamed(rotors, o->reference);
             ref.minutes = ReadNumber(o->minutes, "--minutes", NumberRange::NotNegative);
-            ref.speed = *SpeedGiven(rpm, o->rpm, rcf, o->rcf);
+            // --rpm is the reference run's own speed; without it the job's RCF is the run's too.
+            ref.speed = *SpeedGiven(rpm, o->rpm, rcf, o->rcf, query.radius);
             query.reference = ref;
-        }
-        if (rcf->count() > 0) {
-            query.rcfG = ReadNumber(o->rcf, "--rcf", NumberRange::AboveZero);
-            query.radius = *NamedRadius(o->radius);
         }
         if (maker->count() > 0)
             query.maker = MakerNamed(o->maker);
+        if (kind->count() > 0)
+            query.kinds = KindsNamed(o->kinds);
+        commands.needOwnRotors(query.maker.value_or(""));
         if (capacity->count() > 0)
             query.minCapacityMl = ReadNumber(o->minCapacity, "--min-capacity", NumberRange::NotNegative);
         if (density->count() > 0)
             query.density = ReadNumber(o->density, "--density", NumberRange::AboveZero);
+        if (svedberg->count() > 0)
+            query.svedberg = ReadNumber(o->svedberg, "--svedberg", NumberRange::AboveZero);
         const Comparison comparison = Computed(Compare(rotors, query));
-        const bool withMinutes = query.reference.has_value();
+        const bool withMinutes = query.reference.has_value() || query.svedberg.has_value();
 
         std::vector<Column> columns;
         std::vector<bool> textColumns;
         for (const std::string& key : ComparisonColumns(withMinutes)) {
-            columns.push_back({key, ColumnHeading(key), key == "capacity"});
-            textColumns.push_back(key == "rotor" || key == "maker" || key == "k_source" || key == "tubes");
+            columns.push_back({key, ColumnHeading(key), key == "capacity", ProgramsOnly(key)});
+            textColumns.push_back(key == "rotor" || key == "maker" || key == "kind" || key == "k_source" ||
+                                  key == "capacity_source" || key == "radius_source" || key == "tubes");
         }
         const auto cellsOf = [&](const CompareRow& row, std::vector<Cell> cells = {}) {
             // Checked as Figure checks, so that no "inf" reaches a table or a JSON number.
             if (!std::isfinite(row.speedRpm) || !std::isfinite(row.rcfAtRMaxG) ||
-                !std::isfinite(row.k.value) || (row.minutes && !std::isfinite(*row.minutes)))
+                (row.k && !std::isfinite(row.k->value)) || (row.minutes && !std::isfinite(*row.minutes)))
                 throw Refused("the result is too large to compute");
-            std::vector<std::string> fields = ComparisonFields(row, withMinutes);
+            std::vector<std::string> exact = ComparisonFields(row, withMinutes);
+            std::vector<std::string> shown = ComparisonShownFields(row, withMinutes);
             cells.clear();
-            cells.reserve(fields.size());
-            for (std::size_t i = 0; i < fields.size(); ++i) {
+            cells.reserve(exact.size());
+            for (std::size_t i = 0; i < exact.size(); ++i) {
                 if (textColumns[i])
-                    cells.push_back(Cell::Text(std::move(fields[i])));
+                    cells.push_back(Cell::Worded(std::move(shown[i]), std::move(exact[i])));
                 else
-                    cells.push_back(fields[i].empty() ? Cell::None() : Cell::Number(std::move(fields[i])));
+                    cells.push_back(exact[i].empty()
+                                        ? Cell::None()
+                                        : Cell::Figure(std::move(shown[i]), std::move(exact[i])));
             }
             return cells;
         };
@@ -387,46 +553,46 @@ void AddCompare(CLI::App& app, CommandSet& commands)
         CommandOutput output;
         if (o->format == OutputFormat::Json) {
             // About the bytes a row takes, so that the whole catalogue is written without regrowing.
-            constexpr std::size_t kJsonBytesPerRow = 256;
+            constexpr std::size_t kJsonBytesPerRow = 384;
             PrettyJson json;
             json.reserve((comparison.rows.size() + comparison.leftOut.size()) * kJsonBytesPerRow);
             // Each row written as it is made: a table needs every row for its widths, JSON does not.
-            const auto writeRows = [&] {
-                json.beginArray();
-                std::vector<Cell> cells; // one row's, its room kept for the next
-                for (const CompareRow& row : comparison.rows) {
-                    cells = cellsOf(row, std::move(cells));
-                    Report::WriteJsonObject(json, columns, cells);
-                }
-                json.endArray();
-            };
-            if (comparison.leftOut.empty()) {
-                writeRows();
-            } else {
+            json.beginObject();
+            json.key("rows");
+            json.beginArray();
+            std::vector<Cell> cells; // one row's, its room kept for the next
+            for (const CompareRow& row : comparison.rows) {
+                cells = cellsOf(row, std::move(cells));
+                Report::WriteJsonObject(json, columns, cells);
+            }
+            json.endArray();
+            json.key("left_out");
+            json.beginArray();
+            for (const LeftOut& left : comparison.leftOut) {
                 json.beginObject();
-                json.key("rows");
-                writeRows();
-                json.key("left_out");
-                json.beginArray();
-                for (const LeftOut& left : comparison.leftOut) {
-                    json.beginObject();
-                    json.key("rotor");
-                    json.string(left.rotor->name);
-                    json.key("reason");
-                    json.string(left.reason);
-                    json.endObject();
-                }
-                json.endArray();
+                json.key("rotor");
+                json.string(left.rotor->name);
+                json.key("reason");
+                json.string(left.reason);
                 json.endObject();
             }
+            json.endArray();
+            json.endObject();
             output.out = std::move(json).text();
             return output;
         }
         Report report(columns);
-        for (const CompareRow& row : comparison.rows)
+        std::vector<const Rotor*> shownRotors;
+        for (const CompareRow& row : comparison.rows) {
             report.addRow(cellsOf(row));
-        output.out = o->format == OutputFormat::Csv ? ComparisonCsv(comparison, withMinutes)
-                                                    : WithCaveat(o->format, report.table());
+            shownRotors.push_back(row.rotor);
+        }
+        if (o->format == OutputFormat::Csv) {
+            output.out = ComparisonCsv(comparison, withMinutes);
+        } else {
+            output.out = WithCaveat(o->format, report.table(), shownRotors,
+                                    query.rcfG ? query.radius : RadiusKind::Max);
+        }
         if (!comparison.leftOut.empty()) {
             // The planner's reasons mostly begin with the rotor's name already.
             std::string note = "left out:";

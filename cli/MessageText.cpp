@@ -1,6 +1,12 @@
 #include "cli/MessageText.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 namespace rotaglen::cli {
 
@@ -11,24 +17,41 @@ constexpr std::size_t kQuotedMax = 60;
 std::string Escaped(std::string_view text, std::size_t max)
 {
     std::string out;
-    for (const char c : text) {
-        if (out.size() >= max) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    // Longer texts than this are cut short below anyway; ICU counts in 32 bits.
+    const auto length = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+    std::size_t shown = 0; // characters, as a message's length is counted
+    for (std::int32_t i = 0; i < length;) {
+        if (shown >= max) {
             out += "...";
             break;
         }
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+        const std::int32_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        char escape[12];
+        if (c < 0) {
+            // Only the first byte is taken as bad: the next may begin a character of its own.
+            i = start + 1;
+            std::snprintf(escape, sizeof escape, "\\x%02X", bytes[start]);
+            out += escape;
+        } else if (c < 0x20 || c == 0x7F) {
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(c));
+            out += escape;
+        } else if (c >= 0x80 && (c <= 0x9F || u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL))) {
+            std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(c));
             out += escape;
         } else {
-            out += c;
+            out.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
         }
+        ++shown;
     }
     return out;
 }
 
 } // namespace
+
+std::string Printable(std::string_view text) { return Escaped(text, std::string_view::npos); }
 
 std::string Quoted(std::string_view text) { return "\"" + Escaped(text, kQuotedMax) + "\""; }
 

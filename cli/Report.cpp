@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "cli/MessageText.h"
 #include "planner/PlannerText.h"
 
 namespace rotaglen::cli {
@@ -19,12 +20,13 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// What a person sees in a cell: stored texts without their padding, "-" where nothing is known.
+// What a person sees in a cell: stored texts without their padding, "-" where nothing is known. A
+// text can come from the store or the command line; what a terminal would act on is shown escaped.
 std::string Shown(const Cell& cell)
 {
     switch (cell.kind) {
     case Cell::Kind::Text:
-        return Trimmed(cell.text);
+        return Printable(Trimmed(cell.text));
     case Cell::Kind::Number:
         return cell.text;
     case Cell::Kind::None:
@@ -66,6 +68,11 @@ std::string Report::table() const
 {
     std::vector<std::size_t> widths;
     std::vector<bool> numeric;
+    std::vector<std::size_t> shownColumns;
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        if (!columns_[c].programsOnly)
+            shownColumns.push_back(c);
+    }
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         std::size_t width = Width(columns_[c].heading);
         bool allNumbers = !rows_.empty();
@@ -78,8 +85,9 @@ std::string Report::table() const
     }
     const auto line = [&](const auto& textOf) {
         std::string text;
-        for (std::size_t c = 0; c < columns_.size(); ++c) {
-            if (c > 0)
+        for (std::size_t i = 0; i < shownColumns.size(); ++i) {
+            const std::size_t c = shownColumns[i];
+            if (i > 0)
                 text += "  ";
             text += Padded(textOf(c), widths[c], numeric[c]);
         }
@@ -96,11 +104,13 @@ std::string Report::sheet(std::size_t row) const
 {
     std::size_t width = 0;
     for (const Column& column : columns_)
-        width = std::max(width, Width(column.heading));
+        width = column.programsOnly ? width : std::max(width, Width(column.heading));
     std::string out;
-    for (std::size_t c = 0; c < columns_.size(); ++c)
-        out +=
-            WithoutTrailingBlanks(Padded(columns_[c].heading, width, false) + "  " + Shown(rows_.at(row)[c]));
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        if (!columns_[c].programsOnly)
+            out += WithoutTrailingBlanks(Padded(columns_[c].heading, width, false) + "  " +
+                                         Shown(rows_.at(row)[c]));
+    }
     return out;
 }
 
@@ -113,7 +123,7 @@ std::string Report::csv() const
     for (const auto& row : rows_) {
         fields.clear();
         for (const Cell& cell : row)
-            fields.push_back(cell.text);
+            fields.push_back(cell.forPrograms());
         out += planner::CsvLine(fields);
     }
     return out;
@@ -150,10 +160,10 @@ void Report::WriteJsonObject(PrettyJson& json, const std::vector<Column>& column
         json.key(columns[c].key);
         switch (cells[c].kind) {
         case Cell::Kind::Text:
-            json.string(cells[c].text);
+            json.string(cells[c].forPrograms());
             break;
         case Cell::Kind::Number:
-            json.number(cells[c].text);
+            json.number(cells[c].forPrograms());
             break;
         case Cell::Kind::None:
             json.null();
@@ -210,9 +220,9 @@ nlohmann::ordered_json JsonCell(const Cell& cell)
 {
     switch (cell.kind) {
     case Cell::Kind::Text:
-        return cell.text;
+        return cell.forPrograms();
     case Cell::Kind::Number:
-        return JsonNumber(cell.text);
+        return JsonNumber(cell.forPrograms());
     case Cell::Kind::None:
         break;
     }

@@ -5,6 +5,7 @@
 // number is read back from that text, so the three outputs can never disagree.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,18 +19,33 @@ enum class OutputFormat { Table, Csv, Json };
 
 struct Cell {
     enum class Kind { Text, Number, None } kind = Kind::None;
-    std::string text; // as written; empty for None
+    std::string text;                   // as written; empty for None
+    std::optional<std::string> program; // as CSV and JSON write it, where people read more
 
-    static Cell Text(std::string text) { return {Kind::Text, std::move(text)}; }
+    static Cell Text(std::string text) { return {Kind::Text, std::move(text), std::nullopt}; }
     // `text` must be a plain decimal such as "9147" or "248.5".
-    static Cell Number(std::string text) { return {Kind::Number, std::move(text)}; }
+    static Cell Number(std::string text) { return {Kind::Number, std::move(text), std::nullopt}; }
     static Cell None() { return {}; }
+    // A figure shown rounded (a k factor to three significant figures) and written exact for
+    // programs; both plain decimals.
+    static Cell Figure(std::string shown, std::string exact)
+    {
+        return {Kind::Number, std::move(shown), std::move(exact)};
+    }
+    // A text that tells people more than the word a program reads ("radii; catalogue 33").
+    static Cell Worded(std::string shown, std::string word)
+    {
+        return {Kind::Text, std::move(shown), std::move(word)};
+    }
+
+    const std::string& forPrograms() const { return program ? *program : text; }
 };
 
 struct Column {
-    std::string key;     // the JSON key and CSV heading
-    std::string heading; // the table heading for people
-    bool right = false;  // aligned to the right in a table even where its cells are texts
+    std::string key;           // the JSON key and CSV heading
+    std::string heading;       // the table heading for people
+    bool right = false;        // aligned to the right in a table even where its cells are texts
+    bool programsOnly = false; // in CSV and JSON only: a table says it in another column's words
 };
 
 class Report {

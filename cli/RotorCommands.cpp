@@ -13,6 +13,7 @@
 #include "cli/MessageText.h"
 #include "cli/RotorReport.h"
 #include "rotorstore/RotorCsv.h"
+#include "rotorstore/RotorText.h"
 
 namespace rotaglen::cli {
 
@@ -47,6 +48,8 @@ const FigureOption kFigureOptions[] = {
     {Field::KFactor, "--k-factor", "K",
      "Its k factor at the maximum speed, from its manual; without it the planner works one out from "
      "R max and R min"},
+    {Field::Kind, "--kind", "KIND",
+     "How it holds its tubes: fixed-angle, swinging-bucket, vertical, near-vertical or unknown"},
 };
 
 // The figure options as parsed: the option, to tell whether it was given, and its text.
@@ -69,7 +72,8 @@ void AddFigureOptions(CLI::App* sub, FigureTexts& texts, bool adding)
     for (std::size_t i = 0; i < std::size(kFigureOptions); ++i) {
         const FigureOption& figure = kFigureOptions[i];
         std::string help = figure.help;
-        if (!adding && figure.field != Field::MaxSpeed && figure.field != Field::RMax)
+        if (!adding && figure.field != Field::MaxSpeed && figure.field != Field::RMax &&
+            figure.field != Field::Kind)
             help += "; \"\" to drop it";
         CLI::Option* option =
             sub->add_option(figure.option, texts.given[i].second, help)->type_name(figure.typeName);
@@ -91,6 +95,15 @@ void ApplyFigures(const FigureTexts& texts, OwnRotor& rotor, bool editing)
         const std::string name = kFigureOptions[i].option;
         if (field == Field::Tubes) {
             rotor.tubes = text.empty() ? std::nullopt : std::optional<std::string>(text);
+            continue;
+        }
+        if (field == Field::Kind) {
+            const auto kind = planner::RotorKindFromName(text);
+            if (!kind)
+                throw UsageError(
+                    "--kind " + Quoted(text) +
+                    " is none of fixed-angle, swinging-bucket, vertical, near-vertical or unknown");
+            rotor.kind = *kind;
             continue;
         }
         const bool dropped = editing && text.empty() && field != Field::MaxSpeed && field != Field::RMax;
@@ -120,6 +133,7 @@ void ApplyFigures(const FigureTexts& texts, OwnRotor& rotor, bool editing)
             break;
         case Field::Name:
         case Field::Tubes:
+        case Field::Kind:
             break;
         }
     }
@@ -196,9 +210,9 @@ std::string ReadInput(const std::string& path)
 
 const OwnRotor* Named(const std::vector<OwnRotor>& rotors, const std::string& name)
 {
-    const std::string folded = planner::RotorSet::FoldedName(name);
+    const std::string folded = rotorstore::FoldedRotorName(name);
     for (const OwnRotor& rotor : rotors) {
-        if (planner::RotorSet::FoldedName(rotor.name) == folded)
+        if (rotorstore::FoldedRotorName(rotor.name) == folded)
             return &rotor;
     }
     return nullptr;
@@ -229,9 +243,9 @@ void AddAdd(CLI::App* group, CommandSet& commands, rotorstore::RotorStore store)
         OwnRotor rotor;
         rotor.name = o->name;
         ApplyFigures(o->figures, rotor, false);
-        // Checked here as the store checks it, so that what is shown is what was kept.
-        const OwnRotor kept = Done(rotorstore::CheckRotor(rotor));
-        Done(store.add(rotor));
+        // What the store holds once the add is committed, read back, not the rotor as given.
+        OwnRotor kept;
+        Done(store.add(rotor, &kept));
         return CommandOutput{Kept(kept, o->format), {}};
     });
 }
@@ -255,16 +269,21 @@ void AddEdit(CLI::App* group, CommandSet& commands, rotorstore::RotorStore store
     commands.add(sub, [o, rename, store]() mutable {
         if (rename->count() == 0 && !o->figures.any())
             throw UsageError("rotor edit needs a change: --name NEW or a figure such as --max-speed N");
-        const std::vector<OwnRotor> rotors = Done(store.rotors());
-        const OwnRotor* found = Named(rotors, o->name);
-        if (found == nullptr)
+        // The numbers are read first, so that a bad one is refused before the store is opened.
+        OwnRotor given;
+        ApplyFigures(o->figures, given, true);
+        // Only the fields given are changed, on the rotor as the store holds it inside the write,
+        // so that another edit in between, of other fields, is kept.
+        const auto change = [&](OwnRotor& rotor) {
+            if (rename->count() > 0)
+                rotor.name = o->newName;
+            ApplyFigures(o->figures, rotor, true);
+        };
+        OwnRotor kept;
+        const rotorstore::Status edited = store.edit(o->name, change, &kept);
+        if (!edited && edited.failure().problem == rotorstore::Problem::NoSuchRotor)
             throw NotAmongOwnRotors(o->name);
-        OwnRotor changed = *found;
-        if (rename->count() > 0)
-            changed.name = o->newName;
-        ApplyFigures(o->figures, changed, true);
-        const OwnRotor kept = Done(rotorstore::CheckRotor(changed));
-        Done(store.edit(found->name, changed));
+        Done(edited);
         return CommandOutput{Kept(kept, o->format), {}};
     });
 }
@@ -316,10 +335,14 @@ void AddExport(CLI::App* group, CommandSet& commands, rotorstore::RotorStore sto
         return;
     AddFormatOption(sub, *format);
     commands.add(sub, [format, store]() {
-        const std::vector<OwnRotor> rotors = Done(store.rotors());
+        const rotorstore::StoreRead read = Done(store.read());
+        const std::vector<OwnRotor>& rotors = read.rotors;
+        std::vector<std::string> leftOut;
+        for (const rotorstore::LeftOutRow& row : read.leftOut)
+            leftOut.push_back(row.reason);
         // The CSV is the store's own, so that what is exported imports again as it was.
         if (*format == OutputFormat::Csv)
-            return CommandOutput{rotorstore::RotorsCsv(rotors), {}};
+            return CommandOutput{rotorstore::RotorsCsv(rotors), leftOut};
         Report report({{"rotor", "Rotor"},
                        {"max_speed", "Max speed (rpm)"},
                        {"max_rcf", "Max RCF (x g)"},
@@ -328,7 +351,8 @@ void AddExport(CLI::App* group, CommandSet& commands, rotorstore::RotorStore sto
                        {"r_av", "R av (mm)"},
                        {"tubes", "Tubes x vol (ml)"},
                        {"capacity", "Capacity (ml)", true},
-                       {"k_factor", "k factor", true}});
+                       {"k_factor", "k factor", true},
+                       {"kind", "Kind"}});
         const auto figure = [](std::optional<double> value) {
             return value ? Cell::Number(rotorstore::FigureText(*value)) : Cell::None();
         };
@@ -336,9 +360,12 @@ void AddExport(CLI::App* group, CommandSet& commands, rotorstore::RotorStore sto
             report.addRow({Cell::Text(rotor.name), figure(rotor.maxSpeedRpm), figure(rotor.maxRcfG),
                            figure(rotor.rMaxMm), figure(rotor.rMinMm), figure(rotor.rAvMm),
                            rotor.tubes ? Cell::Text(*rotor.tubes) : Cell::None(), figure(rotor.capacityMl),
-                           figure(rotor.kFactor)});
+                           figure(rotor.kFactor),
+                           rotor.kind == planner::RotorKind::Unknown
+                               ? Cell::None()
+                               : Cell::Text(std::string(planner::RotorKindName(rotor.kind)))});
         }
-        return CommandOutput{report.write(*format, false), {}};
+        return CommandOutput{report.write(*format, false), leftOut};
     });
 }
 

@@ -1,5 +1,6 @@
 #include "cli/RunCli.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <sstream>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr const char* kProgram = "rotaglen-cli";
 constexpr std::size_t kMessageMax = 1000;
+constexpr std::size_t kLeftOutRowsShown = 5;
 
 constexpr const char* kDescription =
     "Plans laboratory centrifuge runs over Rotaglen's catalogue of 139 Beckman Instruments and Sorvall\n"
@@ -104,14 +106,30 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
     // Read only when a subcommand asks for rotors, so that --help and bad usage never touch the
     // store. A store that cannot be read leaves the catalogue, and one line saying why.
     std::optional<rotorstore::PlannerRotors> loaded;
-    CommandSet commands([&]() -> const planner::RotorSet& {
-        if (!loaded)
-            loaded = rotorstore::LoadPlannerRotors(store);
-        return loaded->rotors;
-    });
+    CommandSet commands(
+        [&]() -> const planner::RotorSet& {
+            if (!loaded)
+                loaded = rotorstore::LoadPlannerRotors(store);
+            return loaded->rotors;
+        },
+        [&]() -> std::optional<std::string> {
+            if (loaded && loaded->storeProblem)
+                return loaded->storeProblem->reason;
+            return std::nullopt;
+        });
+    bool refusedForStore = false;
     const auto warnStore = [&] {
-        if (loaded && loaded->storeProblem)
+        if (!loaded)
+            return;
+        if (loaded->storeProblem && !refusedForStore)
             err << kProgram << ": " << OneLine(loaded->storeProblem->reason, kMessageMax) << "\n";
+        // One line a row, and only the first few: a store written by hand can hold thousands.
+        const std::size_t shown = std::min(loaded->leftOut.size(), kLeftOutRowsShown);
+        for (std::size_t i = 0; i < shown; ++i)
+            err << kProgram << ": " << OneLine(loaded->leftOut[i].reason, kMessageMax) << "\n";
+        if (loaded->leftOut.size() > shown)
+            err << kProgram << ": " << loaded->leftOut.size() - shown
+                << " more rows of the store are left out as well\n";
     };
     const bool named = !args.empty() && !args.front().starts_with("-");
     if (named) {
@@ -135,6 +153,20 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
+    } catch (const CLI::ExtrasError& e) {
+        // CLI11 writes the words it did not expect back to front when it was handed them that way;
+        // they are listed here as they were typed.
+        const std::vector<std::string> extras = app.remaining(true);
+        std::string words;
+        for (const std::string& word : extras)
+            words += (words.empty() ? "" : " ") + word;
+        Fail(err,
+             extras.empty() ? std::string(e.what())
+                            : std::string(extras.size() > 1 ? "The following arguments were not expected: "
+                                                            : "The following argument was not expected: ") +
+                                  words,
+             HelpHint(app));
+        return kExitUsage;
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
             // --help and --version: what CLI11 writes, to stdout, and nothing else.
@@ -161,8 +193,9 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
             err << kProgram << ": " << OneLine(note) << "\n";
         return kExitDone;
     } catch (const CommandError& e) {
+        refusedForStore = loaded && loaded->storeProblem && e.message() == loaded->storeProblem->reason;
         warnStore();
-        Fail(err, e.what(), e.exitStatus() == kExitUsage ? HelpHint(app) : "");
+        Fail(err, e.message(), e.exitStatus() == kExitUsage ? HelpHint(app) : "");
         return e.exitStatus();
     }
 }

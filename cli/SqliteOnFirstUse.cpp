@@ -9,6 +9,7 @@
 // store's calls to them inside the program and leaves libsqlite3 out of the program's needed
 // libraries, and the library, once loaded, still binds its own calls to itself.
 
+#include <cstdarg>
 #include <string>
 
 #include <dlfcn.h>
@@ -28,6 +29,8 @@ struct Library {
     decltype(&::sqlite3_busy_timeout) busy_timeout = nullptr;
     decltype(&::sqlite3_get_autocommit) get_autocommit = nullptr;
     decltype(&::sqlite3_exec) exec = nullptr;
+    decltype(&::sqlite3_db_config) db_config = nullptr;
+    decltype(&::sqlite3_reset) reset = nullptr;
     decltype(&::sqlite3_prepare_v2) prepare_v2 = nullptr;
     decltype(&::sqlite3_finalize) finalize = nullptr;
     decltype(&::sqlite3_step) step = nullptr;
@@ -67,26 +70,27 @@ const Library* Load()
         return nullptr;
     }
     static Library library;
-    const bool complete = Bind(handle, "sqlite3_open_v2", library.open_v2) &&
-                          Bind(handle, "sqlite3_close_v2", library.close_v2) &&
-                          Bind(handle, "sqlite3_extended_result_codes", library.extended_result_codes) &&
-                          Bind(handle, "sqlite3_extended_errcode", library.extended_errcode) &&
-                          Bind(handle, "sqlite3_errmsg", library.errmsg) &&
-                          Bind(handle, "sqlite3_busy_timeout", library.busy_timeout) &&
-                          Bind(handle, "sqlite3_get_autocommit", library.get_autocommit) &&
-                          Bind(handle, "sqlite3_exec", library.exec) &&
-                          Bind(handle, "sqlite3_prepare_v2", library.prepare_v2) &&
-                          Bind(handle, "sqlite3_finalize", library.finalize) &&
-                          Bind(handle, "sqlite3_step", library.step) &&
-                          Bind(handle, "sqlite3_bind_double", library.bind_double) &&
-                          Bind(handle, "sqlite3_bind_int64", library.bind_int64) &&
-                          Bind(handle, "sqlite3_bind_null", library.bind_null) &&
-                          Bind(handle, "sqlite3_bind_text", library.bind_text) &&
-                          Bind(handle, "sqlite3_column_type", library.column_type) &&
-                          Bind(handle, "sqlite3_column_double", library.column_double) &&
-                          Bind(handle, "sqlite3_column_int64", library.column_int64) &&
-                          Bind(handle, "sqlite3_column_text", library.column_text) &&
-                          Bind(handle, "sqlite3_column_bytes", library.column_bytes);
+    const bool complete =
+        Bind(handle, "sqlite3_open_v2", library.open_v2) &&
+        Bind(handle, "sqlite3_close_v2", library.close_v2) &&
+        Bind(handle, "sqlite3_extended_result_codes", library.extended_result_codes) &&
+        Bind(handle, "sqlite3_extended_errcode", library.extended_errcode) &&
+        Bind(handle, "sqlite3_errmsg", library.errmsg) &&
+        Bind(handle, "sqlite3_busy_timeout", library.busy_timeout) &&
+        Bind(handle, "sqlite3_get_autocommit", library.get_autocommit) &&
+        Bind(handle, "sqlite3_exec", library.exec) && Bind(handle, "sqlite3_db_config", library.db_config) &&
+        Bind(handle, "sqlite3_reset", library.reset) &&
+        Bind(handle, "sqlite3_prepare_v2", library.prepare_v2) &&
+        Bind(handle, "sqlite3_finalize", library.finalize) && Bind(handle, "sqlite3_step", library.step) &&
+        Bind(handle, "sqlite3_bind_double", library.bind_double) &&
+        Bind(handle, "sqlite3_bind_int64", library.bind_int64) &&
+        Bind(handle, "sqlite3_bind_null", library.bind_null) &&
+        Bind(handle, "sqlite3_bind_text", library.bind_text) &&
+        Bind(handle, "sqlite3_column_type", library.column_type) &&
+        Bind(handle, "sqlite3_column_double", library.column_double) &&
+        Bind(handle, "sqlite3_column_int64", library.column_int64) &&
+        Bind(handle, "sqlite3_column_text", library.column_text) &&
+        Bind(handle, "sqlite3_column_bytes", library.column_bytes);
     if (!complete) {
         LoadProblem() =
             std::string("SQLite cannot be loaded: ") + kSoname + " lacks a function the store calls";
@@ -149,6 +153,20 @@ int sqlite3_exec(sqlite3* db, const char* sql, int (*callback)(void*, int, char*
 {
     return Call(&Library::exec, SQLITE_MISUSE, db, sql, callback, context, error);
 }
+
+// Variadic in SQLite; the store sets only the switches that take an int and where to write it back.
+int sqlite3_db_config(sqlite3* db, int option, ...)
+{
+    va_list arguments;
+    va_start(arguments, option);
+    const int value = va_arg(arguments, int);
+    int* const set = va_arg(arguments, int*);
+    va_end(arguments);
+    const Library* library = Loaded();
+    return library != nullptr ? library->db_config(db, option, value, set) : SQLITE_MISUSE;
+}
+
+int sqlite3_reset(sqlite3_stmt* statement) { return Call(&Library::reset, SQLITE_MISUSE, statement); }
 
 int sqlite3_prepare_v2(sqlite3* db, const char* sql, int bytes, sqlite3_stmt** statement, const char** tail)
 {

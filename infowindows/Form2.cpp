@@ -5,14 +5,14 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "app/ControlFactories.h"
-#include "app/FontsAndColours.h"
-#include "app/Twips.h"
-#include "app/Utf8Text.h"
-#include "app/WindowBehaviour.h"
 #include "infowindows/BuildSettings.h"
 #include "infowindows/InformationWindow.h"
 #include "infowindows/OpenOnce.h"
+#include "windowparts/ControlFactories.h"
+#include "windowparts/FontsAndColours.h"
+#include "windowparts/Twips.h"
+#include "windowparts/Utf8Text.h"
+#include "windowparts/WindowBehaviour.h"
 
 namespace rotaglen {
 

@@ -4,7 +4,7 @@
 #include <QPalette>
 #include <QWidget>
 
-#include "app/WindowBehaviour.h"
+#include "windowparts/WindowBehaviour.h"
 
 namespace rotaglen {
 

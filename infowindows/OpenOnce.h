@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/WindowBehaviour.h"
+#include "windowparts/WindowBehaviour.h"
 
 namespace rotaglen {
 

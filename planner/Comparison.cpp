@@ -6,6 +6,7 @@
 #include "planner/HeldSpeedKFactor.h"
 #include "planner/Makers.h"
 #include "planner/Planner.h"
+#include "planner/Plausibility.h"
 #include "planner/Refusals.h"
 
 namespace rotaglen::planner {
@@ -15,6 +16,7 @@ namespace {
 struct Reach {
     double speedRpm = 0;
     double rcfAtRMaxG = 0;
+    std::optional<Conversion> atRcf; // the conversion, for a job at an RCF
 };
 
 // The speed the rotor runs the job at, or why it cannot run it.
@@ -29,12 +31,15 @@ Result<Reach> reach(const Rotor& rotor, const CompareQuery& query)
     }
     if (!query.rcfG) {
         if (derating)
-            return Reach{derating->speedRpm, derating->rcfG};
+            return Reach{derating->speedRpm, derating->rcfG, std::nullopt};
         // The maximum speed itself, where its limits allow it, as TopSpeedRpm would find first.
         if (const auto atMax = ConvertSpeed(rotor, rotor.maxSpeedRpm))
-            return Reach{rotor.maxSpeedRpm, atMax->rcfAtRMaxG};
+            return Reach{rotor.maxSpeedRpm, atMax->rcfAtRMaxG, std::nullopt};
         const double topRpm = TopSpeedRpm(rotor);
-        return Reach{topRpm, ConvertSpeed(rotor, topRpm)->rcfAtRMaxG};
+        const auto atTop = ConvertSpeed(rotor, topRpm);
+        if (!atTop)
+            return atTop.refusal(); // no speed passes both limits, or a figure no rotor has
+        return Reach{topRpm, atTop->rcfAtRMaxG, std::nullopt};
     }
     const auto conversion = ConvertRcf(rotor, *query.rcfG, {query.radius});
     if (!conversion)
@@ -44,11 +49,37 @@ Result<Reach> reach(const Rotor& rotor, const CompareQuery& query)
         return NotComputableRefusal("needs " + ReasonFigure(conversion->speedRpm) + " rpm, above the " +
                                     ReasonFigure(derating->speedRpm) + " rpm allowed for " +
                                     ReasonFigure(derating->density) + " g/ml");
-    return Reach{conversion->speedRpm, conversion->rcfAtRMaxG};
+    return Reach{conversion->speedRpm, conversion->rcfAtRMaxG, *conversion};
+}
+
+bool pelletingJob(const CompareQuery& query) { return query.reference || query.svedberg; }
+
+// Why a rotor is left out of this job for its kind, or nothing: vertical and near-vertical rotors
+// are not for pelleting unless the user asks for their kind.
+std::optional<std::string> kindRefusal(const Rotor& rotor, const CompareQuery& query)
+{
+    if (!query.kinds.empty() || !pelletingJob(query) || !IsForGradients(rotor.kind))
+        return std::nullopt;
+    return rotor.name + ": a " + std::string(RotorKindName(rotor.kind)) +
+           " rotor, not for pelleting: its tubes lie along the radius, so a pellet would smear down the "
+           "whole tube";
+}
+
+bool kindAsked(const Rotor& rotor, const CompareQuery& query)
+{
+    return query.kinds.empty() || std::ranges::find(query.kinds, rotor.kind) != query.kinds.end();
 }
 
 std::optional<Refusal> queryRefusal(const CompareQuery& query)
 {
+    if (query.reference && query.svedberg)
+        return NotComputableRefusal("a comparison matches a reference run or pellets a particle, not both");
+    if (query.svedberg && !(*query.svedberg > 0))
+        return NotComputableRefusal("a sedimentation coefficient must be above 0 S (" +
+                                    ReasonFigure(*query.svedberg) + " S)");
+    if (query.density)
+        if (auto refused = BeyondBound(kDensityBound, *query.density))
+            return refused;
     if (query.rcfG && !(*query.rcfG > 0))
         return NotComputableRefusal("an RCF to compare at must be above 0 x g (" + ReasonFigure(*query.rcfG) +
                                     " x g)");
@@ -81,7 +112,12 @@ Result<Comparison> Compare(const RotorSet& rotors, const CompareQuery& query)
         if (!(reference.minutes >= 0))
             return NotComputableRefusal("a run time cannot be negative (" + ReasonFigure(reference.minutes) +
                                         " min)");
-        const auto speedRpm = SpeedRpm(*reference.rotor, reference.speed);
+        // The reference's RCF is read at the radius every rotor is run at, so that the reference
+        // rotor's own row reads the reference run's time.
+        Speed speed = reference.speed;
+        if (speed.kind == Speed::Kind::Rcf)
+            speed.radius = query.radius;
+        const auto speedRpm = SpeedRpm(*reference.rotor, speed);
         if (!speedRpm)
             return NamingRotor(speedRpm.refusal(), *reference.rotor);
         const auto k = KFactorAtHeldSpeed(*reference.rotor, *speedRpm);
@@ -99,15 +135,24 @@ Result<Comparison> Compare(const RotorSet& rotors, const CompareQuery& query)
             candidates.push_back(&rotor);
     }
 
+    // A job at an RCF alone asks nothing of the k factor: a rotor without one can still run it.
+    const bool needsK = pelletingJob(query) || !query.rcfG;
     Comparison comparison;
     comparison.rows.reserve(candidates.size());
     for (const Rotor* rotor : candidates) {
+        if (!kindAsked(*rotor, query))
+            continue; // not of the kinds asked for: filtered, not left out
+        if (const auto refused = kindRefusal(*rotor, query)) {
+            comparison.leftOut.push_back({rotor, *refused});
+            continue;
+        }
+        const auto capacity = CapacityOf(*rotor);
         if (query.minCapacityMl) {
-            if (!rotor->capacityMl) {
+            if (!capacity) {
                 comparison.leftOut.push_back({rotor, rotor->name + ": capacity not known"});
                 continue;
             }
-            if (*rotor->capacityMl < *query.minCapacityMl)
+            if (capacity->ml < *query.minCapacityMl)
                 continue; // too small for the job: filtered, not left out
         }
         const auto reached = reach(*rotor, query);
@@ -116,13 +161,22 @@ Result<Comparison> Compare(const RotorSet& rotors, const CompareQuery& query)
             continue;
         }
         const auto k = KFactorAtHeldSpeed(*rotor, reached->speedRpm);
-        if (!k) {
+        if (!k && needsK) {
             comparison.leftOut.push_back({rotor, k.refusal().reason});
             continue;
         }
-        CompareRow row{rotor, reached->speedRpm, reached->rcfAtRMaxG, *k, std::nullopt};
+        CompareRow row{rotor, reached->speedRpm, reached->rcfAtRMaxG, std::nullopt, std::nullopt, capacity};
+        if (k)
+            row.k = *k;
+        if (reached->atRcf) {
+            row.radiusMm = reached->atRcf->radiusMm;
+            row.radiusFromRadii = reached->atRcf->radiusFromRadii;
+            row.statedRadiusMm = reached->atRcf->statedRadiusMm;
+        }
         if (query.reference)
             row.minutes = query.reference->minutes * k->value / referenceK->value;
+        if (query.svedberg)
+            row.minutes = k->value / *query.svedberg * 60; // k / S is in hours
         comparison.rows.push_back(row);
     }
     // Stable, so that rotors of equal figures keep the order of the lists.
@@ -130,7 +184,9 @@ Result<Comparison> Compare(const RotorSet& rotors, const CompareQuery& query)
                      [](const CompareRow& a, const CompareRow& b) {
                          if (a.minutes && b.minutes && *a.minutes != *b.minutes)
                              return *a.minutes < *b.minutes;
-                         return a.k.value < b.k.value;
+                         if (a.k.has_value() != b.k.has_value())
+                             return a.k.has_value();
+                         return a.k && a.k->value < b.k->value;
                      });
     return comparison;
 }

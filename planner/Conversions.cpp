@@ -6,6 +6,7 @@
 
 #include "calculator/UserMessages.h"
 #include "planner/Planner.h"
+#include "planner/Plausibility.h"
 #include "planner/Refusals.h"
 #include "planner/Rounding.h"
 
@@ -22,6 +23,17 @@ bool exceeds(double value, double limit) { return limit < value || !std::isfinit
 bool atCalculatorRadius(const RadiusChoice& choice)
 {
     return choice.kind == RadiusKind::Max && choice.adapterMm == 0;
+}
+
+// Says where an R av came from, when it is not the rotor's own stated figure.
+void noteAverageRadius(const Rotor& rotor, const RadiusChoice& choice, Conversion& conversion)
+{
+    if (choice.kind != RadiusKind::Av)
+        return;
+    if (const auto rAv = AverageRadiusOf(rotor)) {
+        conversion.radiusFromRadii = rAv->fromRadii;
+        conversion.statedRadiusMm = rAv->statedMm;
+    }
 }
 
 } // namespace
@@ -42,7 +54,9 @@ Result<Conversion> ConvertRcf(const Rotor& rotor, double rcfG, const RadiusChoic
     const double speedRpm = WholeNumber(SpeedFor(rcfG, *radiusMm));
     if (exceeds(speedRpm, rotor.maxSpeedRpm))
         return RpmTooHighRefusal(rotor);
-    Conversion conversion{choice.kind, *radiusMm, speedRpm, TypedWhole(rcfG), TypedWhole(rcfG)};
+    Conversion conversion{choice.kind, *radiusMm,        std::nullopt,    false,
+                          speedRpm,    TypedWhole(rcfG), TypedWhole(rcfG)};
+    noteAverageRadius(rotor, choice, conversion);
     if (!atCalculatorRadius(choice)) {
         // Nearer the axis the same force needs a higher speed, which may pass the maximum RCF at
         // R max even where the speed stays below the maximum speed.
@@ -73,13 +87,15 @@ Result<Conversion> ConvertSpeed(const Rotor& rotor, double speedRpm, const Radiu
     if (exceeds(rcfAtRMaxG, rotor.maxRcfG))
         return RcfTooHighRefusal(rotor);
     const double rcfG = atCalculatorRadius(choice) ? rcfAtRMaxG : WholeNumber(RcfAt(*radiusMm, wholeRpm));
-    return Conversion{choice.kind, *radiusMm, wholeRpm, rcfG, rcfAtRMaxG};
+    Conversion conversion{choice.kind, *radiusMm, std::nullopt, false, wholeRpm, rcfG, rcfAtRMaxG};
+    noteAverageRadius(rotor, choice, conversion);
+    return conversion;
 }
 
 Result<double> SpeedRpm(const Rotor& rotor, const Speed& speed)
 {
-    const auto conversion =
-        speed.kind == Speed::Kind::Rpm ? ConvertSpeed(rotor, speed.value) : ConvertRcf(rotor, speed.value);
+    const auto conversion = speed.kind == Speed::Kind::Rpm ? ConvertSpeed(rotor, speed.value)
+                                                           : ConvertRcf(rotor, speed.value, {speed.radius});
     if (!conversion)
         return conversion.refusal();
     return conversion->speedRpm;
@@ -87,7 +103,12 @@ Result<double> SpeedRpm(const Rotor& rotor, const Speed& speed)
 
 double TopSpeedRpm(const Rotor& rotor)
 {
-    const auto allowed = [&](double speedRpm) { return ConvertSpeed(rotor, speedRpm).ok(); };
+    // ConvertSpeed's checks at R max, without the refusal it would build: the refusal of a rotor
+    // whose limits disagree names this very speed.
+    const auto allowed = [&](double speedRpm) {
+        return rotor.rMaxMm > 0 && speedRpm >= 0 && !exceeds(speedRpm, rotor.maxSpeedRpm) &&
+               !exceeds(WholeNumber(RcfAt(rotor.rMaxMm, TypedWhole(speedRpm))), rotor.maxRcfG);
+    };
     if (allowed(rotor.maxSpeedRpm))
         return rotor.maxSpeedRpm;
     // The speed that gives the maximum RCF at R max, then the last whole rpm whose force, rounded
@@ -111,6 +132,11 @@ Result<Derating> Derate(const Rotor& rotor, double density, double ratedDensity)
     if (!(ratedDensity > 0))
         return NotComputableRefusal("a rated density must be above 0 g/ml (" + ReasonFigure(ratedDensity) +
                                     ")");
+    if (auto refused = ImplausibleRotor(rotor))
+        return *refused;
+    for (const double each : {density, ratedDensity})
+        if (auto refused = BeyondBound(kDensityBound, each))
+            return *refused;
     // A denser load stresses the rotor as a lighter one at a higher speed: the stress grows with
     // density x speed^2. Both figures are limits, so both round down.
     const double ratedSpeedRpm =

@@ -1,9 +1,11 @@
 // The k factor, the pelleting time it gives and the run time that pellets alike in another rotor.
 
 #include <cmath>
+#include <optional>
 
 #include "planner/HeldSpeedKFactor.h"
 #include "planner/Planner.h"
+#include "planner/Plausibility.h"
 #include "planner/Refusals.h"
 
 namespace rotaglen::planner {
@@ -14,36 +16,70 @@ namespace {
 // radii in any one unit and n in rpm.
 constexpr double kClearingConstant = 2.53e11;
 
+// A published k may differ from the radii's by a few per cent (it is measured on real tubes);
+// more than this is a typo.
+constexpr double kKAgreement = 0.10;
+
+// k at the maximum speed from the radii, where they give one above 0.
+std::optional<double> radiiK(const Rotor& rotor)
+{
+    // A lab's own figures may put R min at or beyond R max; the logarithm would then give a k of
+    // 0 or below, that is, a pellet in no time.
+    if (!rotor.rMinMm || !(*rotor.rMinMm > 0 && *rotor.rMinMm < rotor.rMaxMm) || !(rotor.maxSpeedRpm > 0))
+        return std::nullopt;
+    const double k =
+        kClearingConstant * std::log(rotor.rMaxMm / *rotor.rMinMm) / (rotor.maxSpeedRpm * rotor.maxSpeedRpm);
+    if (!std::isfinite(k) || !(k > 0))
+        return std::nullopt;
+    return k;
+}
+
 std::string notKnownBecause(const Rotor& rotor, const std::string& why)
 {
     return rotor.name + ": k factor not known (" + why + ")";
+}
+
+// The RCF a speed gives at a radius of the rotor, whole; nothing where the rotor lacks it.
+std::optional<double> rcfAt(const Rotor& rotor, RadiusKind radius, double speedRpm)
+{
+    const auto radiusMm = RadiusMm(rotor, {radius});
+    if (!radiusMm)
+        return std::nullopt;
+    return WholeNumber(RcfAt(*radiusMm, speedRpm));
 }
 
 } // namespace
 
 Result<KFactor> KFactorAtMax(const Rotor& rotor)
 {
-    // The makers' published figure wins: it is measured for the rotor's real tube geometry.
+    if (auto refused = ImplausibleRotor(rotor))
+        return *refused;
+    if (rotor.kFactor && !(*rotor.kFactor > 0))
+        return NotKnownRefusal(notKnownBecause(rotor, "the k factor given, " + ReasonFigure(*rotor.kFactor) +
+                                                          ", is not above 0"));
+    const auto fromRadii = radiiK(rotor);
     if (rotor.kFactor) {
-        if (!(*rotor.kFactor > 0))
-            return NotKnownRefusal(notKnownBecause(
-                rotor, "the k factor given, " + ReasonFigure(*rotor.kFactor) + ", is not above 0"));
-        return KFactor{*rotor.kFactor, KSource::Catalogue, rotor.maxSpeedRpm};
+        // The makers' published figure wins where the radii agree with it: it is measured for the
+        // rotor's real tube geometry. k is defined by the radii, so a catalogue figure they
+        // contradict by more than a tenth is a typo (F-28/50 stores 33 where its radii give 337).
+        // A lab's own k is its manual's, entered on purpose, and is kept as given.
+        const double stated = *rotor.kFactor;
+        if (fromRadii && rotor.maker != kOwnRotorsMaker &&
+            std::fabs(*fromRadii - stated) > kKAgreement * stated)
+            return KFactor{*fromRadii, KSource::Radii, rotor.maxSpeedRpm, stated};
+        return KFactor{stated, KSource::Catalogue, rotor.maxSpeedRpm, stated};
     }
     const std::string source = rotor.maker == kOwnRotorsMaker ? "given" : "in the catalogue";
     if (!rotor.rMinMm)
         return NotKnownRefusal(notKnownBecause(rotor, "neither k factor nor R min " + source));
-    // A lab's own figures may put R min at or beyond R max; the logarithm would then give a k of
-    // 0 or below, that is, a pellet in no time.
-    if (!(*rotor.rMinMm > 0 && *rotor.rMinMm < rotor.rMaxMm))
-        return NotKnownRefusal(notKnownBecause(rotor, "R min " + ReasonFigure(*rotor.rMinMm) +
-                                                          " mm is not between 0 and R max " +
-                                                          ReasonFigure(rotor.rMaxMm) + " mm"));
-    if (!(rotor.maxSpeedRpm > 0))
+    if (!fromRadii) {
+        if (!(*rotor.rMinMm > 0 && *rotor.rMinMm < rotor.rMaxMm))
+            return NotKnownRefusal(notKnownBecause(rotor, "R min " + ReasonFigure(*rotor.rMinMm) +
+                                                              " mm is not between 0 and R max " +
+                                                              ReasonFigure(rotor.rMaxMm) + " mm"));
         return NotKnownRefusal(notKnownBecause(rotor, "no maximum speed"));
-    const double k =
-        kClearingConstant * std::log(rotor.rMaxMm / *rotor.rMinMm) / (rotor.maxSpeedRpm * rotor.maxSpeedRpm);
-    return KFactor{k, KSource::Radii, rotor.maxSpeedRpm};
+    }
+    return KFactor{*fromRadii, KSource::Radii, rotor.maxSpeedRpm, std::nullopt};
 }
 
 Result<KFactor> KFactorAtHeldSpeed(const Rotor& rotor, double speedRpm)
@@ -58,7 +94,10 @@ Result<KFactor> KFactorAtHeldSpeed(const Rotor& rotor, double speedRpm)
     const double k = atMax->value * ratio * ratio;
     if (!std::isfinite(k))
         return NotComputableRefusal("no k factor at " + ReasonFigure(speedRpm) + " rpm: nothing pellets");
-    return KFactor{k, atMax->source, speedRpm};
+    std::optional<double> stated;
+    if (atMax->statedValue)
+        stated = *atMax->statedValue * ratio * ratio;
+    return KFactor{k, atMax->source, speedRpm, stated};
 }
 
 Result<KFactor> KFactorAt(const Rotor& rotor, double speedRpm)
@@ -92,7 +131,9 @@ Result<RunTime> TimeAcross(const Rotor& from, double minutes, const Speed& fromS
         return NamingRotor(toK.refusal(), to);
     // The same particles pellet in times proportional to the k factors.
     const double toMinutes = minutes * toK->value / fromK->value;
-    return RunTime{{&from, *fromRpm, *fromK, minutes}, {&to, toRpm, *toK, toMinutes}};
+    const RadiusKind radius = fromSpeed.radius;
+    return RunTime{{&from, *fromRpm, *fromK, minutes, radius, rcfAt(from, radius, *fromRpm)},
+                   {&to, toRpm, *toK, toMinutes, radius, rcfAt(to, radius, toRpm)}};
 }
 
 Result<Pelleting> PelletingTime(const Rotor& rotor, double svedberg, std::optional<Speed> speed)
@@ -110,7 +151,8 @@ Result<Pelleting> PelletingTime(const Rotor& rotor, double svedberg, std::option
     const auto k = KFactorAtHeldSpeed(rotor, speedRpm);
     if (!k)
         return k.refusal();
-    return Pelleting{speedRpm, *k, svedberg, k->value / svedberg};
+    const RadiusKind radius = speed ? speed->radius : RadiusKind::Max;
+    return Pelleting{speedRpm, radius, rcfAt(rotor, radius, speedRpm), *k, svedberg, k->value / svedberg};
 }
 
 } // namespace rotaglen::planner

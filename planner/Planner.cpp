@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "calculator/NumberRules.h"
+#include "planner/Plausibility.h"
 #include "planner/Refusals.h"
 #include "planner/Rounding.h"
 
@@ -68,6 +69,15 @@ std::optional<double> plainDecimal(std::string_view text)
     if (count == 0 || (point && decimals == 0))
         return std::nullopt;
     return static_cast<double>(digits) / kPowersOfTen[decimals];
+}
+
+// "R min 39.5 mm, R max 71.6 mm", or R max alone where R min is not known.
+std::string radiiText(const Rotor& rotor)
+{
+    std::string text = "R max " + ReasonFigure(rotor.rMaxMm) + " mm";
+    if (rotor.rMinMm)
+        text = "R min " + ReasonFigure(*rotor.rMinMm) + " mm, " + text;
+    return text;
 }
 
 } // namespace
@@ -134,6 +144,9 @@ double WholeDown(double value)
 
 Result<double> RadiusMm(const Rotor& rotor, const RadiusChoice& choice)
 {
+    // A lab's rotor entered with a figure no rotor has (980 mm, 1500000 rpm) plans nothing.
+    if (auto refused = ImplausibleRotor(rotor))
+        return *refused;
     double radiusMm = 0;
     std::string_view radiusName; // for a refusal only
     switch (choice.kind) {
@@ -141,12 +154,14 @@ Result<double> RadiusMm(const Rotor& rotor, const RadiusChoice& choice)
         radiusMm = rotor.rMaxMm;
         radiusName = "R max ";
         break;
-    case RadiusKind::Av:
-        if (!rotor.rAvMm)
-            return NotKnownRefusal(rotor.name + " has no R av");
-        radiusMm = *rotor.rAvMm;
+    case RadiusKind::Av: {
+        const auto rAv = AverageRadiusOf(rotor);
+        if (!rAv)
+            return rAv.refusal();
+        radiusMm = rAv->mm;
         radiusName = "R av ";
         break;
+    }
     case RadiusKind::Min:
         if (!rotor.rMinMm)
             return NotKnownRefusal(rotor.name + " has no R min");
@@ -155,6 +170,14 @@ Result<double> RadiusMm(const Rotor& rotor, const RadiusChoice& choice)
         break;
     case RadiusKind::Mm:
         radiusMm = choice.mm;
+        if (auto refused = BeyondBound(kRadiusBound, radiusMm))
+            return *refused;
+        // No tube reaches beyond R max, nor nearer the axis than R min: a figure there was meant
+        // for another rotor, and its RCF would be one no sample feels.
+        if (radiusMm > 0 && (radiusMm > rotor.rMaxMm || (rotor.rMinMm && radiusMm < *rotor.rMinMm)))
+            return Refusal{RefusalKind::OutsideRotor,
+                           ReasonFigure(radiusMm) + " mm is outside " + rotor.name + ": " + radiiText(rotor),
+                           std::nullopt};
         break;
     }
     // A negative height would put the sample beyond the radius asked for, outside the tube.

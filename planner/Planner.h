@@ -50,6 +50,8 @@ inline constexpr std::string_view kOwnRotorsMaker = "My rotors";
 enum class RefusalKind {
     RpmTooHigh,    // a speed above the rotor's maximum speed
     RcfTooHigh,    // a speed whose RCF at R max is above the rotor's maximum RCF
+    Implausible,   // a figure no laboratory rotor or sample reaches (see Plausibility.h)
+    OutsideRotor,  // a radius beyond R max or nearer the axis than R min
     NotKnown,      // a figure the rotor's data lack (R av of Type 42.2Ti, the k factor of H-400)
     NoRadius,      // the adapter leaves no radius above 0
     NotComputable, // an input no figure comes from: a negative RCF, speed or time, 0 rpm, a density of 0
@@ -114,9 +116,46 @@ struct RadiusChoice {
     double adapterMm = 0; // an adapter's height, taken off the radius
 };
 
-// The radius the choice gives for this rotor, in mm; refused when the rotor lacks that radius or
-// the adapter leaves none above 0.
+// The radius the choice gives for this rotor, in mm; refused when the rotor lacks that radius, a
+// radius typed in lies outside the rotor or the adapter leaves none above 0.
 Result<double> RadiusMm(const Rotor& rotor, const RadiusChoice& choice);
+
+// The R av the planner uses: the stored figure, unless it lies outside R min..R max or more than
+// 10 % from their midpoint (a typo: Type 50.2Ti stores 71.2 where its radii give 81.15); then the
+// midpoint. A lab's rotor that gives no R av but both other radii gets the midpoint, derived.
+struct AverageRadius {
+    double mm = 0;
+    bool fromRadii = false;         // the midpoint of R min and R max
+    std::optional<double> statedMm; // the stored R av, where it was set aside
+};
+Result<AverageRadius> AverageRadiusOf(const Rotor& rotor);
+
+// "6 x 500" read as 6 tubes of 500 ml, 3000 ml; nothing for "microplate", " - " or "6 place".
+std::optional<double> TubesCapacityMl(std::string_view tubesVol);
+
+// The capacity the planner uses: the stored one, unless the rotor's own "N x V" tubes hold more
+// than 10 % more or less (GS-3 stores 300 ml for 6 x 500); then the tubes'.
+struct CapacityFigure {
+    double ml = 0;
+    bool fromTubes = false;
+    std::optional<double> statedMl; // the stored capacity, where it was set aside
+};
+std::optional<CapacityFigure> CapacityOf(const Rotor& rotor);
+
+// Where a rotor's own figures contradict each other and which the planner uses: the k factor, R av
+// and the capacity as above; and a maximum RCF that its maximum speed at R max does not give (both
+// limits are kept, so the top speed is the lower of the two).
+enum class CheckedFigure { KFactor, RAv, Capacity, MaxRcf };
+struct FigureDisagreement {
+    CheckedFigure figure;
+    double stated = 0;          // the rotor's own figure
+    double used = 0;            // what the planner uses: the radii's k, the midpoint, the tubes' capacity,
+                                // or for the maximum RCF the top speed within both limits
+    double impliedByOthers = 0; // the figure the rotor's other figures give (the RCF at R max
+                                // at its maximum speed, for MaxRcf)
+};
+std::vector<FigureDisagreement> FigureDisagreements(const Rotor& rotor);
+std::string_view CheckedFigureName(CheckedFigure figure); // "k factor", "R av", "capacity", "max RCF"
 
 // RCF = 1.117 x r x (n / 1000)^2, and its inverse.
 double RcfAt(double radiusMm, double speedRpm);
@@ -125,15 +164,21 @@ double SpeedFor(double rcfG, double radiusMm);
 // A result rounded as the calculator rounds: 15 significant digits first, then half away from 0.
 double WholeNumber(double value);
 
-// A speed given as rpm or as an RCF at R max.
+// A speed given as rpm or as an RCF at a radius of the rotor (R max unless said otherwise):
+// protocols quote "x g" at R av as often as at R max.
 struct Speed {
     enum class Kind { Rpm, Rcf } kind = Kind::Rpm;
     double value = 0;
+    RadiusKind radius = RadiusKind::Max; // where an RCF is taken: Max, Av or Min
 };
 
 struct Conversion {
     RadiusKind radius = RadiusKind::Max;
     double radiusMm = 0;
+    // At R av: the catalogue's figure where the midpoint of R min and R max was used instead, or
+    // the midpoint derived for a lab's rotor that gives no R av (see AverageRadius).
+    std::optional<double> statedRadiusMm;
+    bool radiusFromRadii = false;
     double speedRpm = 0;   // whole number
     double rcfG = 0;       // whole number, at radiusMm
     double rcfAtRMaxG = 0; // the RCF the speed gives at R max, held to the rotor's maximum RCF
@@ -144,8 +189,8 @@ struct Conversion {
 Result<Conversion> ConvertRcf(const Rotor& rotor, double rcfG, const RadiusChoice& radius = {});
 Result<Conversion> ConvertSpeed(const Rotor& rotor, double speedRpm, const RadiusChoice& radius = {});
 
-// The speed in rpm a Speed stands for on this rotor (an RCF is taken at R max), held to the limits:
-// the whole number ConvertSpeed or ConvertRcf gives.
+// The speed in rpm a Speed stands for on this rotor (an RCF at the Speed's radius), held to the
+// limits: the whole number ConvertSpeed or ConvertRcf gives.
 Result<double> SpeedRpm(const Rotor& rotor, const Speed& speed);
 
 // The highest speed the rotor may run: its maximum speed, or less where that speed's RCF at R max
@@ -159,10 +204,15 @@ struct KFactor {
     double value = 0; // unrounded
     KSource source = KSource::Catalogue;
     double atSpeedRpm = 0;
+    // The catalogue's (or the lab's given) k at the same speed, wherever the rotor has one: equal
+    // to `value` when it was used, the figure set aside when its own radii contradict it.
+    std::optional<double> statedValue;
+    bool contradicted() const { return source == KSource::Radii && statedValue.has_value(); }
 };
 
-// At the rotor's maximum speed: the catalogue's k where known, else
-// 2.53e11 x ln(R max / R min) / (max speed)^2; not known when neither can be had.
+// At the rotor's maximum speed: the catalogue's k where known and its own radii do not contradict
+// it by more than 10 %, else 2.53e11 x ln(R max / R min) / (max speed)^2; not known when neither
+// can be had.
 Result<KFactor> KFactorAtMax(const Rotor& rotor);
 // At speed n: k x (max speed / n)^2, with n held to the rotor's limits as ConvertSpeed holds it;
 // refused at 0 rpm, where nothing pellets.
@@ -173,17 +223,21 @@ struct RunLeg {
     double speedRpm = 0;
     KFactor k;
     double minutes = 0;
+    RadiusKind radius = RadiusKind::Max; // where rcfG is read
+    std::optional<double> rcfG;          // whole number; not known where the rotor lacks the radius
 };
 struct RunTime {
     RunLeg from, to;
 };
 // The time in `to` that pellets like `minutes` in `from`: t2 = t1 x k2(n2) / k1(n1); n2 defaults
-// to the maximum speed of `to`.
+// to the top speed of `to`. Each leg's RCF is read at the radius of `fromSpeed`.
 Result<RunTime> TimeAcross(const Rotor& from, double minutes, const Speed& fromSpeed, const Rotor& to,
                            std::optional<Speed> toSpeed = std::nullopt);
 
 struct Pelleting {
     double speedRpm = 0;
+    RadiusKind radius = RadiusKind::Max; // where rcfG is read: the radius of the speed given
+    std::optional<double> rcfG;
     KFactor k;
     double svedberg = 0;
     double hours = 0; // k(n) / S
@@ -205,7 +259,7 @@ Result<Derating> Derate(const Rotor& rotor, double density, double ratedDensity 
 
 struct CompareQuery {
     std::optional<double> rcfG = std::nullopt;       // run at the speed giving this RCF at `radius`
-    RadiusKind radius = RadiusKind::Max;             // Max, Av or Min
+    RadiusKind radius = RadiusKind::Max;             // Max, Av or Min; a reference's RCF too
     std::optional<std::string> maker = std::nullopt; // display name or "beckman" / "sorvall", ignoring case
     std::optional<double> minCapacityMl = std::nullopt;
     std::optional<double> density = std::nullopt; // lowers the maximum speed (rated 1.2 g/ml)
@@ -215,14 +269,25 @@ struct CompareQuery {
         Speed speed;
     };
     std::optional<Reference> reference = std::nullopt;
+    // Each rotor's pelleting time for a particle of S Svedberg units, sorted by it.
+    std::optional<double> svedberg = std::nullopt;
+    // Only rotors of these kinds. Empty: every kind, except that a pelleting job (a reference run
+    // or `svedberg`) leaves out vertical and near-vertical rotors.
+    std::vector<RotorKind> kinds = {};
 };
 
 struct CompareRow {
     const Rotor* rotor = nullptr;
     double speedRpm = 0;
     double rcfAtRMaxG = 0;
-    KFactor k;
-    std::optional<double> minutes; // to match the reference run, where one is given
+    std::optional<KFactor> k;      // not known for some rotors a plain RCF job still keeps
+    std::optional<double> minutes; // to match the reference run, or to pellet `svedberg`
+    std::optional<CapacityFigure> capacity;
+    // For a job at an RCF: the radius it is read at, and at R av, whether that is the midpoint of
+    // R min and R max in place of the rotor's own figure (kept in statedRadiusMm).
+    std::optional<double> radiusMm = std::nullopt;
+    bool radiusFromRadii = false;
+    std::optional<double> statedRadiusMm = std::nullopt;
 };
 
 struct LeftOut {
@@ -231,7 +296,8 @@ struct LeftOut {
 };
 
 struct Comparison {
-    std::vector<CompareRow> rows; // by minutes, else by k factor; ties in catalogue order
+    // By minutes, else by k factor, rotors without a k last; ties in catalogue order.
+    std::vector<CompareRow> rows;
     std::vector<LeftOut> leftOut; // rotors that cannot run the job: a figure not known, a limit
 };
 // Refused when the reference run itself cannot be computed, when the maker is none of the three,

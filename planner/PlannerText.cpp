@@ -1,4 +1,5 @@
 #include "planner/PlannerText.h"
+#include "planner/SpreadsheetCell.h"
 
 #include <algorithm>
 #include <array>
@@ -109,8 +110,9 @@ std::string ShortestText(double value)
 
 // RFC 4180: a field is quoted when it holds a comma, a quote or a line end ("2,233" in the
 // catalogue's texts), with its quotes doubled.
-std::string CsvField(const std::string& text)
+std::string CsvField(const std::string& cell)
 {
+    const std::string text = FormulaSafe(cell);
     if (text.find_first_of(",\"\r\n") == std::string::npos)
         return text;
     std::string quoted = "\"";
@@ -125,7 +127,44 @@ std::string CsvField(const std::string& text)
 } // namespace
 
 std::string WholeText(double value) { return FixedText(value, 0); }
-std::string KFactorText(double value) { return FixedText(value, 0); }
+std::string KFactorText(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return FixedText(value, 0);
+    // The decimals that leave three significant figures: 22.22 -> 22.2, 5739.6 -> 5740. Taken
+    // from the 15-digit rounding, as every figure shown is, so that 13.499999999999998 shows 13.5.
+    const Digits d = SignificantDigits(value);
+    const int decimals = 2 - d.exponent;
+    if (decimals >= 0)
+        return FixedText(d, decimals);
+    // Above 999 the figures past the third are zeros: the first three digits rounded as a whole
+    // number (5744.6 as 574.46), then the zeros.
+    Digits leading = d;
+    leading.exponent = 2;
+    return FixedText(leading, 0) + std::string(static_cast<std::size_t>(d.exponent - 2), '0');
+}
+
+std::string DurationText(double minutes)
+{
+    // Read from the text shown, so that 59.96, shown "60.0", is written as the hour it reads as.
+    const std::string shown = MinutesText(minutes);
+    long long shownWhole = 0;
+    std::from_chars(shown.data(), shown.data() + shown.size(), shownWhole);
+    if (!std::isfinite(minutes) || shownWhole < 60)
+        return shown + " min";
+    const auto whole = static_cast<long long>(WholeNumber(minutes));
+    const std::string mm = std::to_string(whole % 60);
+    return std::to_string(whole / 60) + ":" + (mm.size() < 2 ? "0" + mm : mm) + " h";
+}
+
+std::string ExactText(double value)
+{
+    if (!std::isfinite(value))
+        return FixedText(value, 0);
+    std::array<char, 40> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value + 0.0);
+    return std::string(buffer.data(), result.ptr);
+}
 std::string MinutesText(double value) { return FixedText(value, 1); }
 std::string HoursText(double value) { return FixedText(value, 2); }
 std::string MmText(double value) { return ShortestText(value); }
@@ -148,33 +187,135 @@ std::string RadiusKindText(RadiusKind radius)
     return "mm";
 }
 
+std::string StatedText(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
+std::string KSourceShown(const KFactor& k)
+{
+    std::string text = KSourceText(k.source);
+    if (k.contradicted())
+        text += "; catalogue " + KFactorText(*k.statedValue);
+    return text;
+}
+
+std::string CapacityShown(const CapacityFigure& capacity, const Rotor& rotor)
+{
+    std::string text = CapacityText(capacity.ml);
+    if (capacity.fromTubes) {
+        text += " (tubes " + StatedText(rotor.texts.tubesVol);
+        if (capacity.statedMl)
+            text += "; catalogue " + CapacityText(*capacity.statedMl);
+        text += ")";
+    }
+    return text;
+}
+
+std::string KFactorCaveat(const std::vector<const Rotor*>& rotors)
+{
+    std::string text = "k factors hold for tubes filled to R min and ignore temperature and viscosity.";
+    std::vector<std::string> named;
+    for (const Rotor* rotor : rotors) {
+        if (rotor == nullptr || std::ranges::find(named, rotor->name) != named.end())
+            continue;
+        const auto k = KFactorAtMax(*rotor);
+        if (!k || !k->contradicted())
+            continue;
+        named.push_back(rotor->name);
+        text += " " + rotor->name + ": the published k factor, " + StatedText(rotor->texts.kFactor) +
+                ", differs from the " + KFactorText(k->value) + " its radii give at " +
+                WholeText(k->atSpeedRpm) + " rpm; the radii's is used.";
+    }
+    return text;
+}
+
+std::string AverageRadiusNote(const std::vector<const Rotor*>& rotors)
+{
+    std::string text;
+    std::vector<std::string> named;
+    for (const Rotor* rotor : rotors) {
+        if (rotor == nullptr || std::ranges::find(named, rotor->name) != named.end())
+            continue;
+        const auto rAv = AverageRadiusOf(*rotor);
+        if (!rAv || !rAv->fromRadii)
+            continue;
+        named.push_back(rotor->name);
+        text += std::string(text.empty() ? "" : " ") + rotor->name + ": R av " + MmText(rAv->mm) +
+                (rAv->statedMm ? " mm, the midpoint of R min and R max, in place of the catalogue's " +
+                                     MmText(*rAv->statedMm) + " mm, which they contradict."
+                               : " mm, the midpoint of R min and R max, derived.");
+    }
+    return text;
+}
+
 std::vector<std::string> ComparisonColumns(bool withMinutes)
 {
-    std::vector<std::string> columns{"rotor", "maker", "rpm", "rcf", "k_factor", "k_source"};
+    std::vector<std::string> columns{"rotor",
+                                     "maker",
+                                     "kind",
+                                     "rpm",
+                                     "rcf",
+                                     "radius_mm",
+                                     "radius_source",
+                                     "catalogue_radius_mm",
+                                     "k_factor",
+                                     "k_source",
+                                     "catalogue_k_factor"};
     if (withMinutes)
         columns.push_back("minutes");
-    columns.push_back("capacity");
-    columns.push_back("tubes");
+    for (const char* column : {"capacity", "capacity_source", "catalogue_capacity", "tubes"})
+        columns.push_back(column);
     return columns;
 }
 
-std::vector<std::string> ComparisonFields(const CompareRow& row, bool withMinutes)
+namespace {
+
+std::vector<std::string> comparisonFields(const CompareRow& row, bool withMinutes, bool shown)
 {
     const Rotor& rotor = *row.rotor;
     // Pushed one by one: a list in braces would copy every text once more.
     std::vector<std::string> fields;
-    fields.reserve(8);
+    fields.reserve(16);
     fields.push_back(rotor.name);
     fields.push_back(rotor.maker);
+    fields.emplace_back(RotorKindName(rotor.kind));
     fields.push_back(WholeText(row.speedRpm));
     fields.push_back(WholeText(row.rcfAtRMaxG));
-    fields.push_back(KFactorText(row.k.value));
-    fields.push_back(KSourceText(row.k.source));
+    fields.push_back(row.radiusMm ? MmText(*row.radiusMm) : "");
+    fields.push_back(row.radiusMm ? (row.radiusFromRadii ? "radii" : "catalogue") : "");
+    fields.push_back(row.statedRadiusMm ? MmText(*row.statedRadiusMm) : "");
+    const auto figure = [&](double value, std::string (*forPeople)(double)) {
+        return shown ? forPeople(value) : ExactText(value);
+    };
+    fields.push_back(row.k ? figure(row.k->value, KFactorText) : "");
+    fields.push_back(row.k ? (shown ? KSourceShown(*row.k) : KSourceText(row.k->source)) : "");
+    fields.push_back(row.k && row.k->statedValue ? figure(*row.k->statedValue, KFactorText) : "");
     if (withMinutes)
-        fields.push_back(row.minutes ? MinutesText(*row.minutes) : "");
-    fields.push_back(rotor.capacityMl ? CapacityText(*rotor.capacityMl) : "");
+        fields.push_back(row.minutes ? figure(*row.minutes, MinutesText) : "");
+    const std::optional<CapacityFigure> capacity = row.capacity ? row.capacity : CapacityOf(rotor);
+    fields.push_back(capacity ? (shown ? CapacityShown(*capacity, rotor) : ExactText(capacity->ml)) : "");
+    fields.push_back(capacity ? (capacity->fromTubes ? "tubes" : "catalogue") : "");
+    const std::optional<double> stated =
+        capacity && capacity->statedMl ? capacity->statedMl : rotor.capacityMl;
+    fields.push_back(stated ? figure(*stated, CapacityText) : "");
     fields.push_back(rotor.texts.tubesVol);
     return fields;
+}
+
+} // namespace
+
+std::vector<std::string> ComparisonFields(const CompareRow& row, bool withMinutes)
+{
+    return comparisonFields(row, withMinutes, false);
+}
+
+std::vector<std::string> ComparisonShownFields(const CompareRow& row, bool withMinutes)
+{
+    return comparisonFields(row, withMinutes, true);
 }
 
 std::string CapacityText(double capacityMl) { return ShortestText(capacityMl); }

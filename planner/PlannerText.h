@@ -4,15 +4,22 @@
 // table, a CSV file or a clipboard copy from either says the same to the digit.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "planner/Planner.h"
 
 namespace rotaglen::planner {
 
-std::string WholeText(double value);           // rpm, x g: as the calculator writes a whole number
-std::string KFactorText(double value);         // whole number, rounded as the calculator rounds
-std::string MinutesText(double value);         // one decimal: "248.5"
+std::string WholeText(double value);   // rpm, x g: as the calculator writes a whole number
+std::string KFactorText(double value); // three significant figures: "22.2", "124", "5740"
+std::string MinutesText(double value); // one decimal: "248.5"
+// A time as a person sets a timer: minutes with one decimal up to an hour ("41.3 min"), hours
+// and minutes above ("1:14 h" for 74.4 min, rounded to the whole minute).
+std::string DurationText(double minutes);
+// A figure for a program: every digit the computation gave, in the shortest form that reads back
+// as the same double ("22.22", "59.888888888888886", "3000").
+std::string ExactText(double value);
 std::string HoursText(double value);           // two decimals: "1.24"
 std::string MmText(double value);              // a radius: shortest form, "107", "71.6"
 std::string DensityText(double value);         // shortest form: "1.2"
@@ -20,18 +27,43 @@ std::string CapacityText(double capacityMl);   // shortest form: "79.2", "400"
 std::string KSourceText(KSource source);       // "catalogue" or "radii"
 std::string RadiusKindText(RadiusKind radius); // "max", "av", "min" or "mm"
 
-// One record as an RFC 4180 line: fields with a comma, a quote or a line end quoted, quotes
-// doubled, ended by CRLF.
+// A text of the rotor's as stored, without the blanks that pad it ("   - " is "-").
+std::string StatedText(std::string_view text);
+
+// Where the planner's figure came from, naming the rotor's own where it was set aside:
+// "catalogue", "radii", "radii; catalogue 33" (k at the same speed, three significant figures).
+std::string KSourceShown(const KFactor& k);
+// "3000", or "3000 (tubes 6 x 500; catalogue 300)" where the tubes' capacity was used.
+std::string CapacityShown(const CapacityFigure& capacity, const Rotor& rotor);
+
+// The note on the k factor's limits: always its assumptions, and where a rotor's published figure
+// differs from the one its radii give, that rotor by name with both figures. `rotors` are those an
+// answer speaks of; each named once.
+std::string KFactorCaveat(const std::vector<const Rotor*>& rotors);
+// For an answer at R av: each of `rotors` whose R av is the midpoint of R min and R max, named with
+// the catalogue's figure it replaced; empty where there is none.
+std::string AverageRadiusNote(const std::vector<const Rotor*>& rotors);
+
+// One record as an RFC 4180 line: each field made FormulaSafe (SpreadsheetCell.h), fields with a
+// comma, a quote or a line end quoted, quotes doubled, ended by CRLF.
 std::string CsvLine(const std::vector<std::string>& fields);
 
 // The columns of a comparison row, by the names the JSON output uses, and a row's fields as text:
-// rotor, maker, rpm, rcf (at R max), k_factor, k_source, minutes (only with a reference run),
-// capacity (empty when not known), tubes (as stored).
+// rotor, maker, kind, rpm, rcf (at R max), radius_mm, radius_source and catalogue_radius_mm (where
+// an RCF is read, for a job at one; the catalogue's R av where the midpoint replaced it),
+// k_factor (empty when not known), k_source,
+// catalogue_k_factor (the rotor's own k at the same speed, where it has one), minutes (only with a
+// reference run or a particle), capacity (the one used; empty when not known), capacity_source
+// ("catalogue" or "tubes"), catalogue_capacity, tubes (as stored). Figures exact: for programs.
 std::vector<std::string> ComparisonColumns(bool withMinutes);
 std::vector<std::string> ComparisonFields(const CompareRow& row, bool withMinutes);
+// The same columns as a person reads them: k to three significant figures, minutes to one
+// decimal, the k's and the capacity's source naming the rotor's own figure where it was set aside.
+std::vector<std::string> ComparisonShownFields(const CompareRow& row, bool withMinutes);
 
 // RFC 4180, a header row, "." decimals, CRLF line ends: the rows of `rotaglen-cli compare --format
-// csv`, byte for byte. The minutes column is there when the comparison had a reference run.
+// csv`, byte for byte. The minutes column is there when the comparison had a reference run or a
+// particle.
 std::string ComparisonCsv(const Comparison& comparison, bool withMinutes);
 
 } // namespace rotaglen::planner

@@ -16,9 +16,15 @@ Refusal RpmTooHighRefusal(const Rotor& rotor)
 
 Refusal RcfTooHighRefusal(const Rotor& rotor)
 {
-    return {RefusalKind::RcfTooHigh,
-            std::string(kRcfTooHigh.prompt) + " (max " + ReasonFigure(rotor.maxRcfG) + " x g)",
-            rotor.maxRcfG};
+    std::string limits = "max " + ReasonFigure(rotor.maxRcfG) + " x g";
+    // Where the maximum speed itself passes the maximum RCF at R max (GS-3: 9000 rpm gives 13689
+    // x g, above its 13639), the maximum speed cannot be set: say which speed can, and why.
+    const double rcfAtMaxSpeedG = WholeNumber(RcfAt(rotor.rMaxMm, rotor.maxSpeedRpm));
+    if (rcfAtMaxSpeedG > rotor.maxRcfG)
+        limits += "; the top speed within both limits is " + ReasonFigure(TopSpeedRpm(rotor)) +
+                  " rpm, since " + ReasonFigure(rotor.maxSpeedRpm) + " rpm gives " +
+                  ReasonFigure(rcfAtMaxSpeedG) + " x g at R max";
+    return {RefusalKind::RcfTooHigh, std::string(kRcfTooHigh.prompt) + " (" + limits + ")", rotor.maxRcfG};
 }
 
 Refusal NotKnownRefusal(std::string reason)

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "catalogue/RotorCatalogue.h"
+#include "planner/CatalogueKinds.h"
 #include "planner/Makers.h"
 #include "planner/Planner.h"
 
@@ -53,6 +54,7 @@ void fillFromCatalogue(Rotor& rotor, const CatalogueEntry& entry, std::string_vi
     rotor.rAvMm = specs.RAv ? CatalogueFigure(*specs.RAv) : std::nullopt;
     rotor.kFactor = CatalogueFigure(specs.KFactor);
     rotor.capacityMl = CatalogueFigure(specs.Capacity);
+    rotor.kind = CatalogueRotorKind(maker, entry.name);
 }
 
 // Edit distance with swapped neighbours counted as one edit, since "sw14ti" for "SW 41Ti" is as

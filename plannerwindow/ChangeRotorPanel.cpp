@@ -55,16 +55,19 @@ ChangeRotorPanel::ChangeRotorPanel(const RotorSet& rotors, QWidget* parent)
     auto* toKCaption = new QLabel(QStringLiteral("k factor of this rotor:"), this);
     toK_ = ValueLabel(this, *toKCaption);
     toK_->setObjectName(QStringLiteral("toK"));
+    // A k's line names where it came from and what was set aside: it wraps rather than widen the page.
+    fromK_->setWordWrap(true);
+    toK_->setWordWrap(true);
     for (auto [caption, value] :
          {std::pair{resultCaption, result_}, {fromKCaption, fromK_}, {toKCaption, toK_}}) {
         grid->addWidget(caption, row, 0);
         grid->addWidget(value, row++, 1, 1, 2);
     }
     grid->addWidget(note_, row++, 0, 1, 3);
-    auto* limits = new QLabel(ToQString(std::string(kKFactorLimits)), this);
-    limits->setObjectName(QStringLiteral("changeRotorKLimits"));
-    limits->setWordWrap(true);
-    grid->addWidget(limits, row++, 0, 1, 3);
+    kLimits_ = new QLabel(ToQString(KFactorCaveat({})), this);
+    kLimits_->setObjectName(QStringLiteral("changeRotorKLimits"));
+    kLimits_->setWordWrap(true);
+    grid->addWidget(kLimits_, row++, 0, 1, 3);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
 
@@ -90,6 +93,7 @@ void ChangeRotorPanel::setRotor(const Rotor& rotor)
 
 void ChangeRotorPanel::reload()
 {
+    time_.reset();
     // The rotor planned for is of the old set until setRotor gives the new one.
     rotor_ = nullptr;
     fromRotor_->reload();
@@ -97,6 +101,7 @@ void ChangeRotorPanel::reload()
 
 void ChangeRotorPanel::clearResults(const QString& note)
 {
+    time_.reset();
     for (QLabel* value : {result_, fromK_, toK_})
         value->clear();
     note_->setText(note);
@@ -111,6 +116,7 @@ void ChangeRotorPanel::recompute()
     const bool started = !fromRotor_->currentText().trimmed().isEmpty() || !minutes_->text().isEmpty() ||
                          !fromSpeed_->box()->text().isEmpty();
     const Rotor* from = started ? fromRotor_->readAndMark() : nullptr;
+    kLimits_->setText(ToQString(KFactorCaveat({from, rotor_})));
     const FieldReading minutes = minutes_->readAndMark();
     const SpeedInput::Reading fromSpeed = fromSpeed_->readAndMark();
     const SpeedInput::Reading toSpeed = toSpeed_->readAndMark();
@@ -138,9 +144,41 @@ void ChangeRotorPanel::recompute()
         return;
     }
     clearResults();
+    time_ = *time;
     result_->setText(ToQString(MinutesText(time->to.minutes)));
     fromK_->setText(ToQString(KFactorLine(*from, time->from.k)));
     toK_->setText(ToQString(KFactorLine(*rotor_, time->to.k)));
 }
 
+void ChangeRotorPanel::fillSheet(RunSheet& sheet) const
+{
+    sheet.blanks = {QStringLiteral("Date"), QStringLiteral("Operator"),
+                    QStringLiteral("Temperature (\u00b0C)"), QStringLiteral("Acceleration"),
+                    QStringLiteral("Brake")};
+    sheet.sampleList = true;
+    if (!time_) {
+        sheet.run = QStringLiteral("No run planned yet: give the protocol's run on the Change rotor tab.");
+        return;
+    }
+    const RunLeg& to = time_->to;
+    const RunLeg& from = time_->from;
+    sheet.run = QStringLiteral("The run: ") + ToQString(WholeText(to.speedRpm)) +
+                QStringLiteral(" rpm for ") + ToQString(DurationText(to.minutes)) + QStringLiteral(" in ") +
+                ToQString(to.rotor->name);
+    RunSheet::Section run{QStringLiteral("The run in this rotor"), {}};
+    run.rows.emplace_back(QStringLiteral("Speed (rpm)"), ToQString(WholeText(to.speedRpm)));
+    run.rows.emplace_back(QStringLiteral("RCF"), ToQString(RcfAtText(to.rcfG, to.radius, std::nullopt)));
+    run.rows.emplace_back(QStringLiteral("Run time"),
+                          ToQString(DurationText(to.minutes) + " (" + MinutesText(to.minutes) + " min)"));
+    run.rows.emplace_back(QStringLiteral("k factor"), ToQString(KFactorLine(*to.rotor, to.k)));
+    RunSheet::Section protocol{QStringLiteral("Pellets like the protocol's run"), {}};
+    protocol.rows.emplace_back(QStringLiteral("Rotor"), ToQString(from.rotor->name));
+    protocol.rows.emplace_back(QStringLiteral("Speed (rpm)"), ToQString(WholeText(from.speedRpm)));
+    protocol.rows.emplace_back(QStringLiteral("RCF"),
+                               ToQString(RcfAtText(from.rcfG, from.radius, std::nullopt)));
+    protocol.rows.emplace_back(QStringLiteral("Run time (min)"), ToQString(MinutesText(from.minutes)));
+    protocol.rows.emplace_back(QStringLiteral("k factor"), ToQString(KFactorLine(*from.rotor, from.k)));
+    sheet.right = {run, protocol};
+    sheet.footnote = ToQString(KFactorCaveat({from.rotor, to.rotor}));
+}
 } // namespace rotaglen::plannerwindow

@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include <optional>
+
 #include "planner/Planner.h"
+#include "plannerwindow/RunSheet.h"
 
 class QLabel;
 
@@ -32,12 +35,17 @@ public:
     QLabel* fromK() const { return fromK_; }
     QLabel* toK() const { return toK_; }
     QLabel* note() const { return note_; }
+    // The panel's part of the run sheet: the run in this rotor, and the protocol's it matches.
+    void fillSheet(RunSheet& sheet) const;
+    // What the k factor cannot know, naming the rotors shown whose published k was set aside.
+    QLabel* kLimits() const { return kLimits_; }
 
 private:
     void recompute();
     void clearResults(const QString& note = {});
 
     const planner::Rotor* rotor_ = nullptr;
+    std::optional<planner::RunTime> time_;
     RotorPicker* fromRotor_;
     NumberBox* minutes_;
     SpeedInput* fromSpeed_;
@@ -47,6 +55,7 @@ private:
     QLabel* fromK_ = nullptr;
     QLabel* toK_ = nullptr;
     QLabel* note_;
+    QLabel* kLimits_ = nullptr;
 };
 
 } // namespace rotaglen::plannerwindow

@@ -14,8 +14,10 @@
 #include <memory>
 #include <optional>
 
+#include "plannerwindow/ChartLines.h"
+
 class QFont;
-class QPaintDevice;
+class QPagedPaintDevice;
 class QPainter;
 class QPalette;
 class QPrinter;
@@ -26,26 +28,15 @@ namespace rotaglen::plannerwindow {
 
 class PlannerDesktop;
 
-// What the chart of the RCF along the tube shows, in figures the window has worked out.
-struct ChartLines {
-    double fromMm = 0;   // R min: the tube's end nearest the axis
-    double toMm = 0;     // R max
-    double fromRcfG = 0; // the RCF at the two ends
-    double toRcfG = 0;
-    double maxRcfG = 0;
-    std::optional<double> rAvMm;
-    double chosenMm = 0;
-};
-
 // One chart on the screen.
 class ChartDrawing {
 public:
     virtual ~ChartDrawing() = default;
     virtual QWidget* view() = 0;
-    // The lines in the colours and the font given, which are the window's: the chart has none of
-    // its own. `description` is what screen readers read for it.
-    virtual void draw(const ChartLines& lines, const QPalette& colours, const QFont& font,
-                      const QString& description) = 0;
+    // The lines in their colours, on the background, texts and font of the window's palette and
+    // font: the chart has none of its own. `description` is what screen readers read for it.
+    virtual void draw(const ChartLines& lines, const LineColours& colours, const QPalette& palette,
+                      const QFont& font, const QString& description) = 0;
     // The chart as last drawn, into `target`: laid out at a screen's size and scaled onto it.
     virtual void renderInto(QPainter& painter, const QRectF& target) = 0;
 };
@@ -56,8 +47,9 @@ public:
 
     virtual std::unique_ptr<ChartDrawing> makeChart(QWidget* parent) = 0;
 
-    // Draws one page on `page` within `area` (in the page's pixels); false when it cannot be drawn.
-    using PaintPage = std::function<bool(QPaintDevice& page, const QRectF& area)>;
+    // Draws on `page` within `area` (in the page's pixels), starting further pages on it where it
+    // needs them; false when it cannot be drawn.
+    using PaintPage = std::function<bool(QPagedPaintDevice& page, const QRectF& area)>;
     enum class Printed { Done, Cancelled, Failed };
     // The printer chosen through `desktop`, then the page printed on it.
     virtual Printed printPage(QWidget* parent, PlannerDesktop& desktop, const PaintPage& paint) = 0;

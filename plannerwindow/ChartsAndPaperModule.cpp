@@ -12,6 +12,8 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "plannerwindow/ChartsAndPaper.h"
 #include "plannerwindow/PlannerDesktop.h"
@@ -26,7 +28,7 @@ public:
     ~RcfChartDrawing() override { delete view_; }
 
     QWidget* view() override { return view_; }
-    void draw(const ChartLines& lines, const QPalette& colours, const QFont& font,
+    void draw(const ChartLines& lines, const LineColours& colours, const QPalette& palette, const QFont& font,
               const QString& description) override;
     void renderInto(QPainter& painter, const QRectF& target) override;
 
@@ -67,60 +69,104 @@ RcfChartDrawing::RcfChartDrawing(QWidget* parent)
     view_->setAccessibleName(parent->accessibleName());
 }
 
-void RcfChartDrawing::draw(const ChartLines& lines, const QPalette& colours, const QFont& font,
-                           const QString& description)
+void RcfChartDrawing::draw(const ChartLines& lines, const LineColours& colours, const QPalette& palette,
+                           const QFont& font, const QString& description)
 {
     if (view_->accessibleDescription() != description)
         view_->setAccessibleDescription(description);
-    chart_->setTheme(colours.color(QPalette::Window).lightness() < 128 ? QChart::ChartThemeDark
-                                                                       : QChart::ChartThemeLight);
-    chart_->setBackgroundBrush(colours.brush(QPalette::Base));
+    chart_->setTheme(palette.color(QPalette::Base).lightness() < 128 ? QChart::ChartThemeDark
+                                                                     : QChart::ChartThemeLight);
+    chart_->setBackgroundBrush(palette.brush(QPalette::Base));
     chart_->setBackgroundRoundness(0);
     chart_->setPlotAreaBackgroundVisible(false);
-    chart_->legend()->setLabelColor(colours.color(QPalette::Text));
+    chart_->legend()->setLabelColor(palette.color(QPalette::Text));
     chart_->legend()->setFont(font);
     for (QValueAxis* axis : {radiusAxis_, rcfAxis_}) {
-        axis->setLabelsBrush(colours.brush(QPalette::Text));
-        axis->setTitleBrush(colours.brush(QPalette::Text));
+        axis->setLabelsBrush(palette.brush(QPalette::Text));
+        axis->setTitleBrush(palette.brush(QPalette::Text));
         axis->setLabelsFont(font);
         axis->setTitleFont(font);
-        axis->setLinePenColor(colours.color(QPalette::Text));
-        QColor grid = colours.color(QPalette::Text);
+        axis->setLinePenColor(palette.color(QPalette::Text));
+        QColor grid = palette.color(QPalette::Text);
         grid.setAlphaF(0.2f);
         axis->setGridLineColor(grid);
     }
-    const auto pen = [&](QPalette::ColorRole role, Qt::PenStyle style, qreal width) {
-        QPen line(colours.color(role), width, style);
-        line.setCosmetic(true);
-        return line;
+    // Each line has a hue, a pattern, a marker in the legend and a label of its own beside it, so
+    // that it is told apart without its colour: on a grey printer, by a reader who does not see
+    // the colours apart. The widths are in the chart's own units, not the device's, so that the
+    // lines keep their weight on paper, where a device pixel is a 1200th of an inch.
+    struct Line {
+        QLineSeries* series;
+        std::uint32_t colour;
+        Qt::PenStyle style;
+        qreal width;
+        QLegend::MarkerShape marker;
+        const std::string& name;
     };
-    rcf_->setPen(pen(QPalette::Highlight, Qt::SolidLine, 3));
-    maxRcf_->setPen(pen(QPalette::Text, Qt::DashLine, 2));
-    rAv_->setPen(pen(QPalette::Link, Qt::DotLine, 2));
-    chosen_->setPen(pen(QPalette::Highlight, Qt::DashDotLine, 2));
-
-    for (QLineSeries* series : {rcf_, maxRcf_, rAv_, chosen_})
-        series->clear();
-    const double top = std::max(lines.maxRcfG, lines.toRcfG) * 1.1;
-    const double left = std::min(lines.fromMm, lines.chosenMm);
-    const double right = std::max(lines.toMm, lines.chosenMm);
-    const double margin = std::max(1.0, (right - left) * 0.05);
-    radiusAxis_->setRange(std::max(0.0, left - margin), right + margin);
-    rcfAxis_->setRange(0, top);
+    const Line drawn[] = {
+        {rcf_, colours.rcf, Qt::SolidLine, 3, QLegend::MarkerShapeFromSeries, lines.rcfName},
+        {maxRcf_, colours.maxRcf, Qt::DashLine, 2, QLegend::MarkerShapeRectangle, lines.maxRcfName},
+        {rAv_, colours.rAv, Qt::DotLine, 2.5, QLegend::MarkerShapeCircle, lines.rAvName},
+        {chosen_, colours.chosen, Qt::DashDotLine, 2, QLegend::MarkerShapeTriangle, lines.chosenName},
+    };
+    for (const Line& line : drawn) {
+        const QColor colour = QColor::fromRgb(QRgb(line.colour));
+        QPen pen(colour, line.width, line.style);
+        pen.setCosmetic(false);
+        line.series->setPen(pen);
+        line.series->setName(QString::fromStdString(line.name));
+        line.series->clear();
+        line.series->setPointLabelsColor(colour);
+        line.series->setPointLabelsFont(font);
+        line.series->setPointLabelsClipping(false);
+        for (QLegendMarker* marker : chart_->legend()->markers(line.series)) {
+            marker->setShape(line.marker);
+            marker->setBrush(colour);
+            marker->setVisible(!line.name.empty());
+        }
+    }
+    chart_->setTitle(QString::fromStdString(lines.note));
+    chart_->setTitleFont(font);
+    chart_->setTitleBrush(palette.brush(QPalette::Text));
+    radiusAxis_->setRange(lines.radiusFromMm, lines.radiusToMm);
+    rcfAxis_->setRange(0, lines.rcfTopG);
     rcfAxis_->applyNiceNumbers();
     radiusAxis_->applyNiceNumbers();
     rcf_->append(lines.fromMm, lines.fromRcfG);
     rcf_->append(lines.toMm, lines.toRcfG);
-    maxRcf_->append(radiusAxis_->min(), lines.maxRcfG);
-    maxRcf_->append(radiusAxis_->max(), lines.maxRcfG);
-    if (lines.rAvMm) {
-        rAv_->append(*lines.rAvMm, 0);
-        rAv_->append(*lines.rAvMm, rcfAxis_->max());
+    // A limit far above the scale is named in the legend only; its line would be off the chart.
+    // Each straight line has a point between its ends where its label stands, clear of the axes.
+    const double width = radiusAxis_->max() - radiusAxis_->min();
+    if (lines.maxRcfOnScale) {
+        maxRcf_->append(radiusAxis_->min(), lines.maxRcfG);
+        maxRcf_->append(radiusAxis_->min() + width * 0.1, lines.maxRcfG);
+        maxRcf_->append(radiusAxis_->max(), lines.maxRcfG);
     }
-    chosen_->append(lines.chosenMm, 0);
-    chosen_->append(lines.chosenMm, rcfAxis_->max());
-    for (QLegendMarker* marker : chart_->legend()->markers(rAv_))
-        marker->setVisible(lines.rAvMm.has_value());
+    const auto upright = [this](QLineSeries& series, double mm) {
+        series.append(mm, 0);
+        series.append(mm, rcfAxis_->max() / 2);
+        series.append(mm, rcfAxis_->max());
+    };
+    if (lines.rAvMm)
+        upright(*rAv_, *lines.rAvMm);
+    upright(*chosen_, lines.chosenMm);
+    // The limit's label near its left end, the radii's at their tops, or halfway up for the chosen
+    // radius where R av's label stands at the same place.
+    struct Label {
+        QLineSeries* series;
+        QString text;
+        int labelledPoint;
+    };
+    const Label labels[] = {{maxRcf_, QStringLiteral("max RCF"), 1},
+                            {rAv_, QStringLiteral("R av"), 2},
+                            {chosen_, QStringLiteral("chosen"), lines.chosenLabelLow ? 1 : 2}};
+    for (const Label& label : labels) {
+        label.series->setPointLabelsFormat(label.text);
+        label.series->setPointLabelsVisible(label.series->count() > 0);
+        for (int point = 0; point < label.series->count(); ++point)
+            label.series->setPointConfiguration(point, QXYSeries::PointConfiguration::LabelVisibility,
+                                                point == label.labelledPoint);
+    }
 }
 
 void RcfChartDrawing::renderInto(QPainter& painter, const QRectF& target)

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -47,20 +48,33 @@ QStandardItem* FigureCell(const std::string& text, double value)
 
 QString Trimmed(const std::string& text) { return ToQString(text).trimmed(); }
 
+// The columns' titles, in the order of ComparePanel::Column.
+const char* const kColumnTitles[] = {"Rotor",    "Maker",  "kind", "rpm",           "RCF at R max (x g)",
+                                     "k factor", "k from", "min",  "capacity (ml)", "tubes"};
+// The kinds the kind box offers after "all kinds", in its order.
+constexpr RotorKind kKinds[] = {RotorKind::FixedAngle, RotorKind::SwingingBucket, RotorKind::Vertical,
+                                RotorKind::NearVertical, RotorKind::Unknown};
+// The sort box's entry for the planner's own order, which sorts by no column.
+constexpr int kPlannersOrder = -1;
+
 } // namespace
 
 ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     : QWidget(parent), rotors_(rotors), rcf_(new NumberBox(QStringLiteral("RCF (x g)"), this)),
       radius_(new QComboBox(this)), maker_(new QComboBox(this)),
       minCapacity_(new NumberBox(QStringLiteral("Least capacity (ml)"), this)),
-      density_(new NumberBox(QStringLiteral("Sample density (g/ml)"), this)),
+      density_(new NumberBox(QStringLiteral("Sample density (g/ml)"), this)), kind_(new QComboBox(this)),
+      svedberg_(new NumberBox(QStringLiteral("Particle size (S)"), this)),
       reference_(new QCheckBox(QStringLiteral("Match a reference r&un:"), this)),
       referenceRotor_(new RotorPicker(rotors, QStringLiteral("Reference rotor"), this)),
       referenceMinutes_(new NumberBox(QStringLiteral("Reference time (min)"), this)),
       referenceSpeed_(
-          new SpeedInput(QStringLiteral("Reference sp&eed:"), QStringLiteral("Reference speed"), this)),
+          // A reference given in x g is read at the radius every rotor is compared at.
+          new SpeedInput(QStringLiteral("Reference sp&eed:"), QStringLiteral("Reference speed"), this,
+                         SpeedRadius::Elsewhere)),
       model_(new QStandardItemModel(this)), sorted_(new QSortFilterProxyModel(this)),
-      table_(new QTableView(this)), leftOut_(new QLabel(this)), note_(new QLabel(this)),
+      table_(new QTableView(this)), sortBy_(new QComboBox(this)), sortOrder_(new QComboBox(this)),
+      leftOut_(new QLabel(this)), note_(new QLabel(this)),
       copy_(new QPushButton(QStringLiteral("Copy tab&le"), this)),
       export_(new QPushButton(QStringLiteral("E&xport CSV\u2026"), this)),
       print_(new QPushButton(QStringLiteral("Prin&t run sheet\u2026"), this)),
@@ -71,6 +85,12 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     for (const char* radius : {"R max", "R av", "R min"})
         radius_->addItem(QString::fromLatin1(radius));
     fillMakers();
+    kind_->setObjectName(QStringLiteral("compareKind"));
+    kind_->addItem(QStringLiteral("all kinds"));
+    for (const RotorKind kind : kKinds)
+        kind_->addItem(ToQString(std::string(RotorKindName(kind))));
+    svedberg_->setObjectName(QStringLiteral("compareSvedberg"));
+    svedberg_->setPlaceholderText(QStringLiteral("Svedberg units, e.g. 70"));
     leftOut_->setObjectName(QStringLiteral("leftOut"));
     leftOut_->setWordWrap(true);
     leftOut_->setTextFormat(Qt::PlainText);
@@ -93,6 +113,12 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     table_->setAccessibleName(QStringLiteral("Rotors that can do the job"));
     table_->setTabKeyNavigation(false);
     table_->setMinimumHeight(table_->fontMetrics().height() * 14);
+    sortBy_->setObjectName(QStringLiteral("compareSortBy"));
+    sortOrder_->setObjectName(QStringLiteral("compareSortOrder"));
+    sortOrder_->addItem(QStringLiteral("ascending"));
+    sortOrder_->addItem(QStringLiteral("descending"));
+    sortOrder_->setAccessibleName(QStringLiteral("Sort order"));
+    fillSortBox();
 
     auto* grid = new QGridLayout(this);
     int row = 0;
@@ -106,9 +132,15 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     grid->addWidget(Caption(QStringLiteral("Least &capacity (ml):"), *minCapacity_), row, 2);
     grid->addWidget(minCapacity_, row++, 3);
     grid->addWidget(minCapacity_->note(), row++, 3);
-    grid->addWidget(Caption(QStringLiteral("Sample de&nsity (g/ml):"), *density_), row, 0);
-    grid->addWidget(density_, row++, 1);
-    grid->addWidget(density_->note(), row++, 1, 1, 3);
+    // The kind's words are long: its box stands under the maker's, which is as wide.
+    grid->addWidget(Caption(QStringLiteral("Only kind:"), *kind_), row, 0);
+    grid->addWidget(kind_, row, 1);
+    grid->addWidget(Caption(QStringLiteral("Sample de&nsity (g/ml):"), *density_), row, 2);
+    grid->addWidget(density_, row++, 3);
+    grid->addWidget(density_->note(), row++, 3);
+    grid->addWidget(Caption(QStringLiteral("Particle si&ze (S):"), *svedberg_), row, 0);
+    grid->addWidget(svedberg_, row++, 1);
+    grid->addWidget(svedberg_->note(), row++, 1, 1, 3);
 
     grid->addWidget(reference_, row++, 0, 1, 4);
     auto* referenceGrid = new QGridLayout;
@@ -126,13 +158,25 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     grid->addLayout(referenceGrid, row++, 0, 1, 4);
 
     grid->addWidget(note_, row++, 0, 1, 4);
+    auto* sortRow = new QHBoxLayout;
+    sortRow->addWidget(Caption(QStringLiteral("Sort &by:"), *sortBy_));
+    sortRow->addWidget(sortBy_);
+    sortRow->addWidget(sortOrder_);
+    sortRow->addStretch(1);
+    grid->addLayout(sortRow, row++, 0, 1, 4);
     grid->addWidget(table_, row, 0, 1, 4);
     grid->setRowStretch(row++, 1);
     grid->addWidget(leftOut_, row++, 0, 1, 4);
-    auto* limits = new QLabel(ToQString(std::string(kKFactorLimits)), this);
-    limits->setObjectName(QStringLiteral("compareKLimits"));
-    limits->setWordWrap(true);
-    grid->addWidget(limits, row++, 0, 1, 4);
+    // The table names, in each row's "k from", a published k set aside for its radii's; the note
+    // says so once rather than list every such rotor of the catalogue again beneath it.
+    kLimits_ =
+        new QLabel(ToQString(KFactorCaveat({})) +
+                       QStringLiteral(" Where a rotor's published k differs from the one its radii give, "
+                                      "\u201ck from\u201d names both."),
+                   this);
+    kLimits_->setObjectName(QStringLiteral("compareKLimits"));
+    kLimits_->setWordWrap(true);
+    grid->addWidget(kLimits_, row++, 0, 1, 4);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {copy_, export_, print_, pdf_}) {
         button->setAutoDefault(false);
@@ -155,13 +199,17 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
     setTabOrder(rcf_, radius_);
     setTabOrder(radius_, maker_);
     setTabOrder(maker_, minCapacity_);
-    setTabOrder(minCapacity_, density_);
-    setTabOrder(density_, reference_);
+    setTabOrder(minCapacity_, kind_);
+    setTabOrder(kind_, density_);
+    setTabOrder(density_, svedberg_);
+    setTabOrder(svedberg_, reference_);
     setTabOrder(reference_, referenceRotor_);
     setTabOrder(referenceRotor_, referenceMinutes_);
     setTabOrder(referenceMinutes_, referenceSpeed_->box());
     setTabOrder(referenceSpeed_->box(), referenceSpeed_->kindBox());
-    setTabOrder(referenceSpeed_->kindBox(), table_);
+    setTabOrder(referenceSpeed_->kindBox(), sortBy_);
+    setTabOrder(sortBy_, sortOrder_);
+    setTabOrder(sortOrder_, table_);
     setTabOrder(table_, copy_);
     setTabOrder(copy_, export_);
     setTabOrder(export_, print_);
@@ -171,18 +219,58 @@ ComparePanel::ComparePanel(const RotorSet& rotors, QWidget* parent)
         enableReference();
         recompute();
     });
-    for (NumberBox* box : {rcf_, minCapacity_, density_, referenceMinutes_})
+    for (NumberBox* box : {rcf_, minCapacity_, density_, svedberg_, referenceMinutes_})
         connect(box, &QLineEdit::textChanged, this, [this] { recompute(); });
-    for (QComboBox* box : {radius_, maker_})
+    for (QComboBox* box : {radius_, maker_, kind_})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { recompute(); });
     connect(referenceRotor_, &QComboBox::currentTextChanged, this, [this] { recompute(); });
     connect(referenceSpeed_, &SpeedInput::changed, this, [this] { recompute(); });
+    connect(sortBy_, &QComboBox::currentIndexChanged, this, [this] { sortAsChosen(); });
+    connect(sortOrder_, &QComboBox::currentIndexChanged, this, [this] { sortAsChosen(); });
+    connect(table_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int column, Qt::SortOrder order) { showSortOf(column, order); });
     connect(table_, &QTableView::activated, this, [this](const QModelIndex& index) {
         const auto* rotor = static_cast<const Rotor*>(
             sorted_->index(index.row(), RotorColumn).data(kRotorRole).value<const void*>());
         if (rotor)
             emit rotorPicked(*rotor);
     });
+}
+
+void ComparePanel::fillSortBox()
+{
+    // The minutes are a column to sort by only while they are shown.
+    const int chosen = sortBy_->currentIndex() >= 0 ? sortBy_->currentData().toInt() : kPlannersOrder;
+    const QSignalBlocker block(sortBy_);
+    sortBy_->clear();
+    sortBy_->addItem(QStringLiteral("quickest first"), kPlannersOrder);
+    for (int column = RotorColumn; column <= TubesColumn; ++column) {
+        if (column != MinutesColumn || (comparison_ && withMinutes_))
+            sortBy_->addItem(QString::fromLatin1(kColumnTitles[column]), column);
+    }
+    sortBy_->setCurrentIndex(std::max(0, sortBy_->findData(chosen)));
+    sortOrder_->setEnabled(sortBy_->currentIndex() > 0);
+}
+
+void ComparePanel::sortAsChosen()
+{
+    const int column = sortBy_->currentData().toInt();
+    sortOrder_->setEnabled(column != kPlannersOrder);
+    if (column == kPlannersOrder) {
+        table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        sorted_->sort(-1);
+        return;
+    }
+    table_->sortByColumn(column, sortOrder_->currentIndex() == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void ComparePanel::showSortOf(int column, Qt::SortOrder order)
+{
+    const QSignalBlocker blockColumn(sortBy_);
+    const QSignalBlocker blockOrder(sortOrder_);
+    sortBy_->setCurrentIndex(std::max(0, sortBy_->findData(column < 0 ? kPlannersOrder : column)));
+    sortOrder_->setCurrentIndex(order == Qt::AscendingOrder ? 0 : 1);
+    sortOrder_->setEnabled(sortBy_->currentIndex() > 0);
 }
 
 void ComparePanel::fillMakers()
@@ -240,16 +328,33 @@ void ComparePanel::recompute()
         query.maker = maker_->currentText().toStdString();
     query.minCapacityMl = optional(minCapacity_);
     query.density = optional(density_);
+    query.svedberg = optional(svedberg_);
+    if (kind_->currentIndex() > 0)
+        query.kinds = {kKinds[kind_->currentIndex() - 1]};
     note_->clear();
     note_->setVisible(false);
     if (reference_->isChecked()) {
         const Rotor* rotor = referenceRotor_->readAndMark();
         const FieldReading minutes = referenceMinutes_->readAndMark();
         const SpeedInput::Reading speed = referenceSpeed_->readAndMark();
-        if (rotor && minutes.value && speed.speed)
+        if (rotor && minutes.value && speed.speed) {
             query.reference = CompareQuery::Reference{rotor, *minutes.value, *speed.speed};
-        else
+        } else {
             complete = false;
+            // An empty table says why it is empty: the reference run still lacks a figure.
+            QStringList missing;
+            if (!rotor && referenceRotor_->currentText().trimmed().isEmpty())
+                missing << QStringLiteral("its rotor");
+            if (minutes.empty())
+                missing << QStringLiteral("its time");
+            if (referenceSpeed_->box()->text().trimmed().isEmpty())
+                missing << QStringLiteral("its speed");
+            if (!missing.isEmpty()) {
+                note_->setText(QStringLiteral("No rotors yet: the reference run needs %1 to be matched.")
+                                   .arg(missing.join(QStringLiteral(" and "))));
+                note_->setVisible(true);
+            }
+        }
     } else {
         referenceRotor_->note()->setVisible(false);
         referenceMinutes_->unmark();
@@ -266,14 +371,15 @@ void ComparePanel::recompute()
         if (refusal.kind == RefusalKind::RpmTooHigh || refusal.kind == RefusalKind::RcfTooHigh)
             referenceSpeed_->box()->mark(ToQString(refusal.reason));
         else {
-            note_->setText(QStringLiteral("The reference run cannot be worked out: ") +
+            note_->setText((query.reference ? QStringLiteral("The reference run cannot be worked out: ")
+                                            : QStringLiteral("No comparison: ")) +
                            ToQString(refusal.reason));
             note_->setVisible(true);
         }
         comparison_.reset();
     } else {
         comparison_ = *result;
-        withMinutes_ = query.reference.has_value();
+        withMinutes_ = query.reference.has_value() || query.svedberg.has_value();
     }
     fillTable();
 }
@@ -281,23 +387,31 @@ void ComparePanel::recompute()
 void ComparePanel::fillTable()
 {
     model_->clear();
-    model_->setHorizontalHeaderLabels({QStringLiteral("Rotor"), QStringLiteral("Maker"),
-                                       QStringLiteral("rpm"), QStringLiteral("RCF at R max (x g)"),
-                                       QStringLiteral("k factor"), QStringLiteral("min"),
-                                       QStringLiteral("capacity (ml)"), QStringLiteral("tubes")});
+    QStringList titles;
+    for (const char* title : kColumnTitles)
+        titles << QString::fromLatin1(title);
+    model_->setHorizontalHeaderLabels(titles);
     QString leftOut;
     if (comparison_) {
+        const std::vector<std::string> columns = ComparisonColumns(withMinutes_);
         for (const CompareRow& row : comparison_->rows) {
             const Rotor& rotor = *row.rotor;
+            // The texts as the command-line tool's table writes them; each figure's own value sorts.
+            const std::vector<std::string> texts = ComparisonShownFields(row, withMinutes_);
+            const auto field = [&](const char* column) {
+                return texts[std::size_t(std::find(columns.begin(), columns.end(), column) -
+                                         columns.begin())];
+            };
             QList<QStandardItem*> cells{
                 Cell(ToQString(rotor.name), ToQString(rotor.name)),
                 Cell(ToQString(rotor.maker), ToQString(rotor.maker)),
-                FigureCell(WholeText(row.speedRpm), row.speedRpm),
-                FigureCell(WholeText(row.rcfAtRMaxG), row.rcfAtRMaxG),
-                FigureCell(KFactorText(row.k.value), row.k.value),
-                row.minutes ? FigureCell(MinutesText(*row.minutes), *row.minutes) : Cell({}, QVariant()),
-                rotor.capacityMl ? FigureCell(CapacityText(*rotor.capacityMl), *rotor.capacityMl)
-                                 : Cell({}, -1.0),
+                Cell(ToQString(field("kind")), ToQString(field("kind"))),
+                FigureCell(field("rpm"), row.speedRpm),
+                FigureCell(field("rcf"), row.rcfAtRMaxG),
+                row.k ? FigureCell(field("k_factor"), row.k->value) : Cell({}, QVariant()),
+                Cell(ToQString(field("k_source")), ToQString(field("k_source"))),
+                row.minutes ? FigureCell(field("minutes"), *row.minutes) : Cell({}, QVariant()),
+                row.capacity ? FigureCell(field("capacity"), row.capacity->ml) : Cell({}, -1.0),
                 Cell(Trimmed(rotor.texts.tubesVol), Trimmed(rotor.texts.tubesVol)),
             };
             cells[RotorColumn]->setData(QVariant::fromValue(static_cast<const void*>(&rotor)), kRotorRole);
@@ -315,14 +429,70 @@ void ComparePanel::fillTable()
     }
     leftOut_->setText(leftOut.isEmpty()
                           ? QString()
-                          : QStringLiteral("Left out, a figure not known or a limit: ") + leftOut);
+                          : QStringLiteral("Left out (each one's reason in the tooltip): ") + leftOut);
     leftOut_->setVisible(!leftOut.isEmpty());
     // A reset model shows every column again.
     table_->setColumnHidden(MinutesColumn, !(comparison_ && withMinutes_));
+    fillSortBox();
     table_->resizeColumnsToContents();
     for (QPushButton* button : {copy_, export_})
         button->setEnabled(comparison_.has_value());
     emit comparisonChanged();
 }
 
+void ComparePanel::fillSheet(RunSheet& sheet) const
+{
+    sheet.title = QStringLiteral("Comparison of rotors");
+    // The job in the user's own words and figures, as the boxes hold them.
+    const auto given = [](const QLineEdit* box) { return box->text().trimmed(); };
+    RunSheet::Section job{QStringLiteral("The job"), {}};
+    job.rows.emplace_back(QStringLiteral("Speed"),
+                          given(rcf_).isEmpty()
+                              ? QStringLiteral("each rotor's top speed")
+                              : given(rcf_) + QStringLiteral(" x g at ") + radius_->currentText());
+    job.rows.emplace_back(QStringLiteral("Maker"), maker_->currentText());
+    job.rows.emplace_back(QStringLiteral("Kind"), kind_->currentText());
+    if (!given(minCapacity_).isEmpty())
+        job.rows.emplace_back(QStringLiteral("Least capacity (ml)"), given(minCapacity_));
+    if (!given(density_).isEmpty())
+        job.rows.emplace_back(QStringLiteral("Sample density (g/ml)"), given(density_));
+    if (!given(svedberg_).isEmpty())
+        job.rows.emplace_back(QStringLiteral("Particle size (S)"), given(svedberg_));
+    if (reference_->isChecked())
+        job.rows.emplace_back(QStringLiteral("Reference run"),
+                              referenceRotor_->currentText().trimmed() + QStringLiteral(", ") +
+                                  given(referenceMinutes_) + QStringLiteral(" min at ") +
+                                  given(referenceSpeed_->box()) + QLatin1Char(' ') +
+                                  referenceSpeed_->kindBox()->currentText());
+    sheet.left.push_back(job);
+    sheet.footnote = kLimits_->text();
+    if (!comparison_) {
+        sheet.run = note_->isVisible() ? note_->text()
+                                       : QStringLiteral("No comparison: its figures are not complete.");
+        return;
+    }
+    sheet.run = QStringLiteral("%1 rotors can do the job, in the order shown.").arg(comparison_->rows.size());
+    if (!comparison_->leftOut.empty()) {
+        QStringList names;
+        for (const LeftOut& out : comparison_->leftOut)
+            names << ToQString(out.rotor->name);
+        sheet.run += QStringLiteral(" Left out: ") + names.join(QStringLiteral(", ")) + QLatin1Char('.');
+    }
+    // The rows as the table shows them, sorted as the user sorted them, in the columns shown.
+    RunSheet::Table table;
+    std::vector<int> columns;
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        if (!table_->isColumnHidden(column)) {
+            columns.push_back(column);
+            table.columns << model_->horizontalHeaderItem(column)->text();
+        }
+    }
+    for (int row = 0; row < sorted_->rowCount(); ++row) {
+        QStringList cells;
+        for (const int column : columns)
+            cells << sorted_->index(row, column).data().toString();
+        table.rows.push_back(cells);
+    }
+    sheet.table = std::move(table);
+}
 } // namespace rotaglen::plannerwindow

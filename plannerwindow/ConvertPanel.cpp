@@ -6,6 +6,7 @@
 #include <QScopedValueRollback>
 
 #include "planner/PlannerText.h"
+#include "plannerwindow/ChartLines.h"
 #include "plannerwindow/NumberBox.h"
 #include "plannerwindow/PanelParts.h"
 #include "plannerwindow/PlannerLines.h"
@@ -27,7 +28,7 @@ ConvertPanel::ConvertPanel(QWidget* parent)
       rcfBox_(new NumberBox(QStringLiteral("RCF (x g)"), this)), radiusBox_(new QComboBox(this)),
       radiusMmBox_(new NumberBox(QStringLiteral("Radius in mm"), this)),
       adapterBox_(new NumberBox(QStringLiteral("Adapter height (mm)"), this)), radiusNote_(new QLabel(this)),
-      limits_(new QLabel(this)), chart_(new RcfChart(this))
+      limits_(new QLabel(this)), adapterNote_(new QLabel(this)), chart_(new RcfChart(this))
 {
     setObjectName(QStringLiteral("convertPanel"));
     speedBox_->setObjectName(QStringLiteral("speedBox"));
@@ -43,6 +44,9 @@ ConvertPanel::ConvertPanel(QWidget* parent)
     radiusNote_->setWordWrap(true);
     radiusNote_->setVisible(false);
     limits_->setObjectName(QStringLiteral("convertLimits"));
+    adapterNote_->setObjectName(QStringLiteral("adapterNote"));
+    adapterNote_->setTextFormat(Qt::PlainText);
+    adapterNote_->setVisible(false);
     limits_->setWordWrap(true);
 
     auto* grid = new QGridLayout(this);
@@ -73,6 +77,7 @@ ConvertPanel::ConvertPanel(QWidget* parent)
     grid->addWidget(radiusUsed_, row, 1);
     grid->addWidget(rcfAtRMaxCaption, row, 2);
     grid->addWidget(rcfAtRMax_, row++, 3);
+    grid->addWidget(adapterNote_, row++, 0, 1, 4);
     grid->addWidget(limits_, row++, 0, 1, 4);
     grid->addWidget(chart_, row, 0, 1, 4);
     grid->setRowStretch(row, 1);
@@ -103,11 +108,21 @@ ConvertPanel::ConvertPanel(QWidget* parent)
         recompute();
     });
     connect(radiusMmBox_, &QLineEdit::textChanged, this, [this] { recompute(); });
-    connect(adapterBox_, &QLineEdit::textChanged, this, [this] { recompute(); });
+    connect(adapterBox_, &QLineEdit::textChanged, this, [this] {
+        // A height typed anew is typed for this rotor.
+        adapterFrom_.clear();
+        recompute();
+    });
 }
 
 void ConvertPanel::setRotor(const Rotor& rotor)
 {
+    // An adapter height stays when the rotor changes, since the tubes may be the same; it is said
+    // beside the result, with the rotor it was typed for, so that it never carries over unseen.
+    if (rotor_ && rotor_ != &rotor && adapterFrom_.empty() && !adapterBox_->text().trimmed().isEmpty())
+        adapterFrom_ = rotor_->name;
+    if (adapterFrom_ == rotor.name)
+        adapterFrom_.clear();
     rotor_ = &rotor;
     limits_->setText(ToQString(LimitsLine(rotor)));
     recompute();
@@ -178,6 +193,8 @@ void ConvertPanel::recompute()
             adapterBox_->mark(reason);
             break;
         case RefusalKind::NotKnown:
+        case RefusalKind::OutsideRotor:
+        case RefusalKind::Implausible:
             radiusNote_->setText(reason);
             radiusNote_->setVisible(true);
             break;
@@ -190,25 +207,61 @@ void ConvertPanel::recompute()
     to->setText(ToQString(WholeText(source_ == Source::Speed ? shown.rcfG : shown.speedRpm)));
     radiusUsed_->setText(ToQString(MmText(shown.radiusMm)));
     rcfAtRMax_->setText(ToQString(WholeText(shown.rcfAtRMaxG)));
+    QStringList notes;
+    if (const std::string adapter = AdapterText(choice->adapterMm, adapterFrom_); !adapter.empty())
+        notes << QStringLiteral("Radius used ") + ToQString(adapter);
+    if (const std::string rAv = AverageRadiusNote(*rotor_, shown); !rAv.empty())
+        notes << ToQString(rAv);
+    adapterNote_->setText(notes.join(QStringLiteral(". ")));
+    adapterNote_->setVisible(!notes.isEmpty());
 
-    RcfChart::Curve curve;
-    curve.toMm = rotor_->rMaxMm;
-    curve.fromMm = rotor_->rMinMm.value_or(std::min(shown.radiusMm, rotor_->rAvMm.value_or(rotor_->rMaxMm)));
-    curve.speedRpm = shown.speedRpm;
-    curve.maxRcfG = rotor_->maxRcfG;
-    curve.rAvMm = rotor_->rAvMm;
-    curve.chosenMm = shown.radiusMm;
-    chart_->setCurve(curve, ToQString(CurveSummary(curve.fromMm, curve.toMm, curve.speedRpm, curve.maxRcfG)));
+    chart_->setCurve(ChartOf(*rotor_, shown));
     emit conversionChanged();
 }
 
 void ConvertPanel::showNoConversion(const QString& reason)
 {
     conversion_.reset();
+    adapterNote_->clear();
+    adapterNote_->setVisible(false);
     radiusUsed_->clear();
     rcfAtRMax_->clear();
     chart_->clearCurve(reason);
     emit conversionChanged();
+}
+
+void ConvertPanel::fillSheet(RunSheet& sheet) const
+{
+    sheet.blanks = {QStringLiteral("Date"),         QStringLiteral("Operator"),
+                    QStringLiteral("Run time"),     QStringLiteral("Temperature (\u00b0C)"),
+                    QStringLiteral("Acceleration"), QStringLiteral("Brake")};
+    sheet.sampleList = true;
+    if (!rotor_ || !conversion_) {
+        sheet.run = QStringLiteral("No run planned yet: type a speed or an RCF on the Convert tab.");
+        return;
+    }
+    const Conversion& c = *conversion_;
+    const std::optional<RadiusChoice> choice = radiusChoice();
+    const double adapterMm = choice ? choice->adapterMm : 0;
+    const std::string rcf = RcfAtText(c.rcfG, c.radius, c.radiusMm);
+    sheet.run = QStringLiteral("The run: ") + ToQString(WholeText(c.speedRpm)) + QStringLiteral(" rpm, ") +
+                ToQString(rcf) + QStringLiteral(", in ") + ToQString(rotor_->name);
+    RunSheet::Section run{QStringLiteral("Speed and RCF"), {}};
+    run.rows.emplace_back(QStringLiteral("Speed (rpm)"), ToQString(WholeText(c.speedRpm)));
+    run.rows.emplace_back(QStringLiteral("RCF"), ToQString(rcf));
+    run.rows.emplace_back(QStringLiteral("RCF at R max (x g)"), ToQString(WholeText(c.rcfAtRMaxG)));
+    if (const std::string rAv = AverageRadiusNote(*rotor_, c); !rAv.empty())
+        run.rows.emplace_back(QStringLiteral("R av"), ToQString(rAv));
+    run.rows.emplace_back(
+        QStringLiteral("Adapter height (mm)"),
+        adapterMm > 0 ? ToQString(MmText(adapterMm) +
+                                  (adapterFrom_.empty() ? std::string() : ", kept from " + adapterFrom_))
+                      : QStringLiteral("none"));
+    const Result<KFactor> k = KFactorAt(*rotor_, c.speedRpm);
+    run.rows.emplace_back(QStringLiteral("k factor"),
+                          k ? ToQString(KFactorLine(*rotor_, *k)) : ToQString(k.refusal().reason));
+    sheet.right.push_back(run);
+    sheet.chart = true;
 }
 
 } // namespace rotaglen::plannerwindow

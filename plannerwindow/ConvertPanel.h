@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "planner/Planner.h"
+#include "plannerwindow/RunSheet.h"
 
 class QComboBox;
 class QLabel;
@@ -34,6 +35,12 @@ public:
     QLabel* rcfAtRMax() const { return rcfAtRMax_; }
     QLabel* limits() const { return limits_; }
     RcfChart* chart() const { return chart_; }
+    // What the adapter takes off the radius, beside the result, with the rotor it was typed for
+    // when it stayed across a change of rotor.
+    QLabel* adapterNote() const { return adapterNote_; }
+
+    // The panel's part of the run sheet: the conversion as the run.
+    void fillSheet(RunSheet& sheet) const;
 
     // The conversion shown, if there is one.
     const std::optional<planner::Conversion>& conversion() const { return conversion_; }
@@ -61,6 +68,8 @@ private:
     QLabel* radiusUsed_ = nullptr;
     QLabel* rcfAtRMax_ = nullptr;
     QLabel* limits_;
+    QLabel* adapterNote_;
+    std::string adapterFrom_; // the rotor the adapter height was typed for, where it is not this one
     RcfChart* chart_;
 };
 

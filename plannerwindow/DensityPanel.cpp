@@ -65,6 +65,7 @@ void DensityPanel::recompute()
         return;
     const FieldReading density = density_->readAndMark();
     const FieldReading rated = rated_->readAndMark();
+    derating_.reset();
     speed_->clear();
     rcf_->clear();
     note_->clear();
@@ -79,8 +80,30 @@ void DensityPanel::recompute()
         note_->setVisible(true);
         return;
     }
+    derating_ = *derating;
     speed_->setText(ToQString(WholeText(derating->speedRpm)));
     rcf_->setText(ToQString(WholeText(derating->rcfG)));
 }
 
+void DensityPanel::fillSheet(RunSheet& sheet) const
+{
+    sheet.blanks = {QStringLiteral("Date"),         QStringLiteral("Operator"),
+                    QStringLiteral("Run time"),     QStringLiteral("Temperature (\u00b0C)"),
+                    QStringLiteral("Acceleration"), QStringLiteral("Brake")};
+    sheet.sampleList = true;
+    if (!rotor_ || !derating_) {
+        sheet.run = QStringLiteral("No run planned yet: type the sample's density on the Dense samples tab.");
+        return;
+    }
+    const Derating& d = *derating_;
+    sheet.run = QStringLiteral("The run: at most ") + ToQString(WholeText(d.speedRpm)) +
+                QStringLiteral(" rpm for a sample of ") + ToQString(DensityText(d.density)) +
+                QStringLiteral(" g/ml");
+    RunSheet::Section run{QStringLiteral("Dense sample"), {}};
+    run.rows.emplace_back(QStringLiteral("Sample density (g/ml)"), ToQString(DensityText(d.density)));
+    run.rows.emplace_back(QStringLiteral("Rated density (g/ml)"), ToQString(DensityText(d.ratedDensity)));
+    run.rows.emplace_back(QStringLiteral("Allowed speed (rpm)"), ToQString(WholeText(d.speedRpm)));
+    run.rows.emplace_back(QStringLiteral("RCF at R max (x g)"), ToQString(WholeText(d.rcfG)));
+    sheet.right.push_back(run);
+}
 } // namespace rotaglen::plannerwindow

@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include <optional>
+
 #include "planner/Planner.h"
+#include "plannerwindow/RunSheet.h"
 
 class QLabel;
 
@@ -24,11 +27,14 @@ public:
     QLabel* speed() const { return speed_; }
     QLabel* rcf() const { return rcf_; }
     QLabel* note() const { return note_; }
+    // The panel's part of the run sheet: the dense sample's top speed.
+    void fillSheet(RunSheet& sheet) const;
 
 private:
     void recompute();
 
     const planner::Rotor* rotor_ = nullptr;
+    std::optional<planner::Derating> derating_;
     NumberBox* density_;
     NumberBox* rated_;
     QLabel* speed_ = nullptr;

@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "app/Accessibility.h"
+#include "windowparts/Accessibility.h"
 
 namespace rotaglen::plannerwindow {
 
@@ -41,11 +41,16 @@ QLabel* ValueLabel(QWidget* parent, QLabel& caption)
 
 QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-QComboBox* SpeedKindBox(QWidget* parent, const QString& name)
+QComboBox* SpeedKindBox(QWidget* parent, const QString& name, SpeedRadius radius)
 {
     auto* box = new QComboBox(parent);
     box->addItem(QStringLiteral("rpm"));
-    box->addItem(QStringLiteral("x g at R max"));
+    if (radius == SpeedRadius::Elsewhere) {
+        box->addItem(QStringLiteral("x g"));
+    } else {
+        for (const char* entry : {"x g at R max", "x g at R av", "x g at R min"})
+            box->addItem(QString::fromLatin1(entry));
+    }
     box->setAccessibleName(name);
     return box;
 }

@@ -25,7 +25,12 @@ QString SpokenCaption(const QString& text);
 
 QString ToQString(const std::string& text);
 
-// The choice of how a speed is given: "rpm" or "x g at R max".
-QComboBox* SpeedKindBox(QWidget* parent, const QString& name);
+// Where a speed given as an RCF is read: at a radius the box offers with it (protocols quote "x g"
+// at R av as often as at R max), or at one chosen elsewhere on the page.
+enum class SpeedRadius { Offered, Elsewhere };
+
+// The choice of how a speed is given: "rpm", "x g at R max", "x g at R av" or "x g at R min"; or
+// "rpm" and "x g" where the radius is chosen elsewhere.
+QComboBox* SpeedKindBox(QWidget* parent, const QString& name, SpeedRadius radius);
 
 } // namespace rotaglen::plannerwindow

@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include <optional>
+
 #include "planner/Planner.h"
+#include "plannerwindow/RunSheet.h"
 
 class QLabel;
 
@@ -25,17 +28,23 @@ public:
     QLabel* hours() const { return hours_; }
     QLabel* kFactor() const { return k_; }
     QLabel* note() const { return note_; }
+    // The panel's part of the run sheet: the run that pellets the particle.
+    void fillSheet(RunSheet& sheet) const;
+    // What the k factor cannot know, naming the rotors shown whose published k was set aside.
+    QLabel* kLimits() const { return kLimits_; }
 
 private:
     void recompute();
     void clearResults(const QString& note = {});
 
     const planner::Rotor* rotor_ = nullptr;
+    std::optional<planner::Pelleting> pelleting_;
     NumberBox* svedberg_;
     SpeedInput* speed_;
     QLabel* hours_ = nullptr;
     QLabel* k_ = nullptr;
     QLabel* note_;
+    QLabel* kLimits_ = nullptr;
 };
 
 } // namespace rotaglen::plannerwindow

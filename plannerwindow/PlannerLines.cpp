@@ -13,24 +13,92 @@ std::string LimitsLine(const Rotor& rotor)
 
 std::string KFactorLine(const Rotor& rotor, const KFactor& k)
 {
-    std::string line = KFactorText(k.value) + " at " + WholeText(k.atSpeedRpm) + " rpm, from ";
+    // The lab's own figures are theirs, not the catalogue's.
+    const std::string owner = rotor.maker == kOwnRotorsMaker ? "the rotor's own " : "the catalogue's ";
+    std::string line = KFactorText(k.value) + " at " + WholeText(k.atSpeedRpm) + " rpm, ";
     if (k.source == KSource::Catalogue) {
-        line += "the catalogue's " + (rotor.kFactor ? KFactorText(*rotor.kFactor) : std::string("k"));
+        line += "from " + owner + (rotor.kFactor ? KFactorText(*rotor.kFactor) : std::string("k"));
         line += " at " + WholeText(rotor.maxSpeedRpm) + " rpm";
     } else {
-        line += "R max " + MmText(rotor.rMaxMm) + " mm";
+        line += "derived from R max " + MmText(rotor.rMaxMm) + " mm";
         if (rotor.rMinMm)
             line += " and R min " + MmText(*rotor.rMinMm) + " mm";
     }
+    // The rotor's own figure as it stands, at the speed it holds for.
+    if (k.contradicted())
+        line += "; " + owner + StatedText(rotor.texts.kFactor) + " at " + WholeText(rotor.maxSpeedRpm) +
+                " rpm set aside, which its radii contradict";
     return line;
 }
 
-std::string CurveSummary(double fromMm, double toMm, double speedRpm, double maxRcfG)
+std::vector<std::pair<std::string, std::string>> FiguresUsed(const Rotor& rotor)
 {
-    return "RCF from " + WholeText(RcfAt(fromMm, speedRpm)) + " x g at " + MmText(fromMm) + " mm to " +
-           WholeText(RcfAt(toMm, speedRpm)) + " x g at " + MmText(toMm) + " mm at " + WholeText(speedRpm) +
-           " rpm; maximum " + WholeText(maxRcfG) + " x g";
+    const bool own = rotor.maker == kOwnRotorsMaker;
+    const std::string owner = own ? "the rotor's own " : "the catalogue's ";
+    std::vector<std::pair<std::string, std::string>> used;
+    if (const Result<KFactor> k = KFactorAtMax(rotor); k && k->source == KSource::Radii) {
+        std::string line = KFactorText(k->value) + ", derived from R max and R min";
+        if (k->contradicted())
+            line += "; " + owner + StatedText(rotor.texts.kFactor) + " set aside, which its radii contradict";
+        used.emplace_back("k factor used", line);
+    }
+    if (const Result<AverageRadius> rAv = AverageRadiusOf(rotor); rAv && rAv->fromRadii) {
+        std::string line = MmText(rAv->mm) + " mm, derived: midway between R min and R max";
+        if (rAv->statedMm)
+            line += "; " + owner + MmText(*rAv->statedMm) + " mm set aside, which its radii contradict";
+        used.emplace_back("R av used", line);
+    }
+    if (const std::optional<CapacityFigure> capacity = CapacityOf(rotor); capacity && capacity->fromTubes) {
+        std::string line =
+            CapacityText(capacity->ml) + " ml, from its tubes (" + StatedText(rotor.texts.tubesVol) + ")";
+        if (capacity->statedMl)
+            line += "; " + owner + CapacityText(*capacity->statedMl) + " ml set aside";
+        used.emplace_back("capacity used", line);
+    }
+    if (const double top = TopSpeedRpm(rotor); top < rotor.maxSpeedRpm)
+        used.emplace_back("top speed", WholeText(top) + " rpm: above it the RCF at R max passes " +
+                                           WholeText(rotor.maxRcfG) + " x g");
+    return used;
 }
+
+std::string RcfAtText(std::optional<double> rcfG, RadiusKind radius, std::optional<double> radiusMm)
+{
+    if (!rcfG)
+        return "not known";
+    std::string text = WholeText(*rcfG) + " x g at R " + RadiusKindText(radius);
+    if (radius == RadiusKind::Mm)
+        text = WholeText(*rcfG) + " x g at the radius typed in";
+    if (radiusMm)
+        text += " (" + MmText(*radiusMm) + " mm)";
+    return text;
+}
+
+std::string AdapterText(double adapterMm, const std::string& keptFrom)
+{
+    if (!(adapterMm > 0))
+        return {};
+    std::string text = "less a " + MmText(adapterMm) + " mm adapter";
+    if (!keptFrom.empty())
+        text += " (kept from " + keptFrom + ")";
+    return text;
+}
+
+std::string AverageRadiusNote(const Rotor& rotor, const Conversion& conversion)
+{
+    if (conversion.radius != RadiusKind::Av || !conversion.radiusFromRadii)
+        return {};
+    const Result<AverageRadius> rAv = AverageRadiusOf(rotor);
+    if (!rAv)
+        return {};
+    std::string note = "R av " + MmText(rAv->mm) + " mm is derived, midway between R min and R max";
+    if (conversion.statedRadiusMm)
+        note += std::string("; ") +
+                (rotor.maker == kOwnRotorsMaker ? "the rotor's own " : "the catalogue's ") +
+                MmText(*conversion.statedRadiusMm) + " mm set aside, which its radii contradict";
+    return note;
+}
+
+std::string PelletingTimeText(const Pelleting& pelleting) { return DurationText(pelleting.hours * 60); }
 
 std::string TopSpeedHint(const Rotor& rotor)
 {

@@ -3,8 +3,11 @@
 // The sentences the planner window shows around its figures, made from the planner's values and
 // written with the planner's own number texts, so the window says what the command-line tool says.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "planner/Planner.h"
 
@@ -13,19 +16,35 @@ namespace rotaglen::plannerwindow {
 // "Limits: 41000 rpm, 288000 x g at R max"
 std::string LimitsLine(const planner::Rotor& rotor);
 
-// Where a k factor comes from, with the figures it was worked out from:
-// "496 at 20500 rpm, from the catalogue's 124 at 41000 rpm" or
-// "5740 at 7000 rpm, from R max 107 mm and R min 35.2 mm".
+// Where a k factor comes from, with the figures it was worked out from, and the rotor's own figure
+// where it was set aside:
+// "496 at 20500 rpm, from the catalogue's 124 at 41000 rpm",
+// "5740 at 7000 rpm, derived from R max 107 mm and R min 35.2 mm" or
+// "337 at 28000 rpm, derived from R max 114.7 mm and R min 40.4 mm; the catalogue's 33 at 28000 rpm
+// set aside, which its radii contradict".
 std::string KFactorLine(const planner::Rotor& rotor, const planner::KFactor& k);
 
-// What a run time worked out from k factors cannot know.
-inline constexpr std::string_view kKFactorLimits =
-    "k factors hold for a tube filled to R min and ignore temperature and viscosity; published values "
-    "differ from the radii-based ones for a few rotors.";
+// The figures the planner uses where they are not the rotor's stated text as it stands: one the
+// rotor's other figures contradict (set aside, and named), one a lab's rotor lacks (derived), and a
+// top speed below the maximum speed where the maximum RCF is reached first. Caption and value:
+// {"k factor used", "337, derived from R max and R min; the catalogue's 33 set aside, which its
+// radii contradict"}.
+std::vector<std::pair<std::string, std::string>> FiguresUsed(const planner::Rotor& rotor);
 
-// The chart's content in words, for screen readers:
-// "RCF from 9864 x g at 60.2 mm to 17436 x g at 153.1 mm at 10000 rpm; maximum 288000 x g".
-std::string CurveSummary(double fromMm, double toMm, double speedRpm, double maxRcfG);
+// An RCF and where it is read: "10000 x g at R av (69.9 mm)"; "not known" without one.
+std::string RcfAtText(std::optional<double> rcfG, planner::RadiusKind radius, std::optional<double> radiusMm);
+
+// What an adapter takes off the radius, and where its height came from when it stayed from the
+// rotor planned for before: "less a 20 mm adapter (kept from SW 28)"; empty without one.
+std::string AdapterText(double adapterMm, const std::string& keptFrom);
+
+// Where the R av of a conversion came from when it is not the rotor's stated figure: "R av 81.15 mm
+// is midway between R min and R max; the catalogue's 71.2 mm set aside, which its radii contradict";
+// empty where it is the stated one or the radius is another.
+std::string AverageRadiusNote(const planner::Rotor& rotor, const planner::Conversion& conversion);
+
+// A pelleting time as a timer is set: "41.3 min", or "1:14 h" above an hour.
+std::string PelletingTimeText(const planner::Pelleting& pelleting);
 
 // The text a box shows for a speed the user left empty: the rotor's top speed.
 std::string TopSpeedHint(const planner::Rotor& rotor);

@@ -11,9 +11,11 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPagedPaintDevice>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
@@ -24,6 +26,8 @@
 
 #include <filesystem>
 
+#include "planner/PlannerText.h"
+#include "planner/RunSheetFileName.h"
 #include "plannerwindow/ChangeRotorPanel.h"
 #include "plannerwindow/ChartsAndPaper.h"
 #include "plannerwindow/ComparePanel.h"
@@ -36,6 +40,7 @@
 #include "plannerwindow/PanelParts.h"
 #include "plannerwindow/PelletingPanel.h"
 #include "plannerwindow/PlannerDesktop.h"
+#include "plannerwindow/PlannerInformation.h"
 #include "plannerwindow/PlannerLines.h"
 #include "plannerwindow/RcfChart.h"
 #include "plannerwindow/RotorChooser.h"
@@ -58,8 +63,6 @@ QScrollArea* Scrolling(QWidget* page)
     area->setFocusPolicy(Qt::NoFocus);
     return area;
 }
-
-QString Shown(const QLabel* value) { return value->text(); }
 
 // In the order of the tabs.
 enum Page { ConvertPage, ChangeRotorPage, PelletingPage, DensityPage, ComparePage };
@@ -121,7 +124,21 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
 
     auto* splitter = new QSplitter(this);
     splitter->addWidget(chooser_);
-    splitter->addWidget(tabs_);
+    // Above the tabs, where every tab's results stand: the rotor planned for is no longer the one
+    // the user chose, because another program removed it.
+    auto* results = new QWidget(this);
+    auto* resultsLayout = new QVBoxLayout(results);
+    resultsLayout->setContentsMargins(0, 0, 0, 0);
+    goneNote_ = new QLabel(results);
+    goneNote_->setObjectName(QStringLiteral("rotorGoneNote"));
+    goneNote_->setTextFormat(Qt::PlainText);
+    goneNote_->setWordWrap(true);
+    goneNote_->setFrameShape(QFrame::StyledPanel);
+    goneNote_->setMargin(6);
+    goneNote_->setVisible(false);
+    resultsLayout->addWidget(goneNote_);
+    resultsLayout->addWidget(tabs_);
+    splitter->addWidget(results);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
@@ -144,6 +161,11 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
+    // Every letter of "Help" is an access key of a tab or a box already; F1 opens it.
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    QAction* helpAction = help->addAction(QStringLiteral("&Help"), this, [] { PlannerHelp::Open(); });
+    helpAction->setShortcut(QKeySequence::HelpContents);
+    help->addAction(QStringLiteral("&About"), this, [] { PlannerAbout::Open(); });
     statusBar();
 
     connect(chooser_, &RotorChooser::rotorChanged, this, &PlannerWindow::showRotor);
@@ -285,6 +307,10 @@ void PlannerWindow::readStore()
 void PlannerWindow::showOwnRotors()
 {
     const RotorChooser::Chosen chosen = chooser_->chosen();
+    // What the status line said of the lab's rotors may no longer be so; the window's own writes
+    // say what they did once this returns.
+    if (!writingStore_)
+        statusBar()->clearMessage();
     rotors_ = planner::RotorSet::WithOwnRotors(rotorstore::ToPlannerRotors(myRotors_->rotors()));
     // Every panel lets go of the old set before the chooser gives them the rotor planned for.
     if (changeRotor_)
@@ -293,6 +319,18 @@ void PlannerWindow::showOwnRotors()
         compare_->reload();
     chooser_->reload(chosen);
     chooser_->setStoreProblem(myRotors_->problem() ? ToQString(myRotors_->problem()->reason) : QString());
+    const bool gone =
+        planner::RotorSet::FoldedName(chooser_->rotor().name) != planner::RotorSet::FoldedName(chosen.name) ||
+        chooser_->rotor().maker != chosen.maker;
+    if (gone && !writingStore_) {
+        const QString said =
+            QStringLiteral("%1 was removed from My rotors by another program: the figures shown are "
+                           "now for %2.")
+                .arg(ToQString(chosen.name), ToQString(chooser_->rotor().name));
+        goneNote_->setText(said);
+        goneNote_->setVisible(true);
+        tell(said);
+    }
 }
 
 void PlannerWindow::addOwnRotor() { openRotorDialog(nullptr); }
@@ -316,6 +354,7 @@ void PlannerWindow::openRotorDialog(const rotorstore::OwnRotor* editing)
         if (!rotor)
             return rotor.failure();
         if (!editedName) {
+            const QScopedValueRollback<bool> writing(writingStore_, true);
             rotorstore::Status added = myRotors_->add(*rotor);
             if (added) {
                 // The new rotor is the one planned for, found in its maker's list.
@@ -329,6 +368,7 @@ void PlannerWindow::openRotorDialog(const rotorstore::OwnRotor* editing)
             }
             return added;
         }
+        const QScopedValueRollback<bool> writing(writingStore_, true);
         rotorstore::Status changed = myRotors_->edit(*editedName, *rotor);
         if (changed) {
             // The run and the reference that named the rotor go on naming it under its new name.
@@ -366,6 +406,7 @@ bool PlannerWindow::removeOwnRotor()
             QStringLiteral(" It is the rotor of the run in Change rotor, which will wait for another.");
     if (!desktop_.confirm(this, QStringLiteral("Remove rotor"), question, QStringLiteral("&Remove")))
         return false;
+    const QScopedValueRollback<bool> writing(writingStore_, true);
     const rotorstore::Status removed = myRotors_->remove(name);
     tell(removed ? QStringLiteral("Removed %1 from My rotors.").arg(ToQString(name))
                  : ToQString(removed.failure().reason));
@@ -374,6 +415,11 @@ bool PlannerWindow::removeOwnRotor()
 
 void PlannerWindow::showRotor()
 {
+    // A rotor chosen again is the user's: the note that the last one was removed has been read, and
+    // what the status line said ("Planning for SW 28") may be so no longer. Whatever chose the
+    // rotor says its own words after this.
+    goneNote_->setVisible(false);
+    statusBar()->clearMessage();
     const planner::Rotor& rotor = chooser_->rotor();
     convert_->setRotor(rotor);
     if (changeRotor_)
@@ -428,74 +474,32 @@ bool PlannerWindow::exportComparison()
 
 RunSheet PlannerWindow::runSheet() const
 {
-    const planner::Rotor& rotor = chooser_->rotor();
+    // One sheet is one run: the tab in use gives it, and no other tab's figures reach it.
     RunSheet sheet;
-    sheet.title = QStringLiteral("Run sheet: ") + ToQString(rotor.name) + QStringLiteral(" (") +
-                  ToQString(rotor.maker) + QStringLiteral(")");
-
-    RunSheet::Section specs{QStringLiteral("Rotor"), {}};
-    for (QLabel* value : chooser_->specLabels())
-        specs.rows.emplace_back(value->accessibleDescription(), Shown(value));
-    sheet.left.push_back(specs);
-
-    RunSheet::Section convert{QStringLiteral("Speed and RCF"), {}};
-    QString radius = convert_->radiusBox()->currentText();
-    if (convert_->radiusMmBox()->isEnabled())
-        radius += QStringLiteral(", ") + convert_->radiusMmBox()->text() + QStringLiteral(" mm");
-    convert.rows.emplace_back(QStringLiteral("Radius"), radius);
-    convert.rows.emplace_back(QStringLiteral("Adapter height (mm)"), convert_->adapterBox()->text().isEmpty()
-                                                                         ? QStringLiteral("0")
-                                                                         : convert_->adapterBox()->text());
-    convert.rows.emplace_back(QStringLiteral("Radius used (mm)"), Shown(convert_->radiusUsed()));
-    convert.rows.emplace_back(QStringLiteral("Speed (rpm)"), convert_->speedBox()->text());
-    convert.rows.emplace_back(QStringLiteral("RCF (x g)"), convert_->rcfBox()->text());
-    convert.rows.emplace_back(QStringLiteral("RCF at R max (x g)"), Shown(convert_->rcfAtRMax()));
-    convert.rows.emplace_back(QStringLiteral("Limits"),
-                              convert_->limits()->text().section(QStringLiteral(": "), 1));
-    for (NumberBox* box : {convert_->speedBox(), convert_->rcfBox(), convert_->adapterBox()})
-        if (!box->problem().isEmpty())
-            convert.rows.emplace_back(box->accessibleName(), box->problem());
-    sheet.left.push_back(convert);
-
-    // A page never shown has no results to give.
-    if (changeRotor_ && !Shown(changeRotor_->minutes()).isEmpty()) {
-        RunSheet::Section change{QStringLiteral("Change of rotor"), {}};
-        change.rows.emplace_back(QStringLiteral("Run in rotor"), changeRotor_->fromRotorBox()->currentText());
-        change.rows.emplace_back(QStringLiteral("Run time (min)"), changeRotor_->minutesBox()->text());
-        change.rows.emplace_back(QStringLiteral("Run speed"),
-                                 changeRotor_->fromSpeed()->box()->text() + QLatin1Char(' ') +
-                                     changeRotor_->fromSpeed()->kindBox()->currentText());
-        const QString target = changeRotor_->toSpeed()->box()->text();
-        change.rows.emplace_back(QStringLiteral("Target speed"),
-                                 target.isEmpty() ? changeRotor_->toSpeed()->box()->placeholderText()
-                                                  : target + QLatin1Char(' ') +
-                                                        changeRotor_->toSpeed()->kindBox()->currentText());
-        change.rows.emplace_back(QStringLiteral("Time in this rotor (min)"), Shown(changeRotor_->minutes()));
-        change.rows.emplace_back(QStringLiteral("k factor of the run's rotor"), Shown(changeRotor_->fromK()));
-        change.rows.emplace_back(QStringLiteral("k factor of this rotor"), Shown(changeRotor_->toK()));
-        sheet.right.push_back(change);
+    const int page = tabs_->currentIndex();
+    if (page == ComparePage) {
+        if (compare_)
+            compare_->fillSheet(sheet);
+        return sheet;
     }
-    if (pelleting_ && !Shown(pelleting_->hours()).isEmpty()) {
-        RunSheet::Section pellet{QStringLiteral("Pelleting"), {}};
-        pellet.rows.emplace_back(QStringLiteral("Particle size (S)"), pelleting_->svedbergBox()->text());
-        const QString speed = pelleting_->speed()->box()->text();
-        pellet.rows.emplace_back(QStringLiteral("Speed"),
-                                 speed.isEmpty() ? pelleting_->speed()->box()->placeholderText()
-                                                 : speed + QLatin1Char(' ') +
-                                                       pelleting_->speed()->kindBox()->currentText());
-        pellet.rows.emplace_back(QStringLiteral("Pelleting time (h)"), Shown(pelleting_->hours()));
-        pellet.rows.emplace_back(QStringLiteral("k factor"), Shown(pelleting_->kFactor()));
-        sheet.right.push_back(pellet);
+    chooser_->fillSheet(sheet);
+    switch (page) {
+    case ChangeRotorPage:
+        if (changeRotor_)
+            changeRotor_->fillSheet(sheet);
+        break;
+    case PelletingPage:
+        if (pelleting_)
+            pelleting_->fillSheet(sheet);
+        break;
+    case DensityPage:
+        if (density_)
+            density_->fillSheet(sheet);
+        break;
+    default:
+        convert_->fillSheet(sheet);
+        break;
     }
-    if (density_ && !Shown(density_->speed()).isEmpty()) {
-        RunSheet::Section dense{QStringLiteral("Dense sample"), {}};
-        dense.rows.emplace_back(QStringLiteral("Sample density (g/ml)"), density_->densityBox()->text());
-        dense.rows.emplace_back(QStringLiteral("Rated density (g/ml)"), density_->ratedDensityBox()->text());
-        dense.rows.emplace_back(QStringLiteral("Allowed speed (rpm)"), Shown(density_->speed()));
-        dense.rows.emplace_back(QStringLiteral("RCF at R max (x g)"), Shown(density_->rcf()));
-        sheet.right.push_back(dense);
-    }
-    sheet.footnote = ToQString(std::string(kKFactorLimits));
     return sheet;
 }
 
@@ -508,7 +512,7 @@ bool PlannerWindow::printRunSheet()
         return false;
     }
     const RunSheet sheet = runSheet();
-    const auto paint = [&](QPaintDevice& page, const QRectF& area) {
+    const auto paint = [&](QPagedPaintDevice& page, const QRectF& area) {
         return PaintRunSheet(page, area, sheet, *convert_->chart());
     };
     switch (paper->printPage(this, desktop_, paint)) {
@@ -526,8 +530,7 @@ bool PlannerWindow::printRunSheet()
 
 bool PlannerWindow::saveRunSheetAsPdf()
 {
-    const QString suggested = ToQString(chooser_->rotor().name).replace(QLatin1Char(' '), QLatin1Char('-')) +
-                              QStringLiteral("-run-sheet.pdf");
+    const QString suggested = ToQString(planner::RunSheetFileName(chooser_->rotor().name));
     const QString path = desktop_.saveFileName(this, QStringLiteral("Save run sheet as PDF"), suggested,
                                                QStringLiteral("PDF files (*.pdf)"));
     if (path.isEmpty())
@@ -539,7 +542,7 @@ bool PlannerWindow::saveRunSheetAsPdf()
         return false;
     }
     const RunSheet sheet = runSheet();
-    const auto paint = [&](QPaintDevice& page, const QRectF& area) {
+    const auto paint = [&](QPagedPaintDevice& page, const QRectF& area) {
         return PaintRunSheet(page, area, sheet, *convert_->chart());
     };
     if (!paper->writePdf(path, paint)) {

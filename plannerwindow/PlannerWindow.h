@@ -10,6 +10,7 @@
 #include "plannerwindow/RunSheet.h"
 #include "rotorstore/RotorStore.h"
 
+class QLabel;
 class QTabWidget;
 
 namespace rotaglen::plannerwindow {
@@ -51,6 +52,8 @@ public:
     OwnRotorDialog* rotorDialog() const;
 
     RotorChooser* chooser() const { return chooser_; }
+    // Said above the tabs when another program removed the rotor planned for.
+    QLabel* rotorGoneNote() const { return goneNote_; }
     QTabWidget* tabs() const { return tabs_; }
     // The tabs' pages. Only the first is built with the window; the others when first shown or
     // asked for, so that the window is on the screen sooner and holds less until they are used.
@@ -102,6 +105,8 @@ private:
     QAction* copyAction_ = nullptr;
     QAction* exportAction_ = nullptr;
     QPointer<OwnRotorDialog> rotorDialog_;
+    QLabel* goneNote_ = nullptr;
+    bool writingStore_ = false; // while the window itself adds, changes or removes one of the lab's rotors
 };
 
 } // namespace rotaglen::plannerwindow

@@ -6,7 +6,6 @@
 #include <QStackedLayout>
 #include <QStyle>
 
-#include "planner/Planner.h"
 #include "plannerwindow/ChartsAndPaper.h"
 
 namespace rotaglen::plannerwindow {
@@ -48,11 +47,11 @@ void RcfChart::build()
     update();
 }
 
-void RcfChart::setCurve(const Curve& curve, const QString& summary)
+void RcfChart::setCurve(const ChartLines& curve)
 {
     curve_ = curve;
     reason_.clear();
-    setAccessibleDescription(summary);
+    setAccessibleDescription(QString::fromStdString(curve.summary));
     update();
 }
 
@@ -83,17 +82,9 @@ void RcfChart::update()
         stack_->setCurrentWidget(placeholder_);
         return;
     }
-    const Curve& k = *curve_;
-    ChartLines lines;
-    lines.fromMm = k.fromMm;
-    lines.toMm = k.toMm;
-    lines.fromRcfG = planner::RcfAt(k.fromMm, k.speedRpm);
-    lines.toRcfG = planner::RcfAt(k.toMm, k.speedRpm);
-    lines.maxRcfG = k.maxRcfG;
-    lines.rAvMm = k.rAvMm;
-    lines.chosenMm = k.chosenMm;
     // The desktop's palette, light or dark, and the window's font: the chart has none of its own.
-    drawing_->draw(lines, palette(), font(), accessibleDescription());
+    const QColor background = palette().color(QPalette::Base);
+    drawing_->draw(*curve_, ColoursOn(background.rgb()), palette(), font(), accessibleDescription());
     stack_->setCurrentWidget(drawing_->view());
 }
 

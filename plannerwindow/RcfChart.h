@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include "plannerwindow/ChartLines.h"
+
 class QLabel;
 class QPainter;
 class QStackedLayout;
@@ -20,23 +22,14 @@ class ChartDrawing;
 class RcfChart final : public QWidget {
     Q_OBJECT
 public:
-    struct Curve {
-        double fromMm = 0; // R min: the tube's end nearest the axis
-        double toMm = 0;   // R max
-        double speedRpm = 0;
-        double maxRcfG = 0;
-        std::optional<double> rAvMm;
-        double chosenMm = 0;
-    };
-
     explicit RcfChart(QWidget* parent);
     ~RcfChart() override;
 
-    void setCurve(const Curve& curve, const QString& summary);
+    void setCurve(const ChartLines& curve);
     // No curve, with the reason in its place.
     void clearCurve(const QString& reason);
 
-    std::optional<Curve> curve() const { return curve_; }
+    const std::optional<ChartLines>& curve() const { return curve_; }
     bool isBuilt() const { return drawing_ != nullptr; }
     // Draws the chart, built now if need be, into `target` of `painter`: for the run sheet.
     void renderInto(QPainter& painter, const QRectF& target);
@@ -49,7 +42,7 @@ private:
     void build();
     void update();
 
-    std::optional<Curve> curve_;
+    std::optional<ChartLines> curve_;
     QString reason_;
     QString cannotDraw_; // why there is no chart when the module for it could not be loaded
     QStackedLayout* stack_;

@@ -12,7 +12,9 @@
 
 #include <algorithm>
 
+#include "planner/PlannerText.h"
 #include "plannerwindow/PanelParts.h"
+#include "plannerwindow/PlannerLines.h"
 #include "plannerwindow/RotorSearch.h"
 
 namespace rotaglen::plannerwindow {
@@ -102,6 +104,17 @@ RotorChooser::RotorChooser(const RotorSet& rotors, QWidget* parent)
         specGrid->addWidget(caption, int(i), 0);
         specGrid->addWidget(specs_[i], int(i), 1);
     }
+    auto* kindCaption = new QLabel(QStringLiteral("kind"), this);
+    kind_ = ValueLabel(this, *kindCaption);
+    kind_->setObjectName(QStringLiteral("rotorKind"));
+    specGrid->addWidget(kindCaption, int(specs_.size()), 0);
+    specGrid->addWidget(kind_, int(specs_.size()), 1);
+    used_ = new QLabel(this);
+    used_->setObjectName(QStringLiteral("figuresUsed"));
+    used_->setTextFormat(Qt::PlainText);
+    used_->setWordWrap(true);
+    used_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    specGrid->addWidget(used_, int(specs_.size()) + 1, 0, 1, 2);
     specGrid->setColumnStretch(1, 1);
     // Beneath the list, so the chooser stays narrow and the tabs keep the window's width.
     grid->addLayout(specGrid, 5, 0, 1, 2);
@@ -258,8 +271,32 @@ void RotorChooser::showRotor(const Rotor& rotor)
 {
     for (std::size_t i = 0; i < specs_.size(); ++i)
         specs_[i]->setText(ToQString(SpecText(rotor, i)));
+    kind_->setText(ToQString(std::string(planner::RotorKindName(rotor.kind))));
+    QStringList used;
+    for (const auto& [caption, value] : FiguresUsed(rotor))
+        used << ToQString(caption) + QStringLiteral(": ") + ToQString(value);
+    used_->setText(used.join(QLatin1Char('\n')));
+    used_->setVisible(!used.isEmpty());
     enableActions();
     emit rotorChanged();
+}
+
+void RotorChooser::fillSheet(RunSheet& sheet) const
+{
+    const Rotor& rotor = *rotor_;
+    sheet.title = QStringLiteral("Run sheet: ") + ToQString(rotor.name) + QStringLiteral(" (") +
+                  ToQString(rotor.maker) + QStringLiteral(")");
+    RunSheet::Section specs{QStringLiteral("Rotor"), {}};
+    specs.rows.emplace_back(QStringLiteral("Rotor"), ToQString(rotor.name));
+    specs.rows.emplace_back(QStringLiteral("Kind"), kind_->text());
+    specs.rows.emplace_back(QStringLiteral("Limits"),
+                            ToQString(LimitsLine(rotor)).section(QStringLiteral(": "), 1));
+    for (std::size_t i = 0; i < specs_.size(); ++i)
+        specs.rows.emplace_back(QString::fromLatin1(kSpecCaptions[i]), specs_[i]->text().trimmed());
+    for (const auto& [caption, value] : FiguresUsed(rotor))
+        specs.rows.emplace_back(ToQString(caption), ToQString(value));
+    sheet.left.push_back(specs);
+    sheet.footnote = ToQString(planner::KFactorCaveat({&rotor}));
 }
 
 bool RotorChooser::eventFilter(QObject* watched, QEvent* event)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "planner/Planner.h"
+#include "plannerwindow/RunSheet.h"
 
 class QAction;
 class QComboBox;
@@ -34,6 +35,11 @@ public:
     QLineEdit* searchBox() const { return searchBox_; }
     QListWidget* rotorList() const { return rotorList_; }
     const std::array<QLabel*, 8>& specLabels() const { return specs_; }
+    // The rotor's kind, and the figures the planner uses in place of the texts above where it does.
+    QLabel* kindLabel() const { return kind_; }
+    QLabel* figuresUsed() const { return used_; }
+    // The rotor's part of a run sheet: its title, the rotor's texts and the figures used.
+    void fillSheet(RunSheet& sheet) const;
 
     // The window's actions on the lab's own rotors, shown as the buttons beneath the list.
     QAction* addAction() const { return addAction_; }
@@ -82,6 +88,8 @@ private:
     QLineEdit* searchBox_;
     QListWidget* rotorList_;
     std::array<QLabel*, 8> specs_{};
+    QLabel* kind_ = nullptr;
+    QLabel* used_ = nullptr;
     QAction* addAction_;
     QAction* editAction_;
     QAction* removeAction_;

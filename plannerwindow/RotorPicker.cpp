@@ -1,5 +1,7 @@
 #include "plannerwindow/RotorPicker.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +30,14 @@ RotorPicker::RotorPicker(const RotorSet& rotors, const QString& name, QWidget* p
     note_->setTextFormat(Qt::PlainText);
     note_->setWordWrap(true);
     note_->setVisible(false);
+    // The list of names keeps the keyboard while it is open, sending every key to this box; once an
+    // access key has taken the focus elsewhere it must close, or the next keys, meant for the box
+    // that has the focus, would still be typed into this one.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old && (old == this || old == lineEdit()) && now != this && now != lineEdit() &&
+            completer()->popup()->isVisible())
+            completer()->popup()->hide();
+    });
 }
 
 void RotorPicker::reload()

@@ -1,32 +1,45 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
-class QPaintDevice;
+class QPagedPaintDevice;
 class QRectF;
 
 namespace rotaglen::plannerwindow {
 
 class RcfChart;
 
-// One page to take to the centrifuge: the rotor, its figures and the inputs they came from, with
-// the chart of the RCF along the tube.
+// The page taped to the centrifuge: one run, the one the tab in use plans, with the blanks a person
+// fills in by hand at the machine; or, printed from Compare, the comparison. Each part is given by
+// the panel whose figures it holds, so nothing of another tab's ever reaches it.
 struct RunSheet {
     struct Section {
         QString heading;
-        std::vector<std::pair<QString, QString>> rows; // caption, value as the window shows them
+        std::vector<std::pair<QString, QString>> rows; // caption, value
+    };
+    struct Table {
+        QStringList columns;
+        std::vector<QStringList> rows;
     };
     QString title;
-    std::vector<Section> left, right; // the page's two columns
+    QString run;                // the run in one line: what to set on the centrifuge
+    std::vector<Section> left;  // the rotor
+    std::vector<Section> right; // the run's figures and where they came from
+    std::optional<Table> table; // a comparison, on as many pages as its rows take
+    QStringList blanks;         // captions of lines left to be filled in by hand
+    bool sampleList = false;    // ruled lines for the samples, numbered
+    bool chart = false;         // the chart of the RCF along the tube
     QString footnote;
 };
 
-// Lays the sheet out on `page` within `area` (in the page's pixels), shrinking its text where the
-// page is small; false when the page cannot be drawn on (a PDF file that cannot be written, a
-// printer gone).
-bool PaintRunSheet(QPaintDevice& page, const QRectF& area, const RunSheet& sheet, RcfChart& chart);
+// Lays the sheet out on `page` within `area` (in the page's pixels): a run on one page, its text
+// shrunk where the page is small; a comparison's table on further pages where it needs them. False
+// when the page cannot be drawn on (a PDF file that cannot be written, a printer gone).
+bool PaintRunSheet(QPagedPaintDevice& page, const QRectF& area, const RunSheet& sheet, RcfChart& chart);
 
 } // namespace rotaglen::plannerwindow

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "planner/Planner.h"
+#include "plannerwindow/PanelParts.h"
 
 class QComboBox;
 class QGridLayout;
@@ -14,12 +15,13 @@ namespace rotaglen::plannerwindow {
 
 class NumberBox;
 
-// A speed as protocols give it: in rpm or as an RCF at R max, with its box, the choice of the two
-// and the note beneath.
+// A speed as protocols give it: in rpm or as an RCF at R max, R av or R min (or at the radius the
+// page chooses elsewhere), with its box, the choice of unit and the note beneath.
 class SpeedInput final : public QObject {
     Q_OBJECT
 public:
-    SpeedInput(const QString& caption, const QString& name, QWidget* parent);
+    SpeedInput(const QString& caption, const QString& name, QWidget* parent,
+               SpeedRadius radius = SpeedRadius::Offered);
 
     // Places the caption, the box and the choice on `row`, and the note beneath.
     void place(QGridLayout& grid, int& row);

@@ -1,6 +1,7 @@
-#include "app/ApplicationStart.h"
+#include "plannerwindow/CaptionFace.h"
 #include "plannerwindow/LightStartStyle.h"
 #include "plannerwindow/PlannerWindow.h"
+#include "windowparts/ApplicationStart.h"
 
 int main(int, char** argv)
 {
@@ -8,6 +9,7 @@ int main(int, char** argv)
     const auto application = rotaglen::OpenApplication(argv[0]);
     QApplication::setDesktopFileName(QStringLiteral("rotaglen-planner"));
     QApplication::setStyle(new rotaglen::plannerwindow::LightStartStyle);
+    rotaglen::plannerwindow::KeepCaptionsInAProportionalFace();
     rotaglen::plannerwindow::PlannerWindow window;
     window.show();
     return application->exec();

@@ -3,9 +3,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <system_error>
 
 #include "catalogue/RotorCatalogue.h"
+#include "rotorstore/RotorText.h"
 
 namespace rotaglen::rotorstore {
 
@@ -34,55 +36,6 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
-bool HasControlCharacter(std::string_view text)
-{
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f)
-            return true;
-    }
-    return false;
-}
-
-// The name and the tubes end up in JSON and in the window's lists, both of which need UTF-8.
-bool IsUtf8(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        char32_t code = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xc2 && lead <= 0xdf) {
-            length = 2;
-            code = lead & 0x1f;
-        } else if (lead >= 0xe0 && lead <= 0xef) {
-            length = 3;
-            code = lead & 0x0f;
-        } else if (lead >= 0xf0 && lead <= 0xf4) {
-            length = 4;
-            code = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > text.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xc0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3f);
-        }
-        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-        if (overlong || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-            return false;
-        i += length;
-    }
-    return true;
-}
-
 Failure Refused(Field field, std::string reason)
 {
     return Failure{Problem::BadRotor, std::move(reason), field, std::nullopt};
@@ -92,11 +45,8 @@ std::string Label(Field field) { return std::string(FieldLabel(field)); }
 
 std::optional<Failure> CheckText(Field field, std::string_view text)
 {
-    if (HasControlCharacter(text))
-        return Refused(field,
-                       "the " + Label(field) + " cannot hold line breaks, tabs or other control characters");
-    if (!IsUtf8(text))
-        return Refused(field, "the " + Label(field) + " is not valid UTF-8 text");
+    if (auto fault = TextFault(text))
+        return Refused(field, "the " + Label(field) + " " + *fault);
     return std::nullopt;
 }
 
@@ -119,21 +69,31 @@ std::optional<Failure> CheckBelow(Field field, std::optional<double> lowerMm, Fi
                               " mm is not below " + FigureText(*upperMm) + " mm)");
 }
 
+// The catalogue's names as names are compared, folded once: every row read from the store is
+// checked against all of them.
+const std::map<std::string, std::string_view>& CatalogueNames()
+{
+    static const std::map<std::string, std::string_view> names = [] {
+        std::map<std::string, std::string_view> folded;
+        for (const auto group : {kBeckmanRotors, kSorvallRotors}) {
+            for (const auto& entry : group)
+                folded.emplace(FoldedRotorName(entry.name), entry.name);
+        }
+        return folded;
+    }();
+    return names;
+}
+
 std::optional<Failure> CheckName(std::string_view name)
 {
     if (name.empty())
         return Refused(Field::Name, "a rotor needs a name");
     if (auto bad = CheckText(Field::Name, name))
         return bad;
-    const std::string folded = planner::RotorSet::FoldedName(name);
-    for (const auto group : {kBeckmanRotors, kSorvallRotors}) {
-        for (const auto& entry : group) {
-            if (planner::RotorSet::FoldedName(entry.name) == folded)
-                return Refused(Field::Name, "\"" + std::string(name) + "\" is the catalogue's " +
-                                                std::string(entry.name) +
-                                                "; give your rotor a name of its own");
-        }
-    }
+    const auto& catalogue = CatalogueNames();
+    if (const auto found = catalogue.find(FoldedRotorName(name)); found != catalogue.end())
+        return Refused(Field::Name, "\"" + std::string(name) + "\" is the catalogue's " +
+                                        std::string(found->second) + "; give your rotor a name of its own");
     return std::nullopt;
 }
 
@@ -187,6 +147,8 @@ std::string_view FieldKey(Field field)
         return "capacity";
     case Field::KFactor:
         return "k_factor";
+    case Field::Kind:
+        return "kind";
     }
     return {};
 }
@@ -212,6 +174,8 @@ std::string_view FieldLabel(Field field)
         return "capacity";
     case Field::KFactor:
         return "k factor";
+    case Field::Kind:
+        return "kind";
     }
     return {};
 }
@@ -317,6 +281,14 @@ Outcome<OwnRotor> RotorFromTexts(const OwnRotorTexts& texts)
             return *read.failure;
         reading.into = read.value;
     }
+    if (const std::string_view kind = Trimmed(texts.kind); !kind.empty()) {
+        const auto known = planner::RotorKindFromName(kind);
+        if (!known)
+            return Refused(Field::Kind, "kind \"" + std::string(kind) +
+                                            "\" is none of fixed-angle, swinging-bucket, vertical, "
+                                            "near-vertical or unknown");
+        rotor.kind = *known;
+    }
     if (!maxSpeed)
         return Refused(Field::MaxSpeed, "a rotor needs its max speed in rpm");
     if (!rMax)
@@ -336,7 +308,10 @@ OwnRotorTexts TextsOf(const OwnRotor& rotor)
                          TextOr(rotor.rAvMm, ""),
                          rotor.tubes.value_or(""),
                          TextOr(rotor.capacityMl, ""),
-                         TextOr(rotor.kFactor, "")};
+                         TextOr(rotor.kFactor, ""),
+                         rotor.kind == planner::RotorKind::Unknown
+                             ? std::string()
+                             : std::string(planner::RotorKindName(rotor.kind))};
 }
 
 planner::Rotor ToPlannerRotor(const OwnRotor& rotor)
@@ -351,6 +326,7 @@ planner::Rotor ToPlannerRotor(const OwnRotor& rotor)
     planned.rAvMm = rotor.rAvMm;
     planned.kFactor = rotor.kFactor;
     planned.capacityMl = rotor.capacityMl;
+    planned.kind = rotor.kind;
     planned.texts = planner::RotorTexts{FigureText(rotor.maxSpeedRpm),
                                         FigureText(planned.maxRcfG),
                                         FigureText(rotor.rMaxMm),

@@ -26,6 +26,7 @@ struct OwnRotor {
     std::optional<std::string> tubes = {}; // free text: "6 x 13.2"
     std::optional<double> capacityMl = {};
     std::optional<double> kFactor = {}; // at the maximum speed
+    planner::RotorKind kind = planner::RotorKind::Unknown;
 
     friend bool operator==(const OwnRotor&, const OwnRotor&) = default;
 };
@@ -34,6 +35,7 @@ struct OwnRotor {
 // An empty text is a figure not given.
 struct OwnRotorTexts {
     std::string name, maxSpeed, maxRcf, rMax, rMin, rAv, tubes, capacity, kFactor;
+    std::string kind = {}; // a word of RotorKindName; empty: not known
 };
 
 // 1.117 x R max x (max speed / 1000)^2 as a whole number, rounded as the planner rounds the RCF a
@@ -46,15 +48,17 @@ double MaxRcfG(const OwnRotor& rotor);
 // The rotor as it is kept: blanks around the name and the tubes dropped, empty tubes not given;
 // refused, with the field and the reason, when a figure is not a number above 0, the radii are not
 // R min < R av < R max, the maximum RCF is more than 1 % above the one the speed and R max give,
-// or the name is empty, holds a line break or is a catalogue rotor's (ignoring case and blanks).
+// the name or the tubes break a rule of TextFault, or the name is empty or a catalogue rotor's
+// (compared as FoldedRotorName compares them, so no look-alike of one either).
 // Whether the name is already among the lab's rotors only the store can tell.
 Outcome<OwnRotor> CheckRotor(OwnRotor rotor);
 
-// Reads the texts as "." decimals ("12000", "1.2e4"; "12,000" is refused with how to write it),
-// then checks the rotor as CheckRotor does.
+// Reads the texts as "." decimals ("12000", "1.2e4"; "12,000" is refused with how to write it) and
+// the kind as its word, ignoring case, then checks the rotor as CheckRotor does.
 Outcome<OwnRotor> RotorFromTexts(const OwnRotorTexts& texts);
 
-// The figures written back as texts, in the form the CSV export uses ("" for a figure not given).
+// The figures written back as texts, in the form the CSV export uses ("" for a figure not given and
+// for a kind not known).
 OwnRotorTexts TextsOf(const OwnRotor& rotor);
 
 // A figure as the store writes it: the shortest "." decimal that reads back as the same number,
@@ -62,7 +66,7 @@ OwnRotorTexts TextsOf(const OwnRotor& rotor);
 std::string FigureText(double value);
 
 // The planner's rotor: maker "My rotors", texts made from the figures ("   - " where one is not
-// given), the maximum RCF as MaxRcfG gives it.
+// given), the maximum RCF as MaxRcfG gives it, and its kind.
 planner::Rotor ToPlannerRotor(const OwnRotor& rotor);
 std::vector<planner::Rotor> ToPlannerRotors(std::span<const OwnRotor> rotors);
 

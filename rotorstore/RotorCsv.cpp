@@ -5,6 +5,10 @@
 #include <map>
 #include <optional>
 
+#include "planner/PlannerText.h"
+#include "planner/SpreadsheetCell.h"
+#include "rotorstore/RotorText.h"
+
 namespace rotaglen::rotorstore {
 
 namespace {
@@ -96,10 +100,18 @@ std::string Lowered(std::string_view text)
     return first == std::string::npos ? std::string() : lowered.substr(first, last - first + 1);
 }
 
+// A header cell in a message, cut short: a file given by mistake can have a megabyte in its first
+// line. What it holds is escaped by whoever shows the message, for where it shows it.
+std::string CellQuoted(std::string_view cell)
+{
+    constexpr std::size_t kShown = 40;
+    return "\"" + std::string(cell.substr(0, kShown)) + (cell.size() > kShown ? "...\"" : "\"");
+}
+
 std::string ColumnList()
 {
     std::string list;
-    for (const Field field : kFields)
+    for (const Field field : kCsvFields)
         list += (list.empty() ? "" : ",") + std::string(FieldKey(field));
     return list;
 }
@@ -125,23 +137,10 @@ std::string* TextFor(OwnRotorTexts& texts, Field field)
         return &texts.capacity;
     case Field::KFactor:
         return &texts.kFactor;
+    case Field::Kind:
+        return &texts.kind;
     }
     return nullptr;
-}
-
-void AppendField(std::string& out, std::string_view value)
-{
-    if (value.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out += value;
-        return;
-    }
-    out += '"';
-    for (const char c : value) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
 }
 
 } // namespace
@@ -149,16 +148,13 @@ void AppendField(std::string& out, std::string_view value)
 std::string RotorsCsv(std::span<const OwnRotor> rotors)
 {
     std::string csv = ColumnList() + "\r\n";
+    std::vector<std::string> fields;
     for (const auto& rotor : rotors) {
         OwnRotorTexts texts = TextsOf(rotor);
-        bool first = true;
-        for (const Field field : kFields) {
-            if (!first)
-                csv += ',';
-            first = false;
-            AppendField(csv, *TextFor(texts, field));
-        }
-        csv += "\r\n";
+        fields.clear();
+        for (const Field field : kCsvFields)
+            fields.push_back(*TextFor(texts, field));
+        csv += planner::CsvLine(fields);
     }
     return csv;
 }
@@ -175,10 +171,11 @@ Outcome<std::vector<CsvRotor>> ParseRotorsCsv(std::string_view text)
     std::vector<Field> columns;
     for (const auto& cell : header.fields) {
         const std::string key = Lowered(cell);
-        const auto known = std::find_if(std::begin(kFields), std::end(kFields),
+        const auto known = std::find_if(std::begin(kCsvFields), std::end(kCsvFields),
                                         [&](Field field) { return FieldKey(field) == key; });
-        if (known == std::end(kFields))
-            return RowFailure(header.row, "unknown column \"" + cell + "\"; the columns are " + ColumnList());
+        if (known == std::end(kCsvFields))
+            return RowFailure(header.row,
+                              "unknown column " + CellQuoted(cell) + "; the columns are " + ColumnList());
         if (std::find(columns.begin(), columns.end(), *known) != columns.end())
             return RowFailure(header.row, "the column " + key + " is given twice");
         columns.push_back(*known);
@@ -198,12 +195,11 @@ Outcome<std::vector<CsvRotor>> ParseRotorsCsv(std::string_view text)
                                                std::to_string(columns.size()));
         OwnRotorTexts texts;
         for (std::size_t i = 0; i < columns.size(); ++i)
-            *TextFor(texts, columns[i]) = record->fields[i];
+            *TextFor(texts, columns[i]) = planner::FormulaRestored(record->fields[i]);
         auto rotor = RotorFromTexts(texts);
         if (!rotor)
             return RowFailure(record->row, rotor.failure().reason, rotor.failure().field);
-        const auto [earlier, fresh] =
-            rowOfName.emplace(planner::RotorSet::FoldedName(rotor->name), record->row);
+        const auto [earlier, fresh] = rowOfName.emplace(FoldedRotorName(rotor->name), record->row);
         if (!fresh)
             return RowFailure(record->row,
                               "the name \"" + rotor->name + "\" is given twice (rows " +

@@ -1,8 +1,9 @@
 #pragma once
 
 // The lab's rotors as CSV text (RFC 4180: a header row, "." decimals, CRLF line ends, fields quoted
-// where they hold a comma, a quote or a line break), so that a file exported by the command-line
-// tool imports in the window and back.
+// where they hold a comma, a quote or a line break, and a text a spreadsheet would take for a
+// formula written so that it reads as text), so that a file exported by the command-line tool
+// imports in the window and back, and opens in a spreadsheet as the figures it holds.
 
 #include <span>
 #include <string>
@@ -14,8 +15,9 @@
 
 namespace rotaglen::rotorstore {
 
-// Columns "rotor,max_speed,max_rcf,r_max,r_min,r_av,tubes,capacity,k_factor"; a figure not given
-// is an empty field (an empty max_rcf: the one the speed and R max give).
+// Columns "rotor,max_speed,max_rcf,r_max,r_min,r_av,tubes,capacity,k_factor,kind"; a figure not
+// given is an empty field (an empty max_rcf: the one the speed and R max give), as is a kind not
+// known.
 std::string RotorsCsv(std::span<const OwnRotor> rotors);
 
 struct CsvRotor {
@@ -26,7 +28,9 @@ struct CsvRotor {
 // Every row checked as an add is, and names given twice (ignoring case and blanks) refused; the
 // first bad row refuses the whole text, with its row number (the header is row 1) and the reason.
 // The header names the columns in any order; rotor, max_speed and r_max are needed, the others may
-// be left out. A UTF-8 byte order mark, LF line ends and a last line without one are accepted.
+// be left out (a file written before rotors had a kind has no kind column). A cell that
+// planner::FormulaSafe wrote is read back as the text it was given. A UTF-8 byte order mark, LF line ends and
+// a last line without one are accepted.
 Outcome<std::vector<CsvRotor>> ParseRotorsCsv(std::string_view text);
 
 } // namespace rotaglen::rotorstore

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <random>
 
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include "rotorstore/RotorCsv.h"
+#include "rotorstore/RotorText.h"
 #include "rotorstore/SqliteDatabase.h"
 
 namespace rotaglen::rotorstore {
@@ -24,8 +26,9 @@ namespace {
 // "RtgS" in the file's header, so that another program's SQLite file is never taken for a store.
 constexpr int kApplicationId = 0x52746753;
 
-constexpr std::string_view kSchema = R"sql(
-CREATE TABLE rotor (
+// The rotor table as the first format made it, kept word for word: a store is known by its schema,
+// and one of the first format is read as it is and brought up to date by its first write.
+constexpr std::string_view kRotorColumnsOfFormat1 = R"sql(CREATE TABLE rotor (
     id INTEGER PRIMARY KEY,
     name TEXT NOT NULL,
     folded_name TEXT NOT NULL UNIQUE,
@@ -37,13 +40,34 @@ CREATE TABLE rotor (
     tubes TEXT,
     capacity_ml REAL,
     k_factor REAL
-);
-CREATE TABLE change_count (changes INTEGER NOT NULL);
-INSERT INTO change_count (changes) VALUES (0);
 )sql";
 
+// The kind came with the second format. ALTER TABLE adds it to a first-format store and leaves the
+// table's text as ", kind TEXT)" after the last column; a new store is made with that same text, so
+// that every store of a format holds one schema, compared to the byte.
+std::string RotorTable(int format)
+{
+    return std::string(kRotorColumnsOfFormat1) + (format == 1 ? ")" : ", kind TEXT)");
+}
+constexpr std::string_view kAddKind = "ALTER TABLE rotor ADD COLUMN kind TEXT";
+constexpr std::string_view kChangeCountTable = "CREATE TABLE change_count (changes INTEGER NOT NULL)";
+// The index SQLite makes for the UNIQUE folded name.
+constexpr std::string_view kFoldedNameIndex = "sqlite_autoindex_rotor_1";
+
+std::string NewStoreSchema()
+{
+    return RotorTable(kStoreFormat) + ";\n" + std::string(kChangeCountTable) +
+           ";\nINSERT INTO change_count (changes) VALUES (0);\nPRAGMA application_id = " +
+           std::to_string(kApplicationId) + ";\nPRAGMA user_version = " + std::to_string(kStoreFormat) +
+           ";\n";
+}
+
 constexpr std::string_view kRotorColumns =
-    "name, max_speed_rpm, max_rcf_g, r_max_mm, r_min_mm, r_av_mm, tubes, capacity_ml, k_factor";
+    "name, max_speed_rpm, max_rcf_g, r_max_mm, r_min_mm, r_av_mm, tubes, capacity_ml, k_factor, kind";
+
+// How many characters of a name a message about a row shows: a row written by hand can hold a name
+// of any length, and the message is one line.
+constexpr std::size_t kNameShown = 40;
 
 std::string Errno() { return std::strerror(errno); }
 
@@ -76,6 +100,12 @@ Failure Trouble(const std::filesystem::path& file, const std::string& what)
 // An error from SQLite, sorted by whether the file cannot be read at all or only not written now.
 Failure FromSqlite(const std::filesystem::path& file, const SqliteDatabase& db, int code)
 {
+    // A writer was killed mid-write, and this user may not write the file to roll its change back:
+    // then the rotors cannot be read at all, by a read as by a write, until a user who may write it
+    // opens it.
+    if (code == SQLITE_READONLY_ROLLBACK)
+        return Trouble(file, "cannot be read now: a write to it was cut off, and only a user who may write "
+                             "the file can finish it (run rotaglen-cli rotors as that user)");
     switch (code & 0xff) {
     case SQLITE_NOTADB:
         return Unreadable(file, "it is not a rotor store (" + db.message() + ")");
@@ -99,10 +129,40 @@ Failure FromSqlite(const std::filesystem::path& file, const SqliteDatabase& db, 
     }
 }
 
-enum class Contents { Empty, Rotors };
+// What the open file holds: our rotors in a format this program reads, nothing yet (a database
+// without tables, as a store is before its first write), or something this program must leave alone.
+struct Contents {
+    bool empty = false;
+    int format = kStoreFormat;
+};
 
-// What the open file holds: our rotors, nothing yet (a database without tables, as a store is
-// before its first write), or something this program must leave alone.
+// The schema must be exactly one this program made, object for object and text for text: a trigger,
+// a view, an index or a column added by hand could change what is read or written, and a store whose
+// tables were changed is no longer one this program knows the meaning of.
+Outcome<bool> SchemaIsOurs(const std::filesystem::path& file, SqliteDatabase& db, int format)
+{
+    struct Object {
+        std::string type, name, table;
+        std::optional<std::string> sql;
+        bool operator==(const Object&) const = default;
+    };
+    const std::vector<Object> expected = {
+        {"table", "change_count", "change_count", std::string(kChangeCountTable)},
+        {"table", "rotor", "rotor", RotorTable(format)},
+        {"index", std::string(kFoldedNameIndex), "rotor", std::nullopt},
+    };
+    SqliteStatement select(db.handle(), "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY name");
+    std::vector<Object> found;
+    int code = SQLITE_OK;
+    while ((code = select.step()) == SQLITE_ROW && found.size() <= expected.size()) {
+        found.push_back({select.text(0), select.text(1), select.text(2),
+                         select.isNull(3) ? std::nullopt : std::optional<std::string>(select.text(3))});
+    }
+    if (code != SQLITE_ROW && code != SQLITE_DONE)
+        return FromSqlite(file, db, code);
+    return found == expected;
+}
+
 Outcome<Contents> Inspect(const std::filesystem::path& file, SqliteDatabase& db)
 {
     long long applicationId = 0, format = 0, tables = 0;
@@ -125,30 +185,50 @@ Outcome<Contents> Inspect(const std::filesystem::path& file, SqliteDatabase& db)
                                         std::to_string(kStoreFormat) + ")");
         if (format < 1)
             return Unreadable(file, "it is damaged (no store format)");
-        SqliteStatement ours(db.handle(), "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
-                                          "name IN ('rotor', 'change_count')");
-        if (const int code = ours.step(); code != SQLITE_ROW)
-            return FromSqlite(file, db, code);
-        if (ours.integer(0) != 2)
-            return Unreadable(file, "it is damaged (its tables are missing)");
-        return Contents::Rotors;
+        auto ours = SchemaIsOurs(file, db, static_cast<int>(format));
+        if (!ours)
+            return ours.failure();
+        if (!*ours)
+            return Unreadable(file, "its tables are not the ones this program made (a table, column, index, "
+                                    "trigger or view was added, removed or changed)");
+        return Contents{false, static_cast<int>(format)};
     }
     if (applicationId == 0 && format == 0 && tables == 0)
-        return Contents::Empty;
+        return Contents{true, kStoreFormat};
     return Unreadable(file, "it is another program's database, not a rotor store");
 }
 
-// One row of "SELECT <kRotorColumns>, id"; a store edited by hand could hold anything, so the kinds
-// of the values are checked before they are taken for figures.
-Outcome<OwnRotor> ReadRotor(const std::filesystem::path& file, const SqliteStatement& row)
+// The start of a name for a message about its row: a row written by hand can hold a name of any
+// length. What it holds is escaped by whoever shows the message, for where it shows it.
+std::string NameShown(const std::string& name)
 {
+    return "\"" + name.substr(0, kNameShown) + (name.size() > kNameShown ? "...\"" : "\"");
+}
+
+LeftOutRow LeftOut(long long id, const std::string& name, const std::string& why)
+{
+    return LeftOutRow{id, "rotor " + std::to_string(id) + (name.empty() ? "" : " " + NameShown(name)) +
+                              " in the store is left out: " + why};
+}
+
+// The columns of kRotorColumns, then the id and the folded name. A row written by hand could hold
+// anything: it is used only as a rotor that passes every check an added one passes.
+struct RowRead {
+    std::optional<OwnRotor> rotor;
+    std::optional<LeftOutRow> leftOut;
+};
+
+RowRead ReadRotor(const SqliteStatement& row)
+{
+    const long long id = row.integer(10);
+    const std::string name = row.isText(0) ? row.text(0) : std::string();
     const auto numberOrNull = [&](int column) { return row.isNull(column) || row.isNumber(column); };
-    if (row.isNull(0) || !row.isNumber(1) || !numberOrNull(2) || !row.isNumber(3) || !numberOrNull(4) ||
-        !numberOrNull(5) || !numberOrNull(7) || !numberOrNull(8))
-        return Unreadable(file,
-                          "it is damaged (rotor " + std::to_string(row.integer(9)) + " lacks a figure)");
+    const auto textOrNull = [&](int column) { return row.isNull(column) || row.isText(column); };
+    if (!row.isText(0) || !row.isNumber(1) || !numberOrNull(2) || !row.isNumber(3) || !numberOrNull(4) ||
+        !numberOrNull(5) || !textOrNull(6) || !numberOrNull(7) || !numberOrNull(8) || !textOrNull(9))
+        return {std::nullopt, LeftOut(id, name, "a figure or text is missing or is not one")};
     OwnRotor rotor;
-    rotor.name = row.text(0);
+    rotor.name = name;
     rotor.maxSpeedRpm = row.real(1);
     rotor.maxRcfG = row.optionalReal(2);
     rotor.rMaxMm = row.real(3);
@@ -158,35 +238,84 @@ Outcome<OwnRotor> ReadRotor(const std::filesystem::path& file, const SqliteState
         rotor.tubes = row.text(6);
     rotor.capacityMl = row.optionalReal(7);
     rotor.kFactor = row.optionalReal(8);
-    return rotor;
+    if (!row.isNull(9)) {
+        const auto kind = planner::RotorKindFromName(row.text(9));
+        if (!kind)
+            return {std::nullopt, LeftOut(id, name, "its kind is not a kind of rotor")};
+        rotor.kind = *kind;
+    }
+    auto checked = CheckRotor(std::move(rotor));
+    if (!checked)
+        return {std::nullopt, LeftOut(id, name, checked.failure().reason)};
+    return {std::move(checked.value()), std::nullopt};
 }
 
-Outcome<std::vector<OwnRotor>> ReadRotors(const std::filesystem::path& file, SqliteDatabase& db)
+Outcome<StoreRead> ReadRotors(const std::filesystem::path& file, SqliteDatabase& db, int format,
+                              std::optional<long long> onlyId = std::nullopt)
 {
-    SqliteStatement select(db.handle(),
-                           "SELECT " + std::string(kRotorColumns) + ", id FROM rotor ORDER BY id");
+    // A first-format store has no kind and was folded by the older rule; it is read as it is.
+    const std::string columns =
+        format == 1 ? std::string(kRotorColumns.substr(0, kRotorColumns.rfind(','))) + ", NULL, id, NULL"
+                    : std::string(kRotorColumns) + ", id, folded_name";
+    SqliteStatement select(db.handle(), "SELECT " + columns + " FROM rotor" +
+                                            (onlyId ? " WHERE id = ?1" : "") + " ORDER BY id");
     if (select.prepareCode() != SQLITE_OK)
         return Unreadable(file, "it is damaged (" + db.message() + ")");
-    std::vector<OwnRotor> rotors;
+    if (onlyId)
+        select.bind(1, *onlyId);
+    StoreRead read;
+    std::map<std::string, long long> idOfName; // folded name -> the first row of it
     int code = SQLITE_OK;
     while ((code = select.step()) == SQLITE_ROW) {
-        auto rotor = ReadRotor(file, select);
-        if (!rotor)
-            return rotor.failure();
-        rotors.push_back(std::move(rotor.value()));
+        RowRead row = ReadRotor(select);
+        if (row.leftOut) {
+            read.leftOut.push_back(std::move(*row.leftOut));
+            continue;
+        }
+        const long long id = select.integer(10);
+        const std::string folded = FoldedRotorName(row.rotor->name);
+        const auto [earlier, fresh] = idOfName.emplace(folded, id);
+        if (!fresh) {
+            read.leftOut.push_back(
+                LeftOut(id, row.rotor->name,
+                        "its name is rotor " + std::to_string(earlier->second) +
+                            "'s, compared ignoring case, blanks and look-alike characters"));
+            continue;
+        }
+        // The folded name is what edit and remove find a rotor by; one that is not this name's would
+        // let them change another rotor than the one named.
+        if (format != 1 && (!select.isText(11) || select.text(11) != folded)) {
+            read.leftOut.push_back(LeftOut(id, row.rotor->name, "its folded name does not match its name"));
+            continue;
+        }
+        read.rotors.push_back(std::move(*row.rotor));
     }
     if (code != SQLITE_DONE)
         return FromSqlite(file, db, code);
-    return rotors;
+    return read;
 }
 
-// Settings every connection needs: writers wait for each other rather than fail; a commit is on the
-// disk before it returns; the schema's own code (triggers, views) is not trusted, as a file a user
-// put there could hold anything.
+// Settings every connection needs. The file is data, never code: triggers and views are off, so a
+// trigger planted in it cannot change a write and a view cannot stand in for a table; the defensive
+// mode refuses writes to the schema itself; nothing in the schema is trusted to call functions.
+// Writers wait for each other rather than fail, and a commit is on the disk before it returns.
 int Configure(SqliteDatabase& db)
 {
+    const std::pair<int, int> switches[] = {
+        {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+        {SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+        {SQLITE_DBCONFIG_DEFENSIVE, 1},
+        {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+    };
+    for (const auto& [option, value] : switches) {
+        int set = -1;
+        if (const int code = sqlite3_db_config(db.handle(), option, value, &set); code != SQLITE_OK)
+            return code;
+        if (set != value)
+            return SQLITE_MISUSE;
+    }
     sqlite3_busy_timeout(db.handle(), kBusyTimeoutMs);
-    return db.exec("PRAGMA synchronous = FULL; PRAGMA trusted_schema = OFF");
+    return db.exec("PRAGMA synchronous = FULL");
 }
 
 // Closes a transaction that did not commit, whatever left it open.
@@ -200,14 +329,43 @@ struct RollbackUnlessCommitted {
     }
 };
 
+// Where the default path has no home folder to be in (see RotorStore::DefaultPath).
+Failure NoPath()
+{
+    return Failure{Problem::StoreUnreadable,
+                   "the rotor store has no place: HOME is not an absolute path and the user has no home "
+                   "folder; set XDG_DATA_HOME or HOME to one",
+                   std::nullopt, std::nullopt};
+}
+
+// A symbolic link whose target is missing: stat says "no such file" as if there were no store, but
+// the path is taken, and a store can be neither read there nor made there.
+bool IsLink(const std::filesystem::path& file)
+{
+    struct stat status {};
+    return ::lstat(file.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+std::string LinkTarget(const std::filesystem::path& file)
+{
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(file, error);
+    return error ? std::string("a file") : target.string();
+}
+
 // The file as a reader opens it. Read-write where the user may write, so that a transaction left
 // behind by a writer that was killed is rolled back rather than refused; never created.
 Outcome<bool> OpenForReading(const std::filesystem::path& file, SqliteDatabase& db)
 {
+    if (file.empty())
+        return NoPath();
     struct stat status {};
     if (::stat(file.c_str(), &status) != 0) {
-        if (errno == ENOENT)
+        if (errno == ENOENT && !IsLink(file))
             return false;
+        if (errno == ENOENT)
+            return Unreadable(file,
+                              "it is a symbolic link to " + LinkTarget(file) + ", which does not exist");
         return Unreadable(file, Errno());
     }
     if (!S_ISREG(status.st_mode))
@@ -276,9 +434,7 @@ Status CreateStore(const std::filesystem::path& file)
         if (code == SQLITE_OK)
             code = Configure(db);
         if (code == SQLITE_OK)
-            code = db.exec("BEGIN IMMEDIATE; " + std::string(kSchema) +
-                           "PRAGMA application_id = " + std::to_string(kApplicationId) +
-                           "; PRAGMA user_version = " + std::to_string(kStoreFormat) + "; COMMIT");
+            code = db.exec("BEGIN IMMEDIATE;\n" + NewStoreSchema() + "COMMIT");
         if (code != SQLITE_OK) {
             Failure failure = FromSqlite(file, db, code);
             db.close();
@@ -304,11 +460,51 @@ Status CreateStore(const std::filesystem::path& file)
     return Done{};
 }
 
+// A first-format store brought to this format inside the writer's transaction, so that a power cut
+// or a kill at any step leaves the first-format store as it was: the kind added (not known for any
+// rotor yet), and every folded name made again by the rule names are now compared by. Two rows that
+// were different names by the old rule and are one name by the new keep their rows, but the later
+// one keeps no folded name edit or remove could find, and reading leaves it out and names it.
+Status Migrate(const std::filesystem::path& file, SqliteDatabase& db)
+{
+    // A blank can be in no folded name, so these stand-ins are never a name's and never each other's.
+    for (const std::string_view step :
+         {kAddKind, std::string_view("UPDATE rotor SET folded_name = ' #' || id")}) {
+        if (db.exec(step) != SQLITE_OK)
+            return FromSqlite(file, db, db.extendedCode());
+    }
+    SqliteStatement select(db.handle(), "SELECT id, name FROM rotor ORDER BY id");
+    SqliteStatement taken(db.handle(), "SELECT count(*) FROM rotor WHERE folded_name = ?1");
+    SqliteStatement update(db.handle(), "UPDATE rotor SET folded_name = ?1 WHERE id = ?2");
+    int code = SQLITE_OK;
+    while ((code = select.step()) == SQLITE_ROW) {
+        const std::string folded = FoldedRotorName(select.text(1));
+        taken.reset();
+        taken.bind(1, std::string_view(folded));
+        if (const int counted = taken.step(); counted != SQLITE_ROW)
+            return FromSqlite(file, db, counted);
+        if (taken.integer(0) != 0)
+            continue;
+        update.reset();
+        update.bind(1, std::string_view(folded));
+        update.bind(2, select.integer(0));
+        if (const int updated = update.step(); updated != SQLITE_DONE)
+            return FromSqlite(file, db, updated);
+    }
+    if (code != SQLITE_DONE)
+        return FromSqlite(file, db, code);
+    if (db.exec("PRAGMA user_version = " + std::to_string(kStoreFormat)) != SQLITE_OK)
+        return FromSqlite(file, db, db.extendedCode());
+    return Done{};
+}
+
 // Opens the store for writing, creating it (and its folder) when there is none, and begins an
 // IMMEDIATE transaction: the write lock is taken first, under the busy timeout, so two writers
 // never both read and then find they cannot write.
 Status BeginWriting(const std::filesystem::path& file, SqliteDatabase& db)
 {
+    if (file.empty())
+        return NoPath();
     std::error_code error;
     std::filesystem::create_directories(FolderOf(file), error);
     if (error)
@@ -318,6 +514,9 @@ Status BeginWriting(const std::filesystem::path& file, SqliteDatabase& db)
     if (::stat(file.c_str(), &status) != 0) {
         if (errno != ENOENT)
             return Unwritable(file, Errno());
+        if (IsLink(file))
+            return Unwritable(file,
+                              "it is a symbolic link to " + LinkTarget(file) + ", which does not exist");
         if (auto created = CreateStore(file); !created)
             return created;
     }
@@ -333,26 +532,21 @@ Status BeginWriting(const std::filesystem::path& file, SqliteDatabase& db)
     auto contents = Inspect(file, db);
     if (!contents)
         return contents.failure();
-    if (*contents == Contents::Rotors) {
-        // Writing into a store whose rotors cannot all be read would bury the damage under new
-        // rotors; it is refused until the user has dealt with the file.
-        if (auto readable = ReadRotors(file, db); !readable)
-            return readable.failure();
-    }
-    if (*contents == Contents::Empty) {
+    if (contents->empty) {
         // A file left empty by a program other than this one: made a store in this same transaction.
-        const std::string schema = std::string(kSchema) +
-                                   "PRAGMA application_id = " + std::to_string(kApplicationId) +
-                                   "; PRAGMA user_version = " + std::to_string(kStoreFormat) + ";";
-        if (const int code = db.exec(schema); code != SQLITE_OK)
+        if (const int code = db.exec(NewStoreSchema()); code != SQLITE_OK)
             return FromSqlite(file, db, db.extendedCode());
+    } else if (contents->format < kStoreFormat) {
+        if (auto migrated = Migrate(file, db); !migrated)
+            return migrated;
     }
     return Done{};
 }
 
 // Runs `change` in one write transaction and commits it with the change count raised, or leaves the
-// file as it was.
-Status Write(const std::filesystem::path& file, const std::function<Status(SqliteDatabase&)>& change)
+// file as it was. `committed` then runs on the same connection, outside the transaction.
+Status Write(const std::filesystem::path& file, const std::function<Status(SqliteDatabase&)>& change,
+             const std::function<Status(SqliteDatabase&)>& committed = {})
 {
     SqliteDatabase db;
     RollbackUnlessCommitted guard{db};
@@ -365,14 +559,14 @@ Status Write(const std::filesystem::path& file, const std::function<Status(Sqlit
     if (db.exec("COMMIT") != SQLITE_OK)
         return FromSqlite(file, db, db.extendedCode());
     guard.committed = true;
-    return Done{};
+    return committed ? committed(db) : Status(Done{});
 }
 
 // The id of the rotor of this name, ignoring case and blanks; 0 when there is none.
 Outcome<long long> FindId(const std::filesystem::path& file, SqliteDatabase& db, std::string_view name)
 {
     SqliteStatement select(db.handle(), "SELECT id FROM rotor WHERE folded_name = ?1");
-    select.bind(1, std::string_view(planner::RotorSet::FoldedName(name)));
+    select.bind(1, std::string_view(FoldedRotorName(name)));
     const int code = select.step();
     if (code == SQLITE_ROW)
         return select.integer(0);
@@ -381,12 +575,25 @@ Outcome<long long> FindId(const std::filesystem::path& file, SqliteDatabase& db,
     return FromSqlite(file, db, code);
 }
 
+// The rotor of this id as a read gives it, checks and all.
+Outcome<OwnRotor> ReadOne(const std::filesystem::path& file, SqliteDatabase& db, long long id)
+{
+    auto read = ReadRotors(file, db, kStoreFormat, id);
+    if (!read)
+        return read.failure();
+    if (!read->leftOut.empty())
+        return Trouble(file, "holds a rotor that cannot be used: " + read->leftOut.front().reason);
+    if (read->rotors.empty())
+        return Trouble(file, "lost rotor " + std::to_string(id) + " while it was written; try again");
+    return read->rotors.front();
+}
+
 Failure NameTaken(const OwnRotor& rotor)
 {
     return Failure{Problem::BadRotor,
                    "a rotor named \"" + rotor.name + "\" is already in " +
                        std::string(planner::kOwnRotorsMaker) +
-                       " (names are compared ignoring case and blanks)",
+                       " (names are compared ignoring case, blanks and look-alike characters)",
                    Field::Name, std::nullopt};
 }
 
@@ -400,7 +607,7 @@ Failure NoSuchRotor(std::string_view name)
 bool Exists(const std::filesystem::path& file)
 {
     struct stat status {};
-    return ::stat(file.c_str(), &status) == 0 || errno != ENOENT;
+    return file.empty() || ::lstat(file.c_str(), &status) == 0 || errno != ENOENT;
 }
 
 void BindFigures(SqliteStatement& statement, const OwnRotor& rotor)
@@ -414,46 +621,53 @@ void BindFigures(SqliteStatement& statement, const OwnRotor& rotor)
     statement.bind(7, rotor.tubes);
     statement.bind(8, rotor.capacityMl);
     statement.bind(9, rotor.kFactor);
-    statement.bind(10, std::string_view(planner::RotorSet::FoldedName(rotor.name)));
+    statement.bind(10, rotor.kind == planner::RotorKind::Unknown
+                           ? std::optional<std::string>()
+                           : std::optional<std::string>(planner::RotorKindName(rotor.kind)));
+    statement.bind(11, std::string_view(FoldedRotorName(rotor.name)));
 }
 
-Status Insert(const std::filesystem::path& file, SqliteDatabase& db, const OwnRotor& rotor)
+// Inserts the rotor and gives its id.
+Outcome<long long> Insert(const std::filesystem::path& file, SqliteDatabase& db, const OwnRotor& rotor)
 {
     auto taken = FindId(file, db, rotor.name);
     if (!taken)
         return taken.failure();
     if (*taken != 0)
         return NameTaken(rotor);
-    SqliteStatement insert(db.handle(),
-                           "INSERT INTO rotor (" + std::string(kRotorColumns) +
-                               ", folded_name) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+    SqliteStatement insert(
+        db.handle(), "INSERT INTO rotor (" + std::string(kRotorColumns) +
+                         ", folded_name) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) RETURNING id");
     BindFigures(insert, rotor);
+    if (const int code = insert.step(); code != SQLITE_ROW)
+        return FromSqlite(file, db, code);
+    const long long id = insert.integer(0);
     if (const int code = insert.step(); code != SQLITE_DONE)
         return FromSqlite(file, db, code);
-    return Done{};
+    return id;
 }
 
 } // namespace
 
 std::filesystem::path RotorStore::DefaultPath()
 {
-    std::filesystem::path data;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-        data = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) {
-            const passwd* user = ::getpwuid(::getuid());
-            home = user ? user->pw_dir : nullptr;
-        }
-        data = std::filesystem::path(home ? home : "/") / ".local" / "share";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / "rotaglen" / "rotors.sqlite";
+    // A relative HOME would put the store under whatever folder the program was started in, a
+    // different store each time; it is passed over as a relative XDG_DATA_HOME is.
+    const char* home = std::getenv("HOME");
+    if (!home || *home != '/') {
+        const passwd* user = ::getpwuid(::getuid());
+        home = user && user->pw_dir && *user->pw_dir == '/' ? user->pw_dir : nullptr;
     }
-    return data / "rotaglen" / "rotors.sqlite";
+    if (!home)
+        return {};
+    return std::filesystem::path(home) / ".local" / "share" / "rotaglen" / "rotors.sqlite";
 }
 
 RotorStore::RotorStore(std::filesystem::path file) : file_(std::move(file)) {}
 
-Outcome<std::vector<OwnRotor>> RotorStore::rotors() const
+Outcome<StoreRead> RotorStore::read() const
 {
     SqliteDatabase db;
     RollbackUnlessCommitted guard{db};
@@ -461,53 +675,102 @@ Outcome<std::vector<OwnRotor>> RotorStore::rotors() const
     if (!opened)
         return opened.failure();
     if (!*opened)
-        return std::vector<OwnRotor>{};
+        return StoreRead{};
     if (db.exec("BEGIN") != SQLITE_OK)
         return FromSqlite(file_, db, db.extendedCode());
     auto contents = Inspect(file_, db);
     if (!contents)
         return contents.failure();
-    if (*contents == Contents::Empty)
-        return std::vector<OwnRotor>{};
-    return ReadRotors(file_, db);
+    if (contents->empty)
+        return StoreRead{};
+    return ReadRotors(file_, db, contents->format);
 }
 
-Status RotorStore::add(const OwnRotor& rotor)
+Outcome<std::vector<OwnRotor>> RotorStore::rotors() const
+{
+    auto all = read();
+    if (!all)
+        return all.failure();
+    return std::move(all.value().rotors);
+}
+
+Status RotorStore::add(const OwnRotor& rotor, OwnRotor* kept)
 {
     auto checked = CheckRotor(rotor);
     if (!checked)
         return checked.failure();
-    return Write(file_, [&](SqliteDatabase& db) { return Insert(file_, db, *checked); });
+    long long id = 0;
+    return Write(
+        file_,
+        [&](SqliteDatabase& db) -> Status {
+            auto inserted = Insert(file_, db, *checked);
+            if (!inserted)
+                return inserted.failure();
+            id = *inserted;
+            return Done{};
+        },
+        [&](SqliteDatabase& db) -> Status {
+            if (!kept)
+                return Done{};
+            auto held = ReadOne(file_, db, id);
+            if (!held)
+                return held.failure();
+            *kept = std::move(held.value());
+            return Done{};
+        });
 }
 
 Status RotorStore::edit(std::string_view name, const OwnRotor& changed)
 {
-    auto checked = CheckRotor(changed);
-    if (!checked)
-        return checked.failure();
+    return edit(name, [&](OwnRotor& rotor) { rotor = changed; });
+}
+
+Status RotorStore::edit(std::string_view name, const std::function<void(OwnRotor&)>& change, OwnRotor* kept)
+{
     if (!Exists(file_))
         return NoSuchRotor(name);
-    return Write(file_, [&](SqliteDatabase& db) -> Status {
-        auto id = FindId(file_, db, name);
-        if (!id)
-            return id.failure();
-        if (*id == 0)
-            return NoSuchRotor(name);
-        auto taken = FindId(file_, db, checked->name);
-        if (!taken)
-            return taken.failure();
-        if (*taken != 0 && *taken != *id)
-            return NameTaken(*checked);
-        SqliteStatement update(db.handle(),
-                               "UPDATE rotor SET name = ?1, max_speed_rpm = ?2, max_rcf_g = ?3, "
-                               "r_max_mm = ?4, r_min_mm = ?5, r_av_mm = ?6, tubes = ?7, "
-                               "capacity_ml = ?8, k_factor = ?9, folded_name = ?10 WHERE id = ?11");
-        BindFigures(update, *checked);
-        update.bind(11, *id);
-        if (const int code = update.step(); code != SQLITE_DONE)
-            return FromSqlite(file_, db, code);
-        return Done{};
-    });
+    long long id = 0;
+    return Write(
+        file_,
+        [&](SqliteDatabase& db) -> Status {
+            auto found = FindId(file_, db, name);
+            if (!found)
+                return found.failure();
+            if (*found == 0)
+                return NoSuchRotor(name);
+            id = *found;
+            auto current = ReadOne(file_, db, id);
+            if (!current)
+                return current.failure();
+            OwnRotor rotor = std::move(current.value());
+            change(rotor);
+            auto checked = CheckRotor(std::move(rotor));
+            if (!checked)
+                return checked.failure();
+            auto taken = FindId(file_, db, checked->name);
+            if (!taken)
+                return taken.failure();
+            if (*taken != 0 && *taken != id)
+                return NameTaken(*checked);
+            SqliteStatement update(
+                db.handle(), "UPDATE rotor SET name = ?1, max_speed_rpm = ?2, max_rcf_g = ?3, "
+                             "r_max_mm = ?4, r_min_mm = ?5, r_av_mm = ?6, tubes = ?7, "
+                             "capacity_ml = ?8, k_factor = ?9, kind = ?10, folded_name = ?11 WHERE id = ?12");
+            BindFigures(update, *checked);
+            update.bind(12, id);
+            if (const int code = update.step(); code != SQLITE_DONE)
+                return FromSqlite(file_, db, code);
+            return Done{};
+        },
+        [&](SqliteDatabase& db) -> Status {
+            if (!kept)
+                return Done{};
+            auto held = ReadOne(file_, db, id);
+            if (!held)
+                return held.failure();
+            *kept = std::move(held.value());
+            return Done{};
+        });
 }
 
 Status RotorStore::remove(std::string_view name)
@@ -583,7 +846,7 @@ ChangeStamp RotorStore::changeStamp() const
     auto contents = Inspect(file_, db);
     if (!contents)
         return fail(contents.failure());
-    if (*contents == Contents::Rotors) {
+    if (!contents->empty) {
         SqliteStatement select(db.handle(), "SELECT changes FROM change_count");
         if (const int code = select.step(); code != SQLITE_ROW)
             return fail(FromSqlite(file_, db, code));
@@ -594,10 +857,11 @@ ChangeStamp RotorStore::changeStamp() const
 
 PlannerRotors LoadPlannerRotors(const RotorStore& store)
 {
-    auto own = store.rotors();
+    auto own = store.read();
     if (!own)
-        return PlannerRotors{planner::RotorSet::Catalogue(), own.failure()};
-    return PlannerRotors{planner::RotorSet::WithOwnRotors(ToPlannerRotors(*own)), std::nullopt};
+        return PlannerRotors{planner::RotorSet::Catalogue(), own.failure(), {}};
+    return PlannerRotors{planner::RotorSet::WithOwnRotors(ToPlannerRotors(own->rotors)), std::nullopt,
+                         std::move(own.value().leftOut)};
 }
 
 } // namespace rotaglen::rotorstore

@@ -10,12 +10,20 @@
 // command-line tools and the window writing at once lose no rotor.
 //
 // A file that is not a rotor store this program can read (other bytes, another program's database,
-// a newer format, no permission) is reported in one line naming it, and never written: reading
-// fails, writing is refused, until the user moves the file away. No file yet is no rotors; the first
-// write creates the file (and its folder) with the user's umask.
+// a newer format, a schema that is not exactly one this program made, no permission) is reported in
+// one line naming it, and never written: reading fails, writing is refused, until the user moves
+// the file away. No file yet is no rotors; the first write creates the file (and its folder) with
+// the user's umask. A store of an earlier format is read as it is and brought up to this one, in
+// the same transaction, by the first write.
+//
+// The file is data, never code: every connection turns SQLite's triggers and views off, runs in
+// its defensive mode and trusts nothing in the schema, so a trigger or view planted in the file can
+// neither run nor change what a read sees. Every row read is checked as an added rotor is; a row that
+// fails is left out, and named, and the others are used.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +35,8 @@
 namespace rotaglen::rotorstore {
 
 // The format this program writes and the newest it reads; a file marked newer is left alone.
-inline constexpr int kStoreFormat = 1;
+// Format 1 had no kind.
+inline constexpr int kStoreFormat = 2;
 inline constexpr int kBusyTimeoutMs = 10000;
 
 // What the window compares to notice that another process changed the store: equal stamps, the same
@@ -44,23 +53,48 @@ struct ChangeStamp {
     friend bool operator==(const ChangeStamp&, const ChangeStamp&) = default;
 };
 
+// A row of the store that is not used: its id, the start of its name, and why, in one line for the
+// user ("rotor 3 \"Lab C\" is left out: the max speed must be a number above 0, not -5 rpm").
+struct LeftOutRow {
+    long long id = 0;
+    std::string reason;
+};
+
+struct StoreRead {
+    std::vector<OwnRotor> rotors;
+    std::vector<LeftOutRow> leftOut;
+};
+
 class RotorStore {
 public:
     // $XDG_DATA_HOME/rotaglen/rotors.sqlite when XDG_DATA_HOME is an absolute path, else
-    // $HOME/.local/share/rotaglen/rotors.sqlite, read when called.
+    // $HOME/.local/share/rotaglen/rotors.sqlite, read when called. A HOME that is not an absolute
+    // path is not used, as the XDG rules ignore a relative XDG_DATA_HOME: the store would move with
+    // the folder the program was started in. Then the path is empty, and every call on a store of
+    // that path fails, saying why.
     static std::filesystem::path DefaultPath();
 
     explicit RotorStore(std::filesystem::path file = DefaultPath());
     const std::filesystem::path& path() const { return file_; }
 
     // In the order they were added (an edit keeps a rotor's place); none when there is no file yet.
+    // Rows that fail the checks are left out (see read()).
     Outcome<std::vector<OwnRotor>> rotors() const;
+    // The rotors, and the rows left out: a row that fails CheckRotor, or holds what no figure or
+    // text is, or has a name that folds (FoldedRotorName) to an earlier row's.
+    Outcome<StoreRead> read() const;
 
     // Checked as CheckRotor checks, and refused when the name (ignoring case and blanks) is already
-    // one of the lab's rotors. The rotor is kept as CheckRotor gives it back.
-    Status add(const OwnRotor& rotor);
+    // one of the lab's rotors. The rotor is kept as CheckRotor gives it back; `kept`, where given,
+    // gets the rotor as the store holds it once the write is committed.
+    Status add(const OwnRotor& rotor, OwnRotor* kept = nullptr);
     // The rotor found by `name` (ignoring case and blanks) replaced by `changed`, which may rename it.
     Status edit(std::string_view name, const OwnRotor& changed);
+    // The rotor found by `name` read, changed by `change` and written back in one transaction, so
+    // that another program's edit of other fields in between is kept, not overwritten. `change` is
+    // given the rotor as kept and sets only what the user changed; the result is checked as an add.
+    Status edit(std::string_view name, const std::function<void(OwnRotor&)>& change,
+                OwnRotor* kept = nullptr);
     Status remove(std::string_view name);
 
     // Every row of the CSV text added in one transaction, or none; gives how many were added.
@@ -79,6 +113,7 @@ private:
 struct PlannerRotors {
     planner::RotorSet rotors;
     std::optional<Failure> storeProblem;
+    std::vector<LeftOutRow> leftOut;
 };
 PlannerRotors LoadPlannerRotors(const RotorStore& store);
 

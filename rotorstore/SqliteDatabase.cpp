@@ -38,6 +38,12 @@ void SqliteStatement::bind(int index, long long value) { sqlite3_bind_int64(stat
 
 int SqliteStatement::step() { return statement_ ? sqlite3_step(statement_) : prepareCode_; }
 
+void SqliteStatement::reset()
+{
+    if (statement_)
+        sqlite3_reset(statement_);
+}
+
 bool SqliteStatement::isNull(int column) const
 {
     return sqlite3_column_type(statement_, column) == SQLITE_NULL;
@@ -47,6 +53,11 @@ bool SqliteStatement::isNumber(int column) const
 {
     const int type = sqlite3_column_type(statement_, column);
     return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
+bool SqliteStatement::isText(int column) const
+{
+    return sqlite3_column_type(statement_, column) == SQLITE_TEXT;
 }
 
 double SqliteStatement::real(int column) const { return sqlite3_column_double(statement_, column); }

@@ -25,10 +25,12 @@ public:
     void bind(int index, std::string_view text);
     void bind(int index, const std::optional<std::string>& text);
     void bind(int index, long long value);
-    int step(); // SQLITE_ROW, SQLITE_DONE or an error code
+    int step();   // SQLITE_ROW, SQLITE_DONE or an error code
+    void reset(); // to be stepped again, with new values bound
 
     bool isNull(int column) const;
     bool isNumber(int column) const; // an integer or a real
+    bool isText(int column) const;
     double real(int column) const;
     std::optional<double> optionalReal(int column) const;
     long long integer(int column) const;

@@ -4,13 +4,14 @@
 # a rotaglen-cli run as a process, against /bin/true and a python3 one-liner.
 #   ./dev bench [--runs N] [--warmup N]     (ROTAGLEN_BUILD_DIR picks another build folder)
 # It reports; it does not pass or fail on the targets.
+# verb: bench [--runs N] -- time the windows' start-up, their memory and rotaglen-cli's runs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/progress.bash
 
 build_dir=${ROTAGLEN_BUILD_DIR:-build}
 echo "bench: building the programs it starts, in $build_dir/"
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 2>&1 | progress_filter cmake "bench: "
 cmake --build "$build_dir" --target rotaglen_startup_bench rotaglen_cli_bench rotaglen-planner rotaglen_web_site 2>&1 |
     progress_filter ninja "bench: "
 bench=$build_dir/bench/rotaglen_startup_bench

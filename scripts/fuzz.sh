@@ -3,6 +3,7 @@
 # UndefinedBehaviorSanitizer) and runs each of them for SECONDS (default 300), all at once.
 # The corpus grows in build-fuzz/corpus; an input that breaks a rule is kept in
 # build-fuzz/findings. Exits non-zero on any finding.
+# verb: fuzz [SECONDS] -- fuzz every target for SECONDS each (300 unless given)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/progress.bash
@@ -15,11 +16,12 @@ if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
 fi
 
 build=build-fuzz
-targets=(lenient_value strict_value calculate cli_args)
+targets=(lenient_value strict_value calculate cli_args store_rows)
 mkdir -p "$build/logs" "$build/findings"
 
 echo "fuzz: building the ${#targets[@]} fuzz targets with libFuzzer, ASan and UBSan, in $build/"
-if ! { cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 >"$build/logs/build.log" &&
+if ! { cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 2>&1 |
+    tee "$build/logs/build.log" | progress_filter cmake "fuzz: " &&
     cmake --build "$build" 2>&1 | tee -a "$build/logs/build.log" | progress_filter ninja "fuzz: "; }; then
     echo "fuzz: the fuzz targets did not build (log: $build/logs/build.log)" >&2
     exit 1

@@ -21,7 +21,8 @@ echo "sanitizers: building the core and its tests with ASan and UBSan, in $build
 # The sanitizers check what the release hardening guards against, more closely; fortified string
 # functions would hide calls from them.
 if ! { cmake -S . -B "$build" -G Ninja -DROTAGLEN_CORE_ONLY=ON -DROTAGLEN_HARDENING=OFF \
-    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ -DCMAKE_CXX_FLAGS="$flags" >"$build_log" &&
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ -DCMAKE_CXX_FLAGS="$flags" 2>&1 |
+    tee "$build_log" | progress_filter cmake "sanitizers: " &&
     cmake --build "$build" 2>&1 | tee -a "$build_log" | progress_filter ninja "sanitizers: "; }; then
     echo "sanitizers: the instrumented build failed (log: $build_log)" >&2
     exit 1
@@ -31,7 +32,7 @@ export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 echo "sanitizers: running the core's tests under ASan and UBSan"
 if ! ctest --test-dir "$build" --output-on-failure -j "$(nproc)" 2>&1 | tee "$log" |
-    progress_filter ctest-quiet "sanitizers: "; then
+    progress_filter ctest-quiet "sanitizers: " "$build/Testing/Temporary/LastTest.log"; then
     echo "sanitizers: a test failed under ASan/UBSan (log: $log)" >&2
     exit 1
 fi

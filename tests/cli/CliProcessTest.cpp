@@ -3,6 +3,7 @@
 // figures checked are the planner's worked values.
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 #include <string>
@@ -50,18 +51,22 @@ struct CommandCase {
     bool notes = false; // notes on stderr allowed (compare's left-out rotors)
 };
 
-const std::vector<std::string> kConvertKeys{"rotor", "maker", "radius", "radius_mm", "rpm", "rcf"};
-const std::vector<std::string> kTextKeys{"rotor", "maker", "max_speed", "max_rcf",  "r_max",
-                                         "r_min", "r_av",  "tubes_vol", "capacity", "k_factor"};
-const std::vector<std::string> kLegKeys{"rotor", "rpm", "k_factor", "k_source", "minutes"};
-const std::vector<std::string> kPelletKeys{"rotor",    "maker",    "rpm",   "k_factor",
-                                           "k_source", "svedberg", "hours", "minutes"};
+const std::vector<std::string> kConvertKeys{
+    "rotor", "maker", "radius", "radius_mm", "radius_source", "catalogue_radius_mm", "rpm", "rcf"};
+// The eight texts as stored, the kind, and the figures the planner uses in their place.
+const std::vector<std::string> kTextKeys{
+    "rotor",     "maker",       "max_speed",     "max_rcf",         "r_max",         "r_min",
+    "r_av",      "tubes_vol",   "capacity",      "k_factor",        "kind",          "top_speed",
+    "r_av_used", "r_av_source", "capacity_used", "capacity_source", "k_factor_used", "k_source"};
+const std::vector<std::string> kLegKeys{
+    "rotor", "rpm", "radius", "rcf", "k_factor", "k_source", "catalogue_k_factor", "minutes"};
+const std::vector<std::string> kPelletKeys{
+    "rotor",    "maker", "kind",   "rpm", "radius", "rcf", "k_factor", "k_source", "catalogue_k_factor",
+    "svedberg", "hours", "minutes"};
 const std::vector<std::string> kDerateKeys{"rotor",     "maker",         "density",    "rated_density",
                                            "max_speed", "derated_speed", "derated_rcf"};
-const std::vector<std::string> kCompareKeys{"rotor",    "maker",    "rpm",      "rcf",
-                                            "k_factor", "k_source", "capacity", "tubes"};
-const std::vector<std::string> kCompareMinutesKeys{"rotor",    "maker",   "rpm",      "rcf",  "k_factor",
-                                                   "k_source", "minutes", "capacity", "tubes"};
+const std::vector<std::string> kCompareKeys = planner::ComparisonColumns(false);
+const std::vector<std::string> kCompareMinutesKeys = planner::ComparisonColumns(true);
 
 const CommandCase kCases[] = {
     // The planner's worked values, end to end.
@@ -96,7 +101,11 @@ const CommandCase kCases[] = {
      Output::Json,
      "/to",
      kLegKeys,
-     {{"/to/minutes", 248.5}, {"/to/rpm", 41000}, {"/from/minutes", 120}, {"/from/rotor", "Type 70Ti"}}},
+     // Exact for programs: 248.46, which a table shows as 248.5.
+     {{"/to/minutes", 120.0 * 124 / (44.0 * (70000.0 / 60000) * (70000.0 / 60000))},
+      {"/to/rpm", 41000},
+      {"/from/minutes", 120},
+      {"/from/rotor", "Type 70Ti"}}},
     {"SW41Ti100S",
      {"pellet", "SW 41Ti", "--svedberg", "100", "--format", "json"},
      0,
@@ -120,7 +129,9 @@ const CommandCase kCases[] = {
      Output::Json,
      "",
      kPelletKeys,
-     {{"/k_factor", 5740}, {"/k_source", "radii"}, {"/rpm", 7000}}},
+     {{"/k_factor", 2.53e11 * std::log(107.0 / 35.2) / (7000.0 * 7000.0)},
+      {"/k_source", "radii"},
+      {"/rpm", 7000}}},
     {"H400KNotKnown", {"pellet", "H-400", "--svedberg", "1"}, 1, "k factor not known"},
 
     // Each command line of the tool's synopsis, made concrete.
@@ -183,7 +194,7 @@ const CommandCase kCases[] = {
      "",
      Output::Csv,
      "",
-     {"leg", "rotor", "rpm", "k_factor", "k_source", "minutes"}},
+     {"leg", "rotor", "rpm", "radius", "rcf", "k_factor", "k_source", "catalogue_k_factor", "minutes"}},
     {"PelletAtRcf",
      {"pellet", "SW 41Ti", "--svedberg", "100", "--rcf", "100000"},
      0,
@@ -314,6 +325,85 @@ const CommandCase kCases[] = {
      2,
      "unknown rotor"},
     {"ControlCharactersEscaped", {"show", "a\nb\x1b[31m"}, 2, "\"a\\x0Ab\\x1B[31m\""},
+
+    // Figures the rotor's own others contradict: the one used and the catalogue's, both named.
+    {"ShowKGivingWayToTheRadii",
+     {"show", "F-28/50", "--format", "json"},
+     0,
+     "",
+     Output::Json,
+     "",
+     kTextKeys,
+     {{"/k_factor", "33"}, {"/k_source", "radii"}, {"/kind", "fixed-angle"}}},
+    {"ShowTableNamesBoth", {"show", "F-28/50"}, 0, "337 (radii; catalogue 33)", Output::Table},
+    {"ShowCapacityOfTheTubes", {"show", "GS-3"}, 0, "3000 (tubes 6 x 500; catalogue 300)", Output::Table},
+    {"ConvertAtTheMidpoint",
+     {"convert", "Type 50.2Ti", "--rcf", "10000", "--radius", "av", "--format", "json"},
+     0,
+     "",
+     Output::Json,
+     "",
+     kConvertKeys,
+     {{"/radius_mm", 81.15}, {"/radius_source", "radii"}, {"/catalogue_radius_mm", 71.2}}},
+    {"GS3RefusalSaysItsTopSpeed",
+     {"convert", "GS-3", "--rpm", "9000"},
+     1,
+     "the top speed within both limits is 8983 rpm, since 9000 rpm gives 13689 x g at R max"},
+    // "x g" at R av, as protocols quote it.
+    {"TimeAtRAv",
+     {"time", "Type 45Ti", "70", "SW 41Ti", "--from-rcf", "100000", "--radius", "av", "--format", "json"},
+     0,
+     "",
+     Output::Json,
+     "/from",
+     kLegKeys,
+     {{"/from/radius", "av"}, {"/from/rpm", 35813}, {"/to/radius", "av"}}},
+    {"TimeShowsEachRunsRcf",
+     {"time", "Type 70Ti", "120", "SW 41Ti", "--from-rpm", "60000"},
+     0,
+     "369548",
+     Output::Table},
+    {"PelletAtRAv",
+     {"pellet", "SW 41Ti", "--svedberg", "100", "--rcf", "100000", "--radius", "av", "--format", "json"},
+     0,
+     "",
+     Output::Json,
+     "",
+     kPelletKeys,
+     {{"/radius", "av"}, {"/rpm", 28502}, {"/kind", "swinging-bucket"}}},
+    {"PelletRadiusInMm", {"pellet", "SW 41Ti", "--svedberg", "100", "--radius", "80"}, 2, "--radius"},
+    // The kind of rotor, and jobs by it.
+    {"CompareByKindForAParticle",
+     {"compare", "--kind", "vertical,near-vertical", "--svedberg", "100", "--format", "json"},
+     0,
+     "",
+     Output::Json,
+     "/rows/0",
+     kCompareMinutesKeys,
+     {{"/rows/0/rotor", "VTi 90"}, {"/rows/0/kind", "vertical"}, {"/left_out", nlohmann::json::array()}}},
+    {"CompareParticleAndReference",
+     {"compare", "--svedberg", "100", "--reference", "SW 41Ti", "--minutes", "10", "--rpm", "41000"},
+     2,
+     "excludes"},
+    {"CompareUnknownKind", {"compare", "--kind", "zonal"}, 2, "--kind"},
+    // A job at an RCF alone keeps rotors without a k factor, with the k empty.
+    {"ComparePlainRcfKeepsRotorsWithoutK", {"compare", "--rcf", "500"}, 0, "HBB-6", Output::Table},
+    {"CompareReferenceSpeedAndJobRcf",
+     {"compare", "--reference", "Type 70Ti", "--minutes", "120", "--rpm", "60000", "--rcf", "100000",
+      "--maker", "beckman", "--format", "json"},
+     0,
+     "",
+     Output::Json,
+     "/rows/0",
+     kCompareMinutesKeys,
+     {},
+     true},
+    // Values no rotor or sample has.
+    {"RadiusOutsideTheRotor",
+     {"convert", "Type 100Ti", "--rpm", "10000", "--radius", "120"},
+     1,
+     "120 mm is outside Type 100Ti: R min 39.5 mm, R max 71.6 mm"},
+    {"DensityNoSampleHas", {"derate", "SW 41Ti", "--density", "13.6"}, 1, "above 4.3 g/ml"},
 };
 
 void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
@@ -480,6 +570,68 @@ TEST(CompareLeftOut, IsANoteOnStderrOrUnderLeftOutInJson)
     EXPECT_EQ(parsed["rows"].size() + parsed["left_out"].size(), planner::RotorSet::Catalogue().all().size());
 }
 
+// The reference rotor at the job's radius reads its own run's time (Type 45Ti's own row once read
+// 47.1 min for a 70 min run at 100000 x g at R av).
+TEST(CompareReference, TheReferenceRotorsRowReadsTheReferenceTimeAtEveryRadius)
+{
+    const std::pair<const char*, const char*> runs[] = {{"av", "100000"}, {"max", "60000"}, {"min", "60000"}};
+    for (const auto& [radius, rcf] : runs) {
+        const Ran ran = RunCliProcess({"compare", "--reference", "Type 45Ti", "--minutes", "70", "--rcf", rcf,
+                                       "--radius", radius, "--format", "json"});
+        ASSERT_EQ(ran.status, 0) << ran.err;
+        const nlohmann::json parsed = nlohmann::json::parse(ran.out);
+        bool found = false;
+        for (const auto& row : parsed["rows"]) {
+            if (row["rotor"] == "Type 45Ti") {
+                EXPECT_EQ(row["minutes"], 70) << radius;
+                found = true;
+            }
+        }
+        EXPECT_TRUE(found) << radius;
+    }
+}
+
+// The note on published k factors names the rotors it is about, and appears only where one is.
+// The table's text with its lines joined, as a note is read whatever the terminal's width.
+std::string Joined(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+TEST(KFactorNote, NamesTheRotorWhereItAppliesAndOnlyThere)
+{
+    Ran f28 = RunCliProcess({"pellet", "F-28/50", "--svedberg", "100"});
+    f28.out = Joined(f28.out);
+    ASSERT_EQ(f28.status, 0) << f28.err;
+    EXPECT_NE(f28.out.find("F-28/50: the published k factor, 33, differs from the 337 its radii give"),
+              std::string::npos)
+        << f28.out;
+    const Ran sw41 = RunCliProcess({"pellet", "SW 41Ti", "--svedberg", "100"});
+    ASSERT_EQ(sw41.status, 0) << sw41.err;
+    EXPECT_NE(sw41.out.find("k factors hold for tubes filled to R min"), std::string::npos) << sw41.out;
+    EXPECT_EQ(sw41.out.find("published"), std::string::npos) << sw41.out;
+    Ran time = RunCliProcess({"time", "Type 50", "60", "SW 41Ti", "--from-rpm", "40000"});
+    time.out = Joined(time.out);
+    ASSERT_EQ(time.status, 0) << time.err;
+    EXPECT_NE(time.out.find("Type 50: the published k factor, 65,"), std::string::npos) << time.out;
+    EXPECT_EQ(time.out.find("SW 41Ti: the published"), std::string::npos) << time.out;
+}
+
+// Tables show k to three significant figures, so the k beside a time is the k it was worked with;
+// JSON carries it exact (RP80-AT2's 13.5 once printed 14).
+TEST(KFactorFigures, ThreeSignificantFiguresInTablesExactInJson)
+{
+    const Ran table = RunCliProcess({"pellet", "RP80-AT2 (outer)", "--svedberg", "10"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_NE(table.out.find("k factor      13.5\n"), std::string::npos) << table.out;
+    const Ran json =
+        RunCliProcess({"time", "Type 70Ti", "120", "SW 41Ti", "--from-rpm", "60000", "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(nlohmann::json::parse(json.out)["from"]["k_factor"],
+              44.0 * (70000.0 / 60000) * (70000.0 / 60000));
+}
+
 // bash completion as bash runs it: the completion function over the words being typed, as bash
 // hands them over (quotes and backslashes as typed), the last one unfinished.
 std::vector<std::string> Complete(const std::string& line, const clitest::Scratch& scratch = NoStore())
@@ -528,10 +680,16 @@ TEST(Completion, OffersSubcommandsOptionsChoicesAndRotorNames)
     const CompletionCase cases[] = {
         {"Subcommand", "rotaglen-cli co", {"compare", "convert"}},
         {"Option", "rotaglen-cli convert SS-34 --ra", {"--radius"}},
+        {"KindChoice", "rotaglen-cli compare --kind sw", {"swinging-bucket"}},
+        {"RadiusOfAPelletingRun", "rotaglen-cli pellet SS-34 --svedberg 10 --ra", {"--radius"}},
         {"FormatChoice", "rotaglen-cli show SS-34 --format ", {"csv", "json", "table"}},
         {"RadiusChoice", "rotaglen-cli convert SS-34 --radius ", {"av", "max", "min"}},
         {"RotorWithBlank", "rotaglen-cli show SW\\ 4", {"SW\\ 41Ti", "SW\\ 40Ti"}},
         {"RotorQuoted", "rotaglen-cli pellet \"SW 41", {"\"SW 41Ti\""}},
+        // The program takes a rotor's name ignoring case and blanks; so does the completion.
+        {"RotorIgnoringCaseAndBlanks", "rotaglen-cli pellet sw41", {"SW\\ 41Ti"}},
+        {"RotorIgnoringCaseQuoted", "rotaglen-cli show \"type 70t", {"\"Type 70Ti\""}},
+        {"RotorIgnoringBlanksTyped", "rotaglen-cli derate sw\\ 41", {"SW\\ 41Ti"}},
         {"SecondRotorOfTime", "rotaglen-cli time SS-34 10 SS-3", {"SS-34"}},
         {"MinutesAreNotRotors", "rotaglen-cli time SS-34 ", {}},
         {"NoRotorForANumber", "rotaglen-cli convert SS-34 --rcf ", {}},

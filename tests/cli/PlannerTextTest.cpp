@@ -34,8 +34,24 @@ const TextCase kTextCases[] = {
     {"WholeNegativeHalfAway", WholeText, -2.5, "-3"},
     {"WholeNeverMinusZero", WholeText, -0.4, "0"},
     {"WholeLargeKeepsEveryDigit", WholeText, 1.5e15, "1500000000000000"},
+    // Three significant figures, so that the k shown is the one the time beside it was worked with
+    // (RP80-AT2's 13.5 once showed as 14).
     {"KFactorRoundsUpAtHalf", KFactorText, 495.5, "496"},
     {"KFactorRoundsDownBelowHalf", KFactorText, 5740.43, "5740"},
+    {"KFactorKeepsADecimalBelowAHundred", KFactorText, 13.5, "13.5"},
+    {"KFactorTwoDecimalsCutToOne", KFactorText, 22.22, "22.2"},
+    {"KFactorThreeFiguresOfAWhole", KFactorText, 15, "15.0"},
+    {"KFactorAboveAThousandRoundsAtTheThirdFigure", KFactorText, 5744.6, "5740"},
+    {"KFactorCarriesIntoANewFigure", KFactorText, 9996, "10000"},
+    {"KFactorAtFifteenDigitsFirst", KFactorText, 13.449999999999999, "13.5"},
+    {"KFactorBelowOne", KFactorText, 0.12345, "0.123"},
+    {"DurationBelowAnHourInMinutes", DurationText, 41.3, "41.3 min"},
+    {"DurationJustBelowAnHourShownAsAnHour", DurationText, 59.96, "1:00 h"},
+    {"DurationAboveAnHourInHoursAndMinutes", DurationText, 74.4, "1:14 h"},
+    {"DurationRoundsToTheMinute", DurationText, 248.5, "4:09 h"},
+    {"ExactKeepsEveryDigit", ExactText, 44.0 * 49 / 36, "59.888888888888886"},
+    {"ExactWholeHasNoPoint", ExactText, 3000, "3000"},
+    {"ExactShortestForm", ExactText, 22.22, "22.22"},
     // 248.45 is stored as 248.4499999999999886...: rounded straight to one decimal it would be 248.4.
     {"MinutesHalfAtOneDecimal", MinutesText, 248.45, "248.5"},
     {"MinutesKeepsTheZero", MinutesText, 120, "120.0"},
@@ -162,7 +178,6 @@ TEST(RoundingShortcut, GivesWhatTheCalculatorsTextRoundTripGives)
             // A whole figure in a table reads as the calculator window shows a computed figure
             // (above, the table keeps the 15 digits, the window the double's own).
             EXPECT_EQ(WholeText(value), WholeNumberText(TextWholeNumber(value)));
-            EXPECT_EQ(KFactorText(value), WholeNumberText(TextWholeNumber(value)));
         }
     }
 }
@@ -283,14 +298,20 @@ protected:
         first.rotor = &plain;
         first.speedRpm = 41000;
         first.rcfAtRMaxG = 287472;
-        first.k = {124, KSource::Catalogue, 41000};
+        first.k = KFactor{124, KSource::Catalogue, 41000, 124};
         first.minutes = 248.45;
         CompareRow second;
         second.rotor = &awkward;
         second.speedRpm = 7000;
         second.rcfAtRMaxG = 5856;
-        second.k = {5740.43, KSource::Radii, 7000};
-        comparison.rows = {first, second};
+        second.k = KFactor{5740.43, KSource::Radii, 7000, std::nullopt};
+        // A plain RCF job keeps a rotor without a k factor: its k fields are empty.
+        CompareRow third;
+        third.rotor = &awkward;
+        third.speedRpm = 3000;
+        third.rcfAtRMaxG = 1000;
+        third.radiusMm = 110.2;
+        comparison.rows = {first, second, third};
     }
 
     Rotor plain, awkward;
@@ -299,10 +320,16 @@ protected:
 
 TEST_F(ComparisonCsvTest, QuotesOnlyWhatNeedsQuotingAndEndsLinesWithCrLf)
 {
-    EXPECT_EQ(ComparisonCsv(comparison, true),
-              "rotor,maker,rpm,rcf,k_factor,k_source,minutes,capacity,tubes\r\n"
-              "SW 41Ti,Beckman Instruments,41000,287472,124,catalogue,248.5,79.2,6 x 13.2\r\n"
-              "\"Rotor \"\"B\"\", spare\",My rotors,7000,5856,5740,radii,,,   - \r\n");
+    EXPECT_EQ(
+        ComparisonCsv(comparison, true),
+        "rotor,maker,kind,rpm,rcf,radius_mm,radius_source,catalogue_radius_mm,k_factor,k_source,catalogue_k_"
+        "factor,"
+        "minutes,capacity,capacity_source,"
+        "catalogue_capacity,tubes\r\n"
+        "SW 41Ti,Beckman Instruments,unknown,41000,287472,,,,124,catalogue,124,248.45,79.2,catalogue,79.2,"
+        "6 x 13.2\r\n"
+        "\"Rotor \"\"B\"\", spare\",My rotors,unknown,7000,5856,,,,5740.43,radii,,,,,,   - \r\n"
+        "\"Rotor \"\"B\"\", spare\",My rotors,unknown,3000,1000,110.2,catalogue,,,,,,,,,   - \r\n");
 }
 
 TEST_F(ComparisonCsvTest, ReadsBackToTheSameFieldsWithOrWithoutMinutes)
@@ -310,18 +337,21 @@ TEST_F(ComparisonCsvTest, ReadsBackToTheSameFieldsWithOrWithoutMinutes)
     for (const bool withMinutes : {false, true}) {
         const auto records = clitest::ReadCsv(ComparisonCsv(comparison, withMinutes));
         ASSERT_TRUE(records.has_value()) << withMinutes;
-        ASSERT_EQ(records->size(), 3u);
+        ASSERT_EQ(records->size(), 4u);
         EXPECT_EQ((*records)[0], ComparisonColumns(withMinutes));
         EXPECT_EQ((*records)[2][0], awkward.name);
         EXPECT_EQ((*records)[2].back(), "   - ");
         for (const auto& record : *records)
-            EXPECT_EQ(record.size(), withMinutes ? 9u : 8u);
+            EXPECT_EQ(record.size(), withMinutes ? 16u : 15u);
     }
 }
 
 TEST_F(ComparisonCsvTest, AnEmptyComparisonIsTheHeaderAlone)
 {
-    EXPECT_EQ(ComparisonCsv(Comparison{}, false), "rotor,maker,rpm,rcf,k_factor,k_source,capacity,tubes\r\n");
+    EXPECT_EQ(ComparisonCsv(Comparison{}, false), "rotor,maker,kind,rpm,rcf,radius_mm,radius_source,"
+                                                  "catalogue_radius_mm,k_factor,k_source,catalogue_k_factor,"
+                                                  "capacity,capacity_source,"
+                                                  "catalogue_capacity,tubes\r\n");
 }
 
 } // namespace

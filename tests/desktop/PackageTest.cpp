@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -148,6 +149,29 @@ TEST_F(PackagedBinary, DependsOnWhatItLoadsAtRunTime)
     for (const QString& package : {QStringLiteral("qt6-qpa-plugins"), QStringLiteral("libsqlite3-0")})
         EXPECT_TRUE(dependedOnPackages(depends).contains(package)) << depends.toStdString();
     EXPECT_FALSE(depends.contains(QStringLiteral("fonts-"))) << depends.toStdString();
+}
+
+// A package named twice ("libsqlite3-0, ..., libsqlite3-0 (>= 3.7.14)") is a hand-written entry
+// beside the one read from the binaries; the read one carries the version the symbols need.
+TEST_F(PackagedBinary, NamesEachPackageItDependsOnOnce)
+{
+    QMap<QString, QStringList> clauses;
+    for (const QString& clause : depends.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString first = clause.split(QLatin1Char('|')).front().trimmed();
+        clauses[first.section(QLatin1Char(' '), 0, 0)].append(clause.trimmed());
+    }
+    for (auto it = clauses.cbegin(); it != clauses.cend(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << it.value().join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(depends.contains(QRegularExpression(QStringLiteral(R"(libsqlite3-0 \(>= [0-9.~]+\))"))))
+        << depends.toStdString();
+}
+
+TEST(DebPackage, DescribesEveryProgramItShips)
+{
+    const QString description = field(thePackage(), QStringLiteral("Description"));
+    for (const char* program : {"rotaglen-planner", "rotaglen-cli", "run planner", "calculator"})
+        EXPECT_TRUE(description.contains(QLatin1String(program)))
+            << program << " in " << description.toStdString();
 }
 
 TEST_F(PackagedBinary, FindsItsLibrariesOnTheSystemPathOnly)

@@ -65,8 +65,8 @@ TEST_F(CompareOwnRotors, ByKFactorWithTiesInListOrder)
         EXPECT_EQ(row.rcfAtRMaxG, row.rotor->maxRcfG) << row.rotor->name;
         EXPECT_FALSE(row.minutes.has_value());
     }
-    EXPECT_NEAR(comparison.rows.back().k.value, 70.15, 0.005);
-    EXPECT_EQ(comparison.rows.back().k.source, KSource::Radii);
+    EXPECT_NEAR(comparison.rows.back().k->value, 70.15, 0.005);
+    EXPECT_EQ(comparison.rows.back().k->source, KSource::Radii);
 }
 
 // Too small is filtered away; a capacity not known is named, since the rotor might serve.
@@ -89,7 +89,7 @@ TEST_F(CompareOwnRotors, AtAForceEachRotorsOwnSpeed)
     for (const CompareRow& row : comparison.rows) {
         EXPECT_EQ(row.speedRpm, 55977);
         EXPECT_EQ(row.rcfAtRMaxG, 280000);
-        EXPECT_NEAR(row.k.value, 20 * std::pow(60000 / 55977.0, 2), 1e-9);
+        EXPECT_NEAR(row.k->value, 20 * std::pow(60000 / 55977.0, 2), 1e-9);
     }
     EXPECT_EQ(leftOutNames(comparison),
               (std::vector<std::string>{"Wide", "Radii", "Blank", "Small", "Unsized"}));
@@ -117,8 +117,11 @@ TEST(CompareCatalogue, ByMinutesToMatchAReferenceRun)
     query.reference = CompareQuery::Reference{&CatalogueRotor("Type 70Ti"), 120, {Speed::Kind::Rpm, 60000}};
     const auto comparison = Compare(Catalogue(), query);
     ASSERT_TRUE(comparison.ok()) << comparison.refusal().reason;
-    ASSERT_EQ(comparison->rows.size(), 53u);
-    EXPECT_TRUE(comparison->leftOut.empty());
+    // Pelleting: the eleven vertical and near-vertical rotors are named, not ranked.
+    ASSERT_EQ(comparison->rows.size(), 42u);
+    EXPECT_EQ(leftOutNames(*comparison),
+              (std::vector<std::string>{"NVT 100", "NVT 90", "NVT 65.2", "NVT 65", "VTi 90", "VTi 65.1",
+                                        "VTi 65.2", "VTi 50", "TLN-120", "TLN-100", "TLV-100"}));
     const CompareRow* sw41 = nullptr;
     for (std::size_t i = 0; i < comparison->rows.size(); ++i) {
         const CompareRow& row = comparison->rows[i];
@@ -150,7 +153,7 @@ TEST(CompareCatalogue, EveryRotorPlacedOrNamed)
               (std::vector<std::string>{"H-400", "RTH-250/buckets", "RTH-750/buckets", "H-6000A/buckets",
                                         "HG-4L", "H-4000", "HBB-12", "HBB-6"}));
     for (std::size_t i = 1; i < comparison->rows.size(); ++i)
-        EXPECT_LE(comparison->rows[i - 1].k.value, comparison->rows[i].k.value);
+        EXPECT_LE(comparison->rows[i - 1].k->value, comparison->rows[i].k->value);
     // Rotors of identical figures keep list order: RP70-AT comes before S70-AT.
     const auto names = rowNames(*comparison);
     EXPECT_LT(std::find(names.begin(), names.end(), "RP70-AT"),
@@ -169,7 +172,7 @@ TEST(CompareCatalogue, DensityLowersTheSpeed)
     ASSERT_NE(sw41, atTop->rows.end());
     EXPECT_EQ(sw41->speedRpm, 34446);
     EXPECT_EQ(sw41->rcfAtRMaxG, 202911);
-    EXPECT_NEAR(sw41->k.value, 124 * std::pow(41000 / 34446.0, 2), 1e-9);
+    EXPECT_NEAR(sw41->k->value, 124 * std::pow(41000 / 34446.0, 2), 1e-9);
 
     // 250000 x g needs 38235 rpm in an SW 41Ti, above the 34446 it may run with 1.7 g/ml.
     const auto atForce = Compare(Catalogue(), {.rcfG = 250000, .maker = "beckman", .density = 1.7});

@@ -56,7 +56,7 @@ TEST(KFactorFromRadii, AgreesWithThePublishedFigureForMostRotors)
 
 TEST(KFactorFromRadii, CatalogueFigureWinsWhereBothExist)
 {
-    for (const std::string name : {"F-28/50", "SW 41Ti", "SL-250T", "ST-H750/buckets"}) {
+    for (const std::string name : {"SW 41Ti", "SL-250T", "ST-H750/buckets"}) {
         const Rotor& rotor = CatalogueRotor(name);
         const auto k = KFactorAtMax(rotor);
         ASSERT_TRUE(k.ok()) << name;

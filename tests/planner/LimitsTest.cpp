@@ -25,6 +25,10 @@ template <class T> std::optional<Refusal> refusalOf(const Result<T>& result)
     return result.refusal();
 }
 
+// GS-3's maximum speed passes its maximum RCF at R max, so the refusal says which speed it can run.
+constexpr const char* kGs3Refusal = "RCF too high for this rotor! (max 13639 x g; the top speed within both "
+                                    "limits is 8983 rpm, since 9000 rpm gives 13689 x g at R max)";
+
 struct RefusalCase {
     const char* name;
     std::function<std::optional<Refusal>()> compute;
@@ -58,7 +62,7 @@ const RefusalCase kRefusals[] = {
      "RPM too high for this rotor! (max 100000 rpm)", 100000},
     // An accepted value whose computed partner passes the other limit.
     {"MaximumSpeedAboveMaximumRcf", [] { return refusalOf(ConvertSpeed(CatalogueRotor("GS-3"), 9000)); },
-     RefusalKind::RcfTooHigh, "RCF too high for this rotor! (max 13639 x g)", 13639},
+     RefusalKind::RcfTooHigh, kGs3Refusal, 13639},
     {"MaximumRcfAboveMaximumSpeed",
      [] { return refusalOf(ConvertRcf(CatalogueRotor("SH-3000/microplate"), 3706)); },
      RefusalKind::RpmTooHigh, "RPM too high for this rotor! (max 4700 rpm)", 4700},
@@ -79,7 +83,7 @@ const RefusalCase kRefusals[] = {
     // 8622 x g at R av needs 8995 rpm: below GS-3's 9000, but 13674 x g at R max.
     {"ForceAtRAvGivesTooMuchAtRMax",
      [] { return refusalOf(ConvertRcf(CatalogueRotor("GS-3"), 8622, {.kind = RadiusKind::Av})); },
-     RefusalKind::RcfTooHigh, "RCF too high for this rotor! (max 13639 x g)", 13639},
+     RefusalKind::RcfTooHigh, kGs3Refusal, 13639},
     {"AdapterAsTallAsTheRadius",
      [] { return refusalOf(ConvertRcf(CatalogueRotor("SS-34"), 1000, {.adapterMm = 107})); },
      RefusalKind::NoRadius, "no radius left: R max 107 mm less a 107 mm adapter", std::nullopt},

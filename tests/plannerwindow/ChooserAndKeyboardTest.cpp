@@ -1,4 +1,6 @@
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QCompleter>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -10,6 +12,7 @@
 #include "plannerwindow/ConvertPanel.h"
 #include "plannerwindow/DensityPanel.h"
 #include "plannerwindow/PelletingPanel.h"
+#include "plannerwindow/RotorPicker.h"
 #include "plannerwindow/RotorSearch.h"
 #include "plannerwindow/SpeedInput.h"
 #include "tests/plannerwindow/PlannerWindowFixture.h"
@@ -68,6 +71,39 @@ TEST_P(SearchTest, NarrowsTheListAsTheUserTypes)
 
 INSTANTIATE_TEST_SUITE_P(Typed, SearchTest, ::testing::ValuesIn(kSearches),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A name typed whole, ignoring case and blanks, is the rotor meant, even where a longer name holds
+// it: "sw28" and Enter is SW 28, never SW 28.1 listed before it. Every catalogue name, typed as
+// users type it (lower case, no blanks) and as the catalogue writes it in lower case.
+TEST_F(PlannerWindowTest, ANameTypedWholeAndEnterChoosesThatRotor)
+{
+    RotorChooser& chooser = *window->chooser();
+    for (const Rotor& wanted : catalogue().all()) {
+        const std::string compact = RotorSet::FoldedName(wanted.name);
+        for (const std::string& typed :
+             {compact, QString::fromStdString(wanted.name).toLower().toStdString()}) {
+            SCOPED_TRACE(wanted.name + " typed as \"" + typed + "\"");
+            chooser.searchBox()->setFocus();
+            chooser.searchBox()->clear();
+            QTest::keyClicks(chooser.searchBox(), QString::fromStdString(typed));
+            QTest::keyClick(chooser.searchBox(), Qt::Key_Return);
+            EXPECT_EQ(chooser.rotor().name, wanted.name);
+            EXPECT_EQ(chooser.rotor().maker, wanted.maker);
+        }
+    }
+}
+
+TEST_F(PlannerWindowTest, TheWholeNameComesFirstAndTheRestKeepTheirOrder)
+{
+    const std::vector<std::string> found = Names(SearchRotors(catalogue(), "", "sw 28"));
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front(), "SW 28");
+    std::vector<std::string> others;
+    for (const Rotor& rotor : catalogue().all())
+        if (rotor.name != "SW 28" && RotorSet::FoldedName(rotor.name).find("sw28") != std::string::npos)
+            others.push_back(rotor.name);
+    EXPECT_EQ(std::vector<std::string>(found.begin() + 1, found.end()), others);
+}
 
 TEST_F(PlannerWindowTest, TheChosenRotorsEightTextsStandAsTheCatalogueHasThem)
 {
@@ -133,6 +169,31 @@ TEST_F(PlannerWindowTest, AccessKeysReachEveryBoxOfTheShownTab)
         QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
         EXPECT_EQ(window->tabs()->currentIndex(), tab);
     }
+}
+
+// An access key pressed while the list of names the rotor box offers is open takes the focus away,
+// and the keys after it go where the focus went: the list closes, and "7" is the run's time, not a
+// seventh character of the rotor's name ("Type 457").
+TEST_F(PlannerWindowTest, AnAccessKeyWhileTheNameListIsOpenLeavesTheRotorBox)
+{
+    showTab(1);
+    ChangeRotorPanel& p = *window->changeRotor();
+    QLineEdit& rotorBox = *p.fromRotorBox()->lineEdit();
+    rotorBox.setFocus();
+    QTest::keyClicks(&rotorBox, QStringLiteral("Type 45"));
+    QAbstractItemView* names = p.fromRotorBox()->completer()->popup();
+    ASSERT_TRUE(QTest::qWaitFor([names] { return names->isVisible(); }));
+    // Keys go where the desktop sends them: to the open list while it is open.
+    const auto keyboard = [] {
+        return QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                 : QApplication::focusWidget();
+    };
+    QTest::keyClick(keyboard(), Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), p.minutesBox());
+    EXPECT_FALSE(names->isVisible());
+    QTest::keyClick(keyboard(), Qt::Key_7);
+    EXPECT_EQ(rotorBox.text().toStdString(), "Type 45");
+    EXPECT_EQ(text(p.minutesBox()), "7");
 }
 
 // Tab goes from the rotor to the button that adds one of the lab's own (a catalogue rotor cannot be

@@ -145,7 +145,7 @@ TEST_P(CompareJobTest, ShowsThePlannersRowsAndWritesItsCsv)
     for (const CompareRow& row : expected->rows) {
         names.push_back(row.rotor->name);
         rpms.push_back(WholeText(row.speedRpm));
-        ks.push_back(KFactorText(row.k.value));
+        ks.push_back(row.k ? KFactorText(row.k->value) : "");
         minutes.push_back(row.minutes ? MinutesText(*row.minutes) : "");
     }
     ASSERT_FALSE(names.empty());
@@ -217,6 +217,52 @@ TEST_P(CompareJobTest, SortsByTheClickedColumnsFigures)
     EXPECT_EQ(p.csv(), csvBefore);
 }
 
+// The same sorting without a mouse: Alt+B to the column to sort by, the arrow keys to choose it,
+// Tab to the order; the header shows the column and order chosen, and a click on a header shows in
+// the boxes.
+TEST_P(CompareJobTest, SortsFromTheKeyboard)
+{
+    ComparePanel& p = *window->compare();
+    ASSERT_TRUE(p.comparison().has_value());
+    const std::vector<std::string> plannersOrder = column(ComparePanel::RotorColumn);
+    std::vector<double> rpms;
+    for (const CompareRow& row : p.comparison()->rows)
+        rpms.push_back(row.speedRpm);
+    const auto shownRpms = [this] {
+        std::vector<double> shown;
+        for (const std::string& rpm : column(ComparePanel::RpmColumn))
+            shown.push_back(std::stod(rpm));
+        return shown;
+    };
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), p.sortBox());
+    for (int i = 0; i < p.sortBox()->count() && p.sortBox()->currentText() != QStringLiteral("rpm"); ++i)
+        QTest::keyClick(p.sortBox(), Qt::Key_Down);
+    ASSERT_EQ(p.sortBox()->currentText().toStdString(), "rpm");
+    std::vector<double> ascending = rpms;
+    std::stable_sort(ascending.begin(), ascending.end());
+    EXPECT_EQ(shownRpms(), ascending);
+    EXPECT_EQ(p.table()->horizontalHeader()->sortIndicatorSection(), int(ComparePanel::RpmColumn));
+
+    QTest::keyClick(p.sortBox(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), p.sortOrderBox());
+    QTest::keyClick(p.sortOrderBox(), Qt::Key_Down);
+    std::vector<double> descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(shownRpms(), descending);
+    EXPECT_EQ(p.table()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    clickHeader(ComparePanel::RotorColumn);
+    EXPECT_EQ(p.sortBox()->currentText().toStdString(), "Rotor");
+    EXPECT_EQ(p.sortOrderBox()->currentIndex(), 0);
+
+    // Back to the planner's own order, the first entry.
+    p.sortBox()->setFocus();
+    QTest::keyClick(p.sortBox(), Qt::Key_Home);
+    EXPECT_EQ(column(ComparePanel::RotorColumn), plannersOrder);
+}
+
 INSTANTIATE_TEST_SUITE_P(Jobs, CompareJobTest, ::testing::ValuesIn(kJobs),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -242,6 +288,55 @@ TEST_F(PlannerWindowTest, TheTableIsFilteredByMakerAndCapacity)
     EXPECT_FALSE(p.exportButton()->isEnabled());
 }
 
+// A particle's Svedberg units give each rotor's pelleting time, soonest first, without the
+// vertical and near-vertical rotors nobody pellets in, unless their kind is asked for; each row
+// says its rotor's kind.
+TEST_F(PlannerWindowTest, ComparingForAParticleRanksByPelletingTimeAmongRotorsThatPellet)
+{
+    showTab(4);
+    ComparePanel& p = *window->compare();
+    typeInto(*p.svedbergBox(), "100");
+    CompareQuery query;
+    query.svedberg = 100;
+    const Result<Comparison> expected = Compare(catalogue(), query);
+    ASSERT_TRUE(expected);
+    QAbstractItemModel& model = *p.table()->model();
+    ASSERT_EQ(model.rowCount(), int(expected->rows.size()));
+    EXPECT_FALSE(p.table()->isColumnHidden(ComparePanel::MinutesColumn));
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const CompareRow& planned = expected->rows[std::size_t(row)];
+        EXPECT_EQ(model.index(row, ComparePanel::RotorColumn).data().toString().toStdString(),
+                  planned.rotor->name);
+        EXPECT_EQ(model.index(row, ComparePanel::MinutesColumn).data().toString().toStdString(),
+                  MinutesText(*planned.minutes));
+        const std::string kind = model.index(row, ComparePanel::KindColumn).data().toString().toStdString();
+        EXPECT_EQ(kind, RotorKindName(planned.rotor->kind));
+        EXPECT_NE(kind, "vertical");
+        EXPECT_NE(kind, "near-vertical");
+    }
+    // Asked for by kind, the vertical rotors are there.
+    p.kindBox()->setCurrentIndex(p.kindBox()->findText(QStringLiteral("vertical")));
+    ASSERT_GT(model.rowCount(), 0);
+    for (int row = 0; row < model.rowCount(); ++row)
+        EXPECT_EQ(model.index(row, ComparePanel::KindColumn).data().toString().toStdString(), "vertical");
+}
+
+// With the reference run asked for but its speed not yet typed, the empty table says why.
+TEST_F(PlannerWindowTest, AReferenceRunWithoutItsSpeedSaysWhyTheTableIsEmpty)
+{
+    showTab(4);
+    ComparePanel& p = *window->compare();
+    p.referenceCheck()->setChecked(true);
+    typeInto(*p.referenceRotorBox()->lineEdit(), "Type 45Ti");
+    typeInto(*p.referenceMinutesBox(), "70");
+    EXPECT_EQ(p.table()->model()->rowCount(), 0);
+    EXPECT_TRUE(p.note()->isVisible());
+    EXPECT_TRUE(p.note()->text().contains(QStringLiteral("its speed"))) << p.note()->text().toStdString();
+    typeInto(*p.referenceSpeed()->box(), "45000");
+    EXPECT_GT(p.table()->model()->rowCount(), 0);
+    EXPECT_FALSE(p.note()->isVisible());
+}
+
 TEST_F(PlannerWindowTest, ACsvFileThatCannotBeWrittenIsSaidSo)
 {
     showTab(4);
@@ -263,40 +358,10 @@ TEST_F(PlannerWindowTest, ARowChosenInTheTableBecomesTheRotorPlannedFor)
     table.setCurrentIndex(third);
     QTest::keyClick(&table, Qt::Key_Return);
     EXPECT_EQ(window->chooser()->rotor().name, name);
-}
-
-// The run sheet is one page whatever the window holds.
-TEST_F(PlannerWindowTest, TheRunSheetIsSavedAsAOnePagePdf)
-{
-    chooseRotor("SW 41Ti");
-    typeInto(*window->convert()->speedBox(), "30000");
-    showTab(2);
-    typeInto(*window->pelleting()->svedbergBox(), "70");
-    QTemporaryDir folder;
-    desktop.nextFile = folder.filePath(QStringLiteral("sheet.pdf"));
-    ASSERT_TRUE(window->saveRunSheetAsPdf()) << window->statusBar()->currentMessage().toStdString();
-    QFile pdf(desktop.nextFile);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    const QByteArray bytes = pdf.readAll();
-    EXPECT_TRUE(bytes.startsWith("%PDF-"));
-    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page/") +
-                  bytes.count("/Type /Page "),
-              1);
-
-    const RunSheet sheet = window->runSheet();
-    EXPECT_EQ(sheet.title.toStdString(), "Run sheet: SW 41Ti (Beckman Instruments)");
-    bool speedShown = false, hoursShown = false;
-    for (const auto& columnOfSections : {sheet.left, sheet.right})
-        for (const RunSheet::Section& section : columnOfSections)
-            for (const auto& [caption, value] : section.rows) {
-                speedShown = speedShown ||
-                             (caption == QStringLiteral("Speed (rpm)") && value == QStringLiteral("30000"));
-                hoursShown =
-                    hoursShown || (caption == QStringLiteral("Pelleting time (h)") &&
-                                   value == window->pelleting()->hours()->text() && !value.isEmpty());
-            }
-    EXPECT_TRUE(speedShown);
-    EXPECT_TRUE(hoursShown);
+    EXPECT_EQ(window->statusBar()->currentMessage().toStdString(), "Planning for " + name);
+    // Another rotor chosen: the status line no longer says what is no longer so.
+    chooseRotor(name == "SW 41Ti" ? "SS-34" : "SW 41Ti");
+    EXPECT_EQ(window->statusBar()->currentMessage().toStdString(), "");
 }
 
 } // namespace

@@ -301,7 +301,7 @@ TEST_F(MyRotorsTest, AGoodRotorIsShownUnderMyRotorsWithThePlannersFigures)
     EXPECT_EQ(table.index(row.front().row(), ComparePanel::RpmColumn).data().toString().toStdString(),
               WholeText(own->speedRpm));
     EXPECT_EQ(table.index(row.front().row(), ComparePanel::KColumn).data().toString().toStdString(),
-              KFactorText(own->k.value));
+              KFactorText(own->k->value));
 }
 
 // The window's own write is read back once, and the timer then finds nothing new: the list is not
@@ -460,6 +460,101 @@ TEST_F(NoStoreTest, TheListFollowsAnotherProgramsChanges)
     EXPECT_EQ(text(window->chooser()->specLabels()[0]), "12000");
 }
 
+// The rotor planned for, removed by another program: the window says so above the results, which
+// are now another rotor's, and the status line no longer says what was said of the rotor gone. The
+// window's own removal is the user's doing and needs no such note.
+TEST_F(MyRotorsTest, ARotorRemovedElsewhereIsSaidWhereTheResultWas)
+{
+    chooseOwn("Lab Alpha");
+    typeInto(*window->convert()->speedBox(), "15000");
+    window->statusBar()->showMessage(QStringLiteral("Planning for Lab Alpha"));
+    RemoveElsewhere("Lab Alpha");
+    window->myRotors()->poll();
+    ASSERT_EQ(window->chooser()->rotor().name, "Lab Beta");
+    QLabel& note = *window->rotorGoneNote();
+    EXPECT_TRUE(note.isVisible());
+    EXPECT_TRUE(
+        note.text().contains(QStringLiteral("Lab Alpha was removed from My rotors by another program")))
+        << note.text().toStdString();
+    EXPECT_TRUE(note.text().contains(QStringLiteral("Lab Beta"))) << note.text().toStdString();
+    EXPECT_FALSE(window->statusBar()->currentMessage().contains(QStringLiteral("Planning for")));
+    // The figures shown are the new rotor's.
+    EXPECT_EQ(text(window->convert()->limits()), LimitsLine(*window->rotors().find("Lab Beta").rotor));
+
+    chooseRotor("SW 41Ti");
+    EXPECT_FALSE(note.isVisible());
+    chooseOwn("Lab Beta");
+    desktop.answer = true;
+    ASSERT_TRUE(window->removeOwnRotor());
+    EXPECT_FALSE(note.isVisible());
+    EXPECT_EQ(window->statusBar()->currentMessage().toStdString(), "Removed Lab Beta from My rotors.");
+}
+
+// A lab's rotor entered without k factor or R av shows those the planner derives, marked derived,
+// beside its own texts; a catalogue rotor whose figures contradict each other shows the one used
+// and names the catalogue's; each shows its kind.
+TEST_F(MyRotorsTest, TheChooserShowsTheFiguresUsedAndTheKind)
+{
+    chooseOwn("Lab Alpha");
+    const QString used = window->chooser()->figuresUsed()->text();
+    EXPECT_TRUE(used.contains(
+        QStringLiteral("k factor used: ") +
+        QString::fromStdString(KFactorText(KFactorAtMax(*window->rotors().find("Lab Alpha").rotor)->value)) +
+        QStringLiteral(", derived")))
+        << used.toStdString();
+    EXPECT_TRUE(used.contains(QStringLiteral("R av used: 69.35 mm, derived"))) << used.toStdString();
+    EXPECT_EQ(text(window->chooser()->kindLabel()), "unknown");
+
+    chooseRotor("Type 50.2Ti");
+    const QString typo = window->chooser()->figuresUsed()->text();
+    EXPECT_TRUE(typo.contains(QStringLiteral("R av used: 81.15 mm")) &&
+                typo.contains(QStringLiteral("catalogue's 71.2 mm set aside")))
+        << typo.toStdString();
+    EXPECT_EQ(text(window->chooser()->kindLabel()), "fixed-angle");
+    chooseRotor("SW 41Ti");
+    EXPECT_FALSE(window->chooser()->figuresUsed()->isVisible());
+    EXPECT_EQ(text(window->chooser()->kindLabel()), "swinging-bucket");
+}
+
+// An adapter height typed for one rotor stays when another is chosen, and is said beside the
+// result, with the rotor it was typed for, and on the run sheet.
+TEST_F(PlannerWindowTest, AnAdapterKeptAcrossAChangeOfRotorIsSaidBesideTheResult)
+{
+    chooseRotor("SW 28");
+    ConvertPanel& p = *window->convert();
+    typeInto(*p.adapterBox(), "20");
+    typeInto(*p.rcfBox(), "500");
+    EXPECT_EQ(text(p.adapterNote()), "Radius used less a 20 mm adapter");
+    chooseRotor("SW 41Ti");
+    EXPECT_TRUE(p.adapterNote()->isVisible());
+    EXPECT_EQ(text(p.adapterNote()), "Radius used less a 20 mm adapter (kept from SW 28)");
+    bool onSheet = false;
+    for (const RunSheet::Section& section : window->runSheet().right)
+        for (const auto& [caption, value] : section.rows)
+            onSheet = onSheet || (caption == QStringLiteral("Adapter height (mm)") &&
+                                  value == QStringLiteral("20, kept from SW 28"));
+    EXPECT_TRUE(onSheet);
+    typeInto(*p.adapterBox(), "");
+    EXPECT_FALSE(p.adapterNote()->isVisible());
+}
+
+// At R av, a rotor whose stated R av its radii contradict is converted at the midpoint, said
+// beside the result with the catalogue's figure.
+TEST_F(PlannerWindowTest, ARAvSetAsideIsNamedBesideTheResult)
+{
+    chooseRotor("Type 50.2Ti");
+    ConvertPanel& p = *window->convert();
+    p.radiusBox()->setCurrentIndex(1);
+    typeInto(*p.rcfBox(), "100000");
+    EXPECT_EQ(text(p.radiusUsed()), "81.15");
+    EXPECT_EQ(
+        text(p.adapterNote()),
+        "R av 81.15 mm is derived, midway between R min and R max; the catalogue's 71.2 mm set aside, which "
+        "its radii contradict");
+    chooseRotor("SW 41Ti");
+    EXPECT_FALSE(p.adapterNote()->isVisible());
+}
+
 // Files at the store's place that are no store this program can read.
 enum class Unreadable { Garbage, OtherProgramsDatabase, NewerFormat };
 
@@ -497,7 +592,7 @@ protected:
             break;
         case Unreadable::NewerFormat:
             ASSERT_TRUE(RotorStore().add(Own("Lab Alpha", 20000, 98.5)));
-            RunSql(file, "PRAGMA user_version = 2");
+            RunSql(file, ("PRAGMA user_version = " + std::to_string(rotorstore::kStoreFormat + 1)).c_str());
             break;
         }
         bytes = Bytes(file);

@@ -11,7 +11,7 @@
 #include "plannerwindow/LightStartStyle.h"
 #include "plannerwindow/OwnRotorDialog.h"
 #include "tests/plannerwindow/PlannerWindowFixture.h"
-#include "tests/windows/TextFit.h"
+#include "tests/windowparts/TextFit.h"
 
 // The planner window at the desktop's scale factor, which ctest sets through QT_SCALE_FACTOR for
 // each run of this program (1, 1.5 and 2). The boxes keep their size in the window's pixels while

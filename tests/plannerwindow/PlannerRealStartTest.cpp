@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/windows/RealStart.h"
+#include "tests/windowparts/RealStart.h"
 
 namespace {
 

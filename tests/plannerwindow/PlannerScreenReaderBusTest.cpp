@@ -16,7 +16,7 @@
 
 #include "planner/Planner.h"
 #include "planner/PlannerText.h"
-#include "tests/windows/AccessibilityBus.h"
+#include "tests/windowparts/AccessibilityBus.h"
 
 namespace {
 

@@ -15,7 +15,8 @@ namespace {
 
 using namespace planner;
 
-constexpr int kRpm = 0, kRcf = 1; // the entries of a speed's unit box
+// The entries of a speed's unit box: rpm, then x g at R max, R av and R min.
+constexpr int kRpm = 0, kRcf = 1, kRcfAtRAv = 2;
 
 struct ProtocolRun {
     const char* name;
@@ -36,11 +37,14 @@ const ProtocolRun kRuns[] = {
     {"TargetAboveItsLimit", "Type 70Ti", "120", "60000", kRpm, "SW 41Ti", "45000", kRpm},
     {"RunAboveItsRotorsLimit", "SW 41Ti", "120", "50000", kRpm, "SS-34", "", kRpm},
     {"TargetKFactorNotKnown", "SW 41Ti", "120", "30000", kRpm, "H-400", "", kRpm},
+    // A paper's "x g" at R av: the run's speed is the one giving it at its R av, not its R max.
+    {"GivenAsRcfAtRAv", "Type 45Ti", "70", "100000", kRcfAtRAv, "Type 70Ti", "", kRpm},
 };
 
 Speed SpeedOf(const char* value, int kind)
 {
-    return {kind == kRpm ? Speed::Kind::Rpm : Speed::Kind::Rcf, std::stod(value)};
+    constexpr RadiusKind kRadii[] = {RadiusKind::Max, RadiusKind::Max, RadiusKind::Av, RadiusKind::Min};
+    return {kind == kRpm ? Speed::Kind::Rpm : Speed::Kind::Rcf, std::stod(value), kRadii[kind]};
 }
 
 class ChangeRotorTest : public PlannerWindowTest, public ::testing::WithParamInterface<ProtocolRun> {};
@@ -118,6 +122,7 @@ const Pellet kPellets[] = {
     {"KFromRadii", "SL-50RT", "1000", "", kRpm},
     {"KNotKnown", "H-400", "100", "", kRpm},
     {"AboveTheLimit", "SW 41Ti", "100", "42000", kRpm},
+    {"SpeedAsRcfAtRAv", "SW 41Ti", "100", "150000", kRcfAtRAv},
 };
 
 class PelletingTest : public PlannerWindowTest, public ::testing::WithParamInterface<Pellet> {};
@@ -135,7 +140,7 @@ TEST_P(PelletingTest, ShowsThePlannersTime)
     const Result<Pelleting> expected = PelletingTime(
         r, std::stod(c.svedberg), *c.speed ? std::optional<Speed>(SpeedOf(c.speed, c.kind)) : std::nullopt);
     if (expected) {
-        EXPECT_EQ(text(p.hours()), HoursText(expected->hours));
+        EXPECT_EQ(text(p.hours()), PelletingTimeText(*expected));
         EXPECT_EQ(text(p.kFactor()), KFactorLine(r, expected->k));
         return;
     }
@@ -147,6 +152,21 @@ TEST_P(PelletingTest, ShowsThePlannersTime)
 
 INSTANTIATE_TEST_SUITE_P(Particles, PelletingTest, ::testing::ValuesIn(kPellets),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A pelleting time reads as a timer is set: minutes, and hours with minutes above an hour, never
+// a fraction of an hour ("1.24 h" is 1 h 14 min).
+TEST_F(PlannerWindowTest, APelletingTimeIsGivenInMinutesOrHoursAndMinutes)
+{
+    chooseRotor("SW 41Ti");
+    showTab(2);
+    PelletingPanel& p = *window->pelleting();
+    const std::pair<const char*, const char*> times[] = {
+        {"100", "1:14 h"}, {"1000", "7.4 min"}, {"124", "1:00 h"}};
+    for (const auto& [svedberg, shown] : times) {
+        typeInto(*p.svedbergBox(), svedberg);
+        EXPECT_EQ(text(p.hours()), shown) << svedberg << " S";
+    }
+}
 
 struct Dense {
     const char* name;

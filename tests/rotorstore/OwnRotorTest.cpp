@@ -12,6 +12,7 @@
 #include <string>
 
 #include "rotorstore/OwnRotor.h"
+#include "rotorstore/RotorText.h"
 
 namespace rotaglen::rotorstore {
 namespace {
@@ -104,6 +105,36 @@ const TextCase kTextCases[] = {
     {"NegativeMaxRcf", With([](auto& t) { t.maxRcf = "-100"; }), Field::MaxRcf, "above 0"},
     {"TubesWithLineBreak", With([](auto& t) { t.tubes = "6 x\n500"; }), Field::Tubes, "line breaks"},
 
+    // Look-alikes of the catalogue's SW 41Ti, each accepted once, and texts a reader cannot trust.
+    {"CatalogueNameWithNoBreakSpace", Minimal("SW\u00a041Ti"), Field::Name, "catalogue's SW 41Ti"},
+    {"CatalogueNameFullwidth", Minimal("\uff33\uff37\uff14\uff11\uff34\uff49"), Field::Name,
+     "catalogue's SW 41Ti"},
+    {"CatalogueNameWithZeroWidthSpace", Minimal("SW 41Ti\u200b"), Field::Name, "U+200B"},
+    {"NameWithRightToLeftOverride", Minimal("\u202eiT14 WS"), Field::Name, "U+202E"},
+    {"NameWithIsolate", Minimal("Lab \u2067C"), Field::Name, "direction-changing"},
+    {"NameWithC1Control", Minimal("Lab \u009b2J"), Field::Name, "control characters"},
+    {"NameWithEscape", Minimal("Lab \x1b[2J"), Field::Name, "control characters"},
+    {"NameWithNul", Minimal(std::string("Lab \0C", 6)), Field::Name, "control characters"},
+    {"NameWithLineSeparator", Minimal("Lab\u2028C"), Field::Name, "line breaks"},
+    {"TubesWithZeroWidthJoiner", With([](auto& t) { t.tubes = "6 x\u200d 500"; }), Field::Tubes, "U+200D"},
+    {"NameOf64Characters", Minimal("Lab " + std::string(60, 'x')), std::nullopt},
+    {"NameOf64AccentedCharacters",
+     Minimal(std::string(32, 'x') +
+             [] {
+                 std::string e;
+                 for (int i = 0; i < 32; ++i)
+                     e += "\u00e9";
+                 return e;
+             }()),
+     std::nullopt},
+    {"NameOf65Characters", Minimal("Lab " + std::string(61, 'x')), Field::Name,
+     "longer than 64 characters (65)"},
+    {"NameOf131071Bytes", Minimal(std::string(131071, 'x')), Field::Name, "longer than 64"},
+    {"TubesOf500Characters", With([](auto& t) { t.tubes = std::string(500, '6'); }), Field::Tubes,
+     "longer than 64"},
+    {"KindWord", With([](auto& t) { t.kind = "Swinging-Bucket"; }), std::nullopt},
+    {"KindNotAWord", With([](auto& t) { t.kind = "sideways"; }), Field::Kind, "none of fixed-angle"},
+
     {"RMinEqualsRMax", With([](auto& t) { t.rMin = "158"; }), Field::RMin,
      "R min must be below R max (158 mm"},
     {"RAvAboveRMax", With([](auto& t) { t.rAv = "160.5"; }), Field::RAv,
@@ -156,6 +187,29 @@ TEST(RotorFromTexts, ReadsEveryFigureIntoItsOwnPlaceAndTrimsTheTexts)
     ASSERT_TRUE(withoutTubes.ok());
     EXPECT_FALSE(withoutTubes->tubes.has_value()) << "blank tubes are tubes not given";
     EXPECT_FALSE(withoutTubes->maxRcfG.has_value());
+}
+
+TEST(CheckRotor, NamesThatLookAlikeFoldToOneAndComposedEqualsDecomposed)
+{
+    EXPECT_EQ(FoldedRotorName("caf\u00e9"), FoldedRotorName("cafe\u0301"));
+    EXPECT_EQ(FoldedRotorName("\uff33\uff37 \uff14\uff11\uff34\uff49"), FoldedRotorName("sw41ti"));
+    EXPECT_EQ(FoldedRotorName("SW\u00a041Ti"), FoldedRotorName("SW 41Ti"));
+    EXPECT_NE(FoldedRotorName("SS-34"), FoldedRotorName("SS 34")) << "a hyphen is no blank";
+    EXPECT_EQ(FoldedRotorName("Lab \xff"), "Lab \xff") << "bytes that are not UTF-8 are no name's";
+}
+
+TEST(RotorFromTexts, TheKindIsReadAsItsWordAndEmptyIsNotKnown)
+{
+    OwnRotorTexts texts = Minimal();
+    texts.kind = " vertical ";
+    const auto vertical = RotorFromTexts(texts);
+    ASSERT_TRUE(vertical.ok()) << vertical.failure().reason;
+    EXPECT_EQ(vertical->kind, planner::RotorKind::Vertical);
+    EXPECT_EQ(TextsOf(*vertical).kind, "vertical");
+    EXPECT_EQ(ToPlannerRotor(*vertical).kind, planner::RotorKind::Vertical);
+    texts.kind = "";
+    EXPECT_EQ(RotorFromTexts(texts)->kind, planner::RotorKind::Unknown);
+    EXPECT_EQ(TextsOf(*RotorFromTexts(texts)).kind, "");
 }
 
 TEST(RotorFromTexts, ReadsPointDecimalsWhateverTheLocale)

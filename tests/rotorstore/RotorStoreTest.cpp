@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "TempDataHome.h"
+#include "planner/Planner.h"
 #include "rotorstore/RotorCsv.h"
 #include "rotorstore/RotorStore.h"
 
@@ -78,11 +80,17 @@ TEST_F(RotorStoreTest, TheStoreLivesUnderXdgDataHomeElseUnderTheHomeFolder)
 {
     const char* home = std::getenv("HOME");
     const std::string savedHome = home ? home : "";
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string fromPasswd = std::string(user->pw_dir) + "/.local/share/rotaglen/rotors.sqlite";
     const struct {
         const char* xdgDataHome; // nullptr: not set
         const char* home;
         const char* expected;
     } cases[] = {
+        // A relative HOME is passed over as a relative XDG_DATA_HOME is, for the user's own home.
+        {nullptr, "lab", fromPasswd.c_str()},
+        {"data", ".", fromPasswd.c_str()},
         {"/data/lab", "/home/ana", "/data/lab/rotaglen/rotors.sqlite"},
         {nullptr, "/home/ana", "/home/ana/.local/share/rotaglen/rotors.sqlite"},
         {"", "/home/ana", "/home/ana/.local/share/rotaglen/rotors.sqlite"},
@@ -419,9 +427,9 @@ const BadStoreCase kBadStores[] = {
     {"NewerFormat",
      [](const auto& file) {
          MakeStoreWithOneRotor(file);
-         Sql(file, "PRAGMA user_version = 2");
+         Sql(file, "PRAGMA user_version = 3");
      },
-     "written by a newer Rotaglen (store format 2; this one reads up to 1)"},
+     "written by a newer Rotaglen (store format 3; this one reads up to 2)"},
     {"AnotherProgramsDatabase", [](const auto& file) { Sql(file, "CREATE TABLE notes (text TEXT)"); },
      "another program's database"},
     {"RotorsTableGone",
@@ -429,13 +437,52 @@ const BadStoreCase kBadStores[] = {
          MakeStoreWithOneRotor(file);
          Sql(file, "DROP TABLE rotor");
      },
-     "damaged"},
-    {"FigureMissing",
+     "tables are not the ones this program made"},
+    // Planted code: a trigger that multiplies every speed added by ten, or deletes the lab's rotors,
+    // would run on the next write; a view could stand in for the table.
+    {"TriggerPlanted",
      [](const auto& file) {
          MakeStoreWithOneRotor(file);
-         Sql(file, "UPDATE rotor SET r_max_mm = 'far'");
+         Sql(file, "CREATE TRIGGER t AFTER INSERT ON rotor BEGIN UPDATE rotor SET max_speed_rpm = "
+                   "max_speed_rpm * 10 WHERE id = new.id; END");
      },
-     "damaged (rotor 1 lacks a figure)"},
+     "tables are not the ones this program made"},
+    {"DeletingTriggerPlanted",
+     [](const auto& file) {
+         MakeStoreWithOneRotor(file);
+         Sql(file, "CREATE TRIGGER t BEFORE UPDATE ON change_count BEGIN DELETE FROM rotor; END");
+     },
+     "tables are not the ones this program made"},
+    {"ViewPlanted",
+     [](const auto& file) {
+         MakeStoreWithOneRotor(file);
+         Sql(file, "CREATE VIEW fast AS SELECT * FROM rotor");
+     },
+     "tables are not the ones this program made"},
+    {"RotorTableReplacedByAView",
+     [](const auto& file) {
+         MakeStoreWithOneRotor(file);
+         Sql(file, "ALTER TABLE rotor RENAME TO kept; CREATE VIEW rotor AS SELECT * FROM kept");
+     },
+     "tables are not the ones this program made"},
+    {"IndexAdded",
+     [](const auto& file) {
+         MakeStoreWithOneRotor(file);
+         Sql(file, "CREATE INDEX speeds ON rotor (max_speed_rpm)");
+     },
+     "tables are not the ones this program made"},
+    {"ColumnAdded",
+     [](const auto& file) {
+         MakeStoreWithOneRotor(file);
+         Sql(file, "ALTER TABLE rotor ADD COLUMN colour TEXT");
+     },
+     "tables are not the ones this program made"},
+    {"FirstFormatMarkedOnASecondFormatSchema",
+     [](const auto& file) {
+         MakeStoreWithOneRotor(file);
+         Sql(file, "PRAGMA user_version = 1");
+     },
+     "tables are not the ones this program made"},
     {"NoReadPermission", MakeStoreWithOneRotor, "no permission to read it", true},
 };
 
@@ -485,6 +532,234 @@ TEST_P(BadStoreTest, IsReportedNamingTheFileAndNeverWritten)
 
 INSTANTIATE_TEST_SUITE_P(Files, BadStoreTest, ::testing::ValuesIn(kBadStores),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The store as the first release wrote it, word for word, with two rotors in it.
+void MakeFirstFormatStore(const std::filesystem::path& file)
+{
+    std::filesystem::create_directories(file.parent_path());
+    Sql(file, R"sql(
+CREATE TABLE rotor (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    folded_name TEXT NOT NULL UNIQUE,
+    max_speed_rpm REAL NOT NULL,
+    max_rcf_g REAL,
+    r_max_mm REAL NOT NULL,
+    r_min_mm REAL,
+    r_av_mm REAL,
+    tubes TEXT,
+    capacity_ml REAL,
+    k_factor REAL
+);
+CREATE TABLE change_count (changes INTEGER NOT NULL);
+INSERT INTO change_count (changes) VALUES (2);
+INSERT INTO rotor (name, folded_name, max_speed_rpm, max_rcf_g, r_max_mm, r_min_mm, tubes)
+    VALUES ('Bench A', 'bencha', 10000, 9000, 158, 50, '6 x 500'),
+           ('Café B', 'caféb', 20000, NULL, 100, NULL, NULL);
+PRAGMA application_id = 1383360339;
+PRAGMA user_version = 1;
+)sql");
+}
+
+std::string Schema(const std::filesystem::path& file)
+{
+    std::string schema;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT type, name, ifnull(sql, '') FROM sqlite_schema ORDER BY name", -1,
+                       &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int column = 0; column < 3; ++column)
+            schema +=
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, column)) + std::string("|");
+        schema += "\n";
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return schema;
+}
+
+long long UserVersion(const std::filesystem::path& file)
+{
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
+    sqlite3_step(statement);
+    const long long version = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return version;
+}
+
+TEST_F(RotorStoreTest, AFirstFormatStoreIsReadAsItIsAndBroughtUpToDateByTheFirstWrite)
+{
+    MakeFirstFormatStore(storePath());
+    const std::string before = Bytes(storePath());
+    RotorStore store;
+    EXPECT_EQ(Names(store), (std::vector<std::string>{"Bench A", "Caf\u00e9 B"}));
+    EXPECT_TRUE(Bytes(storePath()) == before) << "a read changed the file";
+
+    ASSERT_TRUE(store.add(Simple("Bench C")).ok());
+    EXPECT_EQ(UserVersion(storePath()), kStoreFormat);
+    EXPECT_EQ(Names(store), (std::vector<std::string>{"Bench A", "Caf\u00e9 B", "Bench C"}));
+    const auto rotors = store.rotors();
+    ASSERT_TRUE(rotors.ok());
+    EXPECT_EQ((*rotors)[0],
+              (OwnRotor{"Bench A", 10000, 9000.0, 158, 50.0, std::nullopt, std::string("6 x 500")}));
+    // Found by the names as they are compared now: the decomposed accent is the composed one.
+    EXPECT_TRUE(
+        store.edit("cafe\u0301 b", [](OwnRotor& r) { r.kind = planner::RotorKind::FixedAngle; }).ok());
+    EXPECT_EQ((*store.rotors())[1].kind, planner::RotorKind::FixedAngle);
+
+    const std::filesystem::path fresh = home() / "fresh.sqlite";
+    ASSERT_TRUE(RotorStore(fresh).add(Simple("Bench A")).ok());
+    EXPECT_EQ(Schema(storePath()), Schema(fresh)) << "a store brought up to date holds a new store's schema";
+}
+
+TEST_F(RotorStoreTest, AFirstFormatStoreIsLeftAsItWasWhenItsFirstWriteFails)
+{
+    MakeFirstFormatStore(storePath());
+    const std::string before = Bytes(storePath());
+    RotorStore store;
+    EXPECT_FALSE(store.add(Simple("Bench A")).ok()) << "the name is taken";
+    EXPECT_TRUE(Bytes(storePath()) == before) << "the refused write left the file brought up to date";
+    EXPECT_EQ(UserVersion(storePath()), 1);
+}
+
+TEST_F(RotorStoreTest, AFirstFormatStoreWithTwoLookAlikeNamesKeepsBothRowsAndUsesTheFirst)
+{
+    MakeFirstFormatStore(storePath());
+    Sql(storePath(), "INSERT INTO rotor (name, folded_name, max_speed_rpm, r_max_mm) "
+                     "VALUES ('Cafe\u0301 B', 'cafe\u0301b', 1000, 50)");
+    RotorStore store;
+    ASSERT_TRUE(store.add(Simple("Bench C")).ok());
+    const auto read = store.read();
+    ASSERT_TRUE(read.ok()) << read.failure().reason;
+    EXPECT_EQ(read->rotors.size(), 3u);
+    ASSERT_EQ(read->leftOut.size(), 1u);
+    EXPECT_EQ(read->leftOut[0].id, 3);
+    EXPECT_NE(read->leftOut[0].reason.find("its name is rotor 2's"), std::string::npos)
+        << read->leftOut[0].reason;
+}
+
+struct BadRowCase {
+    const char* name;
+    const char* values; // name, max_speed_rpm, max_rcf_g, r_max_mm, tubes, kind, folded_name
+    const char* reasonPart;
+};
+
+void PrintTo(const BadRowCase& c, std::ostream* out) { *out << c.name; }
+
+const BadRowCase kBadRows[] = {
+    {"NegativeMaxSpeed", "'Lab C', -25000, NULL, 80, NULL, NULL, 'labc'",
+     "max speed must be a number above 0"},
+    {"NegativeMaxRcf", "'Lab C', 25000, -5, 80, NULL, NULL, 'labc'", "max RCF must be a number above 0"},
+    {"RMaxZero", "'Lab C', 25000, NULL, 0, NULL, NULL, 'labc'", "R max must be a number above 0"},
+    {"FigureAsWords", "'Lab C', 25000, NULL, 'far', NULL, NULL, 'labc'", "missing or is not one"},
+    {"NameAsBytes", "x'4c616243', 25000, NULL, 80, NULL, NULL, 'labc'", "missing or is not one"},
+    {"NameWithTerminalCodes",
+     "char(27) || '[2J' || char(27) || ']0;owned' || char(7), 25000, NULL, 80, NULL, NULL, 'x'",
+     "control characters"},
+    {"NameWithNul", "CAST(x'4c6162004320' AS TEXT), 25000, NULL, 80, NULL, NULL, 'labc'",
+     "control characters"},
+    {"NameNotUtf8", "CAST(x'4c6162ff43' AS TEXT), 25000, NULL, 80, NULL, NULL, 'labc'", "UTF-8"},
+    {"NameRightToLeft", "'\u202eiT14 WS', 25000, NULL, 80, NULL, NULL, '\u202eit14ws'", "U+202E"},
+    {"NameOfACatalogueRotor", "'SW 41Ti', 25000, NULL, 80, NULL, NULL, 'sw41ti'", "catalogue's SW 41Ti"},
+    {"NameOfACatalogueRotorFullwidth",
+     "'\uff33\uff37\uff14\uff11\uff34\uff49', 25000, NULL, 80, NULL, NULL, 'sw41ti'", "catalogue's SW 41Ti"},
+    {"NameTooLong", "printf('%.100000c', 'x'), 25000, NULL, 80, NULL, NULL, 'x'", "longer than 64"},
+    {"TubesWithLineBreaks", "'Lab C', 25000, NULL, 80, '6 x' || char(10) || '50', NULL, 'labc'",
+     "line breaks"},
+    {"TubesTooLong", "'Lab C', 25000, NULL, 80, printf('%.500c', '6'), NULL, 'labc'", "longer than 64"},
+    {"KindNotAKind", "'Lab C', 25000, NULL, 80, NULL, 'sideways', 'labc'", "kind is not a kind"},
+    {"FoldedNameOfAnotherName", "'Lab C', 25000, NULL, 80, NULL, NULL, 'bencha2'",
+     "folded name does not match"},
+    {"SameNameAsAnEarlierRow", "'BENCH A', 25000, NULL, 80, NULL, NULL, 'bench a'", "its name is rotor 1's"},
+};
+
+class BadRowTest : public TempDataHome, public ::testing::WithParamInterface<BadRowCase> {};
+
+// A row written into the store by hand is left out, and named, and the other rotors are used, by a
+// read, by the planner, and by every write after it.
+TEST_P(BadRowTest, IsLeftOutAndNamedAndTheOthersKeepWorking)
+{
+    const BadRowCase& c = GetParam();
+    RotorStore store;
+    ASSERT_TRUE(store.add(Simple("Bench A")).ok());
+    Sql(storePath(), (std::string("INSERT INTO rotor (name, max_speed_rpm, max_rcf_g, r_max_mm, tubes, kind, "
+                                  "folded_name) VALUES (") +
+                      c.values + ")")
+                         .c_str());
+    const auto read = store.read();
+    ASSERT_TRUE(read.ok()) << read.failure().reason;
+    EXPECT_EQ(read->rotors.size(), 1u);
+    ASSERT_EQ(read->leftOut.size(), 1u);
+    const std::string& reason = read->leftOut[0].reason;
+    EXPECT_TRUE(reason.starts_with("rotor 2")) << reason;
+    EXPECT_NE(reason.find(c.reasonPart), std::string::npos) << reason;
+    EXPECT_LT(reason.size(), 300u) << "one short line, whatever the row holds";
+
+    const auto planned = LoadPlannerRotors(store);
+    EXPECT_FALSE(planned.storeProblem.has_value());
+    EXPECT_EQ(planned.leftOut.size(), 1u);
+    EXPECT_EQ(planned.rotors.all().size(), planner::RotorSet::Catalogue().all().size() + 1);
+    EXPECT_EQ(planned.rotors.find("SW 41Ti").rotor->maker, "Beckman Instruments")
+        << "the catalogue's rotor stays reachable";
+    planner::CompareQuery everything;
+    EXPECT_TRUE(planner::Compare(planned.rotors, everything).ok());
+
+    ASSERT_TRUE(store.add(Simple("Bench C")).ok());
+    EXPECT_EQ(Names(store), (std::vector<std::string>{"Bench A", "Bench C"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadRowTest, ::testing::ValuesIn(kBadRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RotorStoreTest, AddAndEditGiveTheRotorAsTheStoreHoldsIt)
+{
+    RotorStore store;
+    OwnRotor kept;
+    ASSERT_TRUE(store.add({"  Lab C ", 25000, std::nullopt, 80}, &kept).ok());
+    EXPECT_EQ(kept, (OwnRotor{"Lab C", 25000, std::nullopt, 80}));
+    ASSERT_TRUE(store
+                    .edit(
+                        "labc", [](OwnRotor& r) { r.kFactor = 120; }, &kept)
+                    .ok());
+    EXPECT_EQ(kept, (OwnRotor{"Lab C", 25000, std::nullopt, 80, std::nullopt, std::nullopt, std::nullopt,
+                              std::nullopt, 120.0}));
+    EXPECT_EQ(store.edit("labc", [](OwnRotor& r) { r.maxSpeedRpm = -1; }).failure().problem,
+              Problem::BadRotor);
+    EXPECT_EQ((*store.rotors())[0], kept) << "a refused change changed nothing";
+}
+
+TEST_F(RotorStoreTest, AnEditChangesOnlyWhatItIsGivenOnTheRotorAsItIsThen)
+{
+    RotorStore store;
+    ASSERT_TRUE(store.add({"Lab C", 25000, std::nullopt, 80}).ok());
+    // Each edit reads the rotor inside its own write: the one before it is kept.
+    ASSERT_TRUE(store.edit("Lab C", [](OwnRotor& r) { r.tubes = "6 x 50"; }).ok());
+    ASSERT_TRUE(store.edit("Lab C", [](OwnRotor& r) { r.maxSpeedRpm = 20000; }).ok());
+    const OwnRotor rotor = (*store.rotors())[0];
+    EXPECT_EQ(rotor.tubes, "6 x 50");
+    EXPECT_EQ(rotor.maxSpeedRpm, 20000);
+}
+
+TEST_F(RotorStoreTest, ADanglingSymbolicLinkAsTheStoreIsNamedNotTakenForAPassingRemoval)
+{
+    std::filesystem::create_directories(storeFolder());
+    std::filesystem::create_symlink(home() / "gone.sqlite", storePath());
+    RotorStore store;
+    const auto added = store.add(Simple("Bench A"));
+    ASSERT_FALSE(added.ok());
+    EXPECT_NE(added.failure().reason.find("symbolic link to " + (home() / "gone.sqlite").string() +
+                                          ", which does not exist"),
+              std::string::npos)
+        << added.failure().reason;
+    EXPECT_FALSE(store.rotors().ok()) << "a read cannot tell it from no rotors either";
+    EXPECT_FALSE(std::filesystem::exists(home() / "gone.sqlite"));
+}
 
 TEST_F(RotorStoreTest, AStoreThatReadsButCannotBeWrittenRefusesWritesOnly)
 {

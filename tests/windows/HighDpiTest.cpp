@@ -11,7 +11,8 @@
 
 #include "app/Startup.h"
 #include "catalogue/RotorCatalogue.h"
-#include "tests/windows/TextFit.h"
+#include "tests/windowparts/TextFit.h"
+#include "tests/windows/WindowTestSupport.h"
 
 // The windows at the desktop's scale factor, which ctest sets through QT_SCALE_FACTOR for each
 // run of this program (1, 1.5 and 2). Qt then measures everything in device-independent pixels

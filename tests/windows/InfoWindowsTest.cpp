@@ -1,9 +1,9 @@
 #include <QGroupBox>
 
-#include "app/ProgramIcon.h"
-#include "app/Twips.h"
 #include "infowindows/BuildSettings.h"
 #include "tests/windows/WindowTestSupport.h"
+#include "windowparts/ProgramIcon.h"
+#include "windowparts/Twips.h"
 
 namespace rotaglen::testing {
 namespace {
@@ -383,22 +383,6 @@ const Theme kThemes[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Themes, SeparatorLines, ::testing::ValuesIn(kThemes),
                          [](const ::testing::TestParamInfo<Theme>& info) { return info.param.name; });
-
-TEST(ProgramIcon, IsA32By32PictureOfAtMost16Colours)
-{
-    const QImage image(QStringLiteral(ROTAGLEN_ICON_FILE), "XPM");
-    ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), QSize(32, 32));
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            colours.insert(image.pixel(x, y));
-    }
-    EXPECT_LE(colours.size(), 16u);
-    EXPECT_GE(colours.size(), 4u);
-    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "the corners are transparent";
-    EXPECT_EQ(qAlpha(image.pixel(16, 16)), 255);
-}
 
 } // namespace
 } // namespace rotaglen::testing

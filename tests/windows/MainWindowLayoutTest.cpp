@@ -2,8 +2,8 @@
 #include <QKeySequence>
 #include <QStyle>
 
-#include "app/Twips.h"
 #include "tests/windows/WindowTestSupport.h"
+#include "windowparts/Twips.h"
 
 namespace rotaglen::testing {
 namespace {

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/windows/RealStart.h"
+#include "tests/windowparts/RealStart.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/windows/AccessibilityBus.h"
+#include "tests/windowparts/AccessibilityBus.h"
 
 namespace {
 

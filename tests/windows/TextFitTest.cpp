@@ -1,5 +1,6 @@
-#include "tests/windows/TextFit.h"
+#include "tests/windowparts/TextFit.h"
 #include "catalogue/RotorCatalogue.h"
+#include "tests/windows/WindowTestSupport.h"
 
 namespace rotaglen::testing {
 namespace {

@@ -20,18 +20,22 @@ using rotorstore::Field;
 using rotorstore::OwnRotor;
 using rotorstore::OwnRotorTexts;
 
-// The words rotaglen-cli prints under every answer worked out from k factors.
-constexpr std::string_view kKFactorCaveat =
-    "k factors hold for tubes filled to R min and ignore temperature and viscosity; published values "
-    "differ from the radii-based ones for a few rotors.";
-
 // What rotaglen-cli says for a figure past the range of a double, which has no digits to show.
 constexpr std::string_view kTooLarge = "the result is too large to compute";
 
 struct Column {
     std::string key; // as rotaglen-cli's CSV heading and JSON key
     std::string heading;
+    bool programsOnly = false; // in rotaglen-cli's CSV and JSON only: people read it in another column
 };
+
+// A figure or text as people read it, and as rotaglen-cli's CSV and JSON write it (a k factor to
+// three significant figures and exact; "radii; catalogue 33" and "radii").
+struct Cell {
+    std::string shown;
+    std::string exact;
+};
+Cell Plain(std::string text) { return {text, text}; }
 
 // One answer being made: the boxes' problems found so far, or the figures.
 class Answering {
@@ -88,13 +92,14 @@ public:
         return nullptr;
     }
 
-    // A speed box and its unit ("rpm" or "rcf", an RCF at R max).
-    std::optional<Speed> speed(std::string_view field, std::string_view unitField, bool needed)
+    // A speed box and its unit ("rpm" or "rcf", an RCF at the radius given).
+    std::optional<Speed> speed(std::string_view field, std::string_view unitField, bool needed,
+                               RadiusKind radius = RadiusKind::Max)
     {
         const std::optional<double> value = number(field, Bound::AboveZero, needed);
         if (!value)
             return std::nullopt;
-        return Speed{text(unitField) == "rcf" ? Speed::Kind::Rcf : Speed::Kind::Rpm, *value};
+        return Speed{text(unitField) == "rcf" ? Speed::Kind::Rcf : Speed::Kind::Rpm, *value, radius};
     }
 
     bool stopped() const { return empty_ || !problems_.empty(); }
@@ -108,13 +113,21 @@ public:
     }
 
     // A figure as rotaglen-cli writes it; one past the range of a double is refused as it refuses.
-    std::string figure(double value, std::string (*write)(double))
+    Cell figure(double value, std::string (*write)(double))
     {
         if (!std::isfinite(value)) {
             tooLarge_ = true;
             return {};
         }
-        return write(value);
+        return Plain(write(value));
+    }
+    // A figure people read rounded and programs read exact.
+    Cell rounded(double value, std::string (*write)(double))
+    {
+        Cell cell = figure(value, write);
+        if (!tooLarge_)
+            cell.exact = ExactText(value);
+        return cell;
     }
     bool tooLarge() const { return tooLarge_; }
 
@@ -126,12 +139,68 @@ private:
     bool tooLarge_ = false;
 };
 
-ordered_json Table(std::initializer_list<Column> columns, const std::vector<std::vector<std::string>>& rows)
+ordered_json Heads(const std::vector<Column>& columns)
 {
     ordered_json heads = ordered_json::array();
-    for (const Column& column : columns)
-        heads.push_back({{"key", column.key}, {"heading", column.heading}});
-    return {{"columns", heads}, {"rows", rows}};
+    for (const Column& column : columns) {
+        ordered_json head = {{"key", column.key}, {"heading", column.heading}};
+        if (column.programsOnly)
+            head["programsOnly"] = true;
+        heads.push_back(std::move(head));
+    }
+    return heads;
+}
+
+// The figures as the page shows them ("rows") and as rotaglen-cli's CSV writes them ("values").
+ordered_json Table(const std::vector<Column>& columns, const std::vector<std::vector<Cell>>& rows)
+{
+    ordered_json shown = ordered_json::array(), exact = ordered_json::array();
+    for (const std::vector<Cell>& row : rows) {
+        ordered_json shownRow = ordered_json::array(), exactRow = ordered_json::array();
+        for (const Cell& cell : row) {
+            shownRow.push_back(cell.shown);
+            exactRow.push_back(cell.exact);
+        }
+        shown.push_back(std::move(shownRow));
+        exact.push_back(std::move(exactRow));
+    }
+    return {{"columns", Heads(columns)}, {"rows", shown}, {"values", exact}};
+}
+
+// The words rotaglen-cli prints under an answer worked out from k factors, naming the rotors whose
+// published k gives way; at R av, also those whose R av is the midpoint.
+std::string KNote(const std::vector<const Rotor*>& rotors, RadiusKind radius)
+{
+    std::string note = KFactorCaveat(rotors);
+    if (radius == RadiusKind::Av) {
+        if (const std::string average = AverageRadiusNote(rotors); !average.empty())
+            note += " " + average;
+    }
+    return note;
+}
+
+// The radius a speed in x g is read at: max, av or min.
+RadiusKind SpeedRadius(Answering& a)
+{
+    const std::string text = a.text("radius");
+    if (text == "av")
+        return RadiusKind::Av;
+    if (text == "min")
+        return RadiusKind::Min;
+    if (text != "max" && !text.empty())
+        a.problem("radius", "choose max, av or min");
+    return RadiusKind::Max;
+}
+
+Cell KCell(Answering& a, const KFactor& k) { return a.rounded(k.value, KFactorText); }
+Cell StatedKCell(Answering& a, const KFactor& k)
+{
+    return k.statedValue ? a.rounded(*k.statedValue, KFactorText) : Cell{};
+}
+Cell KSourceCell(const KFactor& k) { return {KSourceShown(k), KSourceText(k.source)}; }
+Cell OptionalWhole(Answering& a, const std::optional<double>& value)
+{
+    return value ? a.figure(*value, WholeText) : Cell{};
 }
 
 ordered_json Figures(Answering& a, const std::string& resultField, ordered_json table)
@@ -226,8 +295,9 @@ ordered_json ShowRotor(Answering& a)
                {"capacity", "Capacity (ml)"},
                {"k_factor", "k factor"},
                {"kind", "Kind"}},
-              {{rotor->name, rotor->maker, t.maxSpeed, t.maxRcf, t.rMax, t.rMin, t.rAv, t.tubesVol,
-                t.capacity, t.kFactor, std::string(RotorKindName(rotor->kind))}});
+              {{Plain(rotor->name), Plain(rotor->maker), Plain(t.maxSpeed), Plain(t.maxRcf), Plain(t.rMax),
+                Plain(t.rMin), Plain(t.rAv), Plain(t.tubesVol), Plain(t.capacity), Plain(t.kFactor),
+                Plain(std::string(RotorKindName(rotor->kind)))}});
     answer["limits"] =
         "Limits: " + WholeText(rotor->maxSpeedRpm) + " rpm, " + WholeText(rotor->maxRcfG) + " x g at R max";
     answer["topSpeed"] = "top speed, " + WholeText(TopSpeedRpm(*rotor)) + " rpm";
@@ -291,14 +361,31 @@ ordered_json Convert(Answering& a)
                   c.refusal());
         return a.halt();
     }
+    // At R av, where the midpoint stands in for the rotor's own figure, the radius says so and
+    // names the figure set aside, as rotaglen-cli's table does.
+    Cell radiusCell = a.figure(c->radiusMm, MmText);
+    if (c->radiusFromRadii)
+        radiusCell.shown += c->statedRadiusMm ? " (midpoint of R min and R max; the catalogue's R av " +
+                                                    MmText(*c->statedRadiusMm) + " contradicts them)"
+                                              : " (midpoint of R min and R max, derived)";
+    std::optional<double> stated;
+    if (c->radius == RadiusKind::Max)
+        stated = rotor->rMaxMm;
+    if (c->radius == RadiusKind::Av)
+        stated = rotor->rAvMm;
+    if (c->radius == RadiusKind::Min)
+        stated = rotor->rMinMm;
     ordered_json answer =
         Table({{"rotor", "Rotor"},
                {"maker", "Maker"},
                {"radius", "Radius"},
                {"radius_mm", "Radius (mm)"},
+               {"radius_source", "Radius from", true},
+               {"catalogue_radius_mm", "Catalogue radius (mm)", true},
                {"rpm", "RPM"},
                {"rcf", "RCF (x g)"}},
-              {{rotor->name, rotor->maker, RadiusKindText(c->radius), a.figure(c->radiusMm, MmText),
+              {{Plain(rotor->name), Plain(rotor->maker), Plain(RadiusKindText(c->radius)), radiusCell,
+                Plain(c->radiusFromRadii ? "radii" : "catalogue"), stated ? a.figure(*stated, MmText) : Cell{},
                 a.figure(c->speedRpm, WholeText), a.figure(c->rcfG, WholeText)}});
     answer = Figures(a, typed, std::move(answer));
     if (!answer.contains("problems"))
@@ -311,9 +398,10 @@ ordered_json ChangeRotor(Answering& a)
 {
     const Rotor* from = a.rotor("from");
     const std::optional<double> minutes = a.number("minutes", Bound::ZeroOrMore, true);
-    const std::optional<Speed> fromSpeed = a.speed("fromSpeed", "fromUnit", true);
+    const RadiusKind radius = SpeedRadius(a);
+    const std::optional<Speed> fromSpeed = a.speed("fromSpeed", "fromUnit", true, radius);
     const Rotor* to = a.rotor("to");
-    const std::optional<Speed> toSpeed = a.speed("toSpeed", "toUnit", false);
+    const std::optional<Speed> toSpeed = a.speed("toSpeed", "toUnit", false, radius);
     if (a.stopped())
         return a.halt();
 
@@ -330,19 +418,22 @@ ordered_json ChangeRotor(Answering& a)
         a.refused(field, run.refusal());
         return a.halt();
     }
-    std::vector<std::vector<std::string>> rows;
+    std::vector<std::vector<Cell>> rows;
     for (const auto& [leg, name] : {std::pair{&run->from, "from"}, std::pair{&run->to, "to"}})
-        rows.push_back({name, leg->rotor->name, a.figure(leg->speedRpm, WholeText),
-                        a.figure(leg->k.value, KFactorText), KSourceText(leg->k.source),
-                        a.figure(leg->minutes, MinutesText)});
+        rows.push_back({Plain(name), Plain(leg->rotor->name), a.figure(leg->speedRpm, WholeText),
+                        Plain(RadiusKindText(leg->radius)), OptionalWhole(a, leg->rcfG), KCell(a, leg->k),
+                        KSourceCell(leg->k), StatedKCell(a, leg->k), a.rounded(leg->minutes, MinutesText)});
     ordered_json answer = Table({{"leg", "Run"},
                                  {"rotor", "Rotor"},
                                  {"rpm", "RPM"},
+                                 {"radius", "Radius", true},
+                                 {"rcf", "RCF at R " + RadiusKindText(radius)},
                                  {"k_factor", "k factor"},
                                  {"k_source", "k from"},
+                                 {"catalogue_k_factor", "Catalogue k factor", true},
                                  {"minutes", "Minutes"}},
                                 rows);
-    answer["note"] = kKFactorCaveat;
+    answer["note"] = KNote({run->from.rotor, run->to.rotor}, radius);
     return Figures(a, "minutes", std::move(answer));
 }
 
@@ -351,7 +442,8 @@ ordered_json Pellet(Answering& a)
 {
     const Rotor* rotor = a.rotor("rotor");
     const std::optional<double> svedberg = a.number("svedberg", Bound::AboveZero, true);
-    const std::optional<Speed> speed = a.speed("speed", "unit", false);
+    const RadiusKind radius = SpeedRadius(a);
+    const std::optional<Speed> speed = a.speed("speed", "unit", false, radius);
     if (a.stopped())
         return a.halt();
     const Result<Pelleting> p = PelletingTime(*rotor, *svedberg, speed);
@@ -362,16 +454,21 @@ ordered_json Pellet(Answering& a)
     ordered_json answer = Table(
         {{"rotor", "Rotor"},
          {"maker", "Maker"},
+         {"kind", "Kind"},
          {"rpm", "RPM"},
+         {"radius", "Radius", true},
+         {"rcf", "RCF at R " + RadiusKindText(radius)},
          {"k_factor", "k factor"},
          {"k_source", "k from"},
+         {"catalogue_k_factor", "Catalogue k factor", true},
          {"svedberg", "Svedberg (S)"},
          {"hours", "Hours"},
          {"minutes", "Minutes"}},
-        {{rotor->name, rotor->maker, a.figure(p->speedRpm, WholeText), a.figure(p->k.value, KFactorText),
-          KSourceText(p->k.source), a.figure(p->svedberg, DensityText), a.figure(p->hours, HoursText),
-          a.figure(p->hours * 60, MinutesText)}});
-    answer["note"] = kKFactorCaveat;
+        {{Plain(rotor->name), Plain(rotor->maker), Plain(std::string(RotorKindName(rotor->kind))),
+          a.figure(p->speedRpm, WholeText), Plain(RadiusKindText(radius)), OptionalWhole(a, p->rcfG),
+          KCell(a, p->k), KSourceCell(p->k), StatedKCell(a, p->k), a.figure(p->svedberg, DensityText),
+          a.rounded(p->hours, HoursText), a.rounded(p->hours * 60, MinutesText)}});
+    answer["note"] = KNote({rotor}, radius);
     return Figures(a, "svedberg", std::move(answer));
 }
 
@@ -396,7 +493,7 @@ ordered_json Dense(Answering& a)
                {"max_speed", "Max speed (rpm)"},
                {"derated_speed", "Allowed speed (rpm)"},
                {"derated_rcf", "Its RCF (x g)"}},
-              {{rotor->name, rotor->maker, a.figure(d->density, DensityText),
+              {{Plain(rotor->name), Plain(rotor->maker), a.figure(d->density, DensityText),
                 a.figure(d->ratedDensity, DensityText), a.figure(rotor->maxSpeedRpm, WholeText),
                 a.figure(d->speedRpm, WholeText), a.figure(d->rcfG, WholeText)}});
     return Figures(a, "density", std::move(answer));
@@ -407,23 +504,31 @@ std::optional<CompareQuery> CompareJob(Answering& a)
 {
     CompareQuery query;
     query.rcfG = a.number("rcf", Bound::AboveZero, false);
-    const std::optional<RadiusKind> radius = NamedRadius(a.text("radius"));
-    if (!radius || *radius == RadiusKind::Mm)
-        a.problem("radius", "choose max, av or min");
-    else
-        query.radius = *radius;
+    // The radius is where the job's RCF is taken; without an RCF the rotors run at their top speed.
+    const RadiusKind radius = SpeedRadius(a);
+    if (query.rcfG)
+        query.radius = radius;
     if (const std::string maker = a.text("maker"); !maker.empty())
         query.maker = maker;
+    if (const std::string kind = a.text("kind"); !kind.empty()) {
+        if (const auto named = RotorKindFromName(kind))
+            query.kinds = {*named};
+        else
+            a.problem("kind", "choose fixed-angle, swinging-bucket, vertical, near-vertical or unknown");
+    }
     query.minCapacityMl = a.number("minCapacity", Bound::ZeroOrMore, false);
     query.density = a.number("density", Bound::AboveZero, false);
+    query.svedberg = a.number("svedberg", Bound::AboveZero, false);
     if (!a.text("reference").empty()) {
+        if (query.svedberg)
+            a.problem("svedberg", "a particle's time and a reference run's are two jobs: give one of them");
         CompareQuery::Reference reference;
         reference.rotor = a.rotor("reference");
         reference.minutes = a.number("minutes", Bound::ZeroOrMore, true).value_or(0);
         if (const std::optional<double> rpm = a.number("rpm", Bound::AboveZero, false))
-            reference.speed = {Speed::Kind::Rpm, *rpm};
+            reference.speed = {Speed::Kind::Rpm, *rpm, query.radius};
         else if (query.rcfG)
-            reference.speed = {Speed::Kind::Rcf, *query.rcfG};
+            reference.speed = {Speed::Kind::Rcf, *query.rcfG, query.radius};
         else if (!a.stopped())
             a.problem("rpm", "the reference run needs its speed: an RPM here, or an RCF above");
         query.reference = reference;
@@ -437,6 +542,7 @@ std::vector<Column> CompareColumns(bool withMinutes)
 {
     static const std::pair<const char*, const char*> kHeadings[] = {{"rotor", "Rotor"},
                                                                     {"maker", "Maker"},
+                                                                    {"kind", "Kind"},
                                                                     {"rpm", "RPM"},
                                                                     {"rcf", "RCF at R max"},
                                                                     {"k_factor", "k factor"},
@@ -448,7 +554,11 @@ std::vector<Column> CompareColumns(bool withMinutes)
     // rotaglen-cli shows it: never left out while its fields are written.
     std::vector<Column> columns;
     for (const std::string& key : ComparisonColumns(withMinutes)) {
-        Column column{key, key};
+        // Said in the table in another column's words, as rotaglen-cli's table says them.
+        const bool programsOnly = key == "catalogue_k_factor" || key == "capacity_source" ||
+                                  key == "catalogue_capacity" || key == "radius_mm" || key == "radius_source" ||
+                                  key == "catalogue_radius_mm";
+        Column column{key, key, programsOnly};
         for (const auto& [each, heading] : kHeadings) {
             if (key == each)
                 column.heading = heading;
@@ -468,7 +578,7 @@ void SortRows(std::vector<CompareRow>& rows, const std::string& key, bool descen
         if (key == "rcf")
             return row.rcfAtRMaxG;
         if (key == "k_factor")
-            return row.k.value;
+            return row.k ? std::optional<double>(row.k->value) : std::nullopt;
         if (key == "minutes")
             return row.minutes;
         if (key == "capacity")
@@ -478,8 +588,10 @@ void SortRows(std::vector<CompareRow>& rows, const std::string& key, bool descen
     const auto text = [&](const CompareRow& row) -> std::string {
         if (key == "maker")
             return row.rotor->maker;
+        if (key == "kind")
+            return std::string(RotorKindName(row.rotor->kind));
         if (key == "k_source")
-            return KSourceText(row.k.source);
+            return row.k ? KSourceText(row.k->source) : std::string();
         if (key == "tubes")
             return row.rotor->texts.tubesVol;
         return row.rotor->name;
@@ -512,7 +624,7 @@ ordered_json CompareRotors(Answering& a)
         a.refused(query->reference ? "reference" : "rcf", comparison.refusal());
         return a.halt();
     }
-    const bool withMinutes = query->reference.has_value();
+    const bool withMinutes = query->reference.has_value() || query->svedberg.has_value();
     std::vector<CompareRow> rows = comparison->rows;
     SortRows(rows, a.text("sort"), a.text("order") == "descending");
     std::size_t shown = rows.size();
@@ -520,27 +632,29 @@ ordered_json CompareRotors(Answering& a)
         asked.value && *asked.value < double(shown))
         shown = std::size_t(*asked.value);
 
-    ordered_json heads = ordered_json::array();
-    for (const Column& column : CompareColumns(withMinutes))
-        heads.push_back({{"key", column.key}, {"heading", column.heading}});
-    ordered_json table = ordered_json::array();
+    ordered_json table = ordered_json::array(), values = ordered_json::array();
     for (std::size_t i = 0; i < shown; ++i) {
         const CompareRow& row = rows[i];
-        if (!std::isfinite(row.speedRpm) || !std::isfinite(row.rcfAtRMaxG) || !std::isfinite(row.k.value) ||
-            (row.minutes && !std::isfinite(*row.minutes)))
+        if (!std::isfinite(row.speedRpm) || !std::isfinite(row.rcfAtRMaxG) ||
+            (row.k && !std::isfinite(row.k->value)) || (row.minutes && !std::isfinite(*row.minutes)))
             return {{"problems", {{{"field", query->reference ? "minutes" : "rcf"}, {"reason", kTooLarge}}}}};
-        table.push_back(ComparisonFields(row, withMinutes));
+        table.push_back(ComparisonShownFields(row, withMinutes));
+        values.push_back(ComparisonFields(row, withMinutes));
     }
+    std::vector<const Rotor*> shownRotors;
+    for (const CompareRow& row : comparison->rows)
+        shownRotors.push_back(row.rotor);
     ordered_json leftOut = ordered_json::array();
     for (const LeftOut& left : comparison->leftOut) {
         const bool named = left.reason.starts_with(left.rotor->name + ":");
         leftOut.push_back(named ? left.reason : left.rotor->name + ": " + left.reason);
     }
-    return {{"columns", heads},
+    return {{"columns", Heads(CompareColumns(withMinutes))},
             {"rows", table},
+            {"values", values},
             {"count", rows.size()},
             {"leftOut", leftOut},
-            {"note", kKFactorCaveat}};
+            {"note", KNote(shownRotors, query->rcfG ? query->radius : RadiusKind::Max)}};
 }
 
 // The comparison as `rotaglen-cli compare --format csv` writes it for the same job.
@@ -554,7 +668,7 @@ ordered_json CompareCsv(Answering& a)
         a.refused(query->reference ? "reference" : "rcf", comparison.refusal());
         return a.halt();
     }
-    return {{"csv", ComparisonCsv(*comparison, query->reference.has_value())}};
+    return {{"csv", ComparisonCsv(*comparison, query->reference.has_value() || query->svedberg.has_value())}};
 }
 
 // ---- the lab's own rotors ----
@@ -565,7 +679,7 @@ constexpr std::pair<Field, std::string OwnRotorTexts::*> kOwnTexts[] = {
     {Field::MaxRcf, &OwnRotorTexts::maxRcf},  {Field::RMax, &OwnRotorTexts::rMax},
     {Field::RMin, &OwnRotorTexts::rMin},      {Field::RAv, &OwnRotorTexts::rAv},
     {Field::Tubes, &OwnRotorTexts::tubes},    {Field::Capacity, &OwnRotorTexts::capacity},
-    {Field::KFactor, &OwnRotorTexts::kFactor}};
+    {Field::KFactor, &OwnRotorTexts::kFactor}, {Field::Kind, &OwnRotorTexts::kind}};
 
 ordered_json TextsJson(const OwnRotor& rotor)
 {

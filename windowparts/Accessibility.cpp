@@ -1,4 +1,4 @@
-#include "app/Accessibility.h"
+#include "windowparts/Accessibility.h"
 
 #include <QAccessibleWidget>
 #include <QMetaObject>

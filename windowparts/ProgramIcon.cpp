@@ -1,9 +1,9 @@
-#include "app/ProgramIcon.h"
+#include "windowparts/ProgramIcon.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
 
-#include "app/rotaglen.xpm"
+#include "windowparts/rotaglen.xpm"
 
 namespace rotaglen {
 

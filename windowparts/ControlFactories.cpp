@@ -1,4 +1,4 @@
-#include "app/ControlFactories.h"
+#include "windowparts/ControlFactories.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -10,9 +10,9 @@
 
 #include <algorithm>
 
-#include "app/Accessibility.h"
-#include "app/DesignFrame.h"
-#include "app/FontsAndColours.h"
+#include "windowparts/Accessibility.h"
+#include "windowparts/DesignFrame.h"
+#include "windowparts/FontsAndColours.h"
 
 namespace rotaglen {
 

@@ -1,4 +1,4 @@
-#include "app/FontsAndColours.h"
+#include "windowparts/FontsAndColours.h"
 
 #include <QByteArray>
 #include <QFontDatabase>

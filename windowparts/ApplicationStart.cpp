@@ -1,4 +1,4 @@
-#include "app/ApplicationStart.h"
+#include "windowparts/ApplicationStart.h"
 
 #include <QByteArray>
 #include <QMessageLogContext>

@@ -1,12 +1,12 @@
-#include "app/WindowBehaviour.h"
+#include "windowparts/WindowBehaviour.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
-#include "app/FontsAndColours.h"
-#include "app/ProgramIcon.h"
+#include "windowparts/FontsAndColours.h"
+#include "windowparts/ProgramIcon.h"
 
 namespace rotaglen {
 

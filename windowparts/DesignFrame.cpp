@@ -1,4 +1,4 @@
-#include "app/DesignFrame.h"
+#include "windowparts/DesignFrame.h"
 
 #include <QPainter>
 #include <qdrawutil.h>

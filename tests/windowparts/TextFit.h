@@ -1,10 +1,16 @@
 #pragma once
 
-#include <QGroupBox>
-#include <QStyleOptionButton>
+#include <gtest/gtest.h>
 
-#include "app/DesignFrame.h"
-#include "tests/windows/WindowTestSupport.h"
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWidget>
+
+#include "windowparts/DesignFrame.h"
 
 // Every fixed text must fit its box in the face the windows use: a caption cut off at its end,
 // or a paragraph that loses its last line, is what a substitute face for the one the windows

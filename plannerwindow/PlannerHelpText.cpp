@@ -1,0 +1,91 @@
+#include "plannerwindow/PlannerHelpText.h"
+
+#include "planner/Planner.h"
+#include "planner/PlannerText.h"
+#include "planner/Plausibility.h"
+
+namespace rotaglen::plannerwindow {
+
+using namespace planner;
+
+std::string PlannerHelpMarkdown()
+{
+    std::string text = R"(# Rotaglen Run Planner
+
+Choose a rotor on the left, by maker or by typing part of its name (Enter takes the first match;
+a name typed whole comes first). Each tab answers one question about a run in that rotor, and
+File prints the run of the tab in use on one sheet, with lines to fill in at the centrifuge.
+
+## Convert
+
+The speed for an RCF, or the RCF of a speed, at R max, R av, R min or a radius typed in, less an
+adapter's height:
+
+    RCF (x g) = 1.117 x r (mm) x (rpm / 1000)^2
+    rpm = 1000 x sqrt(RCF / (1.117 x r))
+
+A speed above the rotor's maximum speed, or one whose RCF at R max passes its maximum RCF, is
+refused with the limit. The chart shows the RCF along the tube from R min to R max. An adapter
+height stays when the rotor changes, and is then said beside the result.
+
+## Change rotor
+
+How long to run in this rotor to pellet as a protocol's run does in another, by the rotors'
+k factors at the two speeds:
+
+    t2 = t1 x k2 / k1,  k at n rpm = k at maximum speed x (maximum speed / n)^2
+
+The protocol's speed may be given in rpm or in x g at R max, R av or R min: papers often mean R av.
+
+## Pelleting
+
+How long a particle of S Svedberg units takes to pellet, at the top speed or a speed chosen:
+
+    t (hours) = k / S
+
+## Dense samples
+
+A sample denser than the rotor is rated for (its manual's figure; )";
+    text += DensityText(kDefaultRatedDensity);
+    text += R"( g/ml unless it says otherwise) may run at most at
+
+    maximum speed x sqrt(rated density / sample density), rounded down
+
+## Compare
+
+Every rotor that can do the job, at the speed that gives an RCF at a radius or at its top speed,
+narrowed by maker, kind and least capacity; with the minutes each needs to match a reference run
+or to pellet a particle. Vertical and near-vertical rotors are left out of a pelleting job unless
+their kind is asked for. Sort by a column with a click on its header or with Sort by.
+
+## The k factor and its limits
+
+Where a rotor's k factor is not known, or where its own radii contradict it by more than 10 %, the
+planner derives it:
+
+    k = 2.53e11 x ln(R max / R min) / (maximum speed)^2
+
+k factors hold for tubes filled to R min, and ignore temperature, viscosity and the wall of a
+fixed-angle tube: a time worked out from them is a starting point, to be checked against your own
+pellets.
+
+## Where the figures come from
+
+The catalogue holds the figures Beckman Instruments and Sorvall published for their rotors, each
+shown as published. Where a rotor's own figures contradict each other, the planner uses the one its
+other figures give and names both: a k factor its radii contradict gives way to the radii's, an
+R av outside R min to R max or more than 10 % from their midpoint gives way to the midpoint, a
+capacity its tubes contradict gives way to the tubes'. The lab's own rotors (My rotors) are used as
+entered; a k factor or R av they lack is derived, and marked so.
+
+Figures no laboratory rotor or sample reaches are refused:
+)";
+    for (const PlausibleBound& bound : kPlausibleBounds) {
+        text += "\n- a " + std::string(bound.figure) + " above " + DensityText(bound.limit) + " " +
+                std::string(bound.unit) + ": " + std::string(bound.reason);
+    }
+    text += "\n";
+    return text;
+}
+
+} // namespace rotaglen::plannerwindow

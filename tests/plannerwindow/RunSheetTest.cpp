@@ -1,0 +1,150 @@
+#include <QCheckBox>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+#include "planner/PlannerText.h"
+#include "plannerwindow/ChangeRotorPanel.h"
+#include "plannerwindow/ComparePanel.h"
+#include "plannerwindow/ConvertPanel.h"
+#include "plannerwindow/DensityPanel.h"
+#include "plannerwindow/PelletingPanel.h"
+#include "plannerwindow/RotorPicker.h"
+#include "plannerwindow/SpeedInput.h"
+#include "tests/plannerwindow/PlannerWindowFixture.h"
+
+namespace rotaglen::plannerwindow::testing {
+namespace {
+
+using namespace planner;
+
+// Words only one tab's run puts on the sheet, for the figures every tab below is given.
+constexpr const char* kConvertWords = "Speed and RCF";
+constexpr const char* kChangeRotorWords = "Pellets like the protocol's run";
+constexpr const char* kPelletingWords = "to pellet 70 S";
+constexpr const char* kDensityWords = "for a sample of 1.7 g/ml";
+constexpr const char* kCompareWords = "Comparison of rotors";
+constexpr const char* kAllWords[] = {kConvertWords, kChangeRotorWords, kPelletingWords, kDensityWords,
+                                     kCompareWords};
+
+struct Sheet {
+    const char* name;
+    int tab;
+    const char* own; // the words of this tab's run
+    std::vector<std::string> shown;
+    bool blanks; // the lines a person fills in at the centrifuge
+};
+
+// Every tab holds figures; the sheet printed from one holds that tab's run and nothing of the
+// others'. SW 41Ti: 500 x g at R max less a 20 mm adapter, 70 S at top speed (1:46 h), 1.7 g/ml
+// (34446 rpm), and 120 min at 60000 rpm in Type 70Ti (4:08 h at top speed).
+const Sheet kSheets[] = {
+    {"Convert",
+     0,
+     kConvertWords,
+     {"The run: 1834 rpm, 500 x g at R max (133.1 mm)", "Adapter height", "swinging-bucket", "Limits"},
+     true},
+    {"ChangeRotor",
+     1,
+     kChangeRotorWords,
+     {"The run: 41000 rpm for 4:08 h in SW 41Ti", "Type 70Ti", "catalogue's"},
+     true},
+    {"Pelleting", 2, kPelletingWords, {"The run: 41000 rpm for 1:46 h", "124 at 41000 rpm"}, true},
+    {"DenseSamples", 3, kDensityWords, {"The run: at most 34446 rpm", "Rated density"}, true},
+    {"Compare", 4, kCompareWords, {"rotors can do the job", "The job", "k factor"}, false},
+};
+
+class RunSheetTest : public PlannerWindowTest, public ::testing::WithParamInterface<Sheet> {
+protected:
+    void fillEveryTab()
+    {
+        chooseRotor("SW 41Ti");
+        ConvertPanel& convert = *window->convert();
+        typeInto(*convert.adapterBox(), "20");
+        typeInto(*convert.rcfBox(), "500");
+        showTab(1);
+        ChangeRotorPanel& change = *window->changeRotor();
+        typeInto(*change.fromRotorBox()->lineEdit(), "Type 70Ti");
+        typeInto(*change.minutesBox(), "120");
+        typeInto(*change.fromSpeed()->box(), "60000");
+        showTab(2);
+        typeInto(*window->pelleting()->svedbergBox(), "70");
+        showTab(3);
+        typeInto(*window->density()->densityBox(), "1.7");
+        showTab(4);
+        window->compare()->refresh();
+    }
+
+    // The PDF's text as pdftotext reads it, blanks run together, and its number of pages.
+    std::pair<std::string, int> savedSheet()
+    {
+        QTemporaryDir folder;
+        EXPECT_TRUE(folder.isValid());
+        desktop.nextFile = folder.filePath(QStringLiteral("sheet.pdf"));
+        EXPECT_TRUE(window->saveRunSheetAsPdf()) << window->statusBar()->currentMessage().toStdString();
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {desktop.nextFile, QStringLiteral("-")});
+        EXPECT_TRUE(pdftotext.waitForFinished(30000));
+        EXPECT_EQ(pdftotext.exitCode(), 0) << pdftotext.readAllStandardError().toStdString();
+        QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        const int pages = int(text.count(QLatin1Char('\f')));
+        text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+        return {text.toStdString(), pages};
+    }
+};
+
+TEST_P(RunSheetTest, HoldsTheRunOfTheTabInUseAndNothingOfTheOthers)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        << "pdftotext (poppler-utils) is needed to read the sheet";
+    fillEveryTab();
+    const Sheet& expected = GetParam();
+    showTab(expected.tab);
+    const auto [text, pages] = savedSheet();
+
+    EXPECT_NE(text.find(expected.own), std::string::npos) << text;
+    for (const std::string& words : expected.shown)
+        EXPECT_NE(text.find(words), std::string::npos) << words << " in: " << text;
+    for (const char* words : kAllWords) {
+        if (words != expected.own) {
+            EXPECT_EQ(text.find(words), std::string::npos) << words << " in: " << text;
+        }
+    }
+    for (const char* blank : {"Date", "Operator", "Temperature", "Acceleration", "Brake", "Samples"})
+        EXPECT_EQ(text.find(blank) != std::string::npos, expected.blanks) << blank;
+    if (expected.tab != 4) {
+        EXPECT_EQ(pages, 1);
+        return;
+    }
+    // The comparison: every row, on as many pages as it takes, first and last included.
+    const Comparison& comparison = *window->compare()->comparison();
+    ASSERT_FALSE(comparison.rows.empty());
+    EXPECT_GE(pages, 1);
+    for (const CompareRow* row : {&comparison.rows.front(), &comparison.rows.back()})
+        EXPECT_NE(text.find(" " + row->rotor->name + " "), std::string::npos) << row->rotor->name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, RunSheetTest, ::testing::ValuesIn(kSheets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A rotor whose published k its radii contradict says so on the sheet, with both figures.
+TEST_F(PlannerWindowTest, TheSheetNamesTheFigureUsedAndTheCatalogues)
+{
+    chooseRotor("F-28/50");
+    showTab(2);
+    typeInto(*window->pelleting()->svedbergBox(), "100");
+    const RunSheet sheet = window->runSheet();
+    QString all = sheet.run + QLatin1Char(' ') + sheet.footnote;
+    for (const auto& column : {sheet.left, sheet.right})
+        for (const RunSheet::Section& section : column)
+            for (const auto& [caption, value] : section.rows)
+                all += QLatin1Char(' ') + caption + QLatin1Char(' ') + value;
+    EXPECT_TRUE(all.contains(QStringLiteral("catalogue's 33 at 28000 rpm set aside"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("F-28/50: the published k factor"))) << all.toStdString();
+}
+
+} // namespace
+} // namespace rotaglen::plannerwindow::testing

@@ -1,7 +1,7 @@
 // WCAG 2.1 AA by axe-core on every tab with its figures shown, light and dark; every control named
 // in the accessibility tree, by the planner window's captions; new results spoken politely; the
 // whole page usable by keyboard.
-import { axeSource, check, checkEqual, chooseRotor, chooseTab, cli, finish, openPage, parseCsv, startBrowser } from './harness.mjs';
+import { axeSource, check, checkEqual, chooseRotor, chooseTab, cli, cliFigures, finish, openPage, parseCsv, startBrowser } from './harness.mjs';
 
 // Each tab with boxes filled in, so that its result, chart and tables are checked too.
 const tabs = [
@@ -58,7 +58,7 @@ await chooseRotor(page, 'SW 41Ti');
 await page.fill('#panel-convert [data-field=rpm]', '20000');
 check((await page.getAttribute('#announce', 'aria-live')) === 'polite', 'results go to a polite live region');
 const spoken = await page.textContent('#announce');
-const [, [, , , , , rcf]] = parseCsv(cli('convert', 'SW 41Ti', '--rpm', '20000', '--format', 'csv').out);
+const { rcf } = cliFigures('convert', 'SW 41Ti', '--rpm', '20000');
 check(spoken.includes('RPM 20000') && spoken.includes(`RCF (x g) ${rcf}`), 'the live region says the new figures', spoken);
 
 // By keyboard alone: search, choose, move to the tab list with Tab, between tabs with the arrows,
@@ -76,7 +76,7 @@ check((await page.getAttribute('#tab-time', 'aria-selected')) === 'true', 'the r
 await page.keyboard.press('ArrowLeft');
 await page.keyboard.press('Tab');
 await page.keyboard.type('30000');
-const [, [, , , , , typedRcf]] = parseCsv(cli('convert', 'SW 41Ti', '--rpm', '30000', '--format', 'csv').out);
+const { rcf: typedRcf } = cliFigures('convert', 'SW 41Ti', '--rpm', '30000');
 check((await page.textContent('#panel-convert td[data-key=rcf]')) === typedRcf, 'a speed typed by keyboard gives its RCF');
 
 await finish(browser);

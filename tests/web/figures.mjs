@@ -3,7 +3,7 @@
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { check, checkEqual, chooseRotor, chooseTab, cli, finish, openPage, parseCsv, shownResult, site, startBrowser } from './harness.mjs';
+import { check, checkEqual, chooseRotor, chooseTab, cli, cliTexts, finish, openPage, parseCsv, shownResult, site, startBrowser } from './harness.mjs';
 
 // [tab, panel, the rotor chosen above (if the question takes one), boxes in the order typed, CLI].
 const jobs = [
@@ -29,6 +29,19 @@ const jobs = [
         ['compare', '--rcf', '40000', '--radius', 'av', '--reference', 'SW 41Ti', '--minutes', '120']],
     ['Compare', '#panel-compare', null, [['reference', 'Type 70Ti'], ['minutes', '60'], ['rpm', '50000']],
         ['compare', '--reference', 'Type 70Ti', '--minutes', '60', '--rpm', '50000']],
+    // A figure the rotor's others contradict gives way, and both are named: TLA-45's R av, Type
+    // 42.2Ti's published k.
+    ['Convert', '#panel-convert', 'TLA-45', [['radius', 'av'], ['rpm', '40000']], ['convert', 'TLA-45', '--rpm', '40000', '--radius', 'av']],
+    ['Change rotor', '#panel-time', 'SW 41Ti', [['from', 'Type 42.2Ti'], ['minutes', '60'], ['fromUnit', 'rcf'], ['fromSpeed', '50000'], ['radius', 'min']],
+        ['time', 'Type 42.2Ti', '60', 'SW 41Ti', '--from-rcf', '50000', '--radius', 'min']],
+    ['Pelleting', '#panel-pellet', 'Type 42.2Ti', [['svedberg', '10'], ['unit', 'rcf'], ['speed', '20000'], ['radius', 'min']],
+        ['pellet', 'Type 42.2Ti', '--svedberg', '10', '--rcf', '20000', '--radius', 'min']],
+    ['Pelleting', '#panel-pellet', 'TLA-45', [['svedberg', '30'], ['unit', 'rcf'], ['speed', '50000'], ['radius', 'av']],
+        ['pellet', 'TLA-45', '--svedberg', '30', '--rcf', '50000', '--radius', 'av']],
+    ['Compare', '#panel-compare', null, [['rcf', '100000'], ['kind', 'swinging-bucket']], ['compare', '--rcf', '100000', '--kind', 'swinging-bucket']],
+    ['Compare', '#panel-compare', null, [['maker', 'Beckman Instruments'], ['svedberg', '50']], ['compare', '--svedberg', '50', '--maker', 'beckman']],
+    ['Compare', '#panel-compare', null, [['radius', 'av'], ['rcf', '30000'], ['reference', 'TLA-45'], ['minutes', '30']],
+        ['compare', '--rcf', '30000', '--radius', 'av', '--reference', 'TLA-45', '--minutes', '30']],
 ];
 
 async function fillBoxes(page, panel, boxes) {
@@ -60,12 +73,17 @@ for (const [tab, panel, rotor, boxes, cliArgs] of jobs) {
         const file = await (await download).path();
         check(readFileSync(file, 'utf8') === run.out, `${job}: the page's CSV is the CLI's, byte for byte`);
     }
-    if (tab === 'Change rotor' || tab === 'Pelleting') {
-        // The words under a time worked out from k factors are the CLI's, its line break aside.
-        const table = cli(...cliArgs).out.trim().split('\n\n');
+    const forPeople = cli(...cliArgs).out;
+    if (tab === 'Change rotor' || tab === 'Pelleting' || tab === 'Compare') {
+        // The words under a time worked out from k factors are the CLI's, its line breaks aside.
+        const table = forPeople.trim().split('\n\n');
         const caveat = table[table.length - 1].replace(/\n/g, ' ');
         check((await page.textContent(`${panel} .result .note`)) === caveat, `${job}: the page gives the CLI's caveat`, caveat);
     }
+    // What people read is the CLI's table: a k factor to three significant figures, the figure used
+    // beside the catalogue's ("radii; catalogue 36.9").
+    const seen = (await shownResult(page, panel, true)).filter((row) => row.length).map((row) => row.map(([, text]) => text));
+    checkEqual(tab === 'Compare' || tab === 'Change rotor' ? seen : [seen.flat()], cliTexts(forPeople), `${job}: the page reads as the CLI's table`);
     const shown = (await shownResult(page, panel)).filter((row) => row.length);
     if (tab === 'Compare' || tab === 'Change rotor') {
         checkEqual(shown, expected, `${job}: the page's rows are the CLI's`);
@@ -84,8 +102,9 @@ await page.click('#panel-compare th button[data-sort="k_factor"]');
 await page.click('#panel-compare th button[data-sort="k_factor"]');
 check((await page.getAttribute('#panel-compare th:has(button[data-sort="k_factor"])', 'aria-sort')) === 'descending',
     'the sorted column says so to screen readers');
-const kFactors = await page.$$eval('#panel-compare td[data-key="k_factor"]', (cells) => cells.map((cell) => cell.textContent));
-const cliKFactors = parseCsv(cli('compare', '--rcf', '20000', '--format', 'csv').out).slice(1).map((row) => row[4]);
+const kFactors = await page.$$eval('#panel-compare td[data-key="k_factor"]', (cells) => cells.map((cell) => cell.dataset.value));
+const [cliHeader, ...cliRows] = parseCsv(cli('compare', '--rcf', '20000', '--format', 'csv').out);
+const cliKFactors = cliRows.map((row) => row[cliHeader.indexOf('k_factor')]);
 checkEqual(kFactors, [...cliKFactors].sort((x, y) => Number(y) - Number(x)).slice(0, kFactors.length), 'compare sorted by k factor, highest first');
 
 // No figure is worked out in the page's scripts: they carry none of the planner's constants.

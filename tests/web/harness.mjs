@@ -103,10 +103,35 @@ export async function chooseTab(page, name) {
 }
 
 // The result a panel shows: its columns' keys and each row's texts, as the CLI's CSV has them.
-export async function shownResult(page, panel) {
-    return page.$$eval(`${panel} .result table tr`, (rows) =>
-        rows.map((row) => [...row.querySelectorAll('td[data-key]')].map((cell) => [cell.dataset.key, cell.textContent])),
-    );
+// The result's cells by their keys, each as programs read it (data-value: a k factor exact, as
+// rotaglen-cli's CSV writes it) or, with `asShown`, the cells people see, as the page shows them.
+export async function shownResult(page, panel, asShown = false) {
+    return page.$$eval(`${panel} .result table tr`, (rows, shown) =>
+        rows
+            .filter((row) => !(shown && row.hidden))
+            .map((row) => [...row.querySelectorAll('td[data-key]')]
+                .filter((cell) => !(shown && cell.hidden))
+                .map((cell) => [cell.dataset.key, shown ? cell.textContent : cell.dataset.value])),
+    asShown);
+}
+
+// The first row of `rotaglen-cli ... --format csv`, by its columns' names.
+export function cliFigures(...args) {
+    const [header, row] = parseCsv(cli(...args, '--format', 'csv').out);
+    return Object.fromEntries(header.map((key, i) => [key, row[i]]));
+}
+
+// The texts of rotaglen-cli's output for people, up to its notes: a table's rows, cut where its
+// line of dashes marks each column, or a single result's values, one a line after its heading.
+export function cliTexts(output) {
+    const [body] = output.split('\n\n');
+    const lines = body.split('\n').filter((line) => line.trim() !== '');
+    if (lines.length > 1 && /^[- ]+$/.test(lines[1])) {
+        const columns = [...lines[1].matchAll(/-+/g)].map((dashes) => [dashes.index, dashes.index + dashes[0].length]);
+        return lines.slice(2).map((line) => columns.map(([from, to], i) =>
+            line.slice(from, i === columns.length - 1 ? undefined : to).trim()));
+    }
+    return [lines.map((line) => line.replace(/^\S+(?: \S+)*\s{2,}/, '').trim())];
 }
 
 export async function finish(browser) {

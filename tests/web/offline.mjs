@@ -1,7 +1,7 @@
 // After one visit the page opens and computes with no network: the network is cut through the
 // DevTools protocol and a reload still gives the CLI's figures. Nothing is fetched from anywhere but
 // the page's own folder.
-import { check, chooseRotor, cli, finish, openPage, parseCsv, startBrowser } from './harness.mjs';
+import { check, chooseRotor, cliFigures, finish, openPage, startBrowser } from './harness.mjs';
 
 const browser = await startBrowser();
 const requested = [];
@@ -20,8 +20,8 @@ await page.reload();
 await page.waitForSelector('body[data-own=loaded]');
 await chooseRotor(page, 'SS-34');
 await page.fill('#panel-convert [data-field=rcf]', '10000');
-const [, row] = parseCsv(cli('convert', 'SS-34', '--rcf', '10000', '--format', 'csv').out);
-check((await page.textContent('#panel-convert td[data-key=rpm]')) === row[4], 'offline, a reload still converts', row.join(','));
+const { rpm } = cliFigures('convert', 'SS-34', '--rcf', '10000');
+check((await page.textContent('#panel-convert td[data-key=rpm]')) === rpm, 'offline, a reload still converts', rpm);
 check((await page.evaluate(() => navigator.onLine)) === false, 'the network really is cut');
 
 const foreign = requested.filter((url) => !url.startsWith(browser.base));

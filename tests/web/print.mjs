@@ -4,7 +4,7 @@ import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { check, chooseRotor, chooseTab, cli, finish, openPage, parseCsv, scratchFolder, startBrowser } from './harness.mjs';
+import { check, chooseRotor, chooseTab, cli, cliTexts, finish, openPage, scratchFolder, startBrowser } from './harness.mjs';
 
 const runs = [
     ['Convert', [['#panel-convert [data-field=rcf]', '10000']], 'SS-34', ['convert', 'SS-34', '--rcf', '10000']],
@@ -24,9 +24,9 @@ for (const [tab, boxes, rotor, job] of runs) {
     const text = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
     const pages = execFileSync('pdfinfo', [pdf], { encoding: 'utf8' }).match(/^Pages:\s+(\d+)/m)[1];
     check(pages === '1', `${tab}: one run, one sheet`, `${pages} pages`);
-    const [header, row] = parseCsv(cli(...job, '--format', 'csv').out);
-    for (const [i, figure] of row.entries())
-        check(text.includes(figure), `${tab}: the sheet holds ${header[i]} ${figure}`);
+    // The run's figures as people read them, the CLI's table's texts.
+    for (const figure of cliTexts(cli(...job).out)[0])
+        check(text.includes(figure), `${tab}: the sheet holds ${figure}`);
     for (const control of ['Print run sheet', 'Dense samples', 'Export CSV'])
         check(!text.includes(control), `${tab}: the sheet shows no "${control}"`);
 }

@@ -151,14 +151,25 @@ ordered_json Heads(const std::vector<Column>& columns)
     return heads;
 }
 
+// What a person sees in a cell, as rotaglen-cli's tables show it: a stored text without its
+// padding (" - " is "-"), and "-" where no figure is known.
+std::string ForPeople(std::string_view text, bool isText)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return isText ? "" : "-";
+    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
 // The figures as the page shows them ("rows") and as rotaglen-cli's CSV writes them ("values").
-ordered_json Table(const std::vector<Column>& columns, const std::vector<std::vector<Cell>>& rows)
+ordered_json Table(const std::vector<Column>& columns, const std::vector<std::vector<Cell>>& rows,
+                   bool dashForNone = true)
 {
     ordered_json shown = ordered_json::array(), exact = ordered_json::array();
     for (const std::vector<Cell>& row : rows) {
         ordered_json shownRow = ordered_json::array(), exactRow = ordered_json::array();
         for (const Cell& cell : row) {
-            shownRow.push_back(cell.shown);
+            shownRow.push_back(dashForNone && cell.shown.empty() ? "-" : cell.shown);
             exactRow.push_back(cell.exact);
         }
         shown.push_back(std::move(shownRow));
@@ -297,7 +308,8 @@ ordered_json ShowRotor(Answering& a)
                {"kind", "Kind"}},
               {{Plain(rotor->name), Plain(rotor->maker), Plain(t.maxSpeed), Plain(t.maxRcf), Plain(t.rMax),
                 Plain(t.rMin), Plain(t.rAv), Plain(t.tubesVol), Plain(t.capacity), Plain(t.kFactor),
-                Plain(std::string(RotorKindName(rotor->kind)))}});
+                Plain(std::string(RotorKindName(rotor->kind)))}},
+              false);
     answer["limits"] =
         "Limits: " + WholeText(rotor->maxSpeedRpm) + " rpm, " + WholeText(rotor->maxRcfG) + " x g at R max";
     answer["topSpeed"] = "top speed, " + WholeText(TopSpeedRpm(*rotor)) + " rpm";
@@ -632,13 +644,22 @@ ordered_json CompareRotors(Answering& a)
         asked.value && *asked.value < double(shown))
         shown = std::size_t(*asked.value);
 
+    // The columns of texts, as against figures; rotaglen-cli's table shows a text's absence as
+    // nothing and a figure's as "-".
+    static const std::set<std::string, std::less<>> textColumns = {
+        "rotor", "maker", "kind", "k_source", "capacity_source", "radius_source", "tubes"};
+    const std::vector<std::string> columns = ComparisonColumns(withMinutes);
     ordered_json table = ordered_json::array(), values = ordered_json::array();
     for (std::size_t i = 0; i < shown; ++i) {
         const CompareRow& row = rows[i];
         if (!std::isfinite(row.speedRpm) || !std::isfinite(row.rcfAtRMaxG) ||
             (row.k && !std::isfinite(row.k->value)) || (row.minutes && !std::isfinite(*row.minutes)))
             return {{"problems", {{{"field", query->reference ? "minutes" : "rcf"}, {"reason", kTooLarge}}}}};
-        table.push_back(ComparisonShownFields(row, withMinutes));
+        ordered_json shownRow = ordered_json::array();
+        const std::vector<std::string> texts = ComparisonShownFields(row, withMinutes);
+        for (std::size_t column = 0; column < texts.size(); ++column)
+            shownRow.push_back(ForPeople(texts[column], textColumns.contains(columns[column])));
+        table.push_back(std::move(shownRow));
         values.push_back(ComparisonFields(row, withMinutes));
     }
     std::vector<const Rotor*> shownRotors;
@@ -702,7 +723,7 @@ OwnRotorTexts TextsFrom(const auto& lookup)
 std::string NameTaken(const std::string& name)
 {
     return "a rotor named \"" + name + "\" is already in " + std::string(kOwnRotorsMaker) +
-           " (names are compared ignoring case and blanks)";
+           " (names are compared ignoring case, blanks and look-alike characters)";
 }
 
 // The names of the lab's rotors as the lookup compares them, to find a name given twice.

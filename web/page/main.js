@@ -120,19 +120,30 @@ function showProblems(panel, problems) {
     }
 }
 
+// A figure as people read it (a k factor to three significant figures), with the text a program
+// reads beside it, as rotaglen-cli's CSV writes it. A column people read in another's words (the
+// catalogue's k beside "k from") is kept for the CSV and the tests but not shown.
+function cell(answer, r, i) {
+    const column = answer.columns[i];
+    const attributes = { 'data-key': column.key, 'data-value': answer.values?.[r]?.[i] ?? answer.rows[r][i] };
+    if (column.programsOnly) attributes.hidden = '';
+    return element('td', attributes, answer.rows[r][i]);
+}
+
 function resultTable(answer, sortable) {
     const single = answer.rows.length === 1 && !sortable;
     if (single) {
-        const [row] = answer.rows;
         return element(
             'table',
             { class: 'sheet' },
             element(
                 'tbody',
                 {},
-                ...answer.columns.map((column, i) =>
-                    element('tr', {}, element('th', { scope: 'row' }, column.heading), element('td', { 'data-key': column.key }, row[i])),
-                ),
+                ...answer.columns.map((column, i) => {
+                    const row = element('tr', {}, element('th', { scope: 'row' }, column.heading), cell(answer, 0, i));
+                    if (column.programsOnly) row.hidden = true;
+                    return row;
+                }),
             ),
         );
     }
@@ -140,15 +151,14 @@ function resultTable(answer, sortable) {
         'tr',
         {},
         ...answer.columns.map((column) => {
+            if (column.programsOnly) return element('th', { scope: 'col', hidden: '' }, column.heading);
             if (!sortable) return element('th', { scope: 'col' }, column.heading);
             const th = element('th', { scope: 'col' }, element('button', { type: 'button', 'data-sort': column.key }, column.heading));
             if (sortable.key === column.key) th.setAttribute('aria-sort', sortable.order === 'descending' ? 'descending' : 'ascending');
             return th;
         }),
     );
-    const body = answer.rows.map((row) =>
-        element('tr', {}, ...row.map((text, i) => element('td', { 'data-key': answer.columns[i].key }, text))),
-    );
+    const body = answer.rows.map((row, r) => element('tr', {}, ...row.map((text, i) => cell(answer, r, i))));
     return element('div', { class: 'table-scroll', tabindex: '0', role: 'region', 'aria-label': 'Rows' },
         element('table', {}, element('thead', {}, head), element('tbody', {}, ...body)));
 }
@@ -159,7 +169,7 @@ function spoken(answer) {
     const [row] = answer.rows;
     return answer.columns
         .map((column, i) => [column, row[i]])
-        .filter(([column]) => !['rotor', 'maker', 'radius', 'leg'].includes(column.key))
+        .filter(([column]) => !column.programsOnly && !['rotor', 'maker', 'radius', 'leg'].includes(column.key))
         .map(([column, text]) => `${column.heading} ${text}`)
         .join(', ');
 }

@@ -7,11 +7,13 @@ import { join } from 'node:path';
 
 import { check, checkEqual, chooseRotor, chooseTab, cli, finish, openPage, parseCsv, scratchFolder, shownResult, startBrowser } from './harness.mjs';
 
-// Rotors of every shape the CSV holds: every figure, only the needed ones, a name to quote.
+// Rotors of every shape the CSV holds: every figure and a kind, only the needed ones, a name to
+// quote, a name a spreadsheet would run as a formula (written as text, read back as typed).
 const rotors = [
     ['Lab JA-25.50', '--max-speed', '25000', '--r-max', '108', '--r-min', '35.8', '--capacity', '400', '--tubes', '8 x 50'],
     ['Bench "mini", grey', '--max-speed', '14800', '--r-max', '73.5'],
-    ['Lab swing', '--max-speed', '4700', '--max-rcf', '3000', '--r-max', '121', '--r-min', '50.2', '--r-av', '86', '--k-factor', '9876', '--tubes', '4 x 750'],
+    ['Lab swing', '--max-speed', '4700', '--max-rcf', '3000', '--r-max', '121', '--r-min', '50.2', '--r-av', '86', '--k-factor', '9876', '--tubes', '4 x 750', '--kind', 'swinging-bucket'],
+    ['=1+2', '--max-speed', '1000', '--r-max', '50'],
 ];
 for (const [name, ...figures] of rotors) check(cli('rotor', 'add', name, ...figures).status === 0, `the CLI adds ${name}`);
 const exported = cli('rotor', 'export', '--format', 'csv').out;
@@ -59,6 +61,7 @@ const refusedFields = [
     [[['rotor', 'SW 41Ti'], ['max_speed', '1000'], ['r_max', '100']], 'rotor', ['SW 41Ti', '--max-speed', '1000', '--r-max', '100']],
     [[['rotor', 'lab ja-25.50'], ['max_speed', '1000'], ['r_max', '100']], 'rotor', ['lab ja-25.50', '--max-speed', '1000', '--r-max', '100']],
     [[['rotor', 'Odd'], ['max_speed', '1000'], ['r_max', '100'], ['r_min', '120']], 'r_min', ['Odd', '--max-speed', '1000', '--r-max', '100', '--r-min', '120']],
+    [[['rotor', 'Long'], ['max_speed', '1000'], ['r_max', '100'], ['tubes', 'x'.repeat(65)]], 'tubes', ['Long', '--max-speed', '1000', '--r-max', '100', '--tubes', 'x'.repeat(65)]],
 ];
 for (const [boxes, field, cliArgs] of refusedFields) {
     for (const [name, value] of boxes) await page.fill(`#own-form [data-field="${name}"]`, value);
@@ -71,6 +74,13 @@ for (const [boxes, field, cliArgs] of refusedFields) {
     check(shown.includes(words), `${cliArgs.join(' ')}: the page says the CLI's "${words}"`, shown.join(' | '));
     await page.evaluate(() => document.querySelector('#own-form').reset());
 }
+// A look-alike of a catalogue name, refused by the desktop as the catalogue's SW 41Ti, is refused at
+// its box by the page too, which holds names to ASCII.
+check(cli('rotor', 'add', 'ＳＷ４１Ｔｉ', '--max-speed', '1000', '--r-max', '100').status !== 0, 'the CLI refuses a fullwidth SW 41Ti');
+for (const [name, value] of [['rotor', 'ＳＷ４１Ｔｉ'], ['max_speed', '1000'], ['r_max', '100']]) await page.fill(`#own-form [data-field="${name}"]`, value);
+await page.click('#own-save');
+check((await page.getAttribute('#own-form [data-field="rotor"]', 'aria-invalid')) === 'true', 'the page refuses a fullwidth SW 41Ti at its name');
+await page.evaluate(() => document.querySelector('#own-form').reset());
 check((await page.$$('#own-list td[data-key=rotor]')).length === rotors.length, 'no refused rotor was kept');
 
 // A bad file adds nothing, and says which row, in the CLI's words for the same file.
@@ -79,6 +89,8 @@ const badFiles = [
     'rotor,max_speed,r_max\r\nOdd,"12,000",100\r\n',
     'rotor,max_speed,r_max\r\nLAB JA-25.50,1000,100\r\n',
     'rotor,r_max\r\nNo speed,100\r\n',
+    'rotor,max_speed,r_max,kind\r\nSideways,1000,100,sideways\r\n',
+    'rotor,max_speed,r_max\r\nBell\x07,1000,100\r\n',
 ];
 for (const [i, text] of badFiles.entries()) {
     const bad = join(scratchFolder, `bad-${i}.csv`);

@@ -14,6 +14,7 @@ const rotors = [
     ['Bench "mini", grey', '--max-speed', '14800', '--r-max', '73.5'],
     ['Lab swing', '--max-speed', '4700', '--max-rcf', '3000', '--r-max', '121', '--r-min', '50.2', '--r-av', '86', '--k-factor', '9876', '--tubes', '4 x 750', '--kind', 'swinging-bucket'],
     ['=1+2', '--max-speed', '1000', '--r-max', '50'],
+    ['Zentrifuge Café', '--max-speed', '6000', '--r-max', '90', '--tubes', '4 × 50'],
 ];
 for (const [name, ...figures] of rotors) check(cli('rotor', 'add', name, ...figures).status === 0, `the CLI adds ${name}`);
 const exported = cli('rotor', 'export', '--format', 'csv').out;
@@ -62,6 +63,11 @@ const refusedFields = [
     [[['rotor', 'lab ja-25.50'], ['max_speed', '1000'], ['r_max', '100']], 'rotor', ['lab ja-25.50', '--max-speed', '1000', '--r-max', '100']],
     [[['rotor', 'Odd'], ['max_speed', '1000'], ['r_max', '100'], ['r_min', '120']], 'r_min', ['Odd', '--max-speed', '1000', '--r-max', '100', '--r-min', '120']],
     [[['rotor', 'Long'], ['max_speed', '1000'], ['r_max', '100'], ['tubes', 'x'.repeat(65)]], 'tubes', ['Long', '--max-speed', '1000', '--r-max', '100', '--tubes', 'x'.repeat(65)]],
+    // Look-alikes, folded as the desktop folds them: a fullwidth catalogue name, and an own rotor's
+    // name with its accent typed as a combining mark.
+    [[['rotor', 'ＳＷ４１Ｔｉ'], ['max_speed', '1000'], ['r_max', '100']], 'rotor', ['ＳＷ４１Ｔｉ', '--max-speed', '1000', '--r-max', '100']],
+    [[['rotor', 'ZENTRIFUGE CAFE\u0301'], ['max_speed', '1000'], ['r_max', '100']], 'rotor', ['ZENTRIFUGE CAFE\u0301', '--max-speed', '1000', '--r-max', '100']],
+    [[['rotor', 'Odd\u200Bname'], ['max_speed', '1000'], ['r_max', '100']], 'rotor', ['Odd\u200Bname', '--max-speed', '1000', '--r-max', '100']],
 ];
 for (const [boxes, field, cliArgs] of refusedFields) {
     for (const [name, value] of boxes) await page.fill(`#own-form [data-field="${name}"]`, value);
@@ -74,13 +80,6 @@ for (const [boxes, field, cliArgs] of refusedFields) {
     check(shown.includes(words), `${cliArgs.join(' ')}: the page says the CLI's "${words}"`, shown.join(' | '));
     await page.evaluate(() => document.querySelector('#own-form').reset());
 }
-// A look-alike of a catalogue name, refused by the desktop as the catalogue's SW 41Ti, is refused at
-// its box by the page too, which holds names to ASCII.
-check(cli('rotor', 'add', 'ＳＷ４１Ｔｉ', '--max-speed', '1000', '--r-max', '100').status !== 0, 'the CLI refuses a fullwidth SW 41Ti');
-for (const [name, value] of [['rotor', 'ＳＷ４１Ｔｉ'], ['max_speed', '1000'], ['r_max', '100']]) await page.fill(`#own-form [data-field="${name}"]`, value);
-await page.click('#own-save');
-check((await page.getAttribute('#own-form [data-field="rotor"]', 'aria-invalid')) === 'true', 'the page refuses a fullwidth SW 41Ti at its name');
-await page.evaluate(() => document.querySelector('#own-form').reset());
 check((await page.$$('#own-list td[data-key=rotor]')).length === rotors.length, 'no refused rotor was kept');
 
 // A bad file adds nothing, and says which row, in the CLI's words for the same file.

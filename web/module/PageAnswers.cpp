@@ -9,6 +9,7 @@
 #include "BoxNumbers.h"
 #include "planner/PlannerText.h"
 #include "rotorstore/RotorCsv.h"
+#include "rotorstore/RotorText.h"
 
 namespace rotaglen::web {
 
@@ -387,18 +388,18 @@ ordered_json Convert(Answering& a)
         stated = rotor->rAvMm;
     if (c->radius == RadiusKind::Min)
         stated = rotor->rMinMm;
-    ordered_json answer =
-        Table({{"rotor", "Rotor"},
-               {"maker", "Maker"},
-               {"radius", "Radius"},
-               {"radius_mm", "Radius (mm)"},
-               {"radius_source", "Radius from", true},
-               {"catalogue_radius_mm", "Catalogue radius (mm)", true},
-               {"rpm", "RPM"},
-               {"rcf", "RCF (x g)"}},
-              {{Plain(rotor->name), Plain(rotor->maker), Plain(RadiusKindText(c->radius)), radiusCell,
-                Plain(c->radiusFromRadii ? "radii" : "catalogue"), stated ? a.figure(*stated, MmText) : Cell{},
-                a.figure(c->speedRpm, WholeText), a.figure(c->rcfG, WholeText)}});
+    ordered_json answer = Table(
+        {{"rotor", "Rotor"},
+         {"maker", "Maker"},
+         {"radius", "Radius"},
+         {"radius_mm", "Radius (mm)"},
+         {"radius_source", "Radius from", true},
+         {"catalogue_radius_mm", "Catalogue radius (mm)", true},
+         {"rpm", "RPM"},
+         {"rcf", "RCF (x g)"}},
+        {{Plain(rotor->name), Plain(rotor->maker), Plain(RadiusKindText(c->radius)), radiusCell,
+          Plain(c->radiusFromRadii ? "radii" : "catalogue"), stated ? a.figure(*stated, MmText) : Cell{},
+          a.figure(c->speedRpm, WholeText), a.figure(c->rcfG, WholeText)}});
     answer = Figures(a, typed, std::move(answer));
     if (!answer.contains("problems"))
         answer["curve"] = Curve(*rotor, *c);
@@ -463,23 +464,23 @@ ordered_json Pellet(Answering& a)
         a.refused(speed && !SpeedRpm(*rotor, *speed) ? "speed" : "rotor", p.refusal());
         return a.halt();
     }
-    ordered_json answer = Table(
-        {{"rotor", "Rotor"},
-         {"maker", "Maker"},
-         {"kind", "Kind"},
-         {"rpm", "RPM"},
-         {"radius", "Radius", true},
-         {"rcf", "RCF at R " + RadiusKindText(radius)},
-         {"k_factor", "k factor"},
-         {"k_source", "k from"},
-         {"catalogue_k_factor", "Catalogue k factor", true},
-         {"svedberg", "Svedberg (S)"},
-         {"hours", "Hours"},
-         {"minutes", "Minutes"}},
-        {{Plain(rotor->name), Plain(rotor->maker), Plain(std::string(RotorKindName(rotor->kind))),
-          a.figure(p->speedRpm, WholeText), Plain(RadiusKindText(radius)), OptionalWhole(a, p->rcfG),
-          KCell(a, p->k), KSourceCell(p->k), StatedKCell(a, p->k), a.figure(p->svedberg, DensityText),
-          a.rounded(p->hours, HoursText), a.rounded(p->hours * 60, MinutesText)}});
+    ordered_json answer =
+        Table({{"rotor", "Rotor"},
+               {"maker", "Maker"},
+               {"kind", "Kind"},
+               {"rpm", "RPM"},
+               {"radius", "Radius", true},
+               {"rcf", "RCF at R " + RadiusKindText(radius)},
+               {"k_factor", "k factor"},
+               {"k_source", "k from"},
+               {"catalogue_k_factor", "Catalogue k factor", true},
+               {"svedberg", "Svedberg (S)"},
+               {"hours", "Hours"},
+               {"minutes", "Minutes"}},
+              {{Plain(rotor->name), Plain(rotor->maker), Plain(std::string(RotorKindName(rotor->kind))),
+                a.figure(p->speedRpm, WholeText), Plain(RadiusKindText(radius)), OptionalWhole(a, p->rcfG),
+                KCell(a, p->k), KSourceCell(p->k), StatedKCell(a, p->k), a.figure(p->svedberg, DensityText),
+                a.rounded(p->hours, HoursText), a.rounded(p->hours * 60, MinutesText)}});
     answer["note"] = KNote({rotor}, radius);
     return Figures(a, "svedberg", std::move(answer));
 }
@@ -568,8 +569,8 @@ std::vector<Column> CompareColumns(bool withMinutes)
     for (const std::string& key : ComparisonColumns(withMinutes)) {
         // Said in the table in another column's words, as rotaglen-cli's table says them.
         const bool programsOnly = key == "catalogue_k_factor" || key == "capacity_source" ||
-                                  key == "catalogue_capacity" || key == "radius_mm" || key == "radius_source" ||
-                                  key == "catalogue_radius_mm";
+                                  key == "catalogue_capacity" || key == "radius_mm" ||
+                                  key == "radius_source" || key == "catalogue_radius_mm";
         Column column{key, key, programsOnly};
         for (const auto& [each, heading] : kHeadings) {
             if (key == each)
@@ -696,10 +697,10 @@ ordered_json CompareCsv(Answering& a)
 
 // The texts of an own rotor by the CSV export's column names, in its column order.
 constexpr std::pair<Field, std::string OwnRotorTexts::*> kOwnTexts[] = {
-    {Field::Name, &OwnRotorTexts::name},      {Field::MaxSpeed, &OwnRotorTexts::maxSpeed},
-    {Field::MaxRcf, &OwnRotorTexts::maxRcf},  {Field::RMax, &OwnRotorTexts::rMax},
-    {Field::RMin, &OwnRotorTexts::rMin},      {Field::RAv, &OwnRotorTexts::rAv},
-    {Field::Tubes, &OwnRotorTexts::tubes},    {Field::Capacity, &OwnRotorTexts::capacity},
+    {Field::Name, &OwnRotorTexts::name},       {Field::MaxSpeed, &OwnRotorTexts::maxSpeed},
+    {Field::MaxRcf, &OwnRotorTexts::maxRcf},   {Field::RMax, &OwnRotorTexts::rMax},
+    {Field::RMin, &OwnRotorTexts::rMin},       {Field::RAv, &OwnRotorTexts::rAv},
+    {Field::Tubes, &OwnRotorTexts::tubes},     {Field::Capacity, &OwnRotorTexts::capacity},
     {Field::KFactor, &OwnRotorTexts::kFactor}, {Field::Kind, &OwnRotorTexts::kind}};
 
 ordered_json TextsJson(const OwnRotor& rotor)
@@ -726,12 +727,13 @@ std::string NameTaken(const std::string& name)
            " (names are compared ignoring case, blanks and look-alike characters)";
 }
 
-// The names of the lab's rotors as the lookup compares them, to find a name given twice.
+// The names of the lab's rotors as the desktop's store compares them (look-alikes folded), to find
+// a name given twice.
 std::set<std::string> FoldedNames(const std::vector<OwnRotor>& rotors)
 {
     std::set<std::string> names;
     for (const OwnRotor& rotor : rotors)
-        names.insert(RotorSet::FoldedName(rotor.name));
+        names.insert(rotorstore::FoldedRotorName(rotor.name));
     return names;
 }
 
@@ -747,8 +749,8 @@ ordered_json CheckOwnRotor(Answering& a)
         return a.halt();
     }
     std::set<std::string> taken = FoldedNames(a.state().ownRotors());
-    taken.erase(RotorSet::FoldedName(a.text("editing")));
-    if (taken.contains(RotorSet::FoldedName(checked->name))) {
+    taken.erase(rotorstore::FoldedRotorName(a.text("editing")));
+    if (taken.contains(rotorstore::FoldedRotorName(checked->name))) {
         a.problem("rotor", NameTaken(checked->name));
         return a.halt();
     }
@@ -772,7 +774,7 @@ ordered_json SetOwnRotors(Answering& a, const nlohmann::json& request)
             rotorstore::Outcome<OwnRotor> checked = rotorstore::RotorFromTexts(TextsFrom(text));
             if (!checked)
                 refused.push_back(text("rotor") + ": " + checked.failure().reason);
-            else if (!taken.insert(RotorSet::FoldedName(checked->name)).second)
+            else if (!taken.insert(rotorstore::FoldedRotorName(checked->name)).second)
                 refused.push_back(NameTaken(checked->name));
             else
                 rotors.push_back(std::move(checked.value()));
@@ -797,7 +799,7 @@ ordered_json ImportOwnRotors(Answering& a)
     const std::set<std::string> taken = FoldedNames(a.state().ownRotors());
     ordered_json added = ordered_json::array();
     for (const rotorstore::CsvRotor& row : *parsed) {
-        if (taken.contains(RotorSet::FoldedName(row.rotor.name))) {
+        if (taken.contains(rotorstore::FoldedRotorName(row.rotor.name))) {
             a.problem("csv", "row " + std::to_string(row.row) + ": " + NameTaken(row.rotor.name));
             return a.halt();
         }

@@ -93,6 +93,15 @@ for (const [tab, panel, rotor, boxes, cliArgs] of jobs) {
     }
 }
 
+// The chooser shows a rotor's texts as `rotaglen-cli show` does, with the figure used where the
+// rotor's others contradict one: a top speed below the rated one and a capacity from the tubes
+// (GS-3), R av as the midpoint (TLA-45), k from the radii (Type 42.2Ti), texts without a figure.
+for (const name of ['GS-3', 'TLA-45', 'Type 42.2Ti', 'SH-3000/microplate', 'SW 41Ti']) {
+    await chooseRotor(page, name);
+    const texts = await page.$$eval('#rotor-texts dd', (cells) => cells.map((cell) => cell.textContent));
+    checkEqual(texts, cliTexts(cli('show', name).out)[0], `the chooser shows ${name} as rotaglen-cli show does`);
+}
+
 // Sorting is the page's, its rows the CLI's: by k factor, highest first.
 await page.reload();
 await page.waitForSelector('body[data-own=loaded]');

@@ -295,22 +295,51 @@ ordered_json ShowRotor(Answering& a)
     if (a.stopped())
         return a.halt();
     const RotorTexts& t = rotor->texts;
-    ordered_json answer =
-        Table({{"rotor", "Rotor"},
-               {"maker", "Maker"},
-               {"max_speed", "Max speed (rpm)"},
-               {"max_rcf", "Max RCF (x g)"},
-               {"r_max", "R max (mm)"},
-               {"r_min", "R min (mm)"},
-               {"r_av", "R av (mm)"},
-               {"tubes_vol", "Tubes x vol (ml)"},
-               {"capacity", "Capacity (ml)"},
-               {"k_factor", "k factor"},
-               {"kind", "Kind"}},
-              {{Plain(rotor->name), Plain(rotor->maker), Plain(t.maxSpeed), Plain(t.maxRcf), Plain(t.rMax),
-                Plain(t.rMin), Plain(t.rAv), Plain(t.tubesVol), Plain(t.capacity), Plain(t.kFactor),
-                Plain(std::string(RotorKindName(rotor->kind)))}},
-              false);
+    const double topRpm = TopSpeedRpm(*rotor);
+    const auto rAv = AverageRadiusOf(*rotor);
+    const auto capacity = CapacityOf(*rotor);
+    const auto k = KFactorAtMax(*rotor);
+    // A stored text as rotaglen-cli's table shows it, with the figure the planner uses in its
+    // place where the rotor's other figures contradict it: "337 (radii; catalogue 33)".
+    const auto stored = [](const std::string& text) { return Cell{ForPeople(text, true), text}; };
+    const auto inPlaceOf = [](const std::string& text, std::string shown) {
+        return Cell{std::move(shown), text};
+    };
+    std::vector<Cell> row{Plain(rotor->name), Plain(rotor->maker)};
+    row.push_back(topRpm < rotor->maxSpeedRpm
+                      ? inPlaceOf(t.maxSpeed, StatedText(t.maxSpeed) + " (top " + WholeText(topRpm) + ")")
+                      : stored(t.maxSpeed));
+    for (const std::string* text : {&t.maxRcf, &t.rMax, &t.rMin})
+        row.push_back(stored(*text));
+    if (rAv && rAv->fromRadii)
+        row.push_back(inPlaceOf(
+            t.rAv, MmText(rAv->mm) +
+                       (rAv->statedMm ? " (midpoint; catalogue " + StatedText(t.rAv) + ")" : " (derived)")));
+    else
+        row.push_back(stored(t.rAv));
+    row.push_back(stored(t.tubesVol));
+    row.push_back(capacity && capacity->fromTubes ? inPlaceOf(t.capacity, CapacityShown(*capacity, *rotor))
+                                                  : stored(t.capacity));
+    if (k && k->source == KSource::Radii)
+        row.push_back(inPlaceOf(
+            t.kFactor,
+            KFactorText(k->value) +
+                (k->contradicted() ? " (radii; catalogue " + StatedText(t.kFactor) + ")" : " (derived)")));
+    else
+        row.push_back(stored(t.kFactor));
+    row.push_back(Plain(std::string(RotorKindName(rotor->kind))));
+    ordered_json answer = Table({{"rotor", "Rotor"},
+                                 {"maker", "Maker"},
+                                 {"max_speed", "Max speed (rpm)"},
+                                 {"max_rcf", "Max RCF (x g)"},
+                                 {"r_max", "R max (mm)"},
+                                 {"r_min", "R min (mm)"},
+                                 {"r_av", "R av (mm)"},
+                                 {"tubes_vol", "Tubes x vol (ml)"},
+                                 {"capacity", "Capacity (ml)"},
+                                 {"k_factor", "k factor"},
+                                 {"kind", "Kind"}},
+                                {row}, false);
     answer["limits"] =
         "Limits: " + WholeText(rotor->maxSpeedRpm) + " rpm, " + WholeText(rotor->maxRcfG) + " x g at R max";
     answer["topSpeed"] = "top speed, " + WholeText(TopSpeedRpm(*rotor)) + " rpm";

@@ -102,19 +102,24 @@ for (const name of ['GS-3', 'TLA-45', 'Type 42.2Ti', 'SH-3000/microplate', 'SW 4
     checkEqual(texts, cliTexts(cli('show', name).out)[0], `the chooser shows ${name} as rotaglen-cli show does`);
 }
 
-// Sorting is the page's, its rows the CLI's: by k factor, highest first.
-await page.reload();
-await page.waitForSelector('body[data-own=loaded]');
-await chooseTab(page, 'Compare');
-await fillBoxes(page, '#panel-compare', [['rcf', '20000']]);
-await page.click('#panel-compare th button[data-sort="k_factor"]');
-await page.click('#panel-compare th button[data-sort="k_factor"]');
-check((await page.getAttribute('#panel-compare th:has(button[data-sort="k_factor"])', 'aria-sort')) === 'descending',
-    'the sorted column says so to screen readers');
-const kFactors = await page.$$eval('#panel-compare td[data-key="k_factor"]', (cells) => cells.map((cell) => cell.dataset.value));
-const [cliHeader, ...cliRows] = parseCsv(cli('compare', '--rcf', '20000', '--format', 'csv').out);
-const cliKFactors = cliRows.map((row) => row[cliHeader.indexOf('k_factor')]);
-checkEqual(kFactors, [...cliKFactors].sort((x, y) => Number(y) - Number(x)).slice(0, kFactors.length), 'compare sorted by k factor, highest first');
+// Sorting is the page's, its rows the CLI's, highest first: by k factor, and by capacity, the one
+// used where the tubes give another than the catalogue (GS-3 holds 3000 ml, not 300). A figure
+// not known sorts last.
+const [cliHeader, ...cliRows] = parseCsv(cli('compare', '--rcf', '5000', '--format', 'csv').out);
+for (const key of ['k_factor', 'capacity']) {
+    await page.reload();
+    await page.waitForSelector('body[data-own=loaded]');
+    await chooseTab(page, 'Compare');
+    await fillBoxes(page, '#panel-compare', [['rcf', '5000']]);
+    await page.click(`#panel-compare th button[data-sort="${key}"]`);
+    await page.click(`#panel-compare th button[data-sort="${key}"]`);
+    check((await page.getAttribute(`#panel-compare th:has(button[data-sort="${key}"])`, 'aria-sort')) === 'descending',
+        `${key}: the sorted column says so to screen readers`);
+    const sorted = await page.$$eval(`#panel-compare td[data-key="${key}"]`, (cells) => cells.map((cell) => cell.dataset.value));
+    const cliValues = cliRows.map((row) => row[cliHeader.indexOf(key)]);
+    const highestFirst = (x, y) => (x === '') - (y === '') || Number(y) - Number(x);
+    checkEqual(sorted, [...cliValues].sort(highestFirst).slice(0, sorted.length), `compare sorted by ${key}, highest first`);
+}
 
 // No figure is worked out in the page's scripts: they carry none of the planner's constants.
 for (const file of readdirSync(site).filter((name) => name.endsWith('.js'))) {

@@ -623,8 +623,9 @@ void SortRows(std::vector<CompareRow>& rows, const std::string& key, bool descen
             return row.k ? std::optional<double>(row.k->value) : std::nullopt;
         if (key == "minutes")
             return row.minutes;
+        // The capacity used, which the rotor's tubes may give in place of its stated one (GS-3).
         if (key == "capacity")
-            return row.rotor->capacityMl;
+            return row.capacity ? std::optional<double>(row.capacity->ml) : std::nullopt;
         return std::nullopt;
     };
     const auto text = [&](const CompareRow& row) -> std::string {

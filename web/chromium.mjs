@@ -3,9 +3,10 @@
 // the page fetches is all there is.
 import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { delimiter, join } from 'node:path';
+import { delimiter, join, resolve } from 'node:path';
 
-const require = createRequire(join(process.env.NODE_PATH ?? process.cwd(), 'resolve-from-here.js'));
+// NODE_PATH may be relative to where the script was started (./dev bench gives build/...).
+const require = createRequire(join(resolve(process.env.NODE_PATH ?? '.'), 'resolve-from-here.js'));
 export const { chromium } = require('playwright-core');
 
 function onPath(program) {

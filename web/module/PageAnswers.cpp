@@ -693,9 +693,13 @@ ordered_json CompareRotors(Answering& a)
         table.push_back(std::move(shownRow));
         values.push_back(ComparisonFields(row, withMinutes));
     }
+    // The note names the rows' rotors whose k or R av gives way to their radii: only those rows are
+    // handed over, so that a keystroke over ten thousand rotors does not work out every k again.
     std::vector<const Rotor*> shownRotors;
-    for (const CompareRow& row : comparison->rows)
-        shownRotors.push_back(row.rotor);
+    for (const CompareRow& row : comparison->rows) {
+        if ((row.k && row.k->contradicted()) || row.radiusFromRadii)
+            shownRotors.push_back(row.rotor);
+    }
     ordered_json leftOut = ordered_json::array();
     for (const LeftOut& left : comparison->leftOut) {
         const bool named = left.reason.starts_with(left.rotor->name + ":");

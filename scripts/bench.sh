@@ -2,8 +2,8 @@
 # Start-up time to the first painted frame and peak memory of the main window, against a bare Qt
 # window with one label: on a virtual X server (xcb) and on the offscreen platform. Then the cost of
 # a rotaglen-cli run as a process, against a C++ hello-world and a python3 one-liner; the store's
-# costs at 0, 1,000 and 10,000 of the lab's own rotors; and the planner window's keystrokes and
-# store changes over 10,000 of My rotors.
+# costs at 0, 1,000 and 10,000 of the lab's own rotors; the planner window's keystrokes and store
+# changes over 10,000 of My rotors; and the web page in headless Chromium, against a bare page.
 #   ./dev bench [--runs N] [--warmup N]     (ROTAGLEN_BUILD_DIR picks another build folder)
 # It reports; it does not pass or fail on the targets.
 # verb: bench [--runs N] -- time the windows' start-up, their memory and rotaglen-cli's runs
@@ -15,7 +15,7 @@ build_dir=${ROTAGLEN_BUILD_DIR:-build}
 echo "bench: building the programs it starts, in $build_dir/"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 2>&1 | progress_filter cmake "bench: "
 cmake --build "$build_dir" --target rotaglen_startup_bench rotaglen_cli_bench rotaglen_store_bench rotaglen-planner \
-    rotaglen_planner_window_bench 2>&1 |
+    rotaglen_planner_window_bench rotaglen_web_site 2>&1 |
     progress_filter ninja "bench: "
 bench=$build_dir/bench/rotaglen_startup_bench
 
@@ -34,3 +34,5 @@ QT_QPA_PLATFORM=offscreen "$bench" --targets 1.3,1.3 "$@" "$planner"
 "$build_dir/bench/rotaglen_store_bench" "$@"
 # The planner window over 10,000 of My rotors: keystroke to repaint, and the store changed.
 QT_QPA_PLATFORM=offscreen "$build_dir/bench/rotaglen_planner_window_bench"
+# The web page in headless Chromium, against a bare page with one box.
+NODE_PATH=$build_dir/web/npm/node_modules node web/bench/page-bench.mjs --site "$build_dir/web/site"

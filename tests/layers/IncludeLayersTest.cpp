@@ -31,6 +31,9 @@ const std::map<std::string, int, std::less<>> kLayers = {
     {"planner", 2},
     {"rotorstore", 3},
     {"cli", 4},
+    // The page's module over the core, built for WebAssembly: a front end beside the CLI's.
+    {"web", 4},
+    {"web/module", 4},
     // Qt.
     {"windowparts", 4},
     {"infowindows", 5},
@@ -47,6 +50,7 @@ const std::map<std::string, int, std::less<>> kLayers = {
     {"tests/desktop", 11},
     {"tests/planner", 11},
     {"tests/reliability", 11},
+    {"tests/web", 11},
     {"tests/windowparts", 11},
     {"tests/fuzz", 12},
     {"tests/plannerwindow", 12},

@@ -1,0 +1,131 @@
+// The page's figures equal rotaglen-cli's for the same job, over every question: each job is done
+// on the page as a user would, and by the CLI as a process, and the texts compared key by key.
+import { readFileSync, readdirSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { check, checkEqual, chooseRotor, chooseTab, cli, cliTexts, finish, openPage, parseCsv, shownResult, site, startBrowser } from './harness.mjs';
+
+// [tab, panel, the rotor chosen above (if the question takes one), boxes in the order typed, CLI].
+const jobs = [
+    ['Convert', '#panel-convert', 'SW 41Ti', [['rpm', '30000']], ['convert', 'SW 41Ti', '--rpm', '30000']],
+    ['Convert', '#panel-convert', 'SS-34', [['radius', 'av'], ['rcf', '10000']], ['convert', 'SS-34', '--rcf', '10000', '--radius', 'av']],
+    ['Convert', '#panel-convert', 'Type 70Ti', [['radius', 'min'], ['rpm', '45000']], ['convert', 'Type 70Ti', '--rpm', '45000', '--radius', 'min']],
+    ['Convert', '#panel-convert', 'SS-34', [['radius', 'mm'], ['radiusMm', '80.5'], ['adapter', '12.5'], ['rcf', '20000']],
+        ['convert', 'SS-34', '--rcf', '20000', '--radius', '80.5', '--adapter', '12.5']],
+    ['Convert', '#panel-convert', 'GS-3', [['rpm', '0']], ['convert', 'GS-3', '--rpm', '0']],
+    ['Change rotor', '#panel-time', 'SW 41Ti', [['from', 'Type 70Ti'], ['minutes', '120'], ['fromSpeed', '60000']],
+        ['time', 'Type 70Ti', '120', 'SW 41Ti', '--from-rpm', '60000']],
+    ['Change rotor', '#panel-time', 'SS-34', [['from', 'sw41ti'], ['minutes', '90'], ['fromUnit', 'rcf'], ['fromSpeed', '150000'], ['toSpeed', '15000']],
+        ['time', 'SW 41Ti', '90', 'SS-34', '--from-rcf', '150000', '--to-rpm', '15000']],
+    ['Pelleting', '#panel-pellet', 'SW 41Ti', [['svedberg', '100']], ['pellet', 'SW 41Ti', '--svedberg', '100']],
+    ['Pelleting', '#panel-pellet', 'Type 70Ti', [['svedberg', '4.5'], ['unit', 'rcf'], ['speed', '200000']],
+        ['pellet', 'Type 70Ti', '--svedberg', '4.5', '--rcf', '200000']],
+    ['Dense samples', '#panel-derate', 'SW 41Ti', [['density', '1.7']], ['derate', 'SW 41Ti', '--density', '1.7']],
+    ['Dense samples', '#panel-derate', 'GS-3', [['density', '1.1'], ['ratedDensity', '1.05']], ['derate', 'GS-3', '--density', '1.1', '--rated-density', '1.05']],
+    ['Compare', '#panel-compare', null, [['rcf', '100000']], ['compare', '--rcf', '100000']],
+    ['Compare', '#panel-compare', null, [['maker', 'Sorvall Centrifuges'], ['minCapacity', '200'], ['density', '1.5']],
+        ['compare', '--maker', 'sorvall', '--min-capacity', '200', '--density', '1.5']],
+    ['Compare', '#panel-compare', null, [['radius', 'av'], ['rcf', '40000'], ['reference', 'SW 41Ti'], ['minutes', '120']],
+        ['compare', '--rcf', '40000', '--radius', 'av', '--reference', 'SW 41Ti', '--minutes', '120']],
+    ['Compare', '#panel-compare', null, [['reference', 'Type 70Ti'], ['minutes', '60'], ['rpm', '50000']],
+        ['compare', '--reference', 'Type 70Ti', '--minutes', '60', '--rpm', '50000']],
+    // A figure the rotor's others contradict gives way, and both are named: TLA-45's R av, Type
+    // 42.2Ti's published k.
+    ['Convert', '#panel-convert', 'TLA-45', [['radius', 'av'], ['rpm', '40000']], ['convert', 'TLA-45', '--rpm', '40000', '--radius', 'av']],
+    ['Change rotor', '#panel-time', 'SW 41Ti', [['from', 'Type 42.2Ti'], ['minutes', '60'], ['fromUnit', 'rcf'], ['fromSpeed', '50000'], ['radius', 'min']],
+        ['time', 'Type 42.2Ti', '60', 'SW 41Ti', '--from-rcf', '50000', '--radius', 'min']],
+    ['Pelleting', '#panel-pellet', 'Type 42.2Ti', [['svedberg', '10'], ['unit', 'rcf'], ['speed', '20000'], ['radius', 'min']],
+        ['pellet', 'Type 42.2Ti', '--svedberg', '10', '--rcf', '20000', '--radius', 'min']],
+    ['Pelleting', '#panel-pellet', 'TLA-45', [['svedberg', '30'], ['unit', 'rcf'], ['speed', '50000'], ['radius', 'av']],
+        ['pellet', 'TLA-45', '--svedberg', '30', '--rcf', '50000', '--radius', 'av']],
+    ['Compare', '#panel-compare', null, [['rcf', '100000'], ['kind', 'swinging-bucket']], ['compare', '--rcf', '100000', '--kind', 'swinging-bucket']],
+    ['Compare', '#panel-compare', null, [['maker', 'Beckman Instruments'], ['svedberg', '50']], ['compare', '--svedberg', '50', '--maker', 'beckman']],
+    ['Compare', '#panel-compare', null, [['radius', 'av'], ['rcf', '30000'], ['reference', 'TLA-45'], ['minutes', '30']],
+        ['compare', '--rcf', '30000', '--radius', 'av', '--reference', 'TLA-45', '--minutes', '30']],
+];
+
+async function fillBoxes(page, panel, boxes) {
+    for (const [field, value] of boxes) {
+        const box = page.locator(`${panel} [data-field="${field}"]`);
+        if ((await box.evaluate((node) => node.tagName)) === 'SELECT') await box.selectOption(value);
+        else await box.fill(value);
+    }
+}
+
+const browser = await startBrowser();
+const page = await openPage(browser);
+for (const [tab, panel, rotor, boxes, cliArgs] of jobs) {
+    const job = `${cliArgs.join(' ')}`;
+    await page.reload();
+    await page.waitForSelector('body[data-own=loaded]');
+    if (rotor) await chooseRotor(page, rotor);
+    await chooseTab(page, tab);
+    await fillBoxes(page, panel, boxes);
+    const run = cli(...cliArgs, '--format', 'csv');
+    if (!check(run.status === 0, `${job}: the CLI answers`, run.err)) continue;
+    const [header, ...rows] = parseCsv(run.out);
+    const expected = rows.map((row) => row.map((text, i) => [header[i], text]));
+    if (tab === 'Compare') {
+        const showAll = page.locator(`${panel} [data-action=show-all]`);
+        if (await showAll.isVisible()) await showAll.click();
+        const download = page.waitForEvent('download');
+        await page.click(`${panel} [data-action=compare-csv]`);
+        const file = await (await download).path();
+        check(readFileSync(file, 'utf8') === run.out, `${job}: the page's CSV is the CLI's, byte for byte`);
+    }
+    const forPeople = cli(...cliArgs).out;
+    if (tab === 'Change rotor' || tab === 'Pelleting' || tab === 'Compare') {
+        // The words under a time worked out from k factors are the CLI's, its line breaks aside.
+        const table = forPeople.trim().split('\n\n');
+        const caveat = table[table.length - 1].replace(/\n/g, ' ');
+        check((await page.textContent(`${panel} .result .note`)) === caveat, `${job}: the page gives the CLI's caveat`, caveat);
+    }
+    // What people read is the CLI's table: a k factor to three significant figures, the figure used
+    // beside the catalogue's ("radii; catalogue 36.9").
+    const seen = (await shownResult(page, panel, true)).filter((row) => row.length).map((row) => row.map(([, text]) => text));
+    checkEqual(tab === 'Compare' || tab === 'Change rotor' ? seen : [seen.flat()], cliTexts(forPeople), `${job}: the page reads as the CLI's table`);
+    const shown = (await shownResult(page, panel)).filter((row) => row.length);
+    if (tab === 'Compare' || tab === 'Change rotor') {
+        checkEqual(shown, expected, `${job}: the page's rows are the CLI's`);
+    } else {
+        // A single result is shown downwards, one figure a line.
+        checkEqual(shown.flat(), expected[0], `${job}: the page's figures are the CLI's`);
+    }
+}
+
+// The chooser shows a rotor's texts as `rotaglen-cli show` does, with the figure used where the
+// rotor's others contradict one: a top speed below the rated one and a capacity from the tubes
+// (GS-3), R av as the midpoint (TLA-45), k from the radii (Type 42.2Ti), texts without a figure.
+for (const name of ['GS-3', 'TLA-45', 'Type 42.2Ti', 'SH-3000/microplate', 'SW 41Ti']) {
+    await chooseRotor(page, name);
+    const texts = await page.$$eval('#rotor-texts dd', (cells) => cells.map((cell) => cell.textContent));
+    checkEqual(texts, cliTexts(cli('show', name).out)[0], `the chooser shows ${name} as rotaglen-cli show does`);
+}
+
+// Sorting is the page's, its rows the CLI's, highest first: by k factor, and by capacity, the one
+// used where the tubes give another than the catalogue (GS-3 holds 3000 ml, not 300). A figure
+// not known sorts last.
+const [cliHeader, ...cliRows] = parseCsv(cli('compare', '--rcf', '5000', '--format', 'csv').out);
+for (const key of ['k_factor', 'capacity']) {
+    await page.reload();
+    await page.waitForSelector('body[data-own=loaded]');
+    await chooseTab(page, 'Compare');
+    await fillBoxes(page, '#panel-compare', [['rcf', '5000']]);
+    await page.click(`#panel-compare th button[data-sort="${key}"]`);
+    await page.click(`#panel-compare th button[data-sort="${key}"]`);
+    check((await page.getAttribute(`#panel-compare th:has(button[data-sort="${key}"])`, 'aria-sort')) === 'descending',
+        `${key}: the sorted column says so to screen readers`);
+    const sorted = await page.$$eval(`#panel-compare td[data-key="${key}"]`, (cells) => cells.map((cell) => cell.dataset.value));
+    const cliValues = cliRows.map((row) => row[cliHeader.indexOf(key)]);
+    const highestFirst = (x, y) => (x === '') - (y === '') || Number(y) - Number(x);
+    checkEqual(sorted, [...cliValues].sort(highestFirst).slice(0, sorted.length), `compare sorted by ${key}, highest first`);
+}
+
+// No figure is worked out in the page's scripts: they carry none of the planner's constants.
+for (const file of readdirSync(site).filter((name) => name.endsWith('.js'))) {
+    const text = readFileSync(join(site, file), 'utf8');
+    for (const constant of ['1.117', '2.53e11', '253e9', '2.53e+11', '253000000000'])
+        check(!text.includes(constant), `${file} carries no ${constant}`);
+}
+
+await finish(browser);

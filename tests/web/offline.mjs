@@ -1,0 +1,30 @@
+// After one visit the page opens and computes with no network: the network is cut through the
+// DevTools protocol and a reload still gives the CLI's figures. Nothing is fetched from anywhere but
+// the page's own folder.
+import { check, chooseRotor, cliFigures, finish, openPage, startBrowser } from './harness.mjs';
+
+const browser = await startBrowser();
+const requested = [];
+browser.context.on('request', (request) => requested.push(request.url()));
+const page = await openPage(browser);
+await page.evaluate(() => navigator.serviceWorker.ready);
+const manifest = await page.evaluate(async () => (await fetch(document.querySelector('link[rel=manifest]').href)).json());
+check(manifest.name === 'Rotaglen Run Planner' && manifest.start_url && manifest.display === 'standalone' && manifest.icons?.length > 0,
+    'the web app manifest names the app, its start and an icon');
+
+const session = await browser.context.newCDPSession(page);
+await session.send('Network.enable');
+await session.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+await browser.context.setOffline(true);
+await page.reload();
+await page.waitForSelector('body[data-own=loaded]');
+await chooseRotor(page, 'SS-34');
+await page.fill('#panel-convert [data-field=rcf]', '10000');
+const { rpm } = cliFigures('convert', 'SS-34', '--rcf', '10000');
+check((await page.textContent('#panel-convert td[data-key=rpm]')) === rpm, 'offline, a reload still converts', rpm);
+check((await page.evaluate(() => navigator.onLine)) === false, 'the network really is cut');
+
+const foreign = requested.filter((url) => !url.startsWith(browser.base));
+check(foreign.length === 0, 'no file comes from anywhere but the page\'s own folder', foreign.join(' '));
+
+await finish(browser);

@@ -1,0 +1,33 @@
+// Printing one run a sheet through the browser's print: the print style sheet's PDF holds the
+// rotor and the run's figures, as the CLI gives them, on one page, and none of the page's controls.
+import { execFileSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { check, chooseRotor, chooseTab, cli, cliTexts, finish, openPage, scratchFolder, startBrowser } from './harness.mjs';
+
+const runs = [
+    ['Convert', [['#panel-convert [data-field=rcf]', '10000']], 'SS-34', ['convert', 'SS-34', '--rcf', '10000']],
+    ['Pelleting', [['#panel-pellet [data-field=svedberg]', '100']], 'SW 41Ti', ['pellet', 'SW 41Ti', '--svedberg', '100']],
+];
+
+const browser = await startBrowser();
+const page = await openPage(browser);
+for (const [tab, boxes, rotor, job] of runs) {
+    await chooseRotor(page, rotor);
+    await chooseTab(page, tab);
+    for (const [selector, value] of boxes) await page.fill(selector, value);
+    await page.emulateMedia({ media: 'print' });
+    const pdf = join(scratchFolder, `${job[0]}.pdf`);
+    writeFileSync(pdf, await page.pdf({ format: 'A4', printBackground: false }));
+    await page.emulateMedia({ media: 'screen' });
+    const text = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
+    const pages = execFileSync('pdfinfo', [pdf], { encoding: 'utf8' }).match(/^Pages:\s+(\d+)/m)[1];
+    check(pages === '1', `${tab}: one run, one sheet`, `${pages} pages`);
+    // The run's figures as people read them, the CLI's table's texts.
+    for (const figure of cliTexts(cli(...job).out)[0])
+        check(text.includes(figure), `${tab}: the sheet holds ${figure}`);
+    for (const control of ['Print run sheet', 'Dense samples', 'Export CSV'])
+        check(!text.includes(control), `${tab}: the sheet shows no "${control}"`);
+}
+await finish(browser);

@@ -1,0 +1,66 @@
+// A figure the planner refuses is refused on the page in rotaglen-cli's words, at the box it comes
+// from, marked in words (role alert) and as invalid, never by colour alone; a box whose text is no
+// number is marked the same way, with how to write one.
+import { check, chooseRotor, chooseTab, cli, finish, openPage, startBrowser } from './harness.mjs';
+
+// [tab, panel, rotor, boxes typed, the box marked, the CLI's job (refused with status 1), or the
+// words expected where the CLI would refuse it as bad usage].
+const refusals = [
+    ['Convert', '#panel-convert', 'SW 41Ti', [['rpm', '50000']], 'rpm', ['convert', 'SW 41Ti', '--rpm', '50000']],
+    ['Convert', '#panel-convert', 'SW 41Ti', [['rcf', '300000']], 'rcf', ['convert', 'SW 41Ti', '--rcf', '300000']],
+    ['Convert', '#panel-convert', 'Type 42.2Ti', [['radius', 'av'], ['rpm', '1000']], 'radius', ['convert', 'Type 42.2Ti', '--rpm', '1000', '--radius', 'av']],
+    ['Convert', '#panel-convert', 'SW 41Ti', [['adapter', '200'], ['rpm', '1000']], 'adapter', ['convert', 'SW 41Ti', '--rpm', '1000', '--adapter', '200']],
+    ['Change rotor', '#panel-time', 'SW 41Ti', [['from', 'Type 70Ti'], ['minutes', '120'], ['fromSpeed', '90000']], 'fromSpeed',
+        ['time', 'Type 70Ti', '120', 'SW 41Ti', '--from-rpm', '90000']],
+    ['Change rotor', '#panel-time', 'SW 41Ti', [['from', 'Type 70Ti'], ['minutes', '120'], ['fromSpeed', '60000'], ['toSpeed', '45000']], 'toSpeed',
+        ['time', 'Type 70Ti', '120', 'SW 41Ti', '--from-rpm', '60000', '--to-rpm', '45000']],
+    ['Pelleting', '#panel-pellet', 'H-400', [['svedberg', '10']], null, ['pellet', 'H-400', '--svedberg', '10']],
+    ['Pelleting', '#panel-pellet', 'SW 41Ti', [['svedberg', '10'], ['speed', '42000']], 'speed', ['pellet', 'SW 41Ti', '--svedberg', '10', '--rpm', '42000']],
+    ['Compare', '#panel-compare', null, [['reference', 'H-400'], ['minutes', '10'], ['rpm', '1000']], 'reference',
+        ['compare', '--reference', 'H-400', '--minutes', '10', '--rpm', '1000']],
+    ['Convert', '#panel-convert', 'SW 41Ti', [['rpm', '12,000']], 'rpm', 'Write a plain number with "." as the decimal point and no grouping, like 12000 or 1.5'],
+    ['Dense samples', '#panel-derate', 'SW 41Ti', [['density', '0']], 'density', 'Must be more than 0'],
+    ['Convert', '#panel-convert', 'SW 41Ti', [['adapter', '-1'], ['rpm', '1000']], 'adapter', 'Must be 0 or more'],
+];
+
+const browser = await startBrowser();
+const page = await openPage(browser);
+for (const [tab, panel, rotor, boxes, field, job] of refusals) {
+    const what = Array.isArray(job) ? job.join(' ') : `${tab}: ${boxes.map((box) => box.join('=')).join(' ')}`;
+    await page.reload();
+    await page.waitForSelector('body[data-own=loaded]');
+    if (rotor) await chooseRotor(page, rotor);
+    await chooseTab(page, tab);
+    for (const [name, value] of boxes) {
+        const box = page.locator(`${panel} [data-field="${name}"]`);
+        if ((await box.evaluate((node) => node.tagName)) === 'SELECT') await box.selectOption(value);
+        else await box.fill(value);
+    }
+    let words = job;
+    if (Array.isArray(job)) {
+        const run = cli(...job);
+        check(run.status === 1, `${what}: the CLI refuses it`, run.err);
+        words = run.err.trim().replace(/^rotaglen-cli: /, '');
+    }
+    const alerts = await page.$$eval(`${panel} .problem[role=alert]`, (nodes) => nodes.map((node) => [node.dataset.for, node.textContent]));
+    check(alerts.some(([, text]) => text === words), `${what}: the page says "${words}"`, JSON.stringify(alerts));
+    check((await page.locator(`${panel} .result td`).count()) === 0, `${what}: no figures shown beside the refusal`);
+    if (field) {
+        const box = page.locator(`${panel} [data-field="${field}"]`);
+        check((await box.getAttribute('aria-invalid')) === 'true', `${what}: the ${field} box is marked invalid`);
+        const describedBy = await box.getAttribute('aria-describedby');
+        const description = describedBy ? await page.locator(`#${describedBy}`).textContent() : '';
+        check(description === words, `${what}: the ${field} box is described by the reason`, description);
+    }
+}
+
+// Typing on after a refusal clears it: the mark goes with the fault.
+await page.reload();
+await page.waitForSelector('body[data-own=loaded]');
+await chooseRotor(page, 'SW 41Ti');
+await page.fill('#panel-convert [data-field=rpm]', '50000');
+await page.fill('#panel-convert [data-field=rpm]', '40000');
+check((await page.locator('#panel-convert .problem').count()) === 0, 'a refusal goes once the speed is within the limit');
+check((await page.getAttribute('#panel-convert [data-field=rpm]', 'aria-invalid')) === null, 'the box is no longer marked');
+
+await finish(browser);

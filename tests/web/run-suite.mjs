@@ -1,0 +1,9 @@
+// Runs one suite of the page's tests by name: node run-suite.mjs SUITE --site FOLDER --cli PROGRAM
+import { suiteName } from './harness.mjs';
+
+const suites = ['figures', 'refusals', 'accessibility', 'offline', 'own-rotors', 'layout', 'print'];
+if (!suites.includes(suiteName)) {
+    console.error(`run-suite: no suite named "${suiteName}" (${suites.join(', ')})`);
+    process.exit(2);
+}
+await import(`./${suiteName}.mjs`);

@@ -1,0 +1,905 @@
+#include "PageAnswers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "BoxNumbers.h"
+#include "planner/PlannerText.h"
+#include "rotorstore/RotorCsv.h"
+#include "rotorstore/RotorText.h"
+
+namespace rotaglen::web {
+
+namespace {
+
+using namespace rotaglen::planner;
+using nlohmann::ordered_json;
+using rotorstore::Field;
+using rotorstore::OwnRotor;
+using rotorstore::OwnRotorTexts;
+
+// What rotaglen-cli says for a figure past the range of a double, which has no digits to show.
+constexpr std::string_view kTooLarge = "the result is too large to compute";
+
+struct Column {
+    std::string key; // as rotaglen-cli's CSV heading and JSON key
+    std::string heading;
+    bool programsOnly = false; // in rotaglen-cli's CSV and JSON only: people read it in another column
+};
+
+// A figure or text as people read it, and as rotaglen-cli's CSV and JSON write it (a k factor to
+// three significant figures and exact; "radii; catalogue 33" and "radii").
+struct Cell {
+    std::string shown;
+    std::string exact;
+};
+Cell Plain(std::string text) { return {text, text}; }
+
+// One answer being made: the boxes' problems found so far, or the figures.
+class Answering {
+public:
+    Answering(PageState& state, const Fields& fields) : state_(state), fields_(fields) {}
+
+    PageState& state() { return state_; }
+    const RotorSet& rotors() const { return state_.rotors(); }
+
+    std::string text(std::string_view field) const
+    {
+        const auto found = fields_.find(field);
+        return found == fields_.end() ? std::string() : found->second;
+    }
+
+    void problem(std::string_view field, std::string reason)
+    {
+        problems_.push_back({{"field", field}, {"reason", std::move(reason)}});
+    }
+    void refused(std::string_view field, const Refusal& refusal) { problem(field, refusal.reason); }
+
+    // A box's figure; an empty box is left out, and marks the answer incomplete when it is needed.
+    std::optional<double> number(std::string_view field, Bound bound, bool needed)
+    {
+        const BoxNumber box = ReadBox(text(field), bound);
+        if (!box.problem.empty())
+            problem(field, box.problem);
+        else if (box.empty() && needed)
+            empty_ = true;
+        return box.value;
+    }
+
+    // The rotor a chooser names: as listed, or typed ignoring case and blanks ("sw41ti"); one name
+    // that fits two rotors (the lab's own beside the catalogue's) is never a silent pick.
+    const Rotor* rotor(std::string_view field)
+    {
+        const std::string name = text(field);
+        if (name.empty()) {
+            empty_ = true;
+            return nullptr;
+        }
+        const RotorSet::Found found = rotors().find(name);
+        if (found.rotor != nullptr && !found.ambiguous)
+            return found.rotor;
+        std::string names;
+        for (const std::string& each : found.closest)
+            names += (names.empty() ? "" : ", ") + each;
+        if (found.ambiguous)
+            problem(field, "rotor \"" + name + "\" could be " + names + ": give the name exactly as listed");
+        else if (names.empty())
+            problem(field, "unknown rotor \"" + name + "\"");
+        else
+            problem(field, "unknown rotor \"" + name + "\"; closest: " + names);
+        return nullptr;
+    }
+
+    // A speed box and its unit ("rpm" or "rcf", an RCF at the radius given).
+    std::optional<Speed> speed(std::string_view field, std::string_view unitField, bool needed,
+                               RadiusKind radius = RadiusKind::Max)
+    {
+        const std::optional<double> value = number(field, Bound::AboveZero, needed);
+        if (!value)
+            return std::nullopt;
+        return Speed{text(unitField) == "rcf" ? Speed::Kind::Rcf : Speed::Kind::Rpm, *value, radius};
+    }
+
+    bool stopped() const { return empty_ || !problems_.empty(); }
+
+    // The answer so far when it cannot go on: the problems, else that a box is still empty.
+    ordered_json halt() const
+    {
+        if (!problems_.empty())
+            return {{"problems", problems_}};
+        return {{"empty", true}};
+    }
+
+    // A figure as rotaglen-cli writes it; one past the range of a double is refused as it refuses.
+    Cell figure(double value, std::string (*write)(double))
+    {
+        if (!std::isfinite(value)) {
+            tooLarge_ = true;
+            return {};
+        }
+        return Plain(write(value));
+    }
+    // A figure people read rounded and programs read exact.
+    Cell rounded(double value, std::string (*write)(double))
+    {
+        Cell cell = figure(value, write);
+        if (!tooLarge_)
+            cell.exact = ExactText(value);
+        return cell;
+    }
+    bool tooLarge() const { return tooLarge_; }
+
+private:
+    PageState& state_;
+    const Fields& fields_;
+    ordered_json problems_ = ordered_json::array();
+    bool empty_ = false;
+    bool tooLarge_ = false;
+};
+
+ordered_json Heads(const std::vector<Column>& columns)
+{
+    ordered_json heads = ordered_json::array();
+    for (const Column& column : columns) {
+        ordered_json head = {{"key", column.key}, {"heading", column.heading}};
+        if (column.programsOnly)
+            head["programsOnly"] = true;
+        heads.push_back(std::move(head));
+    }
+    return heads;
+}
+
+// What a person sees in a cell, as rotaglen-cli's tables show it: a stored text without its
+// padding (" - " is "-"), and "-" where no figure is known.
+std::string ForPeople(std::string_view text, bool isText)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return isText ? "" : "-";
+    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
+// The figures as the page shows them ("rows") and as rotaglen-cli's CSV writes them ("values").
+ordered_json Table(const std::vector<Column>& columns, const std::vector<std::vector<Cell>>& rows,
+                   bool dashForNone = true)
+{
+    ordered_json shown = ordered_json::array(), exact = ordered_json::array();
+    for (const std::vector<Cell>& row : rows) {
+        ordered_json shownRow = ordered_json::array(), exactRow = ordered_json::array();
+        for (const Cell& cell : row) {
+            shownRow.push_back(dashForNone && cell.shown.empty() ? "-" : cell.shown);
+            exactRow.push_back(cell.exact);
+        }
+        shown.push_back(std::move(shownRow));
+        exact.push_back(std::move(exactRow));
+    }
+    return {{"columns", Heads(columns)}, {"rows", shown}, {"values", exact}};
+}
+
+// The words rotaglen-cli prints under an answer worked out from k factors, naming the rotors whose
+// published k gives way; at R av, also those whose R av is the midpoint.
+std::string KNote(const std::vector<const Rotor*>& rotors, RadiusKind radius)
+{
+    std::string note = KFactorCaveat(rotors);
+    if (radius == RadiusKind::Av) {
+        if (const std::string average = AverageRadiusNote(rotors); !average.empty())
+            note += " " + average;
+    }
+    return note;
+}
+
+// The radius a speed in x g is read at: max, av or min.
+RadiusKind SpeedRadius(Answering& a)
+{
+    const std::string text = a.text("radius");
+    if (text == "av")
+        return RadiusKind::Av;
+    if (text == "min")
+        return RadiusKind::Min;
+    if (text != "max" && !text.empty())
+        a.problem("radius", "choose max, av or min");
+    return RadiusKind::Max;
+}
+
+Cell KCell(Answering& a, const KFactor& k) { return a.rounded(k.value, KFactorText); }
+Cell StatedKCell(Answering& a, const KFactor& k)
+{
+    return k.statedValue ? a.rounded(*k.statedValue, KFactorText) : Cell{};
+}
+Cell KSourceCell(const KFactor& k) { return {KSourceShown(k), KSourceText(k.source)}; }
+Cell OptionalWhole(Answering& a, const std::optional<double>& value)
+{
+    return value ? a.figure(*value, WholeText) : Cell{};
+}
+
+ordered_json Figures(Answering& a, const std::string& resultField, ordered_json table)
+{
+    if (a.tooLarge())
+        return {{"problems", {{{"field", resultField}, {"reason", kTooLarge}}}}};
+    return table;
+}
+
+std::optional<RadiusKind> NamedRadius(const std::string& text)
+{
+    if (text == "max" || text.empty())
+        return RadiusKind::Max;
+    if (text == "av")
+        return RadiusKind::Av;
+    if (text == "min")
+        return RadiusKind::Min;
+    if (text == "mm")
+        return RadiusKind::Mm;
+    return std::nullopt;
+}
+
+// ---- the rotor chooser ----
+
+ordered_json Makers(Answering& a)
+{
+    ordered_json makers = ordered_json::array();
+    for (const Rotor& rotor : a.rotors().all()) {
+        if (std::find(makers.begin(), makers.end(), rotor.maker) == makers.end())
+            makers.push_back(rotor.maker);
+    }
+    if (std::find(makers.begin(), makers.end(), kOwnRotorsMaker) == makers.end())
+        makers.push_back(kOwnRotorsMaker);
+    return {{"makers", makers}};
+}
+
+// The first `shown` of a list (all of it when not given), and how many there are.
+ordered_json FirstOf(const std::vector<const Rotor*>& rotors, const std::string& shownText)
+{
+    std::size_t shown = rotors.size();
+    if (const BoxNumber asked = ReadBox(shownText, Bound::ZeroOrMore);
+        asked.value && *asked.value < double(shown))
+        shown = std::size_t(*asked.value);
+    ordered_json names = ordered_json::array();
+    for (std::size_t i = 0; i < shown; ++i)
+        names.push_back(rotors[i]->name);
+    return {{"rotors", names}, {"count", rotors.size()}};
+}
+
+// With nothing typed, the maker's rotors in list order; with part of a name, every rotor whose
+// name holds it ignoring case and blanks ("sw41" finds "SW 41Ti"), whatever its maker, and a name
+// typed whole first.
+ordered_json Search(Answering& a)
+{
+    const std::string typed = RotorSet::FoldedName(a.text("search"));
+    if (typed.empty())
+        return FirstOf(a.rotors().ofMaker(a.text("maker")), a.text("shown"));
+    std::vector<const Rotor*> found;
+    for (const Rotor& rotor : a.rotors().all()) {
+        if (RotorSet::FoldedName(rotor.name).find(typed) != std::string::npos)
+            found.push_back(&rotor);
+    }
+    std::stable_partition(found.begin(), found.end(),
+                          [&](const Rotor* rotor) { return RotorSet::FoldedName(rotor->name) == typed; });
+    return FirstOf(found, a.text("shown"));
+}
+
+// Every rotor's name, for the choosers of a second rotor (a protocol's, a reference run's).
+ordered_json Names(Answering& a)
+{
+    ordered_json names = ordered_json::array();
+    for (const Rotor& rotor : a.rotors().all())
+        names.push_back(rotor.name);
+    return {{"rotors", names}};
+}
+
+ordered_json ShowRotor(Answering& a)
+{
+    const Rotor* rotor = a.rotor("rotor");
+    if (a.stopped())
+        return a.halt();
+    const RotorTexts& t = rotor->texts;
+    const double topRpm = TopSpeedRpm(*rotor);
+    const auto rAv = AverageRadiusOf(*rotor);
+    const auto capacity = CapacityOf(*rotor);
+    const auto k = KFactorAtMax(*rotor);
+    // A stored text as rotaglen-cli's table shows it, with the figure the planner uses in its
+    // place where the rotor's other figures contradict it: "337 (radii; catalogue 33)".
+    const auto stored = [](const std::string& text) { return Cell{ForPeople(text, true), text}; };
+    const auto inPlaceOf = [](const std::string& text, std::string shown) {
+        return Cell{std::move(shown), text};
+    };
+    std::vector<Cell> row{Plain(rotor->name), Plain(rotor->maker)};
+    row.push_back(topRpm < rotor->maxSpeedRpm
+                      ? inPlaceOf(t.maxSpeed, StatedText(t.maxSpeed) + " (top " + WholeText(topRpm) + ")")
+                      : stored(t.maxSpeed));
+    for (const std::string* text : {&t.maxRcf, &t.rMax, &t.rMin})
+        row.push_back(stored(*text));
+    if (rAv && rAv->fromRadii)
+        row.push_back(inPlaceOf(
+            t.rAv, MmText(rAv->mm) +
+                       (rAv->statedMm ? " (midpoint; catalogue " + StatedText(t.rAv) + ")" : " (derived)")));
+    else
+        row.push_back(stored(t.rAv));
+    row.push_back(stored(t.tubesVol));
+    row.push_back(capacity && capacity->fromTubes ? inPlaceOf(t.capacity, CapacityShown(*capacity, *rotor))
+                                                  : stored(t.capacity));
+    if (k && k->source == KSource::Radii)
+        row.push_back(inPlaceOf(
+            t.kFactor,
+            KFactorText(k->value) +
+                (k->contradicted() ? " (radii; catalogue " + StatedText(t.kFactor) + ")" : " (derived)")));
+    else
+        row.push_back(stored(t.kFactor));
+    row.push_back(Plain(std::string(RotorKindName(rotor->kind))));
+    ordered_json answer = Table({{"rotor", "Rotor"},
+                                 {"maker", "Maker"},
+                                 {"max_speed", "Max speed (rpm)"},
+                                 {"max_rcf", "Max RCF (x g)"},
+                                 {"r_max", "R max (mm)"},
+                                 {"r_min", "R min (mm)"},
+                                 {"r_av", "R av (mm)"},
+                                 {"tubes_vol", "Tubes x vol (ml)"},
+                                 {"capacity", "Capacity (ml)"},
+                                 {"k_factor", "k factor"},
+                                 {"kind", "Kind"}},
+                                {row}, false);
+    answer["limits"] =
+        "Limits: " + WholeText(rotor->maxSpeedRpm) + " rpm, " + WholeText(rotor->maxRcfG) + " x g at R max";
+    answer["topSpeed"] = "top speed, " + WholeText(TopSpeedRpm(*rotor)) + " rpm";
+    return answer;
+}
+
+// ---- the planner's questions ----
+
+// The RCF along the tube, from R min to R max, for the page to draw: where each line goes, in the
+// core's own figures, and the same in words for screen readers.
+ordered_json Curve(const Rotor& rotor, const Conversion& c)
+{
+    const double fromMm = rotor.rMinMm.value_or(std::min(c.radiusMm, rotor.rAvMm.value_or(rotor.rMaxMm)));
+    const double toMm = rotor.rMaxMm;
+    const double fromRcf = RcfAt(fromMm, c.speedRpm);
+    const double toRcf = RcfAt(toMm, c.speedRpm);
+    ordered_json curve = {{"fromMm", fromMm},
+                          {"toMm", toMm},
+                          {"fromRcfG", fromRcf},
+                          {"toRcfG", toRcf},
+                          {"chosenMm", c.radiusMm},
+                          {"chosenRcfG", c.rcfG},
+                          {"maxRcfG", rotor.maxRcfG},
+                          {"fromText", MmText(fromMm) + " mm"},
+                          {"toText", MmText(toMm) + " mm"},
+                          {"maxText", "max " + WholeText(rotor.maxRcfG) + " x g"}};
+    if (rotor.rAvMm)
+        curve["rAvMm"] = *rotor.rAvMm;
+    curve["summary"] = "RCF from " + WholeText(fromRcf) + " x g at " + MmText(fromMm) + " mm to " +
+                       WholeText(toRcf) + " x g at " + MmText(toMm) + " mm at " + WholeText(c.speedRpm) +
+                       " rpm; maximum " + WholeText(rotor.maxRcfG) + " x g";
+    return curve;
+}
+
+// Speed and RCF at R max, R av, R min or a radius typed in, less an adapter: from the box the user
+// typed in last ("from" is "rpm" or "rcf").
+ordered_json Convert(Answering& a)
+{
+    const Rotor* rotor = a.rotor("rotor");
+    const bool fromRcf = a.text("from") == "rcf";
+    const std::string typed = fromRcf ? "rcf" : "rpm";
+    const std::optional<double> value = a.number(typed, Bound::ZeroOrMore, true);
+    RadiusChoice radius;
+    if (const auto named = NamedRadius(a.text("radius")))
+        radius.kind = *named;
+    else
+        a.problem("radius", "choose max, av, min or mm");
+    if (radius.kind == RadiusKind::Mm)
+        radius.mm = a.number("radiusMm", Bound::AboveZero, true).value_or(0);
+    radius.adapterMm = a.number("adapter", Bound::ZeroOrMore, false).value_or(0);
+    if (a.stopped())
+        return a.halt();
+
+    const Result<Conversion> c =
+        fromRcf ? ConvertRcf(*rotor, *value, radius) : ConvertSpeed(*rotor, *value, radius);
+    if (!c) {
+        const RefusalKind kind = c.refusal().kind;
+        a.refused(kind == RefusalKind::NoRadius   ? "adapter"
+                  : kind == RefusalKind::NotKnown ? (radius.kind == RadiusKind::Mm ? "radiusMm" : "radius")
+                                                  : typed,
+                  c.refusal());
+        return a.halt();
+    }
+    // At R av, where the midpoint stands in for the rotor's own figure, the radius says so and
+    // names the figure set aside, as rotaglen-cli's table does.
+    Cell radiusCell = a.figure(c->radiusMm, MmText);
+    if (c->radiusFromRadii)
+        radiusCell.shown += c->statedRadiusMm ? " (midpoint of R min and R max; the catalogue's R av " +
+                                                    MmText(*c->statedRadiusMm) + " contradicts them)"
+                                              : " (midpoint of R min and R max, derived)";
+    std::optional<double> stated;
+    if (c->radius == RadiusKind::Max)
+        stated = rotor->rMaxMm;
+    if (c->radius == RadiusKind::Av)
+        stated = rotor->rAvMm;
+    if (c->radius == RadiusKind::Min)
+        stated = rotor->rMinMm;
+    ordered_json answer = Table(
+        {{"rotor", "Rotor"},
+         {"maker", "Maker"},
+         {"radius", "Radius"},
+         {"radius_mm", "Radius (mm)"},
+         {"radius_source", "Radius from", true},
+         {"catalogue_radius_mm", "Catalogue radius (mm)", true},
+         {"rpm", "RPM"},
+         {"rcf", "RCF (x g)"}},
+        {{Plain(rotor->name), Plain(rotor->maker), Plain(RadiusKindText(c->radius)), radiusCell,
+          Plain(c->radiusFromRadii ? "radii" : "catalogue"), stated ? a.figure(*stated, MmText) : Cell{},
+          a.figure(c->speedRpm, WholeText), a.figure(c->rcfG, WholeText)}});
+    answer = Figures(a, typed, std::move(answer));
+    if (!answer.contains("problems"))
+        answer["curve"] = Curve(*rotor, *c);
+    return answer;
+}
+
+// The run time in another rotor that pellets like a given run, by the two k factors.
+ordered_json ChangeRotor(Answering& a)
+{
+    const Rotor* from = a.rotor("from");
+    const std::optional<double> minutes = a.number("minutes", Bound::ZeroOrMore, true);
+    const RadiusKind radius = SpeedRadius(a);
+    const std::optional<Speed> fromSpeed = a.speed("fromSpeed", "fromUnit", true, radius);
+    const Rotor* to = a.rotor("to");
+    const std::optional<Speed> toSpeed = a.speed("toSpeed", "toUnit", false, radius);
+    if (a.stopped())
+        return a.halt();
+
+    const Result<RunTime> run = TimeAcross(*from, *minutes, *fromSpeed, *to, toSpeed);
+    if (!run) {
+        // The words are the planner's; the box is the one whose figure the planner could not use.
+        std::string_view field = "to";
+        if (!SpeedRpm(*from, *fromSpeed))
+            field = "fromSpeed";
+        else if (toSpeed && !SpeedRpm(*to, *toSpeed))
+            field = "toSpeed";
+        else if (!KFactorAtMax(*from))
+            field = "from";
+        a.refused(field, run.refusal());
+        return a.halt();
+    }
+    std::vector<std::vector<Cell>> rows;
+    for (const auto& [leg, name] : {std::pair{&run->from, "from"}, std::pair{&run->to, "to"}})
+        rows.push_back({Plain(name), Plain(leg->rotor->name), a.figure(leg->speedRpm, WholeText),
+                        Plain(RadiusKindText(leg->radius)), OptionalWhole(a, leg->rcfG), KCell(a, leg->k),
+                        KSourceCell(leg->k), StatedKCell(a, leg->k), a.rounded(leg->minutes, MinutesText)});
+    ordered_json answer = Table({{"leg", "Run"},
+                                 {"rotor", "Rotor"},
+                                 {"rpm", "RPM"},
+                                 {"radius", "Radius", true},
+                                 {"rcf", "RCF at R " + RadiusKindText(radius)},
+                                 {"k_factor", "k factor"},
+                                 {"k_source", "k from"},
+                                 {"catalogue_k_factor", "Catalogue k factor", true},
+                                 {"minutes", "Minutes"}},
+                                rows);
+    answer["note"] = KNote({run->from.rotor, run->to.rotor}, radius);
+    return Figures(a, "minutes", std::move(answer));
+}
+
+// How long a particle of S Svedberg units takes to pellet, at the top speed or one given.
+ordered_json Pellet(Answering& a)
+{
+    const Rotor* rotor = a.rotor("rotor");
+    const std::optional<double> svedberg = a.number("svedberg", Bound::AboveZero, true);
+    const RadiusKind radius = SpeedRadius(a);
+    const std::optional<Speed> speed = a.speed("speed", "unit", false, radius);
+    if (a.stopped())
+        return a.halt();
+    const Result<Pelleting> p = PelletingTime(*rotor, *svedberg, speed);
+    if (!p) {
+        a.refused(speed && !SpeedRpm(*rotor, *speed) ? "speed" : "rotor", p.refusal());
+        return a.halt();
+    }
+    ordered_json answer =
+        Table({{"rotor", "Rotor"},
+               {"maker", "Maker"},
+               {"kind", "Kind"},
+               {"rpm", "RPM"},
+               {"radius", "Radius", true},
+               {"rcf", "RCF at R " + RadiusKindText(radius)},
+               {"k_factor", "k factor"},
+               {"k_source", "k from"},
+               {"catalogue_k_factor", "Catalogue k factor", true},
+               {"svedberg", "Svedberg (S)"},
+               {"hours", "Hours"},
+               {"minutes", "Minutes"}},
+              {{Plain(rotor->name), Plain(rotor->maker), Plain(std::string(RotorKindName(rotor->kind))),
+                a.figure(p->speedRpm, WholeText), Plain(RadiusKindText(radius)), OptionalWhole(a, p->rcfG),
+                KCell(a, p->k), KSourceCell(p->k), StatedKCell(a, p->k), a.figure(p->svedberg, DensityText),
+                a.rounded(p->hours, HoursText), a.rounded(p->hours * 60, MinutesText)}});
+    answer["note"] = KNote({rotor}, radius);
+    return Figures(a, "svedberg", std::move(answer));
+}
+
+// How fast a sample denser than the rotor's rating may run.
+ordered_json Dense(Answering& a)
+{
+    const Rotor* rotor = a.rotor("rotor");
+    const std::optional<double> density = a.number("density", Bound::AboveZero, true);
+    const double rated = a.number("ratedDensity", Bound::AboveZero, false).value_or(kDefaultRatedDensity);
+    if (a.stopped())
+        return a.halt();
+    const Result<Derating> d = Derate(*rotor, *density, rated);
+    if (!d) {
+        a.refused("density", d.refusal());
+        return a.halt();
+    }
+    ordered_json answer =
+        Table({{"rotor", "Rotor"},
+               {"maker", "Maker"},
+               {"density", "Density (g/ml)"},
+               {"rated_density", "Rated for (g/ml)"},
+               {"max_speed", "Max speed (rpm)"},
+               {"derated_speed", "Allowed speed (rpm)"},
+               {"derated_rcf", "Its RCF (x g)"}},
+              {{Plain(rotor->name), Plain(rotor->maker), a.figure(d->density, DensityText),
+                a.figure(d->ratedDensity, DensityText), a.figure(rotor->maxSpeedRpm, WholeText),
+                a.figure(d->speedRpm, WholeText), a.figure(d->rcfG, WholeText)}});
+    return Figures(a, "density", std::move(answer));
+}
+
+// The comparison's job from its boxes; an empty box is a condition not set.
+std::optional<CompareQuery> CompareJob(Answering& a)
+{
+    CompareQuery query;
+    query.rcfG = a.number("rcf", Bound::AboveZero, false);
+    // The radius is where the job's RCF is taken; without an RCF the rotors run at their top speed.
+    const RadiusKind radius = SpeedRadius(a);
+    if (query.rcfG)
+        query.radius = radius;
+    if (const std::string maker = a.text("maker"); !maker.empty())
+        query.maker = maker;
+    if (const std::string kind = a.text("kind"); !kind.empty()) {
+        if (const auto named = RotorKindFromName(kind))
+            query.kinds = {*named};
+        else
+            a.problem("kind", "choose fixed-angle, swinging-bucket, vertical, near-vertical or unknown");
+    }
+    query.minCapacityMl = a.number("minCapacity", Bound::ZeroOrMore, false);
+    query.density = a.number("density", Bound::AboveZero, false);
+    query.svedberg = a.number("svedberg", Bound::AboveZero, false);
+    if (!a.text("reference").empty()) {
+        if (query.svedberg)
+            a.problem("svedberg", "a particle's time and a reference run's are two jobs: give one of them");
+        CompareQuery::Reference reference;
+        reference.rotor = a.rotor("reference");
+        reference.minutes = a.number("minutes", Bound::ZeroOrMore, true).value_or(0);
+        if (const std::optional<double> rpm = a.number("rpm", Bound::AboveZero, false))
+            reference.speed = {Speed::Kind::Rpm, *rpm, query.radius};
+        else if (query.rcfG)
+            reference.speed = {Speed::Kind::Rcf, *query.rcfG, query.radius};
+        else if (!a.stopped())
+            a.problem("rpm", "the reference run needs its speed: an RPM here, or an RCF above");
+        query.reference = reference;
+    }
+    if (a.stopped())
+        return std::nullopt;
+    return query;
+}
+
+std::vector<Column> CompareColumns(bool withMinutes)
+{
+    static const std::pair<const char*, const char*> kHeadings[] = {{"rotor", "Rotor"},
+                                                                    {"maker", "Maker"},
+                                                                    {"kind", "Kind"},
+                                                                    {"rpm", "RPM"},
+                                                                    {"rcf", "RCF at R max"},
+                                                                    {"k_factor", "k factor"},
+                                                                    {"k_source", "k from"},
+                                                                    {"minutes", "Minutes"},
+                                                                    {"capacity", "Capacity (ml)"},
+                                                                    {"tubes", "Tubes x vol (ml)"}};
+    // A column the planner adds later shows under its key until it is given a heading here, as
+    // rotaglen-cli shows it: never left out while its fields are written.
+    std::vector<Column> columns;
+    for (const std::string& key : ComparisonColumns(withMinutes)) {
+        // Said in the table in another column's words, as rotaglen-cli's table says them.
+        const bool programsOnly = key == "catalogue_k_factor" || key == "capacity_source" ||
+                                  key == "catalogue_capacity" || key == "radius_mm" ||
+                                  key == "radius_source" || key == "catalogue_radius_mm";
+        Column column{key, key, programsOnly};
+        for (const auto& [each, heading] : kHeadings) {
+            if (key == each)
+                column.heading = heading;
+        }
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+// The rows in the order asked for: by a column's figures or texts, ties kept in the planner's order
+// (by minutes, else by k factor, ties in catalogue order). A figure not known sorts last.
+void SortRows(std::vector<CompareRow>& rows, const std::string& key, bool descending)
+{
+    const auto figure = [&](const CompareRow& row) -> std::optional<double> {
+        if (key == "rpm")
+            return row.speedRpm;
+        if (key == "rcf")
+            return row.rcfAtRMaxG;
+        if (key == "k_factor")
+            return row.k ? std::optional<double>(row.k->value) : std::nullopt;
+        if (key == "minutes")
+            return row.minutes;
+        // The capacity used, which the rotor's tubes may give in place of its stated one (GS-3).
+        if (key == "capacity")
+            return row.capacity ? std::optional<double>(row.capacity->ml) : std::nullopt;
+        return std::nullopt;
+    };
+    const auto text = [&](const CompareRow& row) -> std::string {
+        if (key == "maker")
+            return row.rotor->maker;
+        if (key == "kind")
+            return std::string(RotorKindName(row.rotor->kind));
+        if (key == "k_source")
+            return row.k ? KSourceText(row.k->source) : std::string();
+        if (key == "tubes")
+            return row.rotor->texts.tubesVol;
+        return row.rotor->name;
+    };
+    const bool byFigure =
+        key == "rpm" || key == "rcf" || key == "k_factor" || key == "minutes" || key == "capacity";
+    if (key.empty())
+        return;
+    std::stable_sort(rows.begin(), rows.end(), [&](const CompareRow& x, const CompareRow& y) {
+        if (byFigure) {
+            const std::optional<double> fx = figure(x), fy = figure(y);
+            if (!fx || !fy)
+                return fx.has_value() && !fy.has_value();
+            return descending ? *fx > *fy : *fx < *fy;
+        }
+        const std::string tx = text(x), ty = text(y);
+        return descending ? tx > ty : tx < ty;
+    });
+}
+
+// Every rotor that can do the job, sorted as asked; the first `shown` rows written out (all of them
+// when not given), the rest counted: the page shows a long list a part at a time.
+ordered_json CompareRotors(Answering& a)
+{
+    const std::optional<CompareQuery> query = CompareJob(a);
+    if (!query)
+        return a.halt();
+    Result<Comparison> comparison = Compare(a.rotors(), *query);
+    if (!comparison) {
+        a.refused(query->reference ? "reference" : "rcf", comparison.refusal());
+        return a.halt();
+    }
+    const bool withMinutes = query->reference.has_value() || query->svedberg.has_value();
+    std::vector<CompareRow> rows = comparison->rows;
+    SortRows(rows, a.text("sort"), a.text("order") == "descending");
+    std::size_t shown = rows.size();
+    if (const BoxNumber asked = ReadBox(a.text("shown"), Bound::ZeroOrMore);
+        asked.value && *asked.value < double(shown))
+        shown = std::size_t(*asked.value);
+
+    // The columns of texts, as against figures; rotaglen-cli's table shows a text's absence as
+    // nothing and a figure's as "-".
+    static const std::set<std::string, std::less<>> textColumns = {
+        "rotor", "maker", "kind", "k_source", "capacity_source", "radius_source", "tubes"};
+    const std::vector<std::string> columns = ComparisonColumns(withMinutes);
+    ordered_json table = ordered_json::array(), values = ordered_json::array();
+    for (std::size_t i = 0; i < shown; ++i) {
+        const CompareRow& row = rows[i];
+        if (!std::isfinite(row.speedRpm) || !std::isfinite(row.rcfAtRMaxG) ||
+            (row.k && !std::isfinite(row.k->value)) || (row.minutes && !std::isfinite(*row.minutes)))
+            return {{"problems", {{{"field", query->reference ? "minutes" : "rcf"}, {"reason", kTooLarge}}}}};
+        ordered_json shownRow = ordered_json::array();
+        const std::vector<std::string> texts = ComparisonShownFields(row, withMinutes);
+        for (std::size_t column = 0; column < texts.size(); ++column)
+            shownRow.push_back(ForPeople(texts[column], textColumns.contains(columns[column])));
+        table.push_back(std::move(shownRow));
+        values.push_back(ComparisonFields(row, withMinutes));
+    }
+    // The note names the rows' rotors whose k or R av gives way to their radii: only those rows are
+    // handed over, so that a keystroke over ten thousand rotors does not work out every k again.
+    std::vector<const Rotor*> shownRotors;
+    for (const CompareRow& row : comparison->rows) {
+        if ((row.k && row.k->contradicted()) || row.radiusFromRadii)
+            shownRotors.push_back(row.rotor);
+    }
+    ordered_json leftOut = ordered_json::array();
+    for (const LeftOut& left : comparison->leftOut) {
+        const bool named = left.reason.starts_with(left.rotor->name + ":");
+        leftOut.push_back(named ? left.reason : left.rotor->name + ": " + left.reason);
+    }
+    return {{"columns", Heads(CompareColumns(withMinutes))},
+            {"rows", table},
+            {"values", values},
+            {"count", rows.size()},
+            {"leftOut", leftOut},
+            {"note", KNote(shownRotors, query->rcfG ? query->radius : RadiusKind::Max)}};
+}
+
+// The comparison as `rotaglen-cli compare --format csv` writes it for the same job.
+ordered_json CompareCsv(Answering& a)
+{
+    const std::optional<CompareQuery> query = CompareJob(a);
+    if (!query)
+        return a.halt();
+    const Result<Comparison> comparison = Compare(a.rotors(), *query);
+    if (!comparison) {
+        a.refused(query->reference ? "reference" : "rcf", comparison.refusal());
+        return a.halt();
+    }
+    return {{"csv", ComparisonCsv(*comparison, query->reference.has_value() || query->svedberg.has_value())}};
+}
+
+// ---- the lab's own rotors ----
+
+// The texts of an own rotor by the CSV export's column names, in its column order.
+constexpr std::pair<Field, std::string OwnRotorTexts::*> kOwnTexts[] = {
+    {Field::Name, &OwnRotorTexts::name},       {Field::MaxSpeed, &OwnRotorTexts::maxSpeed},
+    {Field::MaxRcf, &OwnRotorTexts::maxRcf},   {Field::RMax, &OwnRotorTexts::rMax},
+    {Field::RMin, &OwnRotorTexts::rMin},       {Field::RAv, &OwnRotorTexts::rAv},
+    {Field::Tubes, &OwnRotorTexts::tubes},     {Field::Capacity, &OwnRotorTexts::capacity},
+    {Field::KFactor, &OwnRotorTexts::kFactor}, {Field::Kind, &OwnRotorTexts::kind}};
+
+ordered_json TextsJson(const OwnRotor& rotor)
+{
+    const OwnRotorTexts texts = rotorstore::TextsOf(rotor);
+    ordered_json json = ordered_json::object();
+    for (const auto& [field, member] : kOwnTexts)
+        json[std::string(rotorstore::FieldKey(field))] = texts.*member;
+    return json;
+}
+
+OwnRotorTexts TextsFrom(const auto& lookup)
+{
+    OwnRotorTexts texts;
+    for (const auto& [field, member] : kOwnTexts)
+        texts.*member = lookup(rotorstore::FieldKey(field));
+    return texts;
+}
+
+// The words the desktop's store gives for a name already among the lab's rotors.
+std::string NameTaken(const std::string& name)
+{
+    return "a rotor named \"" + name + "\" is already in " + std::string(kOwnRotorsMaker) +
+           " (names are compared ignoring case, blanks and look-alike characters)";
+}
+
+// The names of the lab's rotors as the desktop's store compares them (look-alikes folded), to find
+// a name given twice.
+std::set<std::string> FoldedNames(const std::vector<OwnRotor>& rotors)
+{
+    std::set<std::string> names;
+    for (const OwnRotor& rotor : rotors)
+        names.insert(rotorstore::FoldedRotorName(rotor.name));
+    return names;
+}
+
+// A rotor as the add and edit form gives it, checked as the desktop checks one: the rotor as it
+// would be kept, or the refused field with the reason.
+ordered_json CheckOwnRotor(Answering& a)
+{
+    const rotorstore::Outcome<OwnRotor> checked =
+        rotorstore::RotorFromTexts(TextsFrom([&](std::string_view key) { return a.text(key); }));
+    if (!checked) {
+        const rotorstore::Failure& failure = checked.failure();
+        a.problem(failure.field ? rotorstore::FieldKey(*failure.field) : "rotor", failure.reason);
+        return a.halt();
+    }
+    std::set<std::string> taken = FoldedNames(a.state().ownRotors());
+    taken.erase(rotorstore::FoldedRotorName(a.text("editing")));
+    if (taken.contains(rotorstore::FoldedRotorName(checked->name))) {
+        a.problem("rotor", NameTaken(checked->name));
+        return a.halt();
+    }
+    return {{"rotor", TextsJson(*checked)}};
+}
+
+// The rotors the page keeps, each checked again as one read from a file is: a rotor edited in the
+// browser's storage by hand is left out and said, never used unchecked.
+ordered_json SetOwnRotors(Answering& a, const nlohmann::json& request)
+{
+    std::vector<OwnRotor> rotors;
+    std::set<std::string> taken;
+    ordered_json refused = ordered_json::array();
+    const auto list = request.find("rotors");
+    if (list != request.end() && list->is_array()) {
+        for (const nlohmann::json& each : *list) {
+            const auto text = [&](std::string_view key) {
+                const auto found = each.is_object() ? each.find(key) : each.end();
+                return found != each.end() && found->is_string() ? found->get<std::string>() : std::string();
+            };
+            rotorstore::Outcome<OwnRotor> checked = rotorstore::RotorFromTexts(TextsFrom(text));
+            if (!checked)
+                refused.push_back(text("rotor") + ": " + checked.failure().reason);
+            else if (!taken.insert(rotorstore::FoldedRotorName(checked->name)).second)
+                refused.push_back(NameTaken(checked->name));
+            else
+                rotors.push_back(std::move(checked.value()));
+        }
+    }
+    ordered_json kept = ordered_json::array();
+    for (const OwnRotor& rotor : rotors)
+        kept.push_back(TextsJson(rotor));
+    a.state().setOwnRotors(std::move(rotors));
+    return {{"rotors", kept}, {"refused", refused}};
+}
+
+// Every row of a CSV file added, or none: the first bad row refuses the file, with its number.
+ordered_json ImportOwnRotors(Answering& a)
+{
+    const rotorstore::Outcome<std::vector<rotorstore::CsvRotor>> parsed =
+        rotorstore::ParseRotorsCsv(a.text("csv"));
+    if (!parsed) {
+        a.problem("csv", parsed.failure().reason);
+        return a.halt();
+    }
+    const std::set<std::string> taken = FoldedNames(a.state().ownRotors());
+    ordered_json added = ordered_json::array();
+    for (const rotorstore::CsvRotor& row : *parsed) {
+        if (taken.contains(rotorstore::FoldedRotorName(row.rotor.name))) {
+            a.problem("csv", "row " + std::to_string(row.row) + ": " + NameTaken(row.rotor.name));
+            return a.halt();
+        }
+        added.push_back(TextsJson(row.rotor));
+    }
+    return {{"rotors", added}};
+}
+
+ordered_json ExportOwnRotors(Answering& a) { return {{"csv", rotorstore::RotorsCsv(a.state().ownRotors())}}; }
+
+struct Question {
+    std::string_view name;
+    ordered_json (*answer)(Answering&, const nlohmann::json& request);
+};
+
+template <ordered_json (*F)(Answering&)> ordered_json FieldsOnly(Answering& a, const nlohmann::json&)
+{
+    return F(a);
+}
+
+constexpr Question kQuestions[] = {
+    {"makers", FieldsOnly<Makers>},
+    {"search", FieldsOnly<Search>},
+    {"names", FieldsOnly<Names>},
+    {"rotor", FieldsOnly<ShowRotor>},
+    {"convert", FieldsOnly<Convert>},
+    {"time", FieldsOnly<ChangeRotor>},
+    {"pellet", FieldsOnly<Pellet>},
+    {"derate", FieldsOnly<Dense>},
+    {"compare", FieldsOnly<CompareRotors>},
+    {"compare.csv", FieldsOnly<CompareCsv>},
+    {"own.check", FieldsOnly<CheckOwnRotor>},
+    {"own.set", SetOwnRotors},
+    {"own.import", FieldsOnly<ImportOwnRotors>},
+    {"own.export", FieldsOnly<ExportOwnRotors>},
+};
+
+} // namespace
+
+PageState::PageState() : rotors_(RotorSet::Catalogue()) {}
+
+void PageState::setOwnRotors(std::vector<OwnRotor> own)
+{
+    own_ = std::move(own);
+    rotors_ = RotorSet::WithOwnRotors(rotorstore::ToPlannerRotors(own_));
+}
+
+ordered_json Answer(PageState& state, std::string_view question, const Fields& fields,
+                    const nlohmann::json& request)
+{
+    for (const Question& each : kQuestions) {
+        if (each.name == question) {
+            Answering answering(state, fields);
+            return each.answer(answering, request);
+        }
+    }
+    return {{"problems",
+             {{{"field", "question"}, {"reason", "no question named \"" + std::string(question) + "\""}}}}};
+}
+
+std::vector<std::string> QuestionNames()
+{
+    std::vector<std::string> names;
+    for (const Question& each : kQuestions)
+        names.emplace_back(each.name);
+    return names;
+}
+
+} // namespace rotaglen::web

@@ -1,0 +1,48 @@
+#pragma once
+
+// The page's questions, answered over a record of its boxes' texts with the planner's own
+// functions and texts, so that the page says what rotaglen-cli says. One entry a question in a
+// table; the page sends a question's name and its fields and shows what comes back.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "planner/Planner.h"
+#include "rotorstore/OwnRotor.h"
+
+namespace rotaglen::web {
+
+// A box's text by the name the page gives the box: "rotor", "rpm", "radius", ...
+using Fields = std::map<std::string, std::string, std::less<>>;
+
+// What the page keeps between questions: the lab's own rotors it holds in the browser, and the
+// rotor set made of them and the catalogue.
+class PageState {
+public:
+    PageState();
+    const planner::RotorSet& rotors() const { return rotors_; }
+    const std::vector<rotorstore::OwnRotor>& ownRotors() const { return own_; }
+    void setOwnRotors(std::vector<rotorstore::OwnRotor> own);
+
+private:
+    std::vector<rotorstore::OwnRotor> own_;
+    planner::RotorSet rotors_;
+};
+
+// The answer to one question, as a JSON object:
+//   {"rows": [...], ...}                   the figures, each {"key", "heading", "text"}
+//   {"problems": [{"field", "reason"}]}    a box that is no figure, or the planner's refusal, at
+//                                          the box it comes from
+//   {"empty": true}                        a box the question needs is still empty
+// `rotors` in the request is a list of the lab's rotors' texts, for "own.set".
+nlohmann::ordered_json Answer(PageState& state, std::string_view question, const Fields& fields,
+                              const nlohmann::json& request);
+
+// The names Answer knows, for the page to check it asks nothing else.
+std::vector<std::string> QuestionNames();
+
+} // namespace rotaglen::web

@@ -1,0 +1,446 @@
+// The page: it reads its boxes' texts, asks the core, and writes the core's answers back. No figure
+// is worked out here; every number shown is the core's text.
+import { drawCurve } from './chart.js';
+import { loadCore } from './core.js';
+import { readOwnRotors, writeOwnRotors } from './store.js';
+
+const $ = (selector, root = document) => root.querySelector(selector);
+const $$ = (selector, root = document) => [...root.querySelectorAll(selector)];
+
+// Each answer's time from the keystroke to its result laid out, for the benchmark.
+const keystrokeTimes = (window.rotaglenKeystrokes = []);
+
+let core;
+let ownRotors = [];
+
+const makerBox = $('#maker');
+const searchBox = $('#search');
+const rotorBox = $('#rotor');
+const announcer = $('#announce');
+const status = $('#status');
+
+function element(tag, attributes = {}, ...children) {
+    const node = document.createElement(tag);
+    for (const [name, value] of Object.entries(attributes)) node.setAttribute(name, value);
+    node.append(...children);
+    return node;
+}
+
+function fillSelect(select, values, keepFirst) {
+    const chosen = select.value;
+    const kept = keepFirst ? [...select.options].slice(0, 1) : [];
+    select.replaceChildren(...kept, ...values.map((value) => element('option', { value }, value)));
+    if ([...select.options].some((option) => option.value === chosen)) select.value = chosen;
+}
+
+// ---- the rotor chooser ----
+
+function fillMakers() {
+    const { makers } = core.ask('makers');
+    fillSelect(makerBox, makers, false);
+    for (const select of $$('[data-maker-names]')) fillSelect(select, makers, true);
+}
+
+// A second rotor (a protocol's, a reference run's) is typed, with the names that hold what is typed
+// offered as it goes: a list of every rotor would be ten thousand options with a lab's own.
+function suggestRotors(box) {
+    const { rotors } = core.ask('search', { search: box.value, shown: '50' });
+    box.list.replaceChildren(...rotors.map((name) => element('option', { value: name })));
+}
+
+function fillRotors() {
+    // A list box of ten thousand names helps nobody and costs a keystroke its speed: the first 200,
+    // and typing more of a name finds the others.
+    const { rotors, count } = core.ask('search', { maker: makerBox.value, search: searchBox.value, shown: '200' });
+    $('#rotor-count').textContent = count > rotors.length ? `${rotors.length} of ${count} rotors listed: type more of a name to find the others` : '';
+    const chosen = rotorBox.value;
+    rotorBox.replaceChildren(...rotors.map((name) => element('option', { value: name }, name)));
+    rotorBox.value = searchBox.value.trim() === '' && rotors.includes(chosen) ? chosen : (rotors[0] ?? '');
+    showRotor();
+}
+
+function showRotor() {
+    const answer = core.ask('rotor', { rotor: rotorBox.value });
+    const list = $('#rotor-texts');
+    if (!answer.rows) {
+        list.replaceChildren();
+        $('#rotor-limits').textContent = 'No rotor matches the search.';
+    } else {
+        const [row] = answer.rows;
+        list.replaceChildren(
+            ...answer.columns.map((column, i) =>
+                element('div', {}, element('dt', {}, column.heading), element('dd', { 'data-key': column.key }, row[i].trim() === '' ? '–' : row[i])),
+            ),
+        );
+        $('#rotor-limits').textContent = answer.limits;
+        for (const box of $$('[data-top-speed]')) box.placeholder = answer.topSpeed;
+    }
+    answerPanel(currentPanel());
+}
+
+// ---- the questions ----
+
+function currentPanel() {
+    return $(`#${$('[role=tab][aria-selected=true]').getAttribute('aria-controls')}`);
+}
+
+function fieldsOf(panel) {
+    const fields = {};
+    for (const box of $$('[data-field]', panel)) fields[box.dataset.field] = box.value;
+    if (panel.dataset.rotor) fields[panel.dataset.rotor] = rotorBox.value;
+    if (panel.dataset.from) fields.from = panel.dataset.from;
+    for (const name of ['sort', 'order']) if (panel.dataset[name]) fields[name] = panel.dataset[name];
+    // The first rows of a long comparison, and the rest on asking: a keystroke lays out 25 rows.
+    if (panel.dataset.question === 'compare' && panel.dataset.all !== 'yes') fields.shown = '25';
+    return fields;
+}
+
+function clearProblems(panel) {
+    for (const box of $$('[aria-invalid]', panel)) {
+        box.removeAttribute('aria-invalid');
+        box.removeAttribute('aria-describedby');
+    }
+    for (const problem of $$('.problem[data-for]', panel)) problem.remove();
+}
+
+// A refusal is shown at the box it comes from, in words, and the box is marked invalid; one that
+// belongs to no box of the panel (the rotor chosen above) is shown in the result's place.
+function showProblems(panel, problems) {
+    for (const [i, { field, reason }] of problems.entries()) {
+        const box = $(`[data-field="${field}"]`, panel);
+        const id = `${panel.id}-problem-${i}`;
+        const problem = element('p', { class: 'problem', role: 'alert', id, 'data-for': field }, reason);
+        if (box) {
+            box.setAttribute('aria-invalid', 'true');
+            box.setAttribute('aria-describedby', id);
+            box.closest('.field').append(problem);
+        } else {
+            $('.result', panel).before(problem);
+        }
+    }
+}
+
+// A figure as people read it (a k factor to three significant figures), with the text a program
+// reads beside it, as rotaglen-cli's CSV writes it. A column people read in another's words (the
+// catalogue's k beside "k from") is kept for the CSV and the tests but not shown.
+function cell(answer, r, i) {
+    const column = answer.columns[i];
+    const attributes = { 'data-key': column.key, 'data-value': answer.values?.[r]?.[i] ?? answer.rows[r][i] };
+    if (column.programsOnly) attributes.hidden = '';
+    return element('td', attributes, answer.rows[r][i]);
+}
+
+function resultTable(answer, sortable) {
+    const single = answer.rows.length === 1 && !sortable;
+    if (single) {
+        return element(
+            'table',
+            { class: 'sheet' },
+            element(
+                'tbody',
+                {},
+                ...answer.columns.map((column, i) => {
+                    const row = element('tr', {}, element('th', { scope: 'row' }, column.heading), cell(answer, 0, i));
+                    if (column.programsOnly) row.hidden = true;
+                    return row;
+                }),
+            ),
+        );
+    }
+    const head = element(
+        'tr',
+        {},
+        ...answer.columns.map((column) => {
+            if (column.programsOnly) return element('th', { scope: 'col', hidden: '' }, column.heading);
+            if (!sortable) return element('th', { scope: 'col' }, column.heading);
+            const th = element('th', { scope: 'col' }, element('button', { type: 'button', 'data-sort': column.key }, column.heading));
+            if (sortable.key === column.key) th.setAttribute('aria-sort', sortable.order === 'descending' ? 'descending' : 'ascending');
+            return th;
+        }),
+    );
+    const body = answer.rows.map((row, r) => element('tr', {}, ...row.map((text, i) => cell(answer, r, i))));
+    return element('div', { class: 'table-scroll', tabindex: '0', role: 'region', 'aria-label': 'Rows' },
+        element('table', {}, element('thead', {}, head), element('tbody', {}, ...body)));
+}
+
+// What a screen reader hears when a new result is shown: its figures with their headings.
+function spoken(answer) {
+    if (answer.rows.length !== 1) return `${answer.count ?? answer.rows.length} rotors`;
+    const [row] = answer.rows;
+    return answer.columns
+        .map((column, i) => [column, row[i]])
+        .filter(([column]) => !column.programsOnly && !['rotor', 'maker', 'radius', 'leg'].includes(column.key))
+        .map(([column, text]) => `${column.heading} ${text}`)
+        .join(', ');
+}
+
+function render(panel, answer) {
+    clearProblems(panel);
+    const result = $('.result', panel);
+    const chart = $('.chart', panel);
+    if (chart) chart.hidden = true;
+    if (!answer.rows) {
+        result.replaceChildren();
+        if (answer.problems) showProblems(panel, answer.problems);
+        return;
+    }
+    const sortable = panel.dataset.question === 'compare' ? { key: panel.dataset.sort, order: panel.dataset.order } : null;
+    const parts = [resultTable(answer, sortable)];
+    if (answer.count !== undefined) {
+        parts.unshift(element('p', { class: 'count' }, `${answer.rows.length} of ${answer.count} rotors shown`));
+        $('[data-action=show-all]', panel).hidden = answer.rows.length === answer.count;
+    }
+    if (answer.leftOut?.length) parts.push(element('details', {}, element('summary', {}, `Left out: ${answer.leftOut.length}`), element('ul', {}, ...answer.leftOut.map((line) => element('li', {}, line)))));
+    if (answer.note) parts.push(element('p', { class: 'note' }, answer.note));
+    result.replaceChildren(...parts);
+    if (chart && answer.curve) {
+        chart.hidden = false;
+        $('figcaption', chart).textContent = answer.curve.summary;
+        drawCurve($('svg', chart), answer.curve);
+    }
+    announcer.textContent = spoken(answer);
+}
+
+function answerPanel(panel) {
+    if (!panel.dataset.question) return null;
+    const answer = core.ask(panel.dataset.question, fieldsOf(panel));
+    render(panel, answer);
+    // Convert: the box not typed in follows the one that was.
+    if (panel.dataset.question === 'convert') {
+        const other = panel.dataset.from === 'rcf' ? 'rpm' : 'rcf';
+        const box = $(`[data-field=${other}]`, panel);
+        if (answer.rows) box.value = answer.rows[0][answer.columns.findIndex((column) => column.key === other)];
+        else if (answer.problems) box.value = '';
+    }
+    return answer;
+}
+
+function timed(work) {
+    const started = performance.now();
+    work();
+    document.body.getBoundingClientRect(); // the layout, so the time includes putting it on screen
+    keystrokeTimes.push(performance.now() - started);
+}
+
+function reveal(panel) {
+    for (const part of $$('[data-shown-with]', panel)) {
+        const [field, value] = part.dataset.shownWith.split('=');
+        part.hidden = $(`[data-field=${field}]`, panel).value !== value;
+    }
+}
+
+for (const panel of $$('[data-question]')) {
+    panel.addEventListener('input', (event) => {
+        const field = event.target.dataset.field;
+        if (panel.dataset.question === 'convert' && (field === 'rpm' || field === 'rcf')) panel.dataset.from = field;
+        if (panel.dataset.question === 'compare') delete panel.dataset.all;
+        if (event.target.matches('[data-rotor-names]')) suggestRotors(event.target);
+        reveal(panel);
+        timed(() => answerPanel(panel));
+    });
+    panel.addEventListener('click', (event) => {
+        const sort = event.target.closest('[data-sort]');
+        if (sort) {
+            const key = sort.dataset.sort;
+            panel.dataset.order = panel.dataset.sort === key && panel.dataset.order !== 'descending' ? 'descending' : 'ascending';
+            panel.dataset.sort = key;
+            answerPanel(panel);
+            $(`[data-sort="${key}"]`, panel)?.focus();
+        }
+        const action = event.target.closest('[data-action]')?.dataset.action;
+        if (action === 'print') window.print();
+        if (action === 'show-all') {
+            panel.dataset.all = 'yes';
+            answerPanel(panel);
+        }
+        if (action === 'compare-csv') {
+            const answer = core.ask('compare.csv', fieldsOf(panel));
+            if (answer.csv !== undefined) download('rotaglen-compare.csv', answer.csv);
+            else render(panel, answer);
+        }
+    });
+}
+
+function download(name, text) {
+    const link = element('a', { href: URL.createObjectURL(new Blob([text], { type: 'text/csv' })), download: name });
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+// ---- the tabs: arrows move between them, as in any tab list ----
+
+const tabs = $$('[role=tab]');
+function selectTab(tab) {
+    for (const each of tabs) {
+        const selected = each === tab;
+        each.setAttribute('aria-selected', String(selected));
+        each.tabIndex = selected ? 0 : -1;
+        $(`#${each.getAttribute('aria-controls')}`).hidden = !selected;
+    }
+    document.body.dataset.tab = tab.id;
+    renderOwnList();
+    answerPanel(currentPanel());
+}
+for (const [i, tab] of tabs.entries()) {
+    tab.addEventListener('click', () => selectTab(tab));
+    tab.addEventListener('keydown', (event) => {
+        const next = { ArrowRight: i + 1, ArrowLeft: i - 1, Home: 0, End: tabs.length - 1 }[event.key];
+        if (next === undefined) return;
+        event.preventDefault();
+        const target = tabs[(next + tabs.length) % tabs.length];
+        target.focus();
+        selectTab(target);
+    });
+}
+
+makerBox.addEventListener('change', () => {
+    searchBox.value = '';
+    timed(fillRotors);
+});
+searchBox.addEventListener('input', () => timed(fillRotors));
+rotorBox.addEventListener('change', () => timed(showRotor));
+
+// ---- the lab's own rotors ----
+
+const ownForm = $('#own-form');
+const ownProblem = $('#own-csv-problem');
+
+// The list is made only while its tab is shown: ten thousand rows kept in a hidden tab would cost
+// every keystroke elsewhere the time of restyling them.
+function renderOwnList() {
+    const list = $('#own-list');
+    if ($('#panel-own').hidden) {
+        list.replaceChildren();
+        return;
+    }
+    if (ownRotors.length === 0) {
+        list.replaceChildren(element('p', { class: 'note' }, 'No rotors of your own yet: add one above, or import a CSV file exported by rotaglen-cli.'));
+        return;
+    }
+    const headings = $$('.field label > span', ownForm).map((span) => span.textContent);
+    const keys = $$('[data-field]', ownForm).map((box) => box.dataset.field);
+    const head = element('tr', {}, ...headings.map((text) => element('th', { scope: 'col' }, text)), element('th', { scope: 'col' }, 'Change'));
+    const rows = ownRotors.map((rotor) =>
+        element(
+            'tr',
+            {},
+            ...keys.map((key) => element('td', { 'data-key': key }, rotor[key])),
+            element('td', {},
+                element('button', { type: 'button', 'data-edit': rotor.rotor, 'aria-label': `Edit ${rotor.rotor}` }, 'Edit'),
+                ' ',
+                element('button', { type: 'button', 'data-remove': rotor.rotor, 'aria-label': `Remove ${rotor.rotor}` }, 'Remove')),
+        ),
+    );
+    list.replaceChildren(element('div', { class: 'table-scroll', tabindex: '0', role: 'region', 'aria-label': 'My rotors' },
+        element('table', {}, element('thead', {}, head), element('tbody', {}, ...rows))));
+}
+
+// The rotors checked by the core, kept in the browser and shown everywhere the catalogue's are.
+async function keepOwnRotors(rotors) {
+    const answer = core.ask('own.set', {}, { rotors });
+    ownRotors = answer.rotors;
+    await writeOwnRotors(ownRotors);
+    fillMakers();
+    fillRotors();
+    renderOwnList();
+    return answer;
+}
+
+function resetOwnForm() {
+    ownForm.reset();
+    delete ownForm.dataset.editing;
+    $('#own-form-title').textContent = 'Add a rotor';
+    $('#own-save').textContent = 'Add rotor';
+    $('#own-cancel').hidden = true;
+    clearProblems(ownForm);
+}
+
+ownForm.addEventListener('submit', async (event) => {
+    event.preventDefault();
+    const fields = {};
+    for (const box of $$('[data-field]', ownForm)) fields[box.dataset.field] = box.value;
+    const editing = ownForm.dataset.editing ?? '';
+    const answer = core.ask('own.check', { ...fields, editing });
+    clearProblems(ownForm);
+    if (answer.problems) {
+        showProblems(ownForm, answer.problems);
+        $('[aria-invalid=true]', ownForm)?.focus();
+        return;
+    }
+    const rotors = editing ? ownRotors.map((rotor) => (rotor.rotor === editing ? answer.rotor : rotor)) : [...ownRotors, answer.rotor];
+    await keepOwnRotors(rotors);
+    announcer.textContent = `${answer.rotor.rotor} kept in My rotors`;
+    resetOwnForm();
+});
+$('#own-cancel').addEventListener('click', resetOwnForm);
+
+$('#own-list').addEventListener('click', async (event) => {
+    const edit = event.target.closest('[data-edit]')?.dataset.edit;
+    const remove = event.target.closest('[data-remove]')?.dataset.remove;
+    if (edit !== undefined) {
+        const rotor = ownRotors.find((each) => each.rotor === edit);
+        for (const box of $$('[data-field]', ownForm)) box.value = rotor[box.dataset.field];
+        ownForm.dataset.editing = edit;
+        $('#own-form-title').textContent = `Edit ${edit}`;
+        $('#own-save').textContent = 'Save rotor';
+        $('#own-cancel').hidden = false;
+        $('[data-field=rotor]', ownForm).focus();
+    }
+    if (remove !== undefined) {
+        await keepOwnRotors(ownRotors.filter((each) => each.rotor !== remove));
+        announcer.textContent = `${remove} removed from My rotors`;
+    }
+});
+
+$('#own-import').addEventListener('change', async (event) => {
+    const [file] = event.target.files;
+    if (!file) return;
+    const answer = core.ask('own.import', { csv: await file.text() });
+    event.target.value = '';
+    ownProblem.hidden = !answer.problems;
+    if (answer.problems) {
+        ownProblem.textContent = `${file.name}: ${answer.problems[0].reason}`;
+        return;
+    }
+    await keepOwnRotors([...ownRotors, ...answer.rotors]);
+    announcer.textContent = `${answer.rotors.length} rotors imported into My rotors`;
+});
+
+$('#own-export').addEventListener('click', () => download('rotaglen-rotors.csv', core.ask('own.export').csv));
+
+// ---- start ----
+
+// The catalogue first, so that the page answers as soon as its core has started; the lab's own
+// rotors join it once the browser's storage has given them.
+async function start() {
+    core = await loadCore('rotaglen.wasm');
+    performance.mark('rotaglen-core-started');
+    fillMakers();
+    fillRotors();
+    document.body.dataset.ready = 'true';
+    performance.mark('rotaglen-ready');
+    status.textContent = '';
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+    let stored = [];
+    try {
+        stored = await readOwnRotors();
+    } catch {
+        status.textContent = 'This browser keeps no data for this page, so rotors of your own cannot be kept.';
+    }
+    if (stored.length) {
+        const answer = core.ask('own.set', {}, { rotors: stored });
+        ownRotors = answer.rotors;
+        fillMakers();
+        fillRotors();
+        if (answer.refused.length)
+            status.textContent = `Rotors of your own left out, as their figures are refused: ${answer.refused.join('; ')}`;
+    }
+    renderOwnList();
+    document.body.dataset.own = 'loaded';
+}
+
+start().catch((error) => {
+    status.textContent = `The planner could not start in this browser: ${error.message}`;
+});

@@ -89,6 +89,11 @@ public:
     {
         return rotorsFor_ ? rotorsFor_(name) : rotors_();
     }
+    // Why the lab's rotors could not be read, where a read so far failed.
+    std::optional<std::string> ownRotorsProblem() const
+    {
+        return ownRotorsProblem_ ? ownRotorsProblem_() : std::nullopt;
+    }
     // For an answer that lists the lab's rotors (all rotors, or only theirs): refused with the
     // store's reason when they could not be read, so that a script can tell "none" from "could not
     // read". An answer from the catalogue alone goes on without them.

@@ -46,7 +46,14 @@ const planner::Rotor& RotorNamed(const planner::RotorSet& rotors, std::string_vi
 
 const planner::Rotor& RotorNamed(const CommandSet& commands, std::string_view name)
 {
-    return RotorNamed(commands.rotorsFor(name), name);
+    const planner::RotorSet& rotors = commands.rotorsFor(name);
+    // A name nothing matches may be one of the lab's rotors that could not be read: "unknown"
+    // would tell a script that the rotor does not exist.
+    const planner::RotorSet::Found found = rotors.find(name);
+    if (found.rotor == nullptr && !found.ambiguous && commands.ownRotorsProblem())
+        throw Refused("rotor " + Quoted(name) + " is not in the catalogue, and the lab's rotors could not be read" +
+                      (found.closest.empty() ? "" : "; closest: " + Joined(found.closest)));
+    return RotorNamed(rotors, name);
 }
 
 std::string MakerNamed(std::string_view maker)

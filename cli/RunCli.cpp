@@ -118,6 +118,9 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
         [&]() -> std::optional<std::string> {
             if (loaded && loaded->storeProblem)
                 return loaded->storeProblem->reason;
+            for (const rotorstore::PlannerRotors& set : readForNames)
+                if (set.storeProblem)
+                    return set.storeProblem->reason;
             return std::nullopt;
         },
         [&](std::string_view name) -> const planner::RotorSet& {

@@ -447,13 +447,18 @@ TEST_P(UnreadableStore, LeavesTheCatalogueWorkingAndIsNeverWritten)
         ExpectRefused(Cli(scratch, args), 1, warning);
     }
 
-    // A usage error still reads as one: the warning, then the error and its hint.
+    // A name nothing matches may be one of the lab's rotors: not "unknown" (a usage error), but
+    // refused because they could not be read, after the warning that says why.
     const Ran unknown = Cli(scratch, {"show", "nope"});
-    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.status, 1);
     const std::vector<std::string> lines = Lines(unknown.err);
-    ASSERT_EQ(lines.size(), 3u) << unknown.err;
+    ASSERT_EQ(lines.size(), 2u) << unknown.err;
     EXPECT_TRUE(lines[0].starts_with("rotaglen-cli: " + warning));
-    EXPECT_NE(lines[1].find("unknown rotor \"nope\""), std::string::npos);
+    EXPECT_NE(lines[1].find("rotor \"nope\" is not in the catalogue, and the lab's rotors could not be read"),
+              std::string::npos)
+        << lines[1];
+    // A misused option is still bad usage, whatever the store.
+    EXPECT_EQ(Cli(scratch, {"convert", "SS-34", "--rcf", "12,000"}).status, 2);
 
     clitest::WriteFile(scratch.path() + "/one.csv", "rotor,max_speed,r_max\nOne,10000,100\n");
     const std::vector<std::vector<std::string>> writers{

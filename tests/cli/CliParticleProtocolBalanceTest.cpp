@@ -10,34 +10,21 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/cli/CliChecks.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/cli/CsvReader.h"
 
 namespace rotaglen::cli {
 namespace {
 
+using clitest::ExpectRefused;
+using clitest::Json;
 using clitest::Ran;
 using clitest::Scratch;
 
 Ran Cli(const Scratch& scratch, const std::vector<std::string>& args)
 {
     return clitest::RunIn(scratch, ROTAGLEN_CLI, args);
-}
-
-nlohmann::json Json(const Ran& ran)
-{
-    const nlohmann::json json = nlohmann::json::parse(ran.out, nullptr, false);
-    EXPECT_FALSE(json.is_discarded()) << ran.out << ran.err;
-    return json;
-}
-
-void ExpectRefused(const Ran& ran, int status, const std::string& saying)
-{
-    EXPECT_EQ(ran.status, status) << ran.err;
-    EXPECT_EQ(ran.out, "");
-    EXPECT_NE(ran.err.find(saying), std::string::npos) << ran.err;
-    const auto lines = clitest::Lines(ran.err);
-    EXPECT_EQ(lines.size(), status == 2 ? 2u : 1u) << ran.err;
 }
 
 const std::vector<std::string> kVesicle = {"--diameter", "100",   "--particle-density", "1.10",

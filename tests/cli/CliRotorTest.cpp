@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/cli/CliChecks.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/cli/CsvReader.h"
 
@@ -19,6 +20,8 @@ namespace rotaglen::cli {
 namespace {
 
 using clitest::Lines;
+using clitest::ExpectRefused;
+using clitest::Json;
 using clitest::Ran;
 using clitest::Scratch;
 namespace fs = std::filesystem;
@@ -26,28 +29,6 @@ namespace fs = std::filesystem;
 Ran Cli(const Scratch& scratch, const std::vector<std::string>& args)
 {
     return clitest::RunIn(scratch, ROTAGLEN_CLI, args);
-}
-
-nlohmann::json Json(const Ran& ran)
-{
-    const nlohmann::json json = nlohmann::json::parse(ran.out, nullptr, false);
-    EXPECT_FALSE(json.is_discarded()) << ran.out << ran.err;
-    return json;
-}
-
-// A refused run: its status, nothing on stdout, the reason in the first line of stderr and, for
-// bad usage, the hint to --help in the second.
-void ExpectRefused(const Ran& ran, int status, const std::string& saying)
-{
-    EXPECT_EQ(ran.status, status) << ran.out << ran.err;
-    EXPECT_EQ(ran.out, "");
-    const std::vector<std::string> lines = Lines(ran.err);
-    ASSERT_EQ(lines.size(), status == 2 ? 2u : 1u) << ran.err;
-    EXPECT_TRUE(lines[0].starts_with("rotaglen-cli: ")) << lines[0];
-    EXPECT_NE(lines[0].find(saying), std::string::npos) << lines[0];
-    if (status == 2) {
-        EXPECT_NE(lines[1].find("--help"), std::string::npos) << lines[1];
-    }
 }
 
 const std::vector<std::string> kBench{"rotor", "add", "Bench B", "--max-speed", "15000", "--r-max", "90"};

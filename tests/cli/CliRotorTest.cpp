@@ -10,6 +10,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
 #include "tests/cli/CliChecks.h"
@@ -480,15 +482,19 @@ INSTANTIATE_TEST_SUITE_P(Files, UnreadableStore, testing::ValuesIn(kNotStores), 
 class HandWrittenRows : public testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(Cli(scratch, kBench).status, 0); }
+    // Through SQLite itself, as any program with the file could write it.
     void Insert(const std::string& values)
     {
-        const Ran ran =
-            clitest::RunIn(scratch, "/usr/bin/sqlite3",
-                           {scratch.storeFile().string(),
-                            "INSERT INTO rotor (name, folded_name, max_speed_rpm, r_max_mm, tubes) "
-                            "VALUES (" +
-                                values + ")"});
-        ASSERT_EQ(ran.status, 0) << ran.err;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(scratch.storeFile().c_str(), &db), SQLITE_OK);
+        const std::string sql =
+            "INSERT INTO rotor (name, folded_name, max_speed_rpm, r_max_mm, tubes) VALUES (" + values + ")";
+        char* error = nullptr;
+        const int status = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+        const std::string message = error != nullptr ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(db);
+        ASSERT_EQ(status, SQLITE_OK) << message;
     }
     Scratch scratch;
 };

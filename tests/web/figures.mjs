@@ -3,7 +3,7 @@
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { check, checkEqual, chooseRotor, chooseTab, cli, cliTexts, finish, openPage, parseCsv, shownResult, site, startBrowser } from './harness.mjs';
+import { check, checkEqual, chooseRotor, chooseTab, cli, cliFigures, cliTexts, finish, openPage, parseCsv, shownResult, site, startBrowser } from './harness.mjs';
 
 // [tab, panel, the rotor chosen above (if the question takes one), boxes in the order typed, CLI].
 const jobs = [
@@ -120,6 +120,25 @@ for (const key of ['k_factor', 'capacity']) {
     const highestFirst = (x, y) => (x === '') - (y === '') || Number(y) - Number(x);
     checkEqual(sorted, [...cliValues].sort(highestFirst).slice(0, sorted.length), `compare sorted by ${key}, highest first`);
 }
+
+// A search keystroke refilters the rotor list: the open question is answered again when the search
+// changes the rotor chosen, for that rotor, and is left as it stands while the rotor stays.
+await page.reload();
+await page.waitForSelector('body[data-own=loaded]');
+await chooseRotor(page, 'SW 41Ti');
+await page.fill('#panel-convert [data-field=rpm]', '15000');
+await page.fill('#search', 'SS-34');
+check((await page.inputValue('#rotor')) === 'SS-34', 'the search chooses SS-34');
+check((await page.textContent('#panel-convert td[data-key=rcf]')) === cliFigures('convert', 'SS-34', '--rpm', '15000').rcf,
+    "a search that changes the rotor gives the new rotor's figures");
+await chooseTab(page, 'Compare');
+await fillBoxes(page, '#panel-compare', [['rcf', '100000']]);
+await page.$eval('#panel-compare .result table', (table) => (table.dataset.before = 'search'));
+await page.locator('#search').press('End');
+await page.locator('#search').press('Backspace');
+check((await page.inputValue('#search')) === 'SS-3' && (await page.inputValue('#rotor')) === 'SS-34', 'the shorter search keeps SS-34 chosen');
+check((await page.locator('#panel-compare .result table[data-before=search]').count()) === 1,
+    'a search keystroke that keeps the rotor leaves the comparison as it stands');
 
 // No figure is worked out in the page's scripts: they carry none of the planner's constants.
 for (const file of readdirSync(site).filter((name) => name.endsWith('.js'))) {

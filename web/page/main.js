@@ -90,6 +90,9 @@ function currentPanel() {
 function fieldsOf(panel) {
     const fields = {};
     for (const box of $$('[data-field]', panel)) fields[box.dataset.field] = box.value;
+    // A box of several choices (Compare's kinds) is sent as rotaglen-cli takes it: "a,b".
+    for (const box of $$('select[multiple][data-field]', panel))
+        fields[box.dataset.field] = [...box.selectedOptions].map((option) => option.value).join(',');
     if (panel.dataset.rotor) fields[panel.dataset.rotor] = rotorBox.value;
     if (panel.dataset.from) fields.from = panel.dataset.from;
     for (const name of ['sort', 'order']) if (panel.dataset[name]) fields[name] = panel.dataset[name];

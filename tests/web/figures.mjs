@@ -3,7 +3,7 @@
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { check, checkEqual, chooseRotor, chooseTab, cli, cliTexts, finish, openPage, parseCsv, shownResult, site, startBrowser } from './harness.mjs';
+import { check, checkEqual, chooseRotor, chooseTab, cli, cliFigures, cliTexts, finish, openPage, parseCsv, shownResult, site, startBrowser } from './harness.mjs';
 
 // [tab, panel, the rotor chosen above (if the question takes one), boxes in the order typed, CLI].
 const jobs = [
@@ -39,6 +39,9 @@ const jobs = [
     ['Pelleting', '#panel-pellet', 'TLA-45', [['svedberg', '30'], ['unit', 'rcf'], ['speed', '50000'], ['radius', 'av']],
         ['pellet', 'TLA-45', '--svedberg', '30', '--rcf', '50000', '--radius', 'av']],
     ['Compare', '#panel-compare', null, [['rcf', '100000'], ['kind', 'swinging-bucket']], ['compare', '--rcf', '100000', '--kind', 'swinging-bucket']],
+    ['Compare', '#panel-compare', null, [['rcf', '50000'], ['kind', ['fixed-angle', 'vertical']]], ['compare', '--rcf', '50000', '--kind', 'fixed-angle,vertical']],
+    ['Compare', '#panel-compare', null, [['reference', 'SW 41Ti'], ['minutes', '120'], ['rpm', '30000'], ['kind', ['swinging-bucket', 'near-vertical']]],
+        ['compare', '--reference', 'SW 41Ti', '--minutes', '120', '--rpm', '30000', '--kind', 'swinging-bucket,near-vertical']],
     ['Compare', '#panel-compare', null, [['maker', 'Beckman Instruments'], ['svedberg', '50']], ['compare', '--svedberg', '50', '--maker', 'beckman']],
     ['Compare', '#panel-compare', null, [['radius', 'av'], ['rcf', '30000'], ['reference', 'TLA-45'], ['minutes', '30']],
         ['compare', '--rcf', '30000', '--radius', 'av', '--reference', 'TLA-45', '--minutes', '30']],
@@ -120,6 +123,25 @@ for (const key of ['k_factor', 'capacity']) {
     const highestFirst = (x, y) => (x === '') - (y === '') || Number(y) - Number(x);
     checkEqual(sorted, [...cliValues].sort(highestFirst).slice(0, sorted.length), `compare sorted by ${key}, highest first`);
 }
+
+// A search keystroke refilters the rotor list: the open question is answered again when the search
+// changes the rotor chosen, for that rotor, and is left as it stands while the rotor stays.
+await page.reload();
+await page.waitForSelector('body[data-own=loaded]');
+await chooseRotor(page, 'SW 41Ti');
+await page.fill('#panel-convert [data-field=rpm]', '15000');
+await page.fill('#search', 'SS-34');
+check((await page.inputValue('#rotor')) === 'SS-34', 'the search chooses SS-34');
+check((await page.textContent('#panel-convert td[data-key=rcf]')) === cliFigures('convert', 'SS-34', '--rpm', '15000').rcf,
+    "a search that changes the rotor gives the new rotor's figures");
+await chooseTab(page, 'Compare');
+await fillBoxes(page, '#panel-compare', [['rcf', '100000']]);
+await page.$eval('#panel-compare .result table', (table) => (table.dataset.before = 'search'));
+await page.locator('#search').press('End');
+await page.locator('#search').press('Backspace');
+check((await page.inputValue('#search')) === 'SS-3' && (await page.inputValue('#rotor')) === 'SS-34', 'the shorter search keeps SS-34 chosen');
+check((await page.locator('#panel-compare .result table[data-before=search]').count()) === 1,
+    'a search keystroke that keeps the rotor leaves the comparison as it stands');
 
 // No figure is worked out in the page's scripts: they carry none of the planner's constants.
 for (const file of readdirSync(site).filter((name) => name.endsWith('.js'))) {

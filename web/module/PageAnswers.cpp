@@ -552,11 +552,18 @@ std::optional<CompareQuery> CompareJob(Answering& a)
         query.radius = radius;
     if (const std::string maker = a.text("maker"); !maker.empty())
         query.maker = maker;
-    if (const std::string kind = a.text("kind"); !kind.empty()) {
-        if (const auto named = RotorKindFromName(kind))
-            query.kinds = {*named};
-        else
-            a.problem("kind", "choose fixed-angle, swinging-bucket, vertical, near-vertical or unknown");
+    // One kind or several, as rotaglen-cli's --kind takes them: "fixed-angle,swinging-bucket".
+    if (const std::string kinds = a.text("kind"); !kinds.empty()) {
+        for (std::size_t start = 0; start <= kinds.size();) {
+            const std::size_t end = std::min(kinds.find(',', start), kinds.size());
+            const auto named = RotorKindFromName(std::string_view(kinds).substr(start, end - start));
+            if (!named) {
+                a.problem("kind", "choose fixed-angle, swinging-bucket, vertical, near-vertical or unknown");
+                break;
+            }
+            query.kinds.push_back(*named);
+            start = end + 1;
+        }
     }
     query.minCapacityMl = a.number("minCapacity", Bound::ZeroOrMore, false);
     query.density = a.number("density", Bound::AboveZero, false);

@@ -48,7 +48,10 @@ function suggestRotors(box) {
     box.list.replaceChildren(...rotors.map((name) => element('option', { value: name })));
 }
 
-function fillRotors() {
+// A search keystroke only refilters the list: the rotor's texts and the open question's answer are
+// worked out again when the rotor chosen changes, or when the rotors themselves have (`rotorsChanged`).
+// Compare over a lab's ten thousand rotors would otherwise be redone for every letter of a name.
+function fillRotors({ rotorsChanged = false } = {}) {
     // A list box of ten thousand names helps nobody and costs a keystroke its speed: the first 200,
     // and typing more of a name finds the others.
     const { rotors, count } = core.ask('search', { maker: makerBox.value, search: searchBox.value, shown: '200' });
@@ -56,7 +59,7 @@ function fillRotors() {
     const chosen = rotorBox.value;
     rotorBox.replaceChildren(...rotors.map((name) => element('option', { value: name }, name)));
     rotorBox.value = searchBox.value.trim() === '' && rotors.includes(chosen) ? chosen : (rotors[0] ?? '');
-    showRotor();
+    if (rotorsChanged || rotorBox.value !== chosen) showRotor();
 }
 
 function showRotor() {
@@ -87,6 +90,9 @@ function currentPanel() {
 function fieldsOf(panel) {
     const fields = {};
     for (const box of $$('[data-field]', panel)) fields[box.dataset.field] = box.value;
+    // A box of several choices (Compare's kinds) is sent as rotaglen-cli takes it: "a,b".
+    for (const box of $$('select[multiple][data-field]', panel))
+        fields[box.dataset.field] = [...box.selectedOptions].map((option) => option.value).join(',');
     if (panel.dataset.rotor) fields[panel.dataset.rotor] = rotorBox.value;
     if (panel.dataset.from) fields.from = panel.dataset.from;
     for (const name of ['sort', 'order']) if (panel.dataset[name]) fields[name] = panel.dataset[name];
@@ -343,7 +349,7 @@ async function keepOwnRotors(rotors) {
     ownRotors = answer.rotors;
     await writeOwnRotors(ownRotors);
     fillMakers();
-    fillRotors();
+    fillRotors({ rotorsChanged: true });
     renderOwnList();
     return answer;
 }
@@ -418,7 +424,7 @@ async function start() {
     core = await loadCore('rotaglen.wasm');
     performance.mark('rotaglen-core-started');
     fillMakers();
-    fillRotors();
+    fillRotors({ rotorsChanged: true });
     document.body.dataset.ready = 'true';
     performance.mark('rotaglen-ready');
     status.textContent = '';
@@ -433,7 +439,7 @@ async function start() {
         const answer = core.ask('own.set', {}, { rotors: stored });
         ownRotors = answer.rotors;
         fillMakers();
-        fillRotors();
+        fillRotors({ rotorsChanged: true });
         if (answer.refused.length)
             status.textContent = `Rotors of your own left out, as their figures are refused: ${answer.refused.join('; ')}`;
     }

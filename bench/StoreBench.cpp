@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/ProcessRuns.h"
 #include "rotorstore/RotorStore.h"
 
 extern char** environ;
@@ -30,16 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-long long MonotonicNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-// One run of the tool with its rotors under `dataHome`, output thrown away; the time from spawning
-// to reaping in ms, or a negative number when it failed (a timing of a run that did not do its work
-// means nothing).
+// One run of the tool with its rotors under `dataHome`; the time in ms, or a negative number when it
+// failed.
 double RunMs(const std::vector<std::string>& words, const fs::path& dataHome)
 {
     std::vector<std::string> environment;
@@ -52,43 +45,7 @@ double RunMs(const std::vector<std::string>& words, const fs::path& dataHome)
     for (std::string& entry : environment)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
-    std::vector<std::string> copy = words;
-    std::vector<char*> argv;
-    for (std::string& word : copy)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const long long startNs = MonotonicNs();
-    const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(error));
-        return -1;
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    const long long endNs = MonotonicNs();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::string command;
-        for (const std::string& word : words)
-            command += " " + word;
-        std::fprintf(stderr, "failed (status %d):%s\n", status, command.c_str());
-        return -1;
-    }
-    return static_cast<double>(endNs - startNs) / 1e6;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    return rotaglen::bench::RunMs(words, envp.data()).value_or(-1);
 }
 
 // `count` rotors as the export writes them, named "Lab 0", "Lab 1", ...
@@ -107,32 +64,16 @@ struct Store {
     std::vector<double> catalogueShowMs, ownShowMs, addMs, removeMs;
 };
 
-int Usage(const char* self)
-{
-    std::fprintf(stderr, "usage: %s [--runs N] [--warmup N] [rotaglen-cli]\n", self);
-    return 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int runs = 21;
-    int warmup = 3;
-    std::string cli = ROTAGLEN_CLI;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if ((argument == "--runs" || argument == "--warmup") && i + 1 < argc) {
-            const int value = std::atoi(argv[++i]);
-            if (value < 0 || (argument == "--runs" && value < 1))
-                return Usage(argv[0]);
-            (argument == "--runs" ? runs : warmup) = value;
-        } else if (!argument.starts_with("-")) {
-            cli = argument;
-        } else {
-            return Usage(argv[0]);
-        }
-    }
+    rotaglen::bench::BenchOptions options{21, 3, ROTAGLEN_CLI};
+    if (!rotaglen::bench::ReadBenchOptions(argc, argv, options))
+        return 2;
+    const int runs = options.runs;
+    const int warmup = options.warmup;
+    const std::string& cli = options.cli;
 
     std::string pattern = (fs::temp_directory_path() / "rotaglen-store-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
@@ -221,25 +162,25 @@ int main(int argc, char** argv)
     for (const Store& store : stores) {
         char own[32] = "-";
         if (store.rotors > 0)
-            std::snprintf(own, sizeof own, "%.2f ms", Median(store.ownShowMs));
-        std::printf("  %-8d %13.2f ms %16s %9.2f ms %9.2f ms\n", store.rotors, Median(store.catalogueShowMs),
-                    own, Median(store.addMs), Median(store.removeMs));
+            std::snprintf(own, sizeof own, "%.2f ms", rotaglen::bench::Median(store.ownShowMs));
+        std::printf("  %-8d %13.2f ms %16s %9.2f ms %9.2f ms\n", store.rotors, rotaglen::bench::Median(store.catalogueShowMs),
+                    own, rotaglen::bench::Median(store.addMs), rotaglen::bench::Median(store.removeMs));
     }
     const Store& empty = stores.front();
     const Store& one = stores[1];
     const Store& large = stores.back();
     std::printf("  show SS-34 at 10,000 / empty     %6.2fx   target <= 1.2x\n",
-                Median(large.catalogueShowMs) / Median(empty.catalogueShowMs));
+                rotaglen::bench::Median(large.catalogueShowMs) / rotaglen::bench::Median(empty.catalogueShowMs));
     std::printf("  show Lab 0 at 10,000 / 1,000     %6.2fx   target <= 1.2x\n",
-                Median(large.ownShowMs) / Median(one.ownShowMs));
+                rotaglen::bench::Median(large.ownShowMs) / rotaglen::bench::Median(one.ownShowMs));
     std::printf("  show Lab 0 at 10,000 / SS-34 empty %4.2fx\n",
-                Median(large.ownShowMs) / Median(empty.catalogueShowMs));
+                rotaglen::bench::Median(large.ownShowMs) / rotaglen::bench::Median(empty.catalogueShowMs));
     std::printf("  rotor add at 10,000 / empty      %6.2fx   target <= 1.2x\n",
-                Median(large.addMs) / Median(empty.addMs));
+                rotaglen::bench::Median(large.addMs) / rotaglen::bench::Median(empty.addMs));
     std::printf("  rotor remove at 10,000 / empty   %6.2fx\n",
-                Median(large.removeMs) / Median(empty.removeMs));
-    const double importRowsPerS = kImportRows / (Median(importMs) / 1000);
+                rotaglen::bench::Median(large.removeMs) / rotaglen::bench::Median(empty.removeMs));
+    const double importRowsPerS = kImportRows / (rotaglen::bench::Median(importMs) / 1000);
     std::printf("  rotor import of %d rows: %.0f ms, %.0f rows/s   target >= 100000 rows/s\n", kImportRows,
-                Median(importMs), importRowsPerS);
+                rotaglen::bench::Median(importMs), importRowsPerS);
     return 0;
 }

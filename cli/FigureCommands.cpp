@@ -393,33 +393,6 @@ void SetUpDerate(CLI::App* sub, CommandSet& commands)
 
 namespace {
 
-std::string ColumnHeading(const std::string& key)
-{
-    static const std::pair<const char*, const char*> kHeadings[] = {{"rotor", "Rotor"},
-                                                                    {"maker", "Maker"},
-                                                                    {"kind", "Kind"},
-                                                                    {"rpm", "RPM"},
-                                                                    {"rcf", "RCF at R max"},
-                                                                    {"k_factor", "k factor"},
-                                                                    {"k_source", "k from"},
-                                                                    {"minutes", "Minutes"},
-                                                                    {"capacity", "Capacity (ml)"},
-                                                                    {"tubes", "Tubes x vol (ml)"}};
-    for (const auto& [column, heading] : kHeadings) {
-        if (key == column)
-            return heading;
-    }
-    return key;
-}
-
-// Said in the table in the words of another column: the catalogue's k beside "k from", the
-// capacity's source beside the capacity.
-bool ProgramsOnly(const std::string& key)
-{
-    return key == "catalogue_k_factor" || key == "capacity_source" || key == "catalogue_capacity" ||
-           key == "radius_mm" || key == "radius_source" || key == "catalogue_radius_mm";
-}
-
 // --kind fixed-angle,swinging-bucket (or the option given again).
 std::vector<RotorKind> KindsNamed(const std::vector<std::string>& texts)
 {
@@ -527,7 +500,7 @@ void SetUpCompare(CLI::App* sub, CommandSet& commands)
         std::vector<Column> columns;
         std::vector<bool> textColumns;
         for (const std::string& key : ComparisonColumns(withMinutes)) {
-            columns.push_back({key, ColumnHeading(key), key == "capacity", ProgramsOnly(key)});
+            columns.push_back({key, ComparisonHeading(key), key == "capacity", ComparisonColumnForProgramsOnly(key)});
             textColumns.push_back(key == "rotor" || key == "maker" || key == "kind" || key == "k_source" ||
                                   key == "capacity_source" || key == "radius_source" || key == "tubes");
         }

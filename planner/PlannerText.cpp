@@ -252,6 +252,31 @@ std::string AverageRadiusNote(const std::vector<const Rotor*>& rotors)
     return text;
 }
 
+std::string ComparisonHeading(const std::string& column)
+{
+    static const std::pair<const char*, const char*> kHeadings[] = {{"rotor", "Rotor"},
+                                                                    {"maker", "Maker"},
+                                                                    {"kind", "Kind"},
+                                                                    {"rpm", "RPM"},
+                                                                    {"rcf", "RCF at R max"},
+                                                                    {"k_factor", "k factor"},
+                                                                    {"k_source", "k from"},
+                                                                    {"minutes", "Minutes"},
+                                                                    {"capacity", "Capacity (ml)"},
+                                                                    {"tubes", "Tubes x vol (ml)"}};
+    for (const auto& [key, heading] : kHeadings) {
+        if (column == key)
+            return heading;
+    }
+    return column;
+}
+
+bool ComparisonColumnForProgramsOnly(const std::string& column)
+{
+    return column == "catalogue_k_factor" || column == "capacity_source" || column == "catalogue_capacity" ||
+           column == "radius_mm" || column == "radius_source" || column == "catalogue_radius_mm";
+}
+
 std::vector<std::string> ComparisonColumns(bool withMinutes)
 {
     std::vector<std::string> columns{"rotor",

@@ -56,6 +56,11 @@ std::string CsvLine(const std::vector<std::string>& fields);
 // reference run or a particle), capacity (the one used; empty when not known), capacity_source
 // ("catalogue" or "tubes"), catalogue_capacity, tubes (as stored). Figures exact: for programs.
 std::vector<std::string> ComparisonColumns(bool withMinutes);
+// A column's heading in a table for people ("RCF at R max"); a column without one shows its key.
+std::string ComparisonHeading(const std::string& column);
+// A column a table for people leaves out, for it says the same in another column's words (the
+// catalogue's k beside "k from", the capacity's source beside the capacity, the radius read).
+bool ComparisonColumnForProgramsOnly(const std::string& column);
 std::vector<std::string> ComparisonFields(const CompareRow& row, bool withMinutes);
 // The same columns as a person reads them: k to three significant figures, minutes to one
 // decimal, the k's and the capacity's source naming the rotor's own figure where it was set aside.

@@ -589,31 +589,11 @@ std::optional<CompareQuery> CompareJob(Answering& a)
 
 std::vector<Column> CompareColumns(bool withMinutes)
 {
-    static const std::pair<const char*, const char*> kHeadings[] = {{"rotor", "Rotor"},
-                                                                    {"maker", "Maker"},
-                                                                    {"kind", "Kind"},
-                                                                    {"rpm", "RPM"},
-                                                                    {"rcf", "RCF at R max"},
-                                                                    {"k_factor", "k factor"},
-                                                                    {"k_source", "k from"},
-                                                                    {"minutes", "Minutes"},
-                                                                    {"capacity", "Capacity (ml)"},
-                                                                    {"tubes", "Tubes x vol (ml)"}};
-    // A column the planner adds later shows under its key until it is given a heading here, as
-    // rotaglen-cli shows it: never left out while its fields are written.
+    // The headings and the columns only programs read are rotaglen-cli's own, so the page's table
+    // says what the CLI's says.
     std::vector<Column> columns;
-    for (const std::string& key : ComparisonColumns(withMinutes)) {
-        // Said in the table in another column's words, as rotaglen-cli's table says them.
-        const bool programsOnly = key == "catalogue_k_factor" || key == "capacity_source" ||
-                                  key == "catalogue_capacity" || key == "radius_mm" ||
-                                  key == "radius_source" || key == "catalogue_radius_mm";
-        Column column{key, key, programsOnly};
-        for (const auto& [each, heading] : kHeadings) {
-            if (key == each)
-                column.heading = heading;
-        }
-        columns.push_back(column);
-    }
+    for (const std::string& key : ComparisonColumns(withMinutes))
+        columns.push_back(Column{key, ComparisonHeading(key), ComparisonColumnForProgramsOnly(key)});
     return columns;
 }
 

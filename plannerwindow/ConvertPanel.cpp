@@ -5,8 +5,12 @@
 #include <QLabel>
 #include <QScopedValueRollback>
 
+#include <cmath>
+
+#include "planner/BalancedLoad.h"
 #include "planner/PlannerText.h"
 #include "plannerwindow/ChartLines.h"
+#include "plannerwindow/LoadPictureView.h"
 #include "plannerwindow/NumberBox.h"
 #include "plannerwindow/PanelParts.h"
 #include "plannerwindow/PlannerLines.h"
@@ -28,7 +32,10 @@ ConvertPanel::ConvertPanel(QWidget* parent)
       rcfBox_(new NumberBox(QStringLiteral("RCF (x g)"), this)), radiusBox_(new QComboBox(this)),
       radiusMmBox_(new NumberBox(QStringLiteral("Radius in mm"), this)),
       adapterBox_(new NumberBox(QStringLiteral("Adapter height (mm)"), this)), radiusNote_(new QLabel(this)),
-      limits_(new QLabel(this)), adapterNote_(new QLabel(this)), chart_(new RcfChart(this))
+      limits_(new QLabel(this)), adapterNote_(new QLabel(this)), chart_(new RcfChart(this)),
+      tubesBox_(new NumberBox(QStringLiteral("Tubes to load"), this)),
+      placesBox_(new NumberBox(QStringLiteral("Places in the rotor"), this)), placesNote_(new QLabel(this)),
+      loadWords_(new QLabel(this)), loadView_(new LoadPictureView(this))
 {
     setObjectName(QStringLiteral("convertPanel"));
     speedBox_->setObjectName(QStringLiteral("speedBox"));
@@ -48,12 +55,23 @@ ConvertPanel::ConvertPanel(QWidget* parent)
     adapterNote_->setTextFormat(Qt::PlainText);
     adapterNote_->setVisible(false);
     limits_->setWordWrap(true);
+    tubesBox_->setObjectName(QStringLiteral("tubesBox"));
+    placesBox_->setObjectName(QStringLiteral("placesBox"));
+    placesNote_->setObjectName(QStringLiteral("placesNote"));
+    placesNote_->setTextFormat(Qt::PlainText);
+    placesNote_->setWordWrap(true);
+    loadWords_->setObjectName(QStringLiteral("loadWords"));
+    loadWords_->setTextFormat(Qt::PlainText);
+    loadWords_->setWordWrap(true);
+    loadWords_->setVisible(false);
 
     placeBoxes();
     setTabOrder(radiusBox_, radiusMmBox_);
     setTabOrder(radiusMmBox_, adapterBox_);
     setTabOrder(adapterBox_, speedBox_);
     setTabOrder(speedBox_, rcfBox_);
+    setTabOrder(rcfBox_, tubesBox_);
+    setTabOrder(tubesBox_, placesBox_);
 
     connectBoxes();
 }
@@ -90,10 +108,32 @@ void ConvertPanel::placeBoxes()
     grid->addWidget(rcfAtRMax_, row++, 3);
     grid->addWidget(adapterNote_, row++, 0, 1, 4);
     grid->addWidget(limits_, row++, 0, 1, 4);
-    grid->addWidget(chart_, row, 0, 1, 4);
-    grid->setRowStretch(row, 1);
+    grid->addWidget(chart_, row++, 0, 1, 4);
+    grid->setRowStretch(row - 1, 1);
+    placeLoad(*grid, row);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+}
+
+// Beneath the chart, since the load is set once the run is: the tubes, the places, and the rotor
+// from above with the load in words beside it.
+void ConvertPanel::placeLoad(QGridLayout& grid, int row)
+{
+    auto* heading = new QLabel(QStringLiteral("Balanced load"), this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    grid.addWidget(heading, row++, 0, 1, 4);
+    grid.addWidget(Caption(QStringLiteral("T&ubes to load:"), *tubesBox_), row, 0);
+    grid.addWidget(tubesBox_, row, 1);
+    placesCaption_ = Caption(QStringLiteral("P&laces in the rotor:"), *placesBox_);
+    grid.addWidget(placesCaption_, row, 2);
+    grid.addWidget(placesBox_, row++, 3);
+    grid.addWidget(tubesBox_->note(), row, 0, 1, 2);
+    grid.addWidget(placesBox_->note(), row++, 2, 1, 2);
+    grid.addWidget(placesNote_, row++, 0, 1, 4);
+    grid.addWidget(loadView_, row, 0, 1, 2);
+    grid.addWidget(loadWords_, row++, 2, 1, 2, Qt::AlignTop);
 }
 
 void ConvertPanel::connectBoxes()
@@ -122,6 +162,62 @@ void ConvertPanel::connectBoxes()
         adapterFrom_.clear();
         recompute();
     });
+    connect(tubesBox_, &QLineEdit::textChanged, this, [this] { recomputeLoad(); });
+    connect(placesBox_, &QLineEdit::textChanged, this, [this] { recomputeLoad(); });
+}
+
+namespace {
+
+// A count of tubes or places: a whole number above 0, or the problem with the box's text.
+std::optional<int> WholeCount(NumberBox& box, const QString& what)
+{
+    const FieldReading read = box.readAndMark();
+    if (!read.value)
+        return std::nullopt;
+    if (*read.value != std::floor(*read.value) || *read.value > kMostPlacesDrawn) {
+        box.mark(QStringLiteral("A whole number of %1 from 1 to %2.").arg(what).arg(kMostPlacesDrawn));
+        return std::nullopt;
+    }
+    return static_cast<int>(*read.value);
+}
+
+} // namespace
+
+void ConvertPanel::recomputeLoad()
+{
+    load_.reset();
+    loadView_->clearPicture();
+    loadWords_->clear();
+    loadWords_->setVisible(false);
+    if (!rotor_)
+        return;
+    const std::optional<int> fromTubes = PlacesOf(rotor_->texts.tubesVol);
+    // The places are the rotor's own where its tubes text gives them; typed only where it does not.
+    placesBox_->setVisible(!fromTubes);
+    placesCaption_->setVisible(!fromTubes);
+    placesBox_->note()->setVisible(!fromTubes && !placesBox_->problem().isEmpty());
+    const QString tubesText = ToQString(StatedText(rotor_->texts.tubesVol));
+    std::optional<int> places = fromTubes;
+    if (fromTubes) {
+        placesBox_->unmark();
+        placesNote_->setText(QStringLiteral("%1 places, from its tubes: %2").arg(*fromTubes).arg(tubesText));
+    } else {
+        places = WholeCount(*placesBox_, QStringLiteral("places"));
+        placesNote_->setText(QStringLiteral("Its tubes, \u201c%1\u201d, give no number of places: type them.")
+                                 .arg(tubesText));
+    }
+    const std::optional<int> tubes = WholeCount(*tubesBox_, QStringLiteral("tubes"));
+    if (!tubes || !places)
+        return;
+    const LoadPictureOrReason shown = PictureLoad(rotor_->name, *places, *tubes);
+    if (!shown.picture) {
+        tubesBox_->mark(ToQString(shown.reason));
+        return;
+    }
+    load_ = shown.picture;
+    loadView_->setPicture(*load_);
+    loadWords_->setText(ToQString(load_->words));
+    loadWords_->setVisible(true);
 }
 
 void ConvertPanel::setRotor(const Rotor& rotor)
@@ -136,6 +232,7 @@ void ConvertPanel::setRotor(const Rotor& rotor)
     rotor_ = rotor;
     limits_->setText(ToQString(LimitsLine(rotor)));
     recompute();
+    recomputeLoad();
 }
 
 std::optional<RadiusChoice> ConvertPanel::radiusChoice(QString* problem) const
@@ -246,6 +343,7 @@ void ConvertPanel::fillSheet(RunSheet& sheet) const
                     QStringLiteral("Run time"),     QStringLiteral("Temperature (\u00b0C)"),
                     QStringLiteral("Acceleration"), QStringLiteral("Brake")};
     sheet.sampleList = true;
+    sheet.load = load_;
     if (!rotor_ || !conversion_) {
         sheet.run = QStringLiteral("No run planned yet: type a speed or an RCF on the Convert tab.");
         return;

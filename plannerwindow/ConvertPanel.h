@@ -4,14 +4,17 @@
 
 #include <optional>
 
+#include "planner/LoadPicture.h"
 #include "planner/Planner.h"
 #include "plannerwindow/RunSheet.h"
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 
 namespace rotaglen::plannerwindow {
 
+class LoadPictureView;
 class NumberBox;
 class RcfChart;
 
@@ -39,7 +42,17 @@ public:
     // when it stayed across a change of rotor.
     QLabel* adapterNote() const { return adapterNote_; }
 
-    // The panel's part of the run sheet: the conversion as the run.
+    // The balanced load beside the run: the tubes to load, the rotor's places where its tubes text
+    // gives none (the box is hidden where it does), and the rotor from above with the places to load.
+    NumberBox* tubesBox() const { return tubesBox_; }
+    NumberBox* placesBox() const { return placesBox_; }
+    QLabel* placesNote() const { return placesNote_; }
+    QLabel* loadWords() const { return loadWords_; }
+    LoadPictureView* loadView() const { return loadView_; }
+    // The load shown, if tubes are typed and the places known.
+    const std::optional<planner::LoadPicture>& load() const { return load_; }
+
+    // The panel's part of the run sheet: the conversion as the run, and the load where there is one.
     void fillSheet(RunSheet& sheet) const;
 
     // The conversion shown, if there is one.
@@ -56,6 +69,8 @@ private:
     void connectBoxes();
     void recompute();
     void showNoConversion(const QString& reason);
+    void placeLoad(QGridLayout& grid, int row);
+    void recomputeLoad();
 
     // A copy: the set the rotor came from is replaced when the store is read anew.
     std::optional<planner::Rotor> rotor_;
@@ -74,6 +89,13 @@ private:
     QLabel* adapterNote_;
     std::string adapterFrom_; // the rotor the adapter height was typed for, where it is not this one
     RcfChart* chart_;
+    NumberBox* tubesBox_;
+    NumberBox* placesBox_;
+    QLabel* placesCaption_ = nullptr;
+    QLabel* placesNote_;
+    QLabel* loadWords_;
+    LoadPictureView* loadView_;
+    std::optional<planner::LoadPicture> load_;
 };
 
 } // namespace rotaglen::plannerwindow

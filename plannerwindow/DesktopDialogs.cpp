@@ -13,6 +13,11 @@ QString DesktopDialogs::saveFileName(QWidget* parent, const QString& title, cons
     return QFileDialog::getSaveFileName(parent, title, suggestedName, filter);
 }
 
+QString DesktopDialogs::openFileName(QWidget* parent, const QString& title, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+}
+
 bool DesktopDialogs::setUpPrinter(QWidget* parent, QPrinter& printer)
 {
     // The print dialog is Qt Print Support's, in the module that prints.

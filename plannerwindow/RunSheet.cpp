@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "plannerwindow/LoadPictureView.h"
+#include "plannerwindow/PanelParts.h"
 #include "plannerwindow/RcfChart.h"
 
 namespace rotaglen::plannerwindow {
@@ -175,6 +177,8 @@ bool PaintRunSheet(QPagedPaintDevice& page, const QRectF& area, const RunSheet& 
             .height() +
         QFontMetricsF(small, &page).height();
     const qreal chartHeight = sheet.chart ? area.height() * 0.3 : 0;
+    // The load as large as a hand's width: its numbers must be read at the centrifuge.
+    const qreal loadHeight = sheet.load ? area.height() * 0.2 : 0;
 
     painter.setFont(title);
     painter.drawText(QRectF(area.left(), area.top(), area.width(), titleHeight), Qt::AlignLeft, sheet.title);
@@ -182,7 +186,7 @@ bool PaintRunSheet(QPagedPaintDevice& page, const QRectF& area, const RunSheet& 
 
     // The largest text at which the run, its figures and the blanks fit above the chart: one page.
     const qreal room =
-        area.bottom() - y - chartHeight - footHeight - (sheet.chart ? titleMetrics.height() : 0);
+        area.bottom() - y - chartHeight - loadHeight - footHeight - (sheet.chart ? titleMetrics.height() : 0);
     qreal points = 11;
     const auto runHeight = [&](const QFont& font) {
         return QFontMetricsF(font, &page)
@@ -215,6 +219,23 @@ bool PaintRunSheet(QPagedPaintDevice& page, const QRectF& area, const RunSheet& 
     y += std::max(leftHeight, rightHeight);
     y += Blanks(painter, sheet, QRectF(area.left(), y, area.width(), room), text, true);
 
+    if (sheet.load) {
+        // The picture at the left, the load in words beside it, for whoever cannot see the picture
+        // well and for a copy in black and white.
+        const qreal words = area.width() - loadHeight - gap;
+        PaintLoad(painter, QRectF(area.left(), y, loadHeight, loadHeight), *sheet.load, Qt::black, Qt::white);
+        painter.setPen(Qt::black);
+        QFont bold = text;
+        bold.setBold(true);
+        painter.setFont(bold);
+        const qreal headingHeight = QFontMetricsF(bold, &page).height() * 1.3;
+        painter.drawText(QRectF(area.left() + loadHeight + gap, y, words, headingHeight), Qt::AlignLeft,
+                         QStringLiteral("Balanced load"));
+        painter.setFont(text);
+        painter.drawText(QRectF(area.left() + loadHeight + gap, y + headingHeight, words, loadHeight),
+                         Qt::AlignLeft | Qt::TextWordWrap, ToQString(sheet.load->words));
+        y += loadHeight;
+    }
     if (sheet.chart) {
         y += QFontMetricsF(text, &page).height();
         chart.renderInto(painter, QRectF(area.left(), y, area.width(), chartHeight));

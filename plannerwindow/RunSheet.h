@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "planner/LoadPicture.h"
+
 class QPagedPaintDevice;
 class QRectF;
 
@@ -34,6 +36,8 @@ struct RunSheet {
     QStringList blanks;         // captions of lines left to be filled in by hand
     bool sampleList = false;    // ruled lines for the samples, numbered
     bool chart = false;         // the chart of the RCF along the tube
+    // The tubes' places: the rotor from above with the ones to load, and the same in words.
+    std::optional<planner::LoadPicture> load;
     QString footnote;
 };
 

@@ -25,12 +25,17 @@
 
 namespace rotaglen::plannerwindow::testing {
 
-// Answers the window's questions to the desktop as a user would, without a dialog: the file to save
-// to is the one the test names, no printer is ever chosen, and a question gets the answer the test
+// Answers the window's questions to the desktop as a user would, without a dialog: the file to open
+// or save to is the one the test names, no printer is ever chosen, and a question gets the answer the test
 // gives.
 class ScriptedDesktop final : public PlannerDesktop {
 public:
     QString saveFileName(QWidget*, const QString& title, const QString&, const QString&) override
+    {
+        asked.push_back(title.toStdString());
+        return nextFile;
+    }
+    QString openFileName(QWidget*, const QString& title, const QString&) override
     {
         asked.push_back(title.toStdString());
         return nextFile;

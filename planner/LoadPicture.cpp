@@ -1,0 +1,67 @@
+#include "planner/LoadPicture.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace rotaglen::planner {
+
+namespace {
+
+std::string Count(int n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// As rotaglen-cli balance refuses a load that has none.
+std::string NoBalanceWords(const std::string& rotorName, int places, int tubes, const NearestBalanced& nearest)
+{
+    std::string words = "no balanced load of " + Count(tubes, "tube", "tubes") + " in the " +
+                        std::to_string(places) + " places of " + rotorName + "; nearest that balance:";
+    if (nearest.below)
+        words += " " + std::to_string(*nearest.below) + " tubes";
+    if (nearest.below && nearest.above)
+        words += ", or";
+    if (nearest.above)
+        words += " " + std::to_string(*nearest.above) + " with " +
+                 Count(*nearest.above - tubes, "blank", "blanks") + " of the same mass";
+    return words;
+}
+
+} // namespace
+
+LoadPictureOrReason PictureLoad(const std::string& rotorName, int places, int tubes)
+{
+    if (places < 1 || places > kMostPlacesDrawn)
+        return {std::nullopt, "a rotor has from 1 to " + std::to_string(kMostPlacesDrawn) + " places, not " +
+                                  std::to_string(places)};
+    if (tubes < 1)
+        return {std::nullopt, "load 1 tube or more"};
+    if (tubes > places)
+        return {std::nullopt, std::to_string(tubes) + " tubes do not fit in the " + std::to_string(places) +
+                                  " places of " + rotorName};
+    LoadPicture picture;
+    picture.places = places;
+    picture.tubes = tubes;
+    for (int place = 1; place <= places; ++place) {
+        const double angle = 2 * std::numbers::pi * (place - 1) / places;
+        picture.positions.push_back({place, std::sin(angle), -std::cos(angle), false});
+    }
+    const auto loaded = BalancedPositions(places, tubes);
+    if (!loaded) {
+        picture.nearest = NearestBalancedCounts(places, tubes);
+        picture.words = NoBalanceWords(rotorName, places, tubes, picture.nearest);
+        return {picture, {}};
+    }
+    picture.balanced = true;
+    picture.loaded = *loaded;
+    std::string listed;
+    for (const int place : *loaded) {
+        picture.positions[static_cast<std::size_t>(place - 1)].loaded = true;
+        listed += (listed.empty() ? "" : " ") + std::to_string(place);
+    }
+    picture.words = Count(tubes, "tube", "tubes") + " in the " + std::to_string(places) + " places of " +
+                    rotorName + ", balanced: load places " + listed + ", numbered clockwise from 1";
+    return {picture, {}};
+}
+
+} // namespace rotaglen::planner

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <optional>
+
+#include "planner/LoadPicture.h"
+
+class QPainter;
+class QRectF;
+
+namespace rotaglen::plannerwindow {
+
+// Draws the rotor seen from above into `area`: its places on a ring, numbered clockwise from 1 with
+// an arrow that shows which way, the places to load filled and the others left open, so that
+// the load reads the same in black and white. `ink` draws, `paper` is what the filled places'
+// numbers are written in.
+void PaintLoad(QPainter& painter, const QRectF& area, const planner::LoadPicture& picture, const QColor& ink,
+               const QColor& paper);
+
+// The picture on screen, read to screen readers in words: which places to load, or that no load
+// balances and the counts that do.
+class LoadPictureView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoadPictureView(QWidget* parent);
+
+    void setPicture(const planner::LoadPicture& picture);
+    void clearPicture();
+    const std::optional<planner::LoadPicture>& picture() const { return picture_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::optional<planner::LoadPicture> picture_;
+};
+
+} // namespace rotaglen::plannerwindow

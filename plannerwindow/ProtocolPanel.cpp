@@ -1,0 +1,466 @@
+#include "plannerwindow/ProtocolPanel.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScopedValueRollback>
+#include <QTableWidget>
+
+#include <charconv>
+#include <cmath>
+
+#include "planner/Particles.h"
+#include "planner/PlannerText.h"
+#include "planner/ProtocolJson.h"
+#include "plannerwindow/NumberBox.h"
+#include "plannerwindow/PanelParts.h"
+#include "plannerwindow/PlannerDesktop.h"
+
+namespace rotaglen::plannerwindow {
+
+using namespace planner;
+
+namespace {
+
+// Larger than any protocol a lab writes by far, as rotaglen-cli protocol holds: a larger file is
+// not one.
+constexpr qint64 kProtocolMaxBytes = 1024 * 1024;
+
+// The water of a protocol with a particle density, where no temperature is typed: differential
+// centrifugation of vesicles and viruses runs cold.
+constexpr double kDefaultWaterCelsius = 4;
+
+const char* const kStepColumns[] = {"Rotor", "Speed (rpm)", "RCF (x g)", "Radius", "Minutes", "Label"};
+
+// A field of one CSV line, quoted so that commas and quotes in it stay the user's text.
+std::string Quoted(const QString& cell)
+{
+    std::string field = cell.toStdString();
+    std::string quoted = "\"";
+    for (const char c : field)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+// A figure to a fixed number of decimals, "." whatever the locale, as rotaglen-cli writes it.
+QString Decimals(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("too large to compute");
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
+    return QString::fromLatin1(buffer, int(end - buffer));
+}
+
+QString Whole(double value)
+{
+    return std::isfinite(value) ? ToQString(WholeText(value)) : QStringLiteral("too large to compute");
+}
+
+// A file's name as the user sees it, with any control character (a line end in a name is legal)
+// shown as a replacement character rather than breaking the line it stands in.
+QString ShownName(const QString& path)
+{
+    QString name = QFileInfo(path).fileName();
+    for (QChar& c : name) {
+        if (c.category() == QChar::Other_Control)
+            c = QChar::ReplacementCharacter;
+    }
+    return name;
+}
+
+} // namespace
+
+ProtocolPanel::ProtocolPanel(std::shared_ptr<const RotorSet> rotors, PlannerDesktop& desktop, QWidget* parent)
+    : QWidget(parent), rotors_(std::move(rotors)), desktop_(desktop), steps_(new QTableWidget(0, 6, this)),
+      add_(new QPushButton(QStringLiteral("&Add step"), this)),
+      remove_(new QPushButton(QStringLiteral("Re&move step"), this)),
+      open_(new QPushButton(QStringLiteral("&Open protocol\u2026"), this)),
+      save_(new QPushButton(QStringLiteral("&Save protocol\u2026"), this)),
+      particleDensity_(new NumberBox(QStringLiteral("Particle density (g/ml)"), this)),
+      water_(new NumberBox(QStringLiteral("Water at (\u00b0C)"), this)), problems_(new QLabel(this)),
+      fileNote_(new QLabel(this)), converted_(new QTableWidget(0, 0, this)), note_(new QLabel(this))
+{
+    setObjectName(QStringLiteral("protocolPanel"));
+    steps_->setObjectName(QStringLiteral("protocolSteps"));
+    steps_->setAccessibleName(QStringLiteral("Protocol steps"));
+    QStringList headings;
+    for (const char* column : kStepColumns)
+        headings << QString::fromLatin1(column);
+    steps_->setHorizontalHeaderLabels(headings);
+    steps_->horizontalHeaderItem(RadiusColumn)
+        ->setToolTip(QStringLiteral("Where the RCF is taken: max, av or min; empty for max"));
+    steps_->horizontalHeader()->setStretchLastSection(true);
+    steps_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    steps_->setTabKeyNavigation(false);
+    converted_->setObjectName(QStringLiteral("protocolConverted"));
+    converted_->setAccessibleName(QStringLiteral("The protocol in this rotor"));
+    converted_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    converted_->setTabKeyNavigation(false);
+    converted_->verticalHeader()->setVisible(false);
+    particleDensity_->setObjectName(QStringLiteral("protocolParticleDensity"));
+    particleDensity_->setPlaceholderText(QStringLiteral("for the cut-off"));
+    water_->setObjectName(QStringLiteral("protocolWater"));
+    water_->setPlaceholderText(QStringLiteral("4"));
+    for (QLabel* label : {problems_, fileNote_, note_}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+    }
+    problems_->setObjectName(QStringLiteral("protocolProblems"));
+    problems_->setVisible(false);
+    fileNote_->setObjectName(QStringLiteral("protocolFileNote"));
+    fileNote_->setVisible(false);
+    note_->setObjectName(QStringLiteral("protocolNote"));
+    placeParts();
+
+    connect(add_, &QPushButton::clicked, this, [this] {
+        addStep();
+        steps_->setCurrentCell(steps_->rowCount() - 1, RotorColumn);
+        steps_->setFocus();
+    });
+    connect(remove_, &QPushButton::clicked, this, [this] {
+        const int row = steps_->currentRow();
+        if (row < 0)
+            return;
+        steps_->removeRow(row);
+        recompute();
+    });
+    connect(open_, &QPushButton::clicked, this, [this] { openProtocol(); });
+    connect(save_, &QPushButton::clicked, this, [this] { saveProtocol(); });
+    connect(steps_, &QTableWidget::itemChanged, this, [this] {
+        if (!filling_)
+            recompute();
+    });
+    connect(particleDensity_, &QLineEdit::textChanged, this, [this] { recompute(); });
+    connect(water_, &QLineEdit::textChanged, this, [this] { recompute(); });
+    addStep();
+}
+
+void ProtocolPanel::placeParts()
+{
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+    grid->addWidget(Caption(QStringLiteral("S&teps:"), *steps_), row++, 0, 1, 4);
+    grid->addWidget(steps_, row++, 0, 1, 4);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {add_, remove_, open_, save_})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, row++, 0, 1, 4);
+    grid->addWidget(problems_, row++, 0, 1, 4);
+    grid->addWidget(fileNote_, row++, 0, 1, 4);
+    grid->addWidget(Caption(QStringLiteral("Particle &density (g/ml):"), *particleDensity_), row, 0);
+    grid->addWidget(particleDensity_, row, 1);
+    grid->addWidget(Caption(QStringLiteral("&Water at (\u00b0C):"), *water_), row, 2);
+    grid->addWidget(water_, row++, 3);
+    grid->addWidget(particleDensity_->note(), row, 0, 1, 2);
+    grid->addWidget(water_->note(), row++, 2, 1, 2);
+    grid->addWidget(Caption(QStringLiteral("In this &rotor:"), *converted_), row++, 0, 1, 4);
+    grid->addWidget(converted_, row++, 0, 1, 4);
+    grid->addWidget(note_, row++, 0, 1, 4);
+    grid->setRowStretch(1, 1);
+    grid->setRowStretch(row - 2, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+}
+
+void ProtocolPanel::addStep(const QStringList& cells)
+{
+    const QScopedValueRollback<bool> filling(filling_, true);
+    const int row = steps_->rowCount();
+    steps_->insertRow(row);
+    for (int column = 0; column < steps_->columnCount(); ++column)
+        steps_->setItem(row, column, new QTableWidgetItem(column < cells.size() ? cells[column] : QString()));
+}
+
+void ProtocolPanel::setRotor(const Rotor& rotor)
+{
+    rotor_ = rotor;
+    recompute();
+}
+
+void ProtocolPanel::reload(std::shared_ptr<const RotorSet> rotors)
+{
+    rotors_ = std::move(rotors);
+    recompute();
+}
+
+bool ProtocolPanel::readSteps()
+{
+    read_.clear();
+    QStringList problems;
+    const QScopedValueRollback<bool> filling(filling_, true);
+    for (int row = 0; row < steps_->rowCount(); ++row) {
+        QStringList cells;
+        bool blank = true;
+        for (int column = 0; column < steps_->columnCount(); ++column) {
+            const QTableWidgetItem* item = steps_->item(row, column);
+            cells << (item ? item->text() : QString());
+            blank = blank && cells.back().trimmed().isEmpty();
+        }
+        const int line = row + 1;
+        auto* header = new QTableWidgetItem(QString::number(line));
+        if (blank) {
+            steps_->setVerticalHeaderItem(row, header);
+            continue;
+        }
+        // Each row as the one step of a file, so that a step typed in is read as a line of a file
+        // is, to the same reasons.
+        std::string text = "rotor,rpm,rcf,radius,minutes,label\r\n";
+        for (int column = 0; column < cells.size(); ++column)
+            text += (column == 0 ? "" : ",") + Quoted(cells[column]);
+        text += "\r\n";
+        ProtocolFile file = ReadProtocol(text, *rotors_);
+        QString reason;
+        for (const ProtocolProblem& problem : file.problems)
+            reason += (reason.isEmpty() ? QString() : QStringLiteral("; ")) + ToQString(problem.reason);
+        if (file.steps.size() != 1 && reason.isEmpty())
+            reason = QStringLiteral("not one step");
+        if (reason.isEmpty()) {
+            file.steps.front().line = line;
+            read_.push_back(std::move(file.steps.front()));
+        } else {
+            // Marked by a sign at the row's number, not by colour alone, with the reason on it.
+            header->setText(QString::number(line) + QStringLiteral(" \u26a0"));
+            header->setToolTip(reason);
+            problems << QStringLiteral("Line %1: %2").arg(line).arg(reason);
+        }
+        for (int column = 0; column < steps_->columnCount(); ++column) {
+            if (QTableWidgetItem* item = steps_->item(row, column))
+                item->setToolTip(reason);
+        }
+        steps_->setVerticalHeaderItem(row, header);
+    }
+    if (!problems.isEmpty()) {
+        read_.clear();
+        problems_->setText(QStringLiteral("Nothing converted while a step is bad. ") +
+                           problems.join(QStringLiteral(". ")));
+    }
+    problems_->setVisible(!problems.isEmpty());
+    return problems.isEmpty();
+}
+
+QStringList ProtocolPanel::convertedColumns() const
+{
+    QStringList columns = {QStringLiteral("Line"),      QStringLiteral("Label"),     QStringLiteral("From"),
+                           QStringLiteral("From RPM"),  QStringLiteral("From k"),    QStringLiteral("From min"),
+                           QStringLiteral("To"),        QStringLiteral("RPM"),       QStringLiteral("R"),
+                           QStringLiteral("RCF (x g)"), QStringLiteral("k"),         QStringLiteral("k from"),
+                           QStringLiteral("Minutes")};
+    if (particleDensityShown_)
+        columns << QStringLiteral("Cut-off (nm)");
+    return columns;
+}
+
+void ProtocolPanel::recompute()
+{
+    rows_.clear();
+    totalMinutes_ = 0;
+    particleDensityShown_.reset();
+    mediumShown_.reset();
+    const bool good = readSteps();
+    const auto show = [this](const QString& why) {
+        converted_->setRowCount(0);
+        converted_->setColumnCount(0);
+        note_->setText(why);
+        emit protocolChanged();
+    };
+
+    std::optional<double> particleDensity;
+    Medium medium;
+    const FieldReading density = particleDensity_->readAndMark();
+    const FieldReading water = water_->readAndMark(Bound::ZeroOrMore);
+    if (density.value) {
+        const Result<Medium> at = WaterAt(water.value.value_or(kDefaultWaterCelsius));
+        if (!at) {
+            water_->mark(ToQString(at.refusal().reason));
+        } else {
+            particleDensity = density.value;
+            medium = *at;
+        }
+    }
+    if (!rotor_)
+        return show(QString());
+    if (!good)
+        return show(QStringLiteral("Put the marked steps right to see them in ") + ToQString(rotor_->name) +
+                    QStringLiteral("."));
+    if (read_.empty())
+        return show(QStringLiteral("Add the protocol's steps, or open its file, to see them in ") +
+                    ToQString(rotor_->name) + QStringLiteral("."));
+    if ((density.value && !particleDensity) || !density.problem.empty() || !water.problem.empty())
+        return show(QStringLiteral("No cut-off: the figures above are not complete."));
+
+    const Result<std::vector<ConvertedStep>> steps = ConvertProtocol(read_, *rotor_, particleDensity, medium);
+    if (!steps) {
+        if (particleDensity)
+            particleDensity_->mark(ToQString(steps.refusal().reason));
+        return show(QStringLiteral("Not converted: ") + ToQString(steps.refusal().reason));
+    }
+    particleDensityShown_ = particleDensity;
+    if (particleDensity)
+        mediumShown_ = medium;
+    std::vector<const Rotor*> spoken;
+    for (const ConvertedStep& step : *steps) {
+        const RunLeg& from = step.run.from;
+        const RunLeg& to = step.run.to;
+        QStringList cells = {QString::number(step.step->line),
+                             ToQString(step.step->label),
+                             ToQString(from.rotor->name),
+                             Whole(from.speedRpm),
+                             ToQString(KFactorText(from.k.value)),
+                             Decimals(from.minutes, 1),
+                             ToQString(rotor_->name),
+                             Whole(to.speedRpm),
+                             ToQString(RadiusKindText(to.radius)),
+                             to.rcfG ? Whole(*to.rcfG) : QString(),
+                             ToQString(KFactorText(to.k.value)),
+                             ToQString(KSourceShown(to.k)),
+                             Decimals(to.minutes, 1)};
+        if (particleDensity)
+            cells << (step.cutOffDiameterNm ? Decimals(*step.cutOffDiameterNm, 1) : QString());
+        rows_.push_back(cells);
+        totalMinutes_ += to.minutes;
+        spoken.push_back(from.rotor);
+    }
+    spoken.push_back(&*rotor_);
+
+    const QStringList columns = convertedColumns();
+    converted_->setColumnCount(int(columns.size()));
+    converted_->setHorizontalHeaderLabels(columns);
+    converted_->setRowCount(int(rows_.size()));
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        for (qsizetype column = 0; column < rows_[row].size(); ++column)
+            converted_->setItem(int(row), int(column), new QTableWidgetItem(rows_[row][column]));
+    }
+    converted_->resizeColumnsToContents();
+    QString note = ToQString(KFactorCaveat(spoken));
+    if (particleDensity)
+        note += QStringLiteral(" Cut-off: the smallest particle of ") + ToQString(DensityText(*particleDensity)) +
+                QStringLiteral(" g/ml in water at ") + ToQString(ExactText(*medium.waterCelsius)) +
+                QStringLiteral(" \u00b0C that the step pellets whole; particles start evenly between R min and "
+                               "R max and move straight out, with no wall effect or diffusion.");
+    note_->setText(note);
+    emit protocolChanged();
+}
+
+void ProtocolPanel::showSteps(const std::vector<ProtocolStep>& steps)
+{
+    {
+        const QScopedValueRollback<bool> filling(filling_, true);
+        steps_->setRowCount(0);
+    }
+    for (const ProtocolStep& step : steps) {
+        const bool rpm = step.speed.kind == Speed::Kind::Rpm;
+        const QString value = ToQString(ExactText(step.speed.value));
+        addStep({ToQString(step.rotor->name), rpm ? value : QString(), rpm ? QString() : value,
+                 ToQString(RadiusKindText(step.speed.radius)), ToQString(ExactText(step.minutes)),
+                 ToQString(step.label)});
+    }
+    recompute();
+}
+
+bool ProtocolPanel::openProtocol()
+{
+    const QString path = desktop_.openFileName(this, QStringLiteral("Open protocol"),
+                                               QStringLiteral("Protocols (*.csv *.json);;All files (*)"));
+    if (path.isEmpty())
+        return false;
+    const auto refuse = [this](const QString& why) {
+        fileNote_->setText(why);
+        fileNote_->setVisible(true);
+        return false;
+    };
+    const QString name = ShownName(path);
+    const QFileInfo info(path);
+    // A regular file only: a named pipe would wait for input that may never come.
+    if (!info.exists())
+        return refuse(QStringLiteral("Cannot open %1: no such file.").arg(name));
+    if (!info.isFile())
+        return refuse(QStringLiteral("Cannot open %1: it is not a file.").arg(name));
+    if (info.size() > kProtocolMaxBytes)
+        return refuse(QStringLiteral("Cannot open %1: larger than 1 MB, not a protocol.").arg(name));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(QStringLiteral("Cannot open %1: %2.").arg(name, file.errorString()));
+    const QByteArray text = file.read(kProtocolMaxBytes + 1);
+    if (text.size() > kProtocolMaxBytes)
+        return refuse(QStringLiteral("Cannot open %1: larger than 1 MB, not a protocol.").arg(name));
+    const ProtocolFile read = ReadProtocol(std::string_view(text.constData(), std::size_t(text.size())), *rotors_);
+    if (!read.problems.empty()) {
+        // Every bad line, so that the whole file is put right in one go; the steps in the table
+        // stay as they were.
+        QStringList lines;
+        for (const ProtocolProblem& problem : read.problems)
+            lines << QStringLiteral("line %1: %2").arg(problem.line).arg(ToQString(problem.reason));
+        return refuse(name + QStringLiteral(": nothing opened: ") + lines.join(QStringLiteral("; ")));
+    }
+    showSteps(read.steps);
+    fileNote_->setText(QStringLiteral("Opened %1: %2 steps.").arg(name).arg(read.steps.size()));
+    fileNote_->setVisible(true);
+    return true;
+}
+
+bool ProtocolPanel::saveProtocol()
+{
+    const auto refuse = [this](const QString& why) {
+        fileNote_->setText(why);
+        fileNote_->setVisible(true);
+        return false;
+    };
+    // A file with a bad line converts nothing, here or in rotaglen-cli: only good steps are saved.
+    if (!readSteps())
+        return refuse(QStringLiteral("Not saved: put the marked steps right first."));
+    if (read_.empty())
+        return refuse(QStringLiteral("Not saved: the protocol has no steps."));
+    const QString path = desktop_.saveFileName(this, QStringLiteral("Save protocol"), QStringLiteral("protocol.csv"),
+                                               QStringLiteral("CSV (*.csv);;JSON (*.json)"));
+    if (path.isEmpty())
+        return false;
+    const bool json = path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive);
+    const std::string text = json ? ProtocolJson(read_) : ProtocolCsv(read_);
+    // Written whole or not at all: a protocol cut short by a full disk would be read as a shorter one.
+    QSaveFile file(path);
+    const QString name = ShownName(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
+        !file.commit())
+        return refuse(QStringLiteral("Could not write %1: %2.").arg(name, file.errorString()));
+    fileNote_->setText(QStringLiteral("Saved %1 steps to %2.").arg(read_.size()).arg(name));
+    fileNote_->setVisible(true);
+    return true;
+}
+
+void ProtocolPanel::fillSheet(RunSheet& sheet) const
+{
+    sheet.blanks = {QStringLiteral("Date"), QStringLiteral("Operator"), QStringLiteral("Temperature (\u00b0C)"),
+                    QStringLiteral("Acceleration"), QStringLiteral("Brake")};
+    if (!rotor_ || rows_.empty()) {
+        sheet.run = QStringLiteral("No protocol converted yet: enter its steps on the Protocol tab.");
+        return;
+    }
+    const double minutes = totalMinutes_;
+    sheet.run = QStringLiteral("The protocol in %1: %2 steps, %3 in all")
+                    .arg(ToQString(rotor_->name))
+                    .arg(rows_.size())
+                    .arg(ToQString(DurationText(minutes)));
+    RunSheet::Table table;
+    table.columns = convertedColumns();
+    table.rows = rows_;
+    sheet.table = table;
+    std::vector<const Rotor*> spoken;
+    for (const ProtocolStep& step : read_)
+        spoken.push_back(step.rotor);
+    spoken.push_back(&*rotor_);
+    sheet.footnote = ToQString(KFactorCaveat(spoken));
+    if (particleDensityShown_ && mediumShown_)
+        sheet.footnote += QStringLiteral(" Cut-off: the smallest particle of ") +
+                          ToQString(DensityText(*particleDensityShown_)) + QStringLiteral(" g/ml in water at ") +
+                          ToQString(ExactText(*mediumShown_->waterCelsius)) +
+                          QStringLiteral(" \u00b0C that the step pellets whole.");
+}
+
+} // namespace rotaglen::plannerwindow

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "planner/LoadPicture.h"
+
+namespace rotaglen::planner {
+namespace {
+
+struct Load {
+    int places, tubes;
+    bool balanced;
+    std::vector<int> loaded;  // where the load is the only one there is, else empty
+    const char* words;        // what a screen reader is told, in part
+};
+
+const Load kLoads[] = {
+    {6, 3, true, {}, "3 tubes in the 6 places of R, balanced: load places "},
+    {6, 6, true, {1, 2, 3, 4, 5, 6}, "load places 1 2 3 4 5 6, numbered clockwise from 1"},
+    {2, 2, true, {1, 2}, "2 tubes in the 2 places of R"},
+    {1, 1, false, {}, "no balanced load of 1 tube in the 1 places of R; no number of tubes balances in it"},
+    {8, 2, true, {}, "balanced"},
+    {12, 5, true, {}, "5 tubes in the 12 places of R"},
+    {6, 5, false, {}, "no balanced load of 5 tubes in the 6 places of R; nearest that balance: 4 tubes, or 6 "
+                      "with 1 blank of the same mass"},
+    {6, 1, false, {}, "no balanced load of 1 tube in the 6 places of R; nearest that balance: 2 with 1 blank"},
+    {7, 3, false, {}, "nearest that balance: 7 with 4 blanks of the same mass"},
+    {12, 11, false, {}, "nearest that balance: 10 tubes, or 12 with 1 blank"},
+    {60, 1, false, {}, "nearest that balance: 2 with 1 blank"},
+};
+
+class LoadPictureTest : public ::testing::TestWithParam<Load> {};
+
+// The places lie on the circle, place 1 at the top and the numbers going clockwise (to the right
+// at the top of a page, where y grows downwards); the places filled are the balanced load's, and
+// their vectors sum to zero.
+TEST_P(LoadPictureTest, PlacesTheLoadClockwiseFromTheTop)
+{
+    const Load& load = GetParam();
+    const LoadPictureOrReason shown = PictureLoad("R", load.places, load.tubes);
+    ASSERT_TRUE(shown.picture) << shown.reason;
+    const LoadPicture& picture = *shown.picture;
+    EXPECT_EQ(picture.balanced, load.balanced);
+    EXPECT_NE(picture.words.find(load.words), std::string::npos) << picture.words;
+    ASSERT_EQ(picture.positions.size(), std::size_t(load.places));
+    EXPECT_NEAR(picture.positions[0].x, 0, 1e-12);
+    EXPECT_NEAR(picture.positions[0].y, -1, 1e-12);
+    if (load.places > 2) {
+        EXPECT_GT(picture.positions[1].x, 0) << "place 2 must be to the right of place 1";
+    }
+    double sumX = 0, sumY = 0;
+    int filled = 0;
+    for (std::size_t i = 0; i < picture.positions.size(); ++i) {
+        const LoadPlace& place = picture.positions[i];
+        EXPECT_EQ(place.number, int(i) + 1);
+        EXPECT_NEAR(std::hypot(place.x, place.y), 1, 1e-12);
+        const double angle = 2 * std::numbers::pi * double(i) / load.places;
+        EXPECT_NEAR(place.x, std::sin(angle), 1e-12);
+        if (place.loaded) {
+            sumX += place.x;
+            sumY += place.y;
+            ++filled;
+        }
+    }
+    const std::optional<std::vector<int>> expected = BalancedPositions(load.places, load.tubes);
+    EXPECT_EQ(expected.has_value(), load.balanced);
+    if (!load.balanced) {
+        EXPECT_EQ(filled, 0);
+        EXPECT_TRUE(picture.loaded.empty());
+        return;
+    }
+    EXPECT_EQ(filled, load.tubes);
+    EXPECT_EQ(picture.loaded, *expected);
+    if (!load.loaded.empty()) {
+        EXPECT_EQ(picture.loaded, load.loaded);
+    }
+    EXPECT_NEAR(sumX, 0, 1e-9);
+    EXPECT_NEAR(sumY, 0, 1e-9);
+    for (const int place : picture.loaded)
+        EXPECT_TRUE(picture.positions[std::size_t(place - 1)].loaded) << place;
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, LoadPictureTest, ::testing::ValuesIn(kLoads), [](const auto& info) {
+    return std::to_string(info.param.tubes) + "Of" + std::to_string(info.param.places);
+});
+
+struct Refused {
+    int places, tubes;
+    const char* reason;
+};
+
+TEST(LoadPictureRefusals, NoPictureWhereNoLoadCanBeSaid)
+{
+    const Refused cases[] = {
+        {6, 7, "7 tubes do not fit in the 6 places of R"},
+        {0, 1, "a rotor has from 1 to 10000 places, not 0"},
+        {10001, 2, "not 10001"},
+        {6, 0, "load 1 tube or more"},
+        {6, -2, "load 1 tube or more"},
+    };
+    for (const Refused& c : cases) {
+        const LoadPictureOrReason shown = PictureLoad("R", c.places, c.tubes);
+        EXPECT_FALSE(shown.picture) << c.places << " " << c.tubes;
+        EXPECT_NE(shown.reason.find(c.reason), std::string::npos) << shown.reason;
+    }
+}
+
+} // namespace
+} // namespace rotaglen::planner

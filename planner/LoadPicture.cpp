@@ -16,7 +16,12 @@ std::string Count(int n, const char* one, const char* many)
 std::string NoBalanceWords(const std::string& rotorName, int places, int tubes, const NearestBalanced& nearest)
 {
     std::string words = "no balanced load of " + Count(tubes, "tube", "tubes") + " in the " +
-                        std::to_string(places) + " places of " + rotorName + "; nearest that balance:";
+                        std::to_string(places) + " places of " + rotorName + ";";
+    // A single place off the axis is never balanced, so no count is nearer: say so rather than
+    // leave the sentence open.
+    if (!nearest.below && !nearest.above)
+        return words + " no number of tubes balances in it";
+    words += " nearest that balance:";
     if (nearest.below)
         words += " " + std::to_string(*nearest.below) + " tubes";
     if (nearest.below && nearest.above)
@@ -59,7 +64,7 @@ LoadPictureOrReason PictureLoad(const std::string& rotorName, int places, int tu
         picture.positions[static_cast<std::size_t>(place - 1)].loaded = true;
         listed += (listed.empty() ? "" : " ") + std::to_string(place);
     }
-    picture.words = Count(tubes, "tube", "tubes") + " in the " + std::to_string(places) + " places of " +
+    picture.words = Count(tubes, "tube", "tubes") + " in the " + Count(places, "place", "places") + " of " +
                     rotorName + ", balanced: load places " + listed + ", numbered clockwise from 1";
     return {picture, {}};
 }

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QScopedValueRollback>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -35,7 +36,8 @@ ConvertPanel::ConvertPanel(QWidget* parent)
       limits_(new QLabel(this)), adapterNote_(new QLabel(this)), chart_(new RcfChart(this)),
       tubesBox_(new NumberBox(QStringLiteral("Tubes to load"), this)),
       placesBox_(new NumberBox(QStringLiteral("Places in the rotor"), this)), placesNote_(new QLabel(this)),
-      loadWords_(new QLabel(this)), loadView_(new LoadPictureView(this))
+      loadWords_(new QLabel(this)), loadLegend_(new QLabel(QString::fromLatin1(kLoadLegend), this)),
+      loadView_(new LoadPictureView(this))
 {
     setObjectName(QStringLiteral("convertPanel"));
     speedBox_->setObjectName(QStringLiteral("speedBox"));
@@ -64,6 +66,8 @@ ConvertPanel::ConvertPanel(QWidget* parent)
     loadWords_->setTextFormat(Qt::PlainText);
     loadWords_->setWordWrap(true);
     loadWords_->setVisible(false);
+    loadLegend_->setObjectName(QStringLiteral("loadLegend"));
+    loadLegend_->setVisible(false);
 
     placeBoxes();
     setTabOrder(radiusBox_, radiusMmBox_);
@@ -132,8 +136,12 @@ void ConvertPanel::placeLoad(QGridLayout& grid, int row)
     grid.addWidget(tubesBox_->note(), row, 0, 1, 2);
     grid.addWidget(placesBox_->note(), row++, 2, 1, 2);
     grid.addWidget(placesNote_, row++, 0, 1, 4);
+    auto* words = new QVBoxLayout;
+    words->addWidget(loadWords_);
+    words->addWidget(loadLegend_);
+    words->addStretch(1);
     grid.addWidget(loadView_, row, 0, 1, 2);
-    grid.addWidget(loadWords_, row++, 2, 1, 2, Qt::AlignTop);
+    grid.addLayout(words, row++, 2, 1, 2);
 }
 
 void ConvertPanel::connectBoxes()
@@ -189,6 +197,7 @@ void ConvertPanel::recomputeLoad()
     loadView_->clearPicture();
     loadWords_->clear();
     loadWords_->setVisible(false);
+    loadLegend_->setVisible(false);
     if (!rotor_)
         return;
     const std::optional<int> fromTubes = PlacesOf(rotor_->texts.tubesVol);
@@ -218,6 +227,7 @@ void ConvertPanel::recomputeLoad()
     loadView_->setPicture(*load_);
     loadWords_->setText(ToQString(load_->words));
     loadWords_->setVisible(true);
+    loadLegend_->setVisible(load_->balanced);
 }
 
 void ConvertPanel::setRotor(const Rotor& rotor)

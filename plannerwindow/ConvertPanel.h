@@ -94,6 +94,7 @@ private:
     QLabel* placesCaption_ = nullptr;
     QLabel* placesNote_;
     QLabel* loadWords_;
+    QLabel* loadLegend_;
     LoadPictureView* loadView_;
     std::optional<planner::LoadPicture> load_;
 };

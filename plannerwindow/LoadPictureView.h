@@ -19,6 +19,9 @@ namespace rotaglen::plannerwindow {
 void PaintLoad(QPainter& painter, const QRectF& area, const planner::LoadPicture& picture, const QColor& ink,
                const QColor& paper);
 
+// What the picture's two kinds of place mean, said beside it on screen and on paper.
+inline constexpr const char* kLoadLegend = "Filled: load a tube there. Open: leave it empty.";
+
 // The picture on screen, read to screen readers in words: which places to load, or that no load
 // balances and the counts that do.
 class LoadPictureView final : public QWidget {

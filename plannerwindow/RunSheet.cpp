@@ -232,8 +232,11 @@ bool PaintRunSheet(QPagedPaintDevice& page, const QRectF& area, const RunSheet& 
         painter.drawText(QRectF(area.left() + loadHeight + gap, y, words, headingHeight), Qt::AlignLeft,
                          QStringLiteral("Balanced load"));
         painter.setFont(text);
+        QString said = ToQString(sheet.load->words);
+        if (sheet.load->balanced)
+            said += QStringLiteral("\n") + QString::fromLatin1(kLoadLegend);
         painter.drawText(QRectF(area.left() + loadHeight + gap, y + headingHeight, words, loadHeight),
-                         Qt::AlignLeft | Qt::TextWordWrap, ToQString(sheet.load->words));
+                         Qt::AlignLeft | Qt::TextWordWrap, said);
         y += loadHeight;
     }
     if (sheet.chart) {
@@ -252,7 +255,10 @@ bool PaintRunSheet(QPagedPaintDevice& page, const QRectF& area, const RunSheet& 
         return painter.end();
     }
 
-    // The comparison: its rows in the room left, then on pages of their own, the header on each.
+    // The comparison: its rows in the room left, then on pages of their own, the header on each;
+    // apart from the last blank, which it would otherwise seem to fill in.
+    if (!sheet.blanks.isEmpty())
+        y += QFontMetricsF(text, &page).height();
     const QFont tableFont = SheetFont(std::min<qreal>(points, 8));
     const std::vector<qreal> widths = ColumnWidths(painter, *sheet.table, tableFont, area.width());
     std::size_t next =

@@ -78,10 +78,10 @@ QString ShownName(const QString& path)
 
 ProtocolPanel::ProtocolPanel(std::shared_ptr<const RotorSet> rotors, PlannerDesktop& desktop, QWidget* parent)
     : QWidget(parent), rotors_(std::move(rotors)), desktop_(desktop), steps_(new QTableWidget(0, 6, this)),
-      add_(new QPushButton(QStringLiteral("&Add step"), this)),
-      remove_(new QPushButton(QStringLiteral("Re&move step"), this)),
-      open_(new QPushButton(QStringLiteral("&Open protocol\u2026"), this)),
-      save_(new QPushButton(QStringLiteral("&Save protocol\u2026"), this)),
+      add_(new QPushButton(QStringLiteral("&New step"), this)),
+      remove_(new QPushButton(QStringLiteral("R&emove step"), this)),
+      open_(new QPushButton(QStringLiteral("Open proto&col\u2026"), this)),
+      save_(new QPushButton(QStringLiteral("Save pro&tocol\u2026"), this)),
       particleDensity_(new NumberBox(QStringLiteral("Particle density (g/ml)"), this)),
       water_(new NumberBox(QStringLiteral("Water at (\u00b0C)"), this)), problems_(new QLabel(this)),
       fileNote_(new QLabel(this)), converted_(new QTableWidget(0, 0, this)), note_(new QLabel(this))
@@ -141,11 +141,12 @@ ProtocolPanel::ProtocolPanel(std::shared_ptr<const RotorSet> rotors, PlannerDesk
     addStep();
 }
 
+// The access keys are letters the chooser, the menus and the tabs leave free on every page.
 void ProtocolPanel::placeParts()
 {
     auto* grid = new QGridLayout(this);
     int row = 0;
-    grid->addWidget(Caption(QStringLiteral("S&teps:"), *steps_), row++, 0, 1, 4);
+    grid->addWidget(Caption(QStringLiteral("Steps:"), *steps_), row++, 0, 1, 4);
     grid->addWidget(steps_, row++, 0, 1, 4);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {add_, remove_, open_, save_})
@@ -154,13 +155,13 @@ void ProtocolPanel::placeParts()
     grid->addLayout(buttons, row++, 0, 1, 4);
     grid->addWidget(problems_, row++, 0, 1, 4);
     grid->addWidget(fileNote_, row++, 0, 1, 4);
-    grid->addWidget(Caption(QStringLiteral("Particle &density (g/ml):"), *particleDensity_), row, 0);
+    grid->addWidget(Caption(QStringLiteral("Particle densit&y (g/ml):"), *particleDensity_), row, 0);
     grid->addWidget(particleDensity_, row, 1);
     grid->addWidget(Caption(QStringLiteral("&Water at (\u00b0C):"), *water_), row, 2);
     grid->addWidget(water_, row++, 3);
     grid->addWidget(particleDensity_->note(), row, 0, 1, 2);
     grid->addWidget(water_->note(), row++, 2, 1, 2);
-    grid->addWidget(Caption(QStringLiteral("In this &rotor:"), *converted_), row++, 0, 1, 4);
+    grid->addWidget(Caption(QStringLiteral("In this rotor:"), *converted_), row++, 0, 1, 4);
     grid->addWidget(converted_, row++, 0, 1, 4);
     grid->addWidget(note_, row++, 0, 1, 4);
     grid->setRowStretch(1, 1);

@@ -74,7 +74,7 @@ protected:
         typeInto(*window->pelleting()->svedbergBox(), "70");
         showTab(3);
         typeInto(*window->density()->densityBox(), "1.7");
-        showTab(4);
+        showTab(CompareTab);
         window->compare()->refresh();
     }
 

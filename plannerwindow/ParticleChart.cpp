@@ -118,6 +118,18 @@ void ParticleChart::drawCurve(QPainter& painter, const ParticleCurve& curve)
     painter.setPen(curvePen);
     painter.drawPath(path);
 
+    // Where the curve levels off: every particle has reached R max.
+    {
+        const QPointF knee = at(curve.pelletingMinutes, 1);
+        painter.setPen(text);
+        const QString label = QStringLiteral("all by ") + ToQString(DecimalsText(curve.pelletingMinutes, 1)) +
+                              QStringLiteral(" min");
+        const int wide = metrics.horizontalAdvance(label) + 8;
+        const bool onLeft = knee.x() + wide > plot.right();
+        painter.drawText(QRectF(onLeft ? knee.x() - wide : knee.x() + 4, knee.y() + 4, wide - 4, metrics.height()),
+                         (onLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop, label);
+    }
+
     if (curve.runMinutes && curve.runFraction && curve.runOnScale) {
         QPen runPen(text);
         runPen.setStyle(Qt::DashLine);

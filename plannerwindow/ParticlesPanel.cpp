@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -83,17 +82,19 @@ ParticlesPanel::ParticlesPanel(QWidget* parent)
     inputs->addWidget(Caption(QStringLiteral("Run len&gth (min):"), *minutes_), row, 0);
     inputs->addWidget(minutes_, row++, 1);
     inputs->addWidget(minutes_->note(), row++, 1, 1, 2);
-    inputs->setRowStretch(row, 1);
     inputs->setColumnStretch(1, 1);
 
+    // The figures in pairs, two to a line beneath the boxes: the page stays as narrow as the boxes.
     auto* results = new QGridLayout;
-    int line = 0;
+    int shownCount = 0;
     const auto value = [&](const QString& caption, const char* name) {
         auto* captionLabel = new QLabel(caption, this);
         QLabel* shown = ValueLabel(this, *captionLabel);
         shown->setObjectName(QString::fromLatin1(name));
-        results->addWidget(captionLabel, line, 0);
-        results->addWidget(shown, line++, 1);
+        const int line = shownCount / 2, column = 3 * (shownCount % 2);
+        results->addWidget(captionLabel, line, column);
+        results->addWidget(shown, line, column + 1);
+        ++shownCount;
         return std::pair{captionLabel, shown};
     };
     svedberg_ = value(QStringLiteral("Svedberg (S):"), "particleSvedberg").second;
@@ -107,15 +108,16 @@ ParticlesPanel::ParticlesPanel(QWidget* parent)
     medium_ = value(QStringLiteral("Medium:"), "particleMedium").second;
     mediumDensity_ = value(QStringLiteral("Medium (g/ml):"), "particleMediumDensity").second;
     viscosity_ = value(QStringLiteral("Viscosity (mPa s):"), "particleViscosity").second;
-    results->setRowStretch(line, 1);
+    // A nothing-pelleted-whole cut-off is words, not a figure: they wrap rather than widen the page.
+    cutOff_->setWordWrap(true);
+    results->setColumnMinimumWidth(2, 16);
     results->setColumnStretch(1, 1);
+    results->setColumnStretch(4, 1);
 
-    auto* top = new QHBoxLayout;
-    top->addLayout(inputs, 3);
-    top->addSpacing(12);
-    top->addLayout(results, 2);
     auto* page = new QVBoxLayout(this);
-    page->addLayout(top);
+    page->addLayout(inputs);
+    page->addSpacing(6);
+    page->addLayout(results);
     page->addWidget(note_);
     page->addWidget(chart_, 1);
     page->addWidget(sources_);

@@ -208,8 +208,8 @@ void ParticlesPanel::recompute()
 
 void ParticlesPanel::fillSheet(RunSheet& sheet) const
 {
-    sheet.blanks = {QStringLiteral("Date"), QStringLiteral("Operator"), QStringLiteral("Acceleration"),
-                    QStringLiteral("Brake")};
+    sheet.blanks = {QStringLiteral("Date"), QStringLiteral("Operator"), QStringLiteral("Temperature (\u00b0C)"),
+                    QStringLiteral("Acceleration"), QStringLiteral("Brake")};
     sheet.sampleList = true;
     if (!rotor_ || !run_ || !shownParticle_ || !shownMedium_) {
         sheet.run = QStringLiteral(

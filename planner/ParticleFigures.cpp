@@ -40,13 +40,18 @@ double FractionAt(const ParticleRun& run, double minutes)
 {
     if (minutes >= run.pelletingMinutes)
         return 1;
-    return std::clamp(FractionPelleted(run.svedberg, run.speedRpm, run.rMinMm, run.rMaxMm, minutes), 0.0, 1.0);
+    return std::clamp(FractionPelleted(run.svedberg, run.speedRpm, run.rMinMm, run.rMaxMm, minutes), 0.0,
+                      1.0);
 }
 
 ParticleCurve CurveOf(const ParticleRun& run)
 {
     ParticleCurve curve;
     curve.pelletingMinutes = run.pelletingMinutes;
+    // A time of 0 or beyond a double has no axis to draw on: no points, and the chart stays empty.
+    if (!(run.pelletingMinutes > 0) || !std::isfinite(run.pelletingMinutes) ||
+        (run.minutes && !std::isfinite(*run.minutes)))
+        return curve;
     curve.runMinutes = run.minutes;
     if (run.minutes)
         curve.runFraction = FractionAt(run, *run.minutes);
@@ -94,8 +99,7 @@ Result<SizesPelleted> SizesPelletedIn(const Rotor& rotor, double speedRpm, doubl
         // disagree about a size just above it.
         share.whole = diameter >= *cutOff;
         share.fraction =
-            share.whole ? 1.0
-                        : FractionPelleted(*s, speedRpm, *rotor.rMinMm, rotor.rMaxMm, minutes);
+            share.whole ? 1.0 : FractionPelleted(*s, speedRpm, *rotor.rMinMm, rotor.rMaxMm, minutes);
         result.sizes.push_back(share);
     }
     return result;

@@ -15,7 +15,8 @@ QString Figure(double value)
 {
     // Ticks are steps of 1, 2 or 5 times a power of ten: at most two decimals, none where whole.
     QString text = QString::number(value, 'f', 2);
-    while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
+    while (text.contains(QLatin1Char('.')) &&
+           (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
         text.chop(1);
     return text;
 }
@@ -91,18 +92,20 @@ void ParticleChart::drawCurve(QPainter& painter, const ParticleCurve& curve)
     for (const double minutes : curve.minuteTicks) {
         const QPointF foot = at(minutes, 0);
         painter.drawLine(foot, foot + QPointF(0, 4));
-        painter.drawText(QRectF(foot.x() - 40, foot.y() + 4, 80, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
-                         Figure(minutes));
+        painter.drawText(QRectF(foot.x() - 40, foot.y() + 4, 80, metrics.height()),
+                         Qt::AlignHCenter | Qt::AlignTop, Figure(minutes));
     }
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
-    painter.drawText(QRectF(plot.left(), plot.bottom() + 4 + metrics.height(), plot.width(), metrics.height()),
-                     Qt::AlignHCenter, QStringLiteral("Run time (min)"));
+    painter.drawText(
+        QRectF(plot.left(), plot.bottom() + 4 + metrics.height(), plot.width(), metrics.height()),
+        Qt::AlignHCenter, QStringLiteral("Run time (min)"));
     painter.save();
     painter.translate(metrics.height() / 2.0, plot.center().y());
     painter.rotate(-90);
-    painter.drawText(QRectF(-plot.height() / 2, -metrics.height() / 2.0, plot.height(), metrics.height() * 1.5),
-                     Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Fraction pelleted"));
+    painter.drawText(
+        QRectF(-plot.height() / 2, -metrics.height() / 2.0, plot.height(), metrics.height() * 1.5),
+        Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Fraction pelleted"));
     painter.restore();
 
     QPainterPath path;
@@ -126,8 +129,9 @@ void ParticleChart::drawCurve(QPainter& painter, const ParticleCurve& curve)
                               QStringLiteral(" min");
         const int wide = metrics.horizontalAdvance(label) + 8;
         const bool onLeft = knee.x() + wide > plot.right();
-        painter.drawText(QRectF(onLeft ? knee.x() - wide : knee.x() + 4, knee.y() + 4, wide - 4, metrics.height()),
-                         (onLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop, label);
+        painter.drawText(
+            QRectF(onLeft ? knee.x() - wide : knee.x() + 4, knee.y() + 4, wide - 4, metrics.height()),
+            (onLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop, label);
     }
 
     if (curve.runMinutes && curve.runFraction && curve.runOnScale) {

@@ -21,7 +21,8 @@ std::optional<Particle> ParticleInput::Reading::particle() const
 
 ParticleInput::ParticleInput(QWidget* parent)
     : QObject(parent), diameter_(new NumberBox(QStringLiteral("Diameter (nm)"), parent)),
-      density_(new NumberBox(QStringLiteral("Particle density (g/ml)"), parent)), medium_(new QComboBox(parent)),
+      density_(new NumberBox(QStringLiteral("Particle density (g/ml)"), parent)),
+      medium_(new QComboBox(parent)),
       temperature_(new NumberBox(QStringLiteral("Water temperature (\u00b0C)"), parent)),
       mediumDensity_(new NumberBox(QStringLiteral("Medium density (g/ml)"), parent)),
       viscosity_(new NumberBox(QStringLiteral("Viscosity (mPa s)"), parent))
@@ -121,7 +122,8 @@ ParticleInput::Reading ParticleInput::readAndMark()
         const TypedNumber celsius = ReadTypedNumber(temperature_->text().toStdString());
         temperature_->unmark();
         if (celsius.state == TypedNumber::State::Malformed) {
-            temperature_->mark(QString::fromUtf8(kHowToWriteNumbers.data(), qsizetype(kHowToWriteNumbers.size())));
+            temperature_->mark(
+                QString::fromUtf8(kHowToWriteNumbers.data(), qsizetype(kHowToWriteNumbers.size())));
             reading.problem = true;
         } else if (celsius.state == TypedNumber::State::Number) {
             const Result<Medium> water = WaterAt(celsius.value);
@@ -151,7 +153,8 @@ ParticleInput::Reading ParticleInput::readAndMark()
 
     // A particle no denser than its medium never pellets, whatever its size: said at its density.
     if (reading.densityGPerMl && reading.medium) {
-        const Result<double> s = SvedbergOf({reading.diameterNm.value_or(1.0), *reading.densityGPerMl}, *reading.medium);
+        const Result<double> s =
+            SvedbergOf({reading.diameterNm.value_or(1.0), *reading.densityGPerMl}, *reading.medium);
         if (!s) {
             density_->mark(ToQString(s.refusal().reason));
             reading.densityGPerMl.reset();
@@ -167,7 +170,8 @@ SizesReading ReadSizes(std::string_view text)
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t end = text.find_first_of(", \t", at);
-        const std::string_view piece = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+        const std::string_view piece =
+            text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
         at = end == std::string_view::npos ? text.size() : end + 1;
         if (piece.empty())
             continue;

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "planner/PlannerText.h"
 #include "plannerwindow/NumberBox.h"
 #include "plannerwindow/PanelParts.h"
@@ -38,7 +40,8 @@ QString SourcesText(const Rotor& rotor, const ParticleRun& run, const Medium& me
     QStringList said;
     if (medium.waterCelsius)
         said << QStringLiteral("Water's density and viscosity at ") + Text(ExactText(*medium.waterCelsius)) +
-                    QStringLiteral(" \u00b0C from the CRC Handbook's table of water, between its whole degrees.");
+                    QStringLiteral(
+                        " \u00b0C from the CRC Handbook's table of water, between its whole degrees.");
     else
         said << QStringLiteral("The medium's density and viscosity as given.");
     if (!speed)
@@ -151,9 +154,10 @@ void ParticlesPanel::clearResults(const QString& note)
         label->clear();
     note_->setText(note);
     note_->setVisible(!note.isEmpty());
-    chart_->clearCurve(note.isEmpty() ? QStringLiteral("The fraction pelleted against time is drawn here once the "
-                                                       "particle's diameter, density and medium are given.")
-                                      : note);
+    chart_->clearCurve(note.isEmpty()
+                           ? QStringLiteral("The fraction pelleted against time is drawn here once the "
+                                            "particle's diameter, density and medium are given.")
+                           : note);
 }
 
 void ParticlesPanel::recompute()
@@ -168,7 +172,8 @@ void ParticlesPanel::recompute()
         clearResults();
         return;
     }
-    const Result<ParticleRun> run = ParticleInRotor(*rotor_, *particle, *reading.medium, speed.speed, minutes.value);
+    const Result<ParticleRun> run =
+        ParticleInRotor(*rotor_, *particle, *reading.medium, speed.speed, minutes.value);
     if (!run) {
         const Refusal& refusal = run.refusal();
         if (refusal.kind == RefusalKind::RpmTooHigh || refusal.kind == RefusalKind::RcfTooHigh) {
@@ -177,6 +182,14 @@ void ParticlesPanel::recompute()
         } else {
             clearResults(ToQString(refusal.reason));
         }
+        return;
+    }
+    // A diameter far beyond any particle's gives an S or a time past a double's range: refused as
+    // rotaglen-cli refuses it, never shown as "inf".
+    const auto finite = [](std::optional<double> figure) { return !figure || std::isfinite(*figure); };
+    if (!(run->svedberg > 0) || !finite(run->svedberg) || !(run->pelletingMinutes > 0) ||
+        !finite(run->pelletingMinutes) || !finite(run->fractionPelleted) || !finite(run->cutOffDiameterNm)) {
+        clearResults(QStringLiteral("the result is too large to compute"));
         return;
     }
     clearResults();
@@ -208,8 +221,9 @@ void ParticlesPanel::recompute()
 
 void ParticlesPanel::fillSheet(RunSheet& sheet) const
 {
-    sheet.blanks = {QStringLiteral("Date"), QStringLiteral("Operator"), QStringLiteral("Temperature (\u00b0C)"),
-                    QStringLiteral("Acceleration"), QStringLiteral("Brake")};
+    sheet.blanks = {QStringLiteral("Date"), QStringLiteral("Operator"),
+                    QStringLiteral("Temperature (\u00b0C)"), QStringLiteral("Acceleration"),
+                    QStringLiteral("Brake")};
     sheet.sampleList = true;
     if (!rotor_ || !run_ || !shownParticle_ || !shownMedium_) {
         sheet.run = QStringLiteral(
@@ -220,13 +234,14 @@ void ParticlesPanel::fillSheet(RunSheet& sheet) const
     const Particle& p = *shownParticle_;
     const Medium& m = *shownMedium_;
     const QString minutes = Text(DecimalsText(r.minutes.value_or(r.pelletingMinutes), 1));
-    sheet.run = QStringLiteral("The run: ") + Text(WholeText(r.speedRpm)) + QStringLiteral(" rpm for ") + minutes +
-                QStringLiteral(" min, ");
+    sheet.run = QStringLiteral("The run: ") + Text(WholeText(r.speedRpm)) + QStringLiteral(" rpm for ") +
+                minutes + QStringLiteral(" min, ");
     if (r.minutes)
         sheet.run += QStringLiteral("pelleting ") + Text(DecimalsText(*r.fractionPelleted, 3)) +
                      QStringLiteral(" of ") + Text(ExactText(p.diameterNm)) + QStringLiteral(" nm particles");
     else
-        sheet.run += QStringLiteral("to pellet ") + Text(ExactText(p.diameterNm)) + QStringLiteral(" nm particles");
+        sheet.run +=
+            QStringLiteral("to pellet ") + Text(ExactText(p.diameterNm)) + QStringLiteral(" nm particles");
 
     RunSheet::Section particle{QStringLiteral("Particle"), {}};
     particle.rows.emplace_back(QStringLiteral("Diameter (nm)"), Text(ExactText(p.diameterNm)));
@@ -245,9 +260,11 @@ void ParticlesPanel::fillSheet(RunSheet& sheet) const
     run.rows.emplace_back(QStringLiteral("Pellets in (min)"), Text(DecimalsText(r.pelletingMinutes, 1)));
     if (r.minutes) {
         run.rows.emplace_back(QStringLiteral("Run time (min)"), Text(DecimalsText(*r.minutes, 1)));
-        run.rows.emplace_back(QStringLiteral("Fraction pelleted"), Text(DecimalsText(*r.fractionPelleted, 3)));
-        run.rows.emplace_back(QStringLiteral("Cut-off (nm)"),
-                              r.cutOffDiameterNm ? Text(DecimalsText(*r.cutOffDiameterNm, 1)) : QStringLiteral("none"));
+        run.rows.emplace_back(QStringLiteral("Fraction pelleted"),
+                              Text(DecimalsText(*r.fractionPelleted, 3)));
+        run.rows.emplace_back(QStringLiteral("Cut-off (nm)"), r.cutOffDiameterNm
+                                                                  ? Text(DecimalsText(*r.cutOffDiameterNm, 1))
+                                                                  : QStringLiteral("none"));
     }
     sheet.right.push_back(run);
     sheet.footnote = QString::fromUtf8(kAssumptions);

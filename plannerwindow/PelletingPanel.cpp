@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include <cmath>
+
 #include "planner/PlannerText.h"
 #include "plannerwindow/NumberBox.h"
 #include "plannerwindow/PanelParts.h"
@@ -55,8 +57,9 @@ PelletingPanel::PelletingPanel(QWidget* parent)
     grid->addWidget(svedberg_->note(), row++, 1, 1, 2);
     speed_->place(*grid, row);
     auto* particleHeading = new QLabel(
-        QStringLiteral("Or a particle by its size and density, in place of S; with its density and medium, beside "
-                       "S too, for the smallest size the run pellets whole and what it pellets of each size given:"),
+        QStringLiteral(
+            "Or a particle by its size and density, in place of S; with its density and medium, beside "
+            "S too, for the smallest size the run pellets whole and what it pellets of each size given:"),
         this);
     particleHeading->setWordWrap(true);
     grid->addWidget(particleHeading, row++, 0, 1, 3);
@@ -164,6 +167,11 @@ void PelletingPanel::recompute()
         clearResults();
         return;
     }
+    if (!svedberg.value && !(std::isfinite(*s) && *s > 0)) {
+        // A diameter far beyond any particle's: refused as rotaglen-cli refuses it.
+        clearResults(QStringLiteral("the result is too large to compute"));
+        return;
+    }
     const Result<Pelleting> pelleting = PelletingTime(*rotor_, *s, speed.speed);
     if (!pelleting) {
         const Refusal& refusal = pelleting.refusal();
@@ -195,8 +203,9 @@ void PelletingPanel::showParticle(const Pelleting& pelleting)
     if (!particleDensity_ || !medium_)
         return;
     // The cut-off of the run the page plans: at its speed, for the time it gives.
-    const Result<SizesPelleted> shares = SizesPelletedIn(*rotor_, pelleting.speedRpm, *particleDensity_, *medium_,
-                                                         pelleting.hours * 60, ReadSizes(sizes_->text().toStdString()).diametersNm);
+    const Result<SizesPelleted> shares =
+        SizesPelletedIn(*rotor_, pelleting.speedRpm, *particleDensity_, *medium_, pelleting.hours * 60,
+                        ReadSizes(sizes_->text().toStdString()).diametersNm);
     if (!shares) {
         cutOffRefusal_ = shares.refusal().reason;
         cutOff_->setText(QStringLiteral("not known: ") + ToQString(cutOffRefusal_));
@@ -235,14 +244,17 @@ void PelletingPanel::fillSheet(RunSheet& sheet) const
         return;
     RunSheet::Section particle{QStringLiteral("Particle"), {}};
     if (particleShown_) {
-        sheet.run = QStringLiteral("The run: ") + ToQString(WholeText(p.speedRpm)) + QStringLiteral(" rpm for ") +
-                    ToQString(PelletingTimeText(p)) + QStringLiteral(", to pellet ") +
-                    ToQString(ExactText(particleShown_->diameterNm)) + QStringLiteral(" nm particles (") +
-                    ToQString(DecimalsText(p.svedberg, 1)) + QStringLiteral(" S)");
-        particle.rows.emplace_back(QStringLiteral("Diameter (nm)"), ToQString(ExactText(particleShown_->diameterNm)));
+        sheet.run = QStringLiteral("The run: ") + ToQString(WholeText(p.speedRpm)) +
+                    QStringLiteral(" rpm for ") + ToQString(PelletingTimeText(p)) +
+                    QStringLiteral(", to pellet ") + ToQString(ExactText(particleShown_->diameterNm)) +
+                    QStringLiteral(" nm particles (") + ToQString(DecimalsText(p.svedberg, 1)) +
+                    QStringLiteral(" S)");
+        particle.rows.emplace_back(QStringLiteral("Diameter (nm)"),
+                                   ToQString(ExactText(particleShown_->diameterNm)));
     }
     if (particleDensity_ && medium_) {
-        particle.rows.emplace_back(QStringLiteral("Particle (g/ml)"), ToQString(DensityText(*particleDensity_)));
+        particle.rows.emplace_back(QStringLiteral("Particle (g/ml)"),
+                                   ToQString(DensityText(*particleDensity_)));
         particle.rows.emplace_back(QStringLiteral("Medium"), ToQString(MediumText(*medium_)));
         particle.rows.emplace_back(QStringLiteral("Cut-off (nm)"),
                                    shares_ ? ToQString(DecimalsText(shares_->cutOffDiameterNm, 1))

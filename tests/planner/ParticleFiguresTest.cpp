@@ -34,8 +34,8 @@ protected:
         const CurveCase& c = GetParam();
         const auto water = WaterAt(c.celsius);
         EXPECT_TRUE(water.ok());
-        const auto run = ParticleInRotor(CatalogueRotor(c.rotor), {c.diameterNm, c.density}, *water, std::nullopt,
-                                         c.runMinutes);
+        const auto run = ParticleInRotor(CatalogueRotor(c.rotor), {c.diameterNm, c.density}, *water,
+                                         std::nullopt, c.runMinutes);
         EXPECT_TRUE(run.ok()) << run.refusal().reason;
         return *run;
     }
@@ -61,7 +61,8 @@ TEST_P(ParticleCurveTest, RisesFromNoneToAllByThePelletingTime)
             EXPECT_GE(fraction, curve.points[i - 1].second);
         }
         if (minutes < r.pelletingMinutes)
-            EXPECT_NEAR(fraction, FractionPelleted(r.svedberg, r.speedRpm, r.rMinMm, r.rMaxMm, minutes), 1e-12);
+            EXPECT_NEAR(fraction, FractionPelleted(r.svedberg, r.speedRpm, r.rMinMm, r.rMaxMm, minutes),
+                        1e-12);
         else
             EXPECT_EQ(fraction, 1);
         reachedAll = reachedAll || minutes == r.pelletingMinutes;
@@ -110,6 +111,22 @@ TEST_P(ParticleCurveTest, TheAxisHoldsTheCurveAndTheRun)
 INSTANTIATE_TEST_SUITE_P(Planner, ParticleCurveTest, ::testing::ValuesIn(kCurves),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A time of nothing or beyond a double gives no axis: no curve, rather than ticks without end.
+TEST(ParticleCurve, NoCurveForATimeOfNothingOrBeyondADouble)
+{
+    const ParticleRun vesicle = *ParticleInRotor(CatalogueRotor("SW 41Ti"), {100, 1.10}, *WaterAt(4));
+    for (const double minutes : {0.0, HUGE_VAL, std::nan("")}) {
+        ParticleRun run = vesicle;
+        run.pelletingMinutes = minutes;
+        const ParticleCurve curve = CurveOf(run);
+        EXPECT_TRUE(curve.points.empty()) << minutes;
+        EXPECT_TRUE(curve.minuteTicks.empty()) << minutes;
+    }
+    ParticleRun endless = vesicle;
+    endless.minutes = HUGE_VAL;
+    EXPECT_TRUE(CurveOf(endless).points.empty());
+}
+
 struct DecimalsCase {
     double value;
     int decimals;
@@ -118,9 +135,12 @@ struct DecimalsCase {
 
 TEST(DecimalsText, FixedDecimalsWithAPoint)
 {
-    const DecimalsCase cases[] = {{354.6408565553431, 1, "354.6"}, {0.5796469976245828, 3, "0.580"},
-                                  {10, 1, "10.0"},                 {0.99997, 5, "0.99997"},
-                                  {1.567, 3, "1.567"},             {0.00049, 3, "0.000"}};
+    const DecimalsCase cases[] = {{354.6408565553431, 1, "354.6"},
+                                  {0.5796469976245828, 3, "0.580"},
+                                  {10, 1, "10.0"},
+                                  {0.99997, 5, "0.99997"},
+                                  {1.567, 3, "1.567"},
+                                  {0.00049, 3, "0.000"}};
     for (const DecimalsCase& c : cases)
         EXPECT_EQ(DecimalsText(c.value, c.decimals), c.text) << c.value;
 }

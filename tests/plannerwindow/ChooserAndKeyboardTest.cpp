@@ -178,8 +178,8 @@ TEST_F(PlannerWindowTest, AccessKeysReachEveryBoxOfTheShownTab)
         QTest::keyClick(QApplication::focusWidget(), key.letter, Qt::AltModifier);
         EXPECT_EQ(QApplication::focusWidget(), key.box(*window));
     }
-    const std::pair<Qt::Key, int> tabs[] = {
-        {Qt::Key_H, 1}, {Qt::Key_P, 2}, {Qt::Key_D, 3}, {Qt::Key_L, 4}, {Qt::Key_M, 5}, {Qt::Key_V, 0}};
+    const std::pair<Qt::Key, int> tabs[] = {{Qt::Key_H, 1}, {Qt::Key_P, 2}, {Qt::Key_D, 3},
+                                            {Qt::Key_L, 4}, {Qt::Key_M, 5}, {Qt::Key_V, 0}};
     for (const auto& [letter, tab] : tabs) {
         QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
         EXPECT_EQ(window->tabs()->currentIndex(), tab);

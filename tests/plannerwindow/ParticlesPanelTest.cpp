@@ -49,12 +49,13 @@ const ParticleJob kJobs[] = {
 
 std::vector<std::string> CliArguments(const ParticleJob& job)
 {
-    std::vector<std::string> arguments{"particle", job.rotor, "--diameter", job.diameter, "--particle-density",
-                                       job.density};
+    std::vector<std::string> arguments{"particle",           job.rotor,  "--diameter", job.diameter,
+                                       "--particle-density", job.density};
     if (*job.celsius)
         arguments.insert(arguments.end(), {"--medium", "water", "--temperature", job.celsius});
     else
-        arguments.insert(arguments.end(), {"--medium-density", job.mediumDensity, "--viscosity", job.viscosity});
+        arguments.insert(arguments.end(),
+                         {"--medium-density", job.mediumDensity, "--viscosity", job.viscosity});
     if (*job.speed && job.speedKind == kRpm)
         arguments.insert(arguments.end(), {"--rpm", job.speed});
     else if (*job.speed)
@@ -152,7 +153,8 @@ TEST_P(ParticleJobTest, ShowsTheCommandLineToolsFigures)
     expectShown("R max (mm)", p.rMax());
     expectShown("Medium (g/ml)", p.mediumDensity());
     expectShown("Viscosity (mPa s)", p.viscosity());
-    const std::string medium = cli.at("Medium") + (*job.celsius ? " at " + cli.at("Water at (C)") + " \u00b0C" : "");
+    const std::string medium =
+        cli.at("Medium") + (*job.celsius ? " at " + cli.at("Water at (C)") + " \u00b0C" : "");
     EXPECT_EQ(text(p.medium()), medium);
     if (!*job.minutes) {
         EXPECT_EQ(cli.at("Fraction pelleted"), "-");
@@ -240,6 +242,16 @@ const ParticleRefusal kRefusals[] = {
      {"", "SW 41Ti", "100", "1.10", "4", "", "", "", kRpm, "-5"},
      [](ParticlesPanel& p) { return p.minutesBox(); },
      "Must be 0 or more"},
+    // Beyond any particle both ways: an S or a time past a double's range, which rotaglen-cli
+    // refuses in these words.
+    {"DiameterBeyondAnyParticle",
+     {"", "SW 41Ti", "1e200", "1.10", "4", "", "", "", kRpm, "10"},
+     nullptr,
+     "the result is too large to compute"},
+    {"DiameterBelowAnyParticle",
+     {"", "SW 41Ti", "1e-200", "1.10", "4", "", "", "", kRpm, "10"},
+     nullptr,
+     "the result is too large to compute"},
     {"RotorWithoutRMin",
      {"", "H-400", "100", "1.10", "4", "", "", "", kRpm, ""},
      nullptr,
@@ -258,9 +270,12 @@ TEST_P(ParticleRefusalTest, IsSaidAtItsField)
     EXPECT_TRUE(text(p.svedberg()).empty());
     EXPECT_TRUE(text(p.pelletingMinutes()).empty());
     EXPECT_FALSE(p.chart()->curve().has_value());
-    std::vector<NumberBox*> boxes{p.particle()->diameterBox(),      p.particle()->densityBox(),
-                                  p.particle()->temperatureBox(),   p.particle()->mediumDensityBox(),
-                                  p.particle()->viscosityBox(),     p.speed()->box(),
+    std::vector<NumberBox*> boxes{p.particle()->diameterBox(),
+                                  p.particle()->densityBox(),
+                                  p.particle()->temperatureBox(),
+                                  p.particle()->mediumDensityBox(),
+                                  p.particle()->viscosityBox(),
+                                  p.speed()->box(),
                                   p.minutesBox()};
     NumberBox* marked = refusal.box ? refusal.box(p) : nullptr;
     for (NumberBox* box : boxes) {

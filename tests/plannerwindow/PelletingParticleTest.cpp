@@ -74,7 +74,8 @@ const PelletParticle kPellets[] = {
 
 std::vector<std::string> MediumAndSpeed(const PelletParticle& c)
 {
-    std::vector<std::string> arguments{"--particle-density", c.density, "--medium", "water", "--temperature", c.celsius};
+    std::vector<std::string> arguments{"--particle-density", c.density, "--medium", "water",
+                                       "--temperature",      c.celsius};
     if (*c.speed && c.speedKind == kRpm)
         arguments.insert(arguments.end(), {"--rpm", c.speed});
     else if (*c.speed)
@@ -130,8 +131,9 @@ TEST_P(PelletingParticleTest, ShowsTheCutOffAndEachSizeAsTheCommandLineTool)
         EXPECT_EQ(text(p.particleSvedberg()), DecimalsText(std::stod(timed.at("svedberg")), 1));
 
     const auto particle = [&](const std::string& diameter) {
-        std::vector<std::string> arguments{"particle", c.rotor, "--diameter", diameter, "--rpm", timed.at("rpm"),
-                                           "--minutes", timed.at("minutes"), "--format", "csv"};
+        std::vector<std::string> arguments{
+            "particle",      c.rotor,     "--diameter",        diameter,   "--rpm",
+            timed.at("rpm"), "--minutes", timed.at("minutes"), "--format", "csv"};
         arguments.insert(arguments.end(), medium.begin(), medium.begin() + 6);
         return CsvRow(Cli(arguments));
     };
@@ -182,7 +184,8 @@ TEST_F(PelletingParticleMarks, WhatDoesNotFitIsMarkedAtItsBox)
     ASSERT_FALSE(text(p.hours()).empty());
 
     typeInto(*p.particle()->diameterBox(), "100");
-    EXPECT_EQ(p.particle()->diameterBox()->problem().toStdString(), "Give the particle's S or its diameter, not both.");
+    EXPECT_EQ(p.particle()->diameterBox()->problem().toStdString(),
+              "Give the particle's S or its diameter, not both.");
     EXPECT_TRUE(text(p.hours()).empty());
     typeInto(*p.particle()->diameterBox(), "");
     EXPECT_FALSE(text(p.hours()).empty());
@@ -202,6 +205,10 @@ TEST_F(PelletingParticleMarks, WhatDoesNotFitIsMarkedAtItsBox)
     EXPECT_TRUE(text(p.cutOff()).empty());
 
     typeInto(*p.sizesBox(), "");
+    typeInto(*p.svedbergBox(), "");
+    typeInto(*p.particle()->diameterBox(), "1e200");
+    EXPECT_EQ(text(p.note()), "the result is too large to compute");
+    EXPECT_TRUE(text(p.hours()).empty());
     typeInto(*p.particle()->densityBox(), "0.9");
     EXPECT_EQ(p.particle()->densityBox()->problem().toStdString(),
               SvedbergOf({1, 0.9}, *WaterAt(4)).refusal().reason);
@@ -245,7 +252,8 @@ TEST_F(PelletingParticleMarks, WithoutAParticleThePageIsTheSValuesAlone)
     ASSERT_EQ(sheet.right.size(), 1u);
     EXPECT_EQ(sheet.right[0].heading.toStdString(), "Pelleting");
     EXPECT_EQ(sheet.right[0].rows.size(), 5u);
-    EXPECT_EQ(sheet.run.toStdString(), "The run: 41000 rpm for " + PelletingTimeText(*expected) + ", to pellet 70 S");
+    EXPECT_EQ(sheet.run.toStdString(),
+              "The run: 41000 rpm for " + PelletingTimeText(*expected) + ", to pellet 70 S");
 }
 
 } // namespace

@@ -30,8 +30,8 @@ constexpr const char* kPelletingWords = "to pellet 70 S";
 constexpr const char* kDensityWords = "for a sample of 1.7 g/ml";
 constexpr const char* kParticlesWords = "of 100 nm particles";
 constexpr const char* kCompareWords = "Comparison of rotors";
-constexpr const char* kAllWords[] = {kConvertWords, kChangeRotorWords, kPelletingWords, kDensityWords,
-                                     kParticlesWords, kCompareWords};
+constexpr const char* kAllWords[] = {kConvertWords, kChangeRotorWords, kPelletingWords,
+                                     kDensityWords, kParticlesWords,   kCompareWords};
 
 struct Sheet {
     const char* name;

@@ -74,8 +74,8 @@ Result<Medium> WaterAt(double celsius)
     if (!(celsius >= std::begin(kWater)->celsius && celsius <= std::prev(std::end(kWater))->celsius))
         return NotComputableRefusal("water's figures are tabled from 0 to 40 C only, not at " +
                                     ReasonFigure(celsius) +
-                                    " C (below 0 it freezes; above 40 give "
-                                    "--medium-density and --viscosity)");
+                                    " C (below 0 it freezes; above 40 give the medium's "
+                                    "density and viscosity)");
     const auto above = std::find_if(std::begin(kWater), std::end(kWater),
                                     [&](const WaterRow& row) { return row.celsius >= celsius; });
     if (above->celsius == celsius)

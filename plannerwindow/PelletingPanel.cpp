@@ -4,9 +4,12 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include <cmath>
+
 #include "planner/PlannerText.h"
 #include "plannerwindow/NumberBox.h"
 #include "plannerwindow/PanelParts.h"
+#include "plannerwindow/ParticleInput.h"
 #include "plannerwindow/PlannerLines.h"
 #include "plannerwindow/SpeedInput.h"
 
@@ -18,14 +21,30 @@ namespace {
 
 std::string ShortestSvedberg(const Pelleting& pelleting) { return DensityText(pelleting.svedberg); }
 
+std::string SizeLine(const SizeShare& share)
+{
+    return ExactText(share.diameterNm) + " nm: " +
+           (share.whole ? std::string("all pelleted") : DecimalsText(share.fraction, 3) + " pelleted");
+}
+
+std::string MediumText(const Medium& medium)
+{
+    return medium.waterCelsius ? "water at " + ExactText(*medium.waterCelsius) + " \u00b0C"
+                               : "given, " + DecimalsText(medium.densityGPerMl, 5) + " g/ml and " +
+                                     DecimalsText(medium.viscosityMPaS, 3) + " mPa s";
+}
+
 } // namespace
 
 PelletingPanel::PelletingPanel(QWidget* parent)
     : QWidget(parent), svedberg_(new NumberBox(QStringLiteral("Particle size (S)"), this)),
       speed_(new SpeedInput(QStringLiteral("Sp&eed:"), QStringLiteral("Speed"), this)),
-      note_(new QLabel(this))
+      note_(new QLabel(this)), particle_(new ParticleInput(this)),
+      sizes_(new FieldBox(QStringLiteral("Sizes given (nm)"), this))
 {
     setObjectName(QStringLiteral("pelletingPanel"));
+    sizes_->setObjectName(QStringLiteral("pelletingSizesBox"));
+    sizes_->setPlaceholderText(QStringLiteral("e.g. 50, 100, 200"));
     svedberg_->setObjectName(QStringLiteral("svedbergBox"));
     svedberg_->setPlaceholderText(QStringLiteral("Svedberg units, e.g. 70"));
     note_->setWordWrap(true);
@@ -37,6 +56,17 @@ PelletingPanel::PelletingPanel(QWidget* parent)
     grid->addWidget(svedberg_, row++, 1, 1, 2);
     grid->addWidget(svedberg_->note(), row++, 1, 1, 2);
     speed_->place(*grid, row);
+    auto* particleHeading = new QLabel(
+        QStringLiteral(
+            "Or a particle by its size and density, in place of S; with its density and medium, beside "
+            "S too, for the smallest size the run pellets whole and what it pellets of each size given:"),
+        this);
+    particleHeading->setWordWrap(true);
+    grid->addWidget(particleHeading, row++, 0, 1, 3);
+    particle_->place(*grid, row);
+    grid->addWidget(Caption(QStringLiteral("Sizes &given (nm):"), *sizes_), row, 0);
+    grid->addWidget(sizes_, row++, 1, 1, 2);
+    grid->addWidget(sizes_->note(), row++, 1, 1, 2);
     auto* hoursCaption = new QLabel(QStringLiteral("Pelleting time:"), this);
     hours_ = ValueLabel(this, *hoursCaption);
     hours_->setObjectName(QStringLiteral("pelletingHours"));
@@ -49,6 +79,22 @@ PelletingPanel::PelletingPanel(QWidget* parent)
     grid->addWidget(hours_, row++, 1, 1, 2);
     grid->addWidget(kCaption, row, 0);
     grid->addWidget(k_, row++, 1, 1, 2);
+    auto* svedbergCaption = new QLabel(QStringLiteral("The particle's S:"), this);
+    particleSvedberg_ = ValueLabel(this, *svedbergCaption);
+    particleSvedberg_->setObjectName(QStringLiteral("pelletingParticleSvedberg"));
+    auto* cutOffCaption = new QLabel(QStringLiteral("Cut-off (nm):"), this);
+    cutOff_ = ValueLabel(this, *cutOffCaption);
+    cutOff_->setObjectName(QStringLiteral("pelletingCutOff"));
+    cutOff_->setWordWrap(true);
+    auto* sizesCaption = new QLabel(QStringLiteral("Of each size:"), this);
+    sizesPelleted_ = ValueLabel(this, *sizesCaption);
+    sizesPelleted_->setObjectName(QStringLiteral("pelletingSizes"));
+    grid->addWidget(svedbergCaption, row, 0);
+    grid->addWidget(particleSvedberg_, row++, 1, 1, 2);
+    grid->addWidget(cutOffCaption, row, 0);
+    grid->addWidget(cutOff_, row++, 1, 1, 2);
+    grid->addWidget(sizesCaption, row, 0, Qt::AlignTop);
+    grid->addWidget(sizesPelleted_, row++, 1, 1, 2);
     grid->addWidget(note_, row++, 0, 1, 3);
     kLimits_ = new QLabel(ToQString(KFactorCaveat({})), this);
     kLimits_->setObjectName(QStringLiteral("pelletingKLimits"));
@@ -59,7 +105,11 @@ PelletingPanel::PelletingPanel(QWidget* parent)
 
     setTabOrder(svedberg_, speed_->box());
     setTabOrder(speed_->box(), speed_->kindBox());
+    setTabOrder(speed_->kindBox(), particle_->first());
+    setTabOrder(particle_->last(), sizes_);
     connect(svedberg_, &QLineEdit::textChanged, this, [this] { recompute(); });
+    connect(particle_, &ParticleInput::changed, this, [this] { recompute(); });
+    connect(sizes_, &QLineEdit::textChanged, this, [this] { recompute(); });
     connect(speed_, &SpeedInput::changed, this, [this] { recompute(); });
 }
 
@@ -75,6 +125,14 @@ void PelletingPanel::clearResults(const QString& note)
     pelleting_.reset();
     hours_->clear();
     k_->clear();
+    particleShown_.reset();
+    particleDensity_.reset();
+    medium_.reset();
+    shares_.reset();
+    cutOffRefusal_.clear();
+    particleSvedberg_->clear();
+    cutOff_->clear();
+    sizesPelleted_->clear();
     note_->setText(note);
     note_->setVisible(!note.isEmpty());
 }
@@ -86,11 +144,35 @@ void PelletingPanel::recompute()
     kLimits_->setText(ToQString(KFactorCaveat({&*rotor_})));
     const FieldReading svedberg = svedberg_->readAndMark();
     const SpeedInput::Reading speed = speed_->readAndMark();
-    if (!svedberg.value || speed.problem) {
+    const ParticleInput::Reading particle = particle_->readAndMark();
+    const SizesReading sizes = ReadSizes(sizes_->text().toStdString());
+    if (sizes.problem.empty())
+        sizes_->unmark();
+    else
+        sizes_->mark(ToQString(sizes.problem));
+    // A particle typed stands in for S, or beside it lends its density for the cut-off; with
+    // neither the page is what it always was.
+    const bool particleGiven = particle_->particleTyped() || !sizes_->text().trimmed().isEmpty();
+    if (svedberg.value && particle.diameterNm)
+        particle_->diameterBox()->mark(QStringLiteral("Give the particle's S or its diameter, not both."));
+    if (!sizes.diametersNm.empty() && !(particle.densityGPerMl && particle.medium) && sizes.problem.empty() &&
+        !particle.problem)
+        sizes_->mark(QStringLiteral("Give the particle's density and medium for the sizes."));
+    const bool particleProblem = particleGiven && (particle.problem || !sizes_->problem().isEmpty() ||
+                                                   (svedberg.value && particle.diameterNm));
+    std::optional<double> s = svedberg.value;
+    if (!s && particle.particle())
+        s = *SvedbergOf(*particle.particle(), *particle.medium); // sound: ParticleInput checked it
+    if (!s || speed.problem || particleProblem) {
         clearResults();
         return;
     }
-    const Result<Pelleting> pelleting = PelletingTime(*rotor_, *svedberg.value, speed.speed);
+    if (!svedberg.value && !(std::isfinite(*s) && *s > 0)) {
+        // A diameter far beyond any particle's: refused as rotaglen-cli refuses it.
+        clearResults(QStringLiteral("the result is too large to compute"));
+        return;
+    }
+    const Result<Pelleting> pelleting = PelletingTime(*rotor_, *s, speed.speed);
     if (!pelleting) {
         const Refusal& refusal = pelleting.refusal();
         if (refusal.kind == RefusalKind::RpmTooHigh || refusal.kind == RefusalKind::RcfTooHigh) {
@@ -105,6 +187,36 @@ void PelletingPanel::recompute()
     pelleting_ = *pelleting;
     hours_->setText(ToQString(PelletingTimeText(*pelleting)));
     k_->setText(ToQString(KFactorLine(*rotor_, pelleting->k)));
+    if (!svedberg.value)
+        particleShown_ = particle.particle();
+    if (particle.densityGPerMl && particle.medium) {
+        particleDensity_ = particle.densityGPerMl;
+        medium_ = particle.medium;
+    }
+    showParticle(*pelleting);
+}
+
+void PelletingPanel::showParticle(const Pelleting& pelleting)
+{
+    if (particleShown_)
+        particleSvedberg_->setText(ToQString(DecimalsText(pelleting.svedberg, 1)));
+    if (!particleDensity_ || !medium_)
+        return;
+    // The cut-off of the run the page plans: at its speed, for the time it gives.
+    const Result<SizesPelleted> shares =
+        SizesPelletedIn(*rotor_, pelleting.speedRpm, *particleDensity_, *medium_, pelleting.hours * 60,
+                        ReadSizes(sizes_->text().toStdString()).diametersNm);
+    if (!shares) {
+        cutOffRefusal_ = shares.refusal().reason;
+        cutOff_->setText(QStringLiteral("not known: ") + ToQString(cutOffRefusal_));
+        return;
+    }
+    shares_ = *shares;
+    cutOff_->setText(ToQString(DecimalsText(shares->cutOffDiameterNm, 1)));
+    QStringList lines;
+    for (const SizeShare& share : shares->sizes)
+        lines << ToQString(SizeLine(share));
+    sizesPelleted_->setText(lines.join(QLatin1Char('\n')));
 }
 
 void PelletingPanel::fillSheet(RunSheet& sheet) const
@@ -128,5 +240,33 @@ void PelletingPanel::fillSheet(RunSheet& sheet) const
     run.rows.emplace_back(QStringLiteral("Run time"), ToQString(PelletingTimeText(p)));
     run.rows.emplace_back(QStringLiteral("k factor"), ToQString(KFactorLine(*rotor_, p.k)));
     sheet.right.push_back(run);
+    if (!particleShown_ && !particleDensity_)
+        return;
+    RunSheet::Section particle{QStringLiteral("Particle"), {}};
+    if (particleShown_) {
+        sheet.run = QStringLiteral("The run: ") + ToQString(WholeText(p.speedRpm)) +
+                    QStringLiteral(" rpm for ") + ToQString(PelletingTimeText(p)) +
+                    QStringLiteral(", to pellet ") + ToQString(ExactText(particleShown_->diameterNm)) +
+                    QStringLiteral(" nm particles (") + ToQString(DecimalsText(p.svedberg, 1)) +
+                    QStringLiteral(" S)");
+        particle.rows.emplace_back(QStringLiteral("Diameter (nm)"),
+                                   ToQString(ExactText(particleShown_->diameterNm)));
+    }
+    if (particleDensity_ && medium_) {
+        particle.rows.emplace_back(QStringLiteral("Particle (g/ml)"),
+                                   ToQString(DensityText(*particleDensity_)));
+        particle.rows.emplace_back(QStringLiteral("Medium"), ToQString(MediumText(*medium_)));
+        particle.rows.emplace_back(QStringLiteral("Cut-off (nm)"),
+                                   shares_ ? ToQString(DecimalsText(shares_->cutOffDiameterNm, 1))
+                                           : QStringLiteral("not known: ") + ToQString(cutOffRefusal_));
+        if (shares_) {
+            for (const SizeShare& share : shares_->sizes)
+                particle.rows.emplace_back(ToQString(ExactText(share.diameterNm)) + QStringLiteral(" nm"),
+                                           share.whole ? QStringLiteral("all pelleted")
+                                                       : ToQString(DecimalsText(share.fraction, 3)) +
+                                                             QStringLiteral(" pelleted"));
+        }
+    }
+    sheet.right.push_back(particle);
 }
 } // namespace rotaglen::plannerwindow

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "planner/ParticleFigures.h"
+#include "planner/Particles.h"
 #include "planner/Planner.h"
 #include "plannerwindow/RunSheet.h"
 
@@ -11,11 +13,15 @@ class QLabel;
 
 namespace rotaglen::plannerwindow {
 
+class FieldBox;
 class NumberBox;
+class ParticleInput;
 class SpeedInput;
 
 // How long a particle of S Svedberg units takes to pellet in the rotor, at its top speed or at one
-// the user chooses.
+// the user chooses. A particle may be given by its diameter and density in place of S; with its
+// density and medium, beside S or in its place, the panel shows the run's cut-off diameter and how
+// much of each size of a spread the user types the run pellets.
 class PelletingPanel final : public QWidget {
     Q_OBJECT
 public:
@@ -33,9 +39,18 @@ public:
     // What the k factor cannot know, naming the rotors shown whose published k was set aside.
     QLabel* kLimits() const { return kLimits_; }
 
+    ParticleInput* particle() const { return particle_; }
+    FieldBox* sizesBox() const { return sizes_; }
+    QLabel* particleSvedberg() const { return particleSvedberg_; }
+    QLabel* cutOff() const { return cutOff_; }
+    // One line a size typed, in its order: "50 nm: 0.231 pelleted" or "200 nm: all pelleted".
+    QLabel* sizesPelleted() const { return sizesPelleted_; }
+    const std::optional<planner::SizesPelleted>& sizeShares() const { return shares_; }
+
 private:
     void recompute();
     void clearResults(const QString& note = {});
+    void showParticle(const planner::Pelleting& pelleting);
 
     // A copy: the set the rotor came from is replaced when the store is read anew.
     std::optional<planner::Rotor> rotor_;
@@ -46,6 +61,19 @@ private:
     QLabel* k_ = nullptr;
     QLabel* note_;
     QLabel* kLimits_ = nullptr;
+
+    ParticleInput* particle_;
+    FieldBox* sizes_;
+    QLabel* particleSvedberg_ = nullptr;
+    QLabel* cutOff_ = nullptr;
+    QLabel* sizesPelleted_ = nullptr;
+    // The particle the figures shown are for: its diameter where it gave the S, its density and
+    // medium where they gave the cut-off.
+    std::optional<planner::Particle> particleShown_;
+    std::optional<double> particleDensity_;
+    std::optional<planner::Medium> medium_;
+    std::optional<planner::SizesPelleted> shares_;
+    std::string cutOffRefusal_;
 };
 
 } // namespace rotaglen::plannerwindow

@@ -43,6 +43,10 @@ How long a particle of S Svedberg units takes to pellet, at the top speed or a s
 
     t (hours) = k / S
 
+A particle may be given by its diameter and density in water or another medium in place of S;
+with its density and medium, the run's cut-off (the smallest size it pellets whole) and the
+share it pellets of each size typed ("50, 100, 200" nm).
+
 ## Dense samples
 
 A sample denser than the rotor is rated for (its manual's figure; )";
@@ -50,6 +54,19 @@ A sample denser than the rotor is rated for (its manual's figure; )";
     text += R"( g/ml unless it says otherwise) may run at most at
 
     maximum speed x sqrt(rated density / sample density), rounded down
+
+## Particles
+
+What a run does to particles of a diameter and density, in water at 0 to 40 °C (from the CRC
+Handbook's table) or a medium whose density and viscosity are given: their S by Stokes' law, the
+time they take from R min to R max, and for a run time the fraction pelleted and the cut-off,
+with the fraction against time as a chart:
+
+    S = d^2 (particle density - medium density) / (18 viscosity),  in units of 1e-13 s
+    fraction pelleted = (R max - max(R min, R max exp(-s w^2 t))) / (R max - R min)
+
+The figures assume the particles start evenly spread through a tube filled to R min and move
+straight out, without diffusion: the k factor's own assumptions.
 
 ## Compare
 

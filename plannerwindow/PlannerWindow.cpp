@@ -38,6 +38,7 @@
 #include "plannerwindow/MyRotors.h"
 #include "plannerwindow/NumberBox.h"
 #include "plannerwindow/PanelParts.h"
+#include "plannerwindow/ParticlesPanel.h"
 #include "plannerwindow/PelletingPanel.h"
 #include "plannerwindow/PlannerDesktop.h"
 #include "plannerwindow/PlannerInformation.h"
@@ -64,7 +65,7 @@ QScrollArea* Scrolling(QWidget* page)
 }
 
 // In the order of the tabs.
-enum Page { ConvertPage, ChangeRotorPage, PelletingPage, DensityPage, ComparePage };
+enum Page { ConvertPage, ChangeRotorPage, PelletingPage, DensityPage, ParticlesPage, ComparePage };
 
 } // namespace
 
@@ -109,7 +110,7 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
 
     tabs_->addTab(Scrolling(convert_), QStringLiteral("Con&vert"));
     // The other pages hold their place until they are built.
-    for (const char* title : {"C&hange rotor", "&Pelleting", "&Dense samples", "Co&mpare"}) {
+    for (const char* title : {"C&hange rotor", "&Pelleting", "&Dense samples", "Partic&les", "Co&mpare"}) {
         auto* place = new QWidget;
         auto* layout = new QVBoxLayout(place);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -209,6 +210,12 @@ DensityPanel* PlannerWindow::density()
     return density_;
 }
 
+ParticlesPanel* PlannerWindow::particles()
+{
+    buildPage(ParticlesPage);
+    return particles_;
+}
+
 ComparePanel* PlannerWindow::compare()
 {
     buildPage(ComparePage);
@@ -248,6 +255,13 @@ void PlannerWindow::buildPage(int index)
         density_ = new DensityPanel(this);
         density_->setRotor(rotor);
         showPage(index, *density_);
+        break;
+    case ParticlesPage:
+        if (particles_)
+            return;
+        particles_ = new ParticlesPanel(this);
+        particles_->setRotor(rotor);
+        showPage(index, *particles_);
         break;
     case ComparePage:
         if (compare_)
@@ -429,6 +443,8 @@ void PlannerWindow::showRotor()
         pelleting_->setRotor(rotor);
     if (density_)
         density_->setRotor(rotor);
+    if (particles_)
+        particles_->setRotor(rotor);
 }
 
 void PlannerWindow::tell(const QString& message) { statusBar()->showMessage(message); }
@@ -496,6 +512,10 @@ RunSheet PlannerWindow::runSheet() const
     case DensityPage:
         if (density_)
             density_->fillSheet(sheet);
+        break;
+    case ParticlesPage:
+        if (particles_)
+            particles_->fillSheet(sheet);
         break;
     default:
         convert_->fillSheet(sheet);

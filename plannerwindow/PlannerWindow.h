@@ -21,6 +21,7 @@ class ConvertPanel;
 class DensityPanel;
 class MyRotors;
 class MyRotorDialog;
+class ParticlesPanel;
 class PelletingPanel;
 class PlannerDesktop;
 class RotorChooser;
@@ -61,6 +62,7 @@ public:
     ChangeRotorPanel* changeRotor();
     PelletingPanel* pelleting();
     DensityPanel* density();
+    ParticlesPanel* particles();
     ComparePanel* compare();
 
     void copyComparison();
@@ -103,6 +105,7 @@ private:
     ChangeRotorPanel* changeRotor_ = nullptr;
     PelletingPanel* pelleting_ = nullptr;
     DensityPanel* density_ = nullptr;
+    ParticlesPanel* particles_ = nullptr;
     ComparePanel* compare_ = nullptr;
     QAction* copyAction_ = nullptr;
     QAction* exportAction_ = nullptr;

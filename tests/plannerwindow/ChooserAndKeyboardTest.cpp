@@ -11,6 +11,8 @@
 #include "plannerwindow/ComparePanel.h"
 #include "plannerwindow/ConvertPanel.h"
 #include "plannerwindow/DensityPanel.h"
+#include "plannerwindow/ParticleInput.h"
+#include "plannerwindow/ParticlesPanel.h"
 #include "plannerwindow/PelletingPanel.h"
 #include "plannerwindow/RotorPicker.h"
 #include "plannerwindow/RotorSearch.h"
@@ -158,7 +160,15 @@ TEST_F(PlannerWindowTest, AccessKeysReachEveryBoxOfTheShownTab)
         {Qt::Key_Z, 2, [](PlannerWindow& w) { return w.pelleting()->svedbergBox(); }},
         {Qt::Key_N, 3, [](PlannerWindow& w) { return w.density()->densityBox(); }},
         {Qt::Key_T, 3, [](PlannerWindow& w) { return w.density()->ratedDensityBox(); }},
-        {Qt::Key_C, 4, [](PlannerWindow& w) { return w.compare()->minCapacityBox(); }},
+        {Qt::Key_T, 4, [](PlannerWindow& w) { return w.particles()->particle()->diameterBox(); }},
+        {Qt::Key_N, 4, [](PlannerWindow& w) { return w.particles()->particle()->densityBox(); }},
+        {Qt::Key_U, 4, [](PlannerWindow& w) { return w.particles()->particle()->mediumBox(); }},
+        {Qt::Key_W, 4, [](PlannerWindow& w) { return w.particles()->particle()->temperatureBox(); }},
+        {Qt::Key_E, 4, [](PlannerWindow& w) { return w.particles()->speed()->box(); }},
+        {Qt::Key_G, 4, [](PlannerWindow& w) { return w.particles()->minutesBox(); }},
+        {Qt::Key_G, 2, [](PlannerWindow& w) { return w.pelleting()->sizesBox(); }},
+        {Qt::Key_T, 2, [](PlannerWindow& w) { return w.pelleting()->particle()->diameterBox(); }},
+        {Qt::Key_C, 5, [](PlannerWindow& w) { return w.compare()->minCapacityBox(); }},
     };
     for (const Key& key : keys) {
         SCOPED_TRACE(QKeySequence(key.letter).toString().toStdString() + " on tab " +
@@ -168,8 +178,8 @@ TEST_F(PlannerWindowTest, AccessKeysReachEveryBoxOfTheShownTab)
         QTest::keyClick(QApplication::focusWidget(), key.letter, Qt::AltModifier);
         EXPECT_EQ(QApplication::focusWidget(), key.box(*window));
     }
-    const std::pair<Qt::Key, int> tabs[] = {
-        {Qt::Key_H, 1}, {Qt::Key_P, 2}, {Qt::Key_D, 3}, {Qt::Key_M, 4}, {Qt::Key_V, 0}};
+    const std::pair<Qt::Key, int> tabs[] = {{Qt::Key_H, 1}, {Qt::Key_P, 2}, {Qt::Key_D, 3},
+                                            {Qt::Key_L, 4}, {Qt::Key_M, 5}, {Qt::Key_V, 0}};
     for (const auto& [letter, tab] : tabs) {
         QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
         EXPECT_EQ(window->tabs()->currentIndex(), tab);

@@ -75,7 +75,7 @@ protected:
     void SetUp() override
     {
         PlannerWindowTest::SetUp();
-        showTab(4);
+        showTab(CompareTab);
         const Job& job = GetParam();
         ComparePanel& p = *window->compare();
         typeInto(*p.rcfBox(), job.rcf);
@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(Jobs, CompareJobTest, ::testing::ValuesIn(kJobs),
 // The maker and the least capacity narrow the table to the rotors that qualify, and only those.
 TEST_F(PlannerWindowTest, TheTableIsFilteredByMakerAndCapacity)
 {
-    showTab(4);
+    showTab(CompareTab);
     ComparePanel& p = *window->compare();
     p.makerBox()->setCurrentIndex(p.makerBox()->findText(QStringLiteral("Sorvall Centrifuges")));
     typeInto(*p.minCapacityBox(), "250");
@@ -317,7 +317,7 @@ TEST_F(PlannerWindowTest, TheTableIsFilteredByMakerAndCapacity)
 // says its rotor's kind.
 TEST_F(PlannerWindowTest, ComparingForAParticleRanksByPelletingTimeAmongRotorsThatPellet)
 {
-    showTab(4);
+    showTab(CompareTab);
     ComparePanel& p = *window->compare();
     typeInto(*p.svedbergBox(), "100");
     CompareQuery query;
@@ -348,7 +348,7 @@ TEST_F(PlannerWindowTest, ComparingForAParticleRanksByPelletingTimeAmongRotorsTh
 // With the reference run asked for but its speed not yet typed, the empty table says why.
 TEST_F(PlannerWindowTest, AReferenceRunWithoutItsSpeedSaysWhyTheTableIsEmpty)
 {
-    showTab(4);
+    showTab(CompareTab);
     ComparePanel& p = *window->compare();
     p.referenceCheck()->setChecked(true);
     typeInto(*p.referenceRotorBox()->lineEdit(), "Type 45Ti");
@@ -363,7 +363,7 @@ TEST_F(PlannerWindowTest, AReferenceRunWithoutItsSpeedSaysWhyTheTableIsEmpty)
 
 TEST_F(PlannerWindowTest, ACsvFileThatCannotBeWrittenIsSaidSo)
 {
-    showTab(4);
+    showTab(CompareTab);
     desktop.nextFile = QStringLiteral("/nonexistent-folder/comparison.csv");
     EXPECT_FALSE(window->exportComparison());
     EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(QStringLiteral("Could not write")))
@@ -373,7 +373,7 @@ TEST_F(PlannerWindowTest, ACsvFileThatCannotBeWrittenIsSaidSo)
 
 TEST_F(PlannerWindowTest, ARowChosenInTheTableBecomesTheRotorPlannedFor)
 {
-    showTab(4);
+    showTab(CompareTab);
     ComparePanel& p = *window->compare();
     QTableView& table = *p.table();
     const QModelIndex third = table.model()->index(2, 0);

@@ -26,7 +26,8 @@ TEST_F(PlannerWindowTest, HelpSaysWhatEachTabComputesAndWhereTheFiguresComeFrom)
     ASSERT_NE(help, nullptr);
     const QString text = help->findChild<QTextBrowser*>()->toPlainText();
     for (const char* words :
-         {"Convert", "Change rotor", "Pelleting", "Dense samples", "Compare",
+         {"Convert", "Change rotor", "Pelleting", "Dense samples", "Particles", "Compare",
+          "S = d^2 (particle density - medium density) / (18 viscosity)", "CRC", "cut-off",
           "RCF (x g) = 1.117 x r (mm) x (rpm / 1000)^2", "t2 = t1 x k2 / k1", "t (hours) = k / S",
           "k = 2.53e11 x ln(R max / R min) / (maximum speed)^2", "tubes filled to R min",
           "ignore temperature, viscosity", "Beckman Instruments and Sorvall published", "contradict",

@@ -143,7 +143,7 @@ protected:
 
     void useReferenceRun(const std::string& rotorName)
     {
-        showTab(4);
+        showTab(CompareTab);
         ComparePanel& p = *window->compare();
         if (!p.referenceCheck()->isChecked())
             QTest::mouseClick(p.referenceCheck(), Qt::LeftButton, {},
@@ -290,7 +290,7 @@ TEST_F(MyRotorsTest, AGoodRotorIsShownUnderMyRotorsWithThePlannersFigures)
     typeInto(*convert.speedBox(), "22000");
     EXPECT_EQ(convert.speedBox()->problem().toStdString(), ConvertSpeed(planned, 22000).refusal().reason);
 
-    showTab(4);
+    showTab(CompareTab);
     QAbstractItemModel& table = *window->compare()->table()->model();
     const QModelIndexList row =
         table.match(table.index(0, ComparePanel::RotorColumn), Qt::DisplayRole, QStringLiteral("Lab 6x94"));
@@ -469,7 +469,7 @@ TEST_F(NoStoreTest, TheListFollowsAnotherProgramsChanges)
 // spreadsheet sorts its empty cells; the known ones are in order between.
 TEST_F(MyRotorsTest, AFigureNotKnownSortsAfterTheKnownOnesAscendingAndBeforeThemDescending)
 {
-    showTab(4);
+    showTab(CompareTab);
     typeInto(*window->compare()->rcfBox(), "1000");
     QTableView& table = *window->compare()->table();
     QHeaderView& header = *table.horizontalHeader();

@@ -110,6 +110,8 @@ protected:
         ASSERT_EQ(chooser.rotor().name, name);
     }
 
+    // The tabs in the window's order.
+    enum Tab { ConvertTab, ChangeRotorTab, PelletingTab, DensityTab, ParticlesTab, CompareTab };
     void showTab(int index) { window->tabs()->setCurrentIndex(index); }
 
     // Types into a box as a user does, replacing what it held.

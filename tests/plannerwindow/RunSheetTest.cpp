@@ -11,6 +11,8 @@
 #include "plannerwindow/ComparePanel.h"
 #include "plannerwindow/ConvertPanel.h"
 #include "plannerwindow/DensityPanel.h"
+#include "plannerwindow/ParticleInput.h"
+#include "plannerwindow/ParticlesPanel.h"
 #include "plannerwindow/PelletingPanel.h"
 #include "plannerwindow/RotorPicker.h"
 #include "plannerwindow/SpeedInput.h"
@@ -26,9 +28,10 @@ constexpr const char* kConvertWords = "Speed and RCF";
 constexpr const char* kChangeRotorWords = "Pellets like the protocol's run";
 constexpr const char* kPelletingWords = "to pellet 70 S";
 constexpr const char* kDensityWords = "for a sample of 1.7 g/ml";
+constexpr const char* kParticlesWords = "of 100 nm particles";
 constexpr const char* kCompareWords = "Comparison of rotors";
-constexpr const char* kAllWords[] = {kConvertWords, kChangeRotorWords, kPelletingWords, kDensityWords,
-                                     kCompareWords};
+constexpr const char* kAllWords[] = {kConvertWords, kChangeRotorWords, kPelletingWords,
+                                     kDensityWords, kParticlesWords,   kCompareWords};
 
 struct Sheet {
     const char* name;
@@ -40,7 +43,8 @@ struct Sheet {
 
 // Every tab holds figures; the sheet printed from one holds that tab's run and nothing of the
 // others'. SW 41Ti: 500 x g at R max less a 20 mm adapter, 70 S at top speed (1:46 h), 1.7 g/ml
-// (34446 rpm), and 120 min at 60000 rpm in Type 70Ti (4:08 h at top speed).
+// (34446 rpm), 120 min at 60000 rpm in Type 70Ti (4:08 h at top speed), and 10 min of 100 nm
+// vesicles of 1.10 g/ml in water at 4 degrees C (0.580 pelleted, whole from 144.6 nm).
 const Sheet kSheets[] = {
     {"Convert",
      0,
@@ -54,7 +58,12 @@ const Sheet kSheets[] = {
      true},
     {"Pelleting", 2, kPelletingWords, {"The run: 41000 rpm for 1:46 h", "124 at 41000 rpm"}, true},
     {"DenseSamples", 3, kDensityWords, {"The run: at most 34446 rpm", "Rated density"}, true},
-    {"Compare", 4, kCompareWords, {"rotors can do the job", "The job", "k factor"}, false},
+    {"Particles",
+     4,
+     kParticlesWords,
+     {"The run: 41000 rpm for 10.0 min, pelleting 0.580", "Cut-off (nm)", "144.6", "water at 4"},
+     true},
+    {"Compare", 5, kCompareWords, {"rotors can do the job", "The job", "k factor"}, false},
 };
 
 class RunSheetTest : public PlannerWindowTest, public ::testing::WithParamInterface<Sheet> {
@@ -74,7 +83,12 @@ protected:
         typeInto(*window->pelleting()->svedbergBox(), "70");
         showTab(3);
         typeInto(*window->density()->densityBox(), "1.7");
-        showTab(4);
+        showTab(ParticlesTab);
+        ParticlesPanel& particles = *window->particles();
+        typeInto(*particles.particle()->diameterBox(), "100");
+        typeInto(*particles.particle()->densityBox(), "1.10");
+        typeInto(*particles.minutesBox(), "10");
+        showTab(CompareTab);
         window->compare()->refresh();
     }
 
@@ -115,7 +129,7 @@ TEST_P(RunSheetTest, HoldsTheRunOfTheTabInUseAndNothingOfTheOthers)
     }
     for (const char* blank : {"Date", "Operator", "Temperature", "Acceleration", "Brake", "Samples"})
         EXPECT_EQ(text.find(blank) != std::string::npos, expected.blanks) << blank;
-    if (expected.tab != 4) {
+    if (expected.tab != CompareTab) {
         EXPECT_EQ(pages, 1);
         return;
     }

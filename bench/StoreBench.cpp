@@ -99,7 +99,7 @@ int main(int argc, char** argv)
         const auto made = file.importCsv(RotorsCsv(std::max(size, 1)));
         if (!made) {
             std::fprintf(stderr, "cannot make a store of %d rotors: %s\n", size,
-                         made.failure().reason.c_str());
+                         made.error().reason.c_str());
             return 1;
         }
         if (size == 0 && !file.remove("Lab 0")) {

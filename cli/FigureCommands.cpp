@@ -55,7 +55,7 @@ std::string RefusalMessage(const Refusal& refusal)
 template <class T> T Computed(const Result<T>& result)
 {
     if (!result)
-        throw Refused(RefusalMessage(result.refusal()));
+        throw Refused(RefusalMessage(result.error()));
     return result.value();
 }
 

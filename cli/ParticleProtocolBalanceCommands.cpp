@@ -33,7 +33,7 @@ constexpr double kProtocolWaterCelsius = 4;
 template <class T> T Answer(const Result<T>& result)
 {
     if (!result)
-        throw Refused(result.refusal().reason);
+        throw Refused(result.error().reason);
     return result.value();
 }
 

@@ -3,11 +3,17 @@
 // figures it is a typo in the source, and the planner uses the figure the others give, naming
 // both. A lab's own rotor is taken as entered, with only the figures it lacks derived.
 
+#include "planner/FigureChecks.h"
+
 #include <cmath>
 #include <string>
 
-#include "planner/Planner.h"
+#include "planner/Conversions.h"
+#include "planner/KFactor.h"
 #include "planner/Refusals.h"
+#include "planner/Result.h"
+#include "planner/Rotor.h"
+#include "planner/Rounding.h"
 
 namespace rotaglen::planner {
 

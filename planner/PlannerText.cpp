@@ -1,4 +1,10 @@
 #include "planner/PlannerText.h"
+#include "planner/Comparison.h"
+#include "planner/FigureChecks.h"
+#include "planner/KFactor.h"
+#include "planner/Radius.h"
+#include "planner/Rotor.h"
+#include "planner/Rounding.h"
 #include "planner/SpreadsheetCell.h"
 
 #include <algorithm>

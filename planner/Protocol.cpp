@@ -210,7 +210,7 @@ void ReadStep(const Record& record, const RotorSet& rotors, ProtocolFile& file)
     // The step as written must be one its own rotor may run; otherwise its time means nothing.
     if (step.rotor && speedRead) {
         if (const auto held = SpeedRpm(*step.rotor, step.speed); !held)
-            reasons.push_back(held.refusal().reason);
+            reasons.push_back(held.error().reason);
     }
 
     if (reasons.empty()) {
@@ -406,7 +406,7 @@ Result<std::vector<ConvertedStep>> ConvertProtocol(const std::vector<ProtocolSte
     if (particleDensityGPerMl) {
         // Checked once for the whole protocol: a particle that never pellets has no cut-off.
         if (const auto s = SvedbergOf({1, *particleDensityGPerMl}, medium); !s)
-            return s.refusal();
+            return s.error();
     }
     std::vector<ConvertedStep> converted;
     for (const ProtocolStep& step : steps) {
@@ -414,7 +414,7 @@ Result<std::vector<ConvertedStep>> ConvertProtocol(const std::vector<ProtocolSte
             step.speed.kind == Speed::Kind::Rcf ? std::optional<Speed>(step.speed) : std::nullopt;
         const auto run = TimeAcross(*step.rotor, step.minutes, step.speed, target, toSpeed);
         if (!run) {
-            Refusal refusal = run.refusal();
+            Refusal refusal = run.error();
             refusal.reason = "line " + std::to_string(step.line) + ": " + refusal.reason;
             return refusal;
         }

@@ -1,6 +1,8 @@
 // The rotors the planner knows, built from the catalogue's rows and the lab's own, and the lookup
 // of a rotor by the name a user types.
 
+#include "planner/RotorSet.h"
+
 #include <algorithm>
 #include <cctype>
 #include <numeric>
@@ -8,7 +10,7 @@
 #include "catalogue/RotorCatalogue.h"
 #include "planner/CatalogueKinds.h"
 #include "planner/Makers.h"
-#include "planner/Planner.h"
+#include "planner/Rotor.h"
 
 namespace rotaglen::planner {
 

@@ -190,7 +190,7 @@ void ConvertPanel::recompute()
     const Result<Conversion> result = source_ == Source::Speed ? ConvertSpeed(*rotor_, *typed.value, *choice)
                                                                : ConvertRcf(*rotor_, *typed.value, *choice);
     if (!result) {
-        const Refusal& refusal = result.refusal();
+        const Refusal& refusal = result.error();
         const QString reason = ToQString(refusal.reason);
         to->clear();
         switch (refusal.kind) {
@@ -269,7 +269,7 @@ void ConvertPanel::fillSheet(RunSheet& sheet) const
                       : QStringLiteral("none"));
     const Result<KFactor> k = KFactorAt(*rotor_, c.speedRpm);
     run.rows.emplace_back(QStringLiteral("k factor"),
-                          k ? ToQString(KFactorLine(*rotor_, *k)) : ToQString(k.refusal().reason));
+                          k ? ToQString(KFactorLine(*rotor_, *k)) : ToQString(k.error().reason));
     sheet.right.push_back(run);
     sheet.chart = true;
 }

@@ -4,7 +4,9 @@
 
 #include <optional>
 
-#include "planner/Planner.h"
+#include "planner/Conversions.h"
+#include "planner/Radius.h"
+#include "planner/Rotor.h"
 #include "plannerwindow/RunSheet.h"
 
 class QComboBox;

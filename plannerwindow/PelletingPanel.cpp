@@ -92,7 +92,7 @@ void PelletingPanel::recompute()
     }
     const Result<Pelleting> pelleting = PelletingTime(*rotor_, *svedberg.value, speed.speed);
     if (!pelleting) {
-        const Refusal& refusal = pelleting.refusal();
+        const Refusal& refusal = pelleting.error();
         if (refusal.kind == RefusalKind::RpmTooHigh || refusal.kind == RefusalKind::RcfTooHigh) {
             speed_->box()->mark(ToQString(refusal.reason));
             clearResults();

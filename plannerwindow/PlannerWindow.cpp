@@ -354,7 +354,7 @@ void PlannerWindow::openRotorDialog(const rotorstore::OwnRotor* editing)
     const auto save = [this, editedName](const rotorstore::OwnRotorTexts& texts) -> rotorstore::Status {
         const rotorstore::Outcome<rotorstore::OwnRotor> rotor = rotorstore::RotorFromTexts(texts);
         if (!rotor)
-            return rotor.failure();
+            return rotor.error();
         if (!editedName) {
             const QScopedValueRollback<bool> writing(writingStore_, true);
             rotorstore::Status added = myRotors_->add(*rotor);
@@ -410,7 +410,7 @@ bool PlannerWindow::removeMyRotor()
     const QScopedValueRollback<bool> writing(writingStore_, true);
     const rotorstore::Status removed = myRotors_->remove(name);
     tell(removed ? QStringLiteral("Removed %1 from My rotors.").arg(ToQString(name))
-                 : ToQString(removed.failure().reason));
+                 : ToQString(removed.error().reason));
     return removed.ok();
 }
 

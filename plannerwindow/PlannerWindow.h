@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "planner/Planner.h"
+#include "planner/RotorSet.h"
 #include "plannerwindow/RunSheet.h"
 #include "rotorstore/RotorStore.h"
 

@@ -8,6 +8,9 @@
 #include <unordered_map>
 
 #include "catalogue/RotorCatalogue.h"
+#include "planner/Conversions.h"
+#include "planner/Rotor.h"
+#include "planner/Rounding.h"
 #include "rotorstore/RotorText.h"
 
 namespace rotaglen::rotorstore {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "planner/Planner.h"
+#include "planner/Rotor.h"
 #include "rotorstore/OwnRotorField.h"
 #include "rotorstore/StoreOutcome.h"
 

@@ -163,7 +163,7 @@ Outcome<std::vector<CsvRotor>> ParseRotorsCsv(std::string_view text)
 {
     auto records = ReadRecords(text);
     if (!records)
-        return records.failure();
+        return records.error();
     if (records->empty())
         return RowFailure(1, "the file is empty; it needs a header row naming the columns " + ColumnList());
 
@@ -200,7 +200,7 @@ Outcome<std::vector<CsvRotor>> ParseRotorsCsv(std::string_view text)
             *TextFor(texts, columns[i]) = planner::FormulaRestored(record->fields[i]);
         auto rotor = RotorFromTexts(texts);
         if (!rotor)
-            return RowFailure(record->row, rotor.failure().reason, rotor.failure().field);
+            return RowFailure(record->row, rotor.error().reason, rotor.error().field);
         const auto [earlier, fresh] = rowOfName.emplace(FoldedRotorName(rotor->name), record->row);
         if (!fresh)
             return RowFailure(record->row,

@@ -66,7 +66,7 @@ TEST(ProtocolConversion, EachStepPelletsAsItDidInTheTarget)
     const ProtocolFile file = ReadProtocol(kCsv, Catalogue());
     const Rotor& target = CatalogueRotor("SW 41Ti");
     const auto converted = ConvertProtocol(file.steps, target, 1.10, *WaterAt(4));
-    ASSERT_TRUE(converted.ok()) << converted.refusal().reason;
+    ASSERT_TRUE(converted.ok()) << converted.error().reason;
     ASSERT_EQ(converted->size(), 3u);
     // An RCF step runs at that RCF at the same radius in the target.
     const auto& first = (*converted)[0].run.to;
@@ -94,7 +94,7 @@ TEST(ProtocolConversion, AStepTheTargetCannotRunNamesItsLine)
     ASSERT_TRUE(file.problems.empty());
     const auto converted = ConvertProtocol(file.steps, CatalogueRotor("SS-34"));
     ASSERT_FALSE(converted.ok());
-    EXPECT_EQ(converted.refusal().reason.rfind("line 2: ", 0), 0u) << converted.refusal().reason;
+    EXPECT_EQ(converted.error().reason.rfind("line 2: ", 0), 0u) << converted.error().reason;
     EXPECT_FALSE(ConvertProtocol(file.steps, CatalogueRotor("SW 41Ti"), 0.99, *WaterAt(4)).ok());
 }
 

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "planner/Planner.h"
+#include "planner/Rotor.h"
+#include "planner/RotorSet.h"
 #include "plannerwindow/NumberBox.h"
 #include "plannerwindow/PlannerDesktop.h"
 #include "plannerwindow/PlannerWindow.h"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "basics/AsciiText.h"
 #include "cli/CommandLineNumbers.h"
 #include "cli/MessageText.h"
 #include "cli/ParticleOptions.h"
@@ -73,9 +74,7 @@ std::optional<Speed> SpeedGiven(const CLI::Option* rpm, const std::string& rpmTe
 
 std::optional<RadiusKind> NamedRadius(const std::string& text)
 {
-    std::string lower;
-    for (const char c : text)
-        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    const std::string lower = basics::AsciiLower(text);
     if (lower == "max")
         return RadiusKind::Max;
     if (lower == "av")

@@ -1,7 +1,7 @@
 #include "cli/RotorLookup.h"
 
-#include <algorithm>
 
+#include "basics/AsciiText.h"
 #include "catalogue/RotorCatalogue.h"
 #include "cli/CommandSet.h"
 #include "cli/MessageText.h"
@@ -19,14 +19,6 @@ std::string Joined(const std::vector<std::string>& names)
     for (const std::string& name : names)
         text += (text.empty() ? "" : ", ") + name;
     return text;
-}
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return lower;
 }
 
 } // namespace
@@ -68,7 +60,7 @@ std::string MakerNamed(std::string_view maker)
             return std::string(name);
     }
     // "mine" is the short word the first word of "My rotors" is not.
-    if (Lower(maker) == kOwnRotorsWord)
+    if (basics::AsciiLower(maker) == kOwnRotorsWord)
         return std::string(planner::kOwnRotorsMaker);
     throw UsageError("unknown maker " + Quoted(maker) + "; use beckman, sorvall or " +
                      std::string(kOwnRotorsWord));

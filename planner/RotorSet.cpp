@@ -4,9 +4,9 @@
 #include "planner/RotorSet.h"
 
 #include <algorithm>
-#include <cctype>
 #include <numeric>
 
+#include "basics/AsciiText.h"
 #include "catalogue/RotorCatalogue.h"
 #include "planner/CatalogueKinds.h"
 #include "planner/Makers.h"
@@ -25,13 +25,6 @@ constexpr std::size_t kClosestCount = 5;
 // another, and comparing a pasted megabyte in full with every name would keep the user waiting.
 constexpr std::size_t kComparedLength = 64;
 
-char lowered(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-bool equalIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowered(x) == lowered(y); });
-}
 
 Rotor fromCatalogue(const CatalogueEntry& entry, std::string_view maker)
 {
@@ -87,7 +80,8 @@ std::size_t editDistance(std::string_view a, std::string_view b)
 bool MakerMatches(std::string_view displayName, std::string_view asked)
 {
     const std::string_view firstWord = displayName.substr(0, displayName.find(' '));
-    return equalIgnoringCase(displayName, asked) || equalIgnoringCase(firstWord, asked);
+    return basics::EqualIgnoringAsciiCase(displayName, asked) ||
+           basics::EqualIgnoringAsciiCase(firstWord, asked);
 }
 
 bool IsKnownMaker(std::string_view asked)
@@ -130,7 +124,7 @@ std::string RotorSet::FoldedName(std::string_view name)
     folded.reserve(name.size());
     for (const char c : name) {
         if (c != ' ' && c != '\t')
-            folded += lowered(c);
+            folded += basics::AsciiLower(c);
     }
     return folded;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "basics/AsciiText.h"
@@ -12,6 +13,8 @@ struct LowerCase {
     const char* name;
     std::string text, lower;
 };
+
+void PrintTo(const LowerCase& c, std::ostream* os) { *os << c.name; }
 
 const LowerCase kLowerCases[] = {
     {"CapitalsLowered", "SW 41Ti", "sw 41ti"},
@@ -47,6 +50,8 @@ struct TrimCase {
     const char* name;
     std::string text, blanks, trimmed;
 };
+
+void PrintTo(const TrimCase& c, std::ostream* os) { *os << c.name; }
 
 const TrimCase kTrimCases[] = {
     {"SpacesAndTabs", " \t SW 41Ti \t", std::string(kBlanks), "SW 41Ti"},

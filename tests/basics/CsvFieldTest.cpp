@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "basics/CsvField.h"
@@ -10,6 +11,8 @@ struct FieldCase {
     const char* name;
     std::string text, field;
 };
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 
 const FieldCase kCases[] = {
     {"PlainAsItIs", "SW 41Ti", "SW 41Ti"},

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cmath>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "basics/PlainDecimal.h"
@@ -18,6 +19,8 @@ struct DecimalCase {
     std::optional<double> value;               // when read
     DecimalFault fault = DecimalFault::Empty; // when refused
 };
+
+void PrintTo(const DecimalCase& c, std::ostream* os) { *os << c.name; }
 
 DecimalCase Read(const char* name, std::string text, double value) { return {name, std::move(text), value}; }
 DecimalCase Refused(const char* name, std::string text, DecimalFault fault)

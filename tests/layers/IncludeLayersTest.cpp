@@ -55,6 +55,7 @@ const std::map<std::string, int, std::less<>> kLayers = {
     {"tests/web", 11},
     {"tests/windowparts", 11},
     {"tests/fuzz", 12},
+    {"tests/numbers", 12},
     {"tests/plannerwindow", 12},
     {"tests/windows", 12},
 };

@@ -47,6 +47,24 @@ TEST(ProtocolFile, CsvAndJsonReadAlike)
     EXPECT_EQ(csv.steps[1].speed.radius, RadiusKind::Max); // empty is R max
 }
 
+// A protocol's figures are read as every number of the program is: a sign and blanks around them
+// change nothing, a grouped number is refused (see ProtocolBadLine).
+TEST(ProtocolFile, FiguresWithASignOrBlanksAroundThemAreRead)
+{
+    const ProtocolFile file = ReadProtocol("rotor,rpm,rcf,radius,minutes,label\n"
+                                           "SW 41Ti, +30000 ,,,\"10\n\",a\n"
+                                           "SW 41Ti,,\t+1.5e4,,+5,b\n",
+                                           Catalogue());
+    ASSERT_TRUE(file.problems.empty()) << file.problems.front().reason;
+    ASSERT_EQ(file.steps.size(), 2u);
+    EXPECT_EQ(file.steps[0].speed.kind, Speed::Kind::Rpm);
+    EXPECT_EQ(file.steps[0].speed.value, 30000);
+    EXPECT_EQ(file.steps[0].minutes, 10);
+    EXPECT_EQ(file.steps[1].speed.kind, Speed::Kind::Rcf);
+    EXPECT_EQ(file.steps[1].speed.value, 15000);
+    EXPECT_EQ(file.steps[1].minutes, 5);
+}
+
 TEST(ProtocolFile, WrittenAndReadBackTheSame)
 {
     const ProtocolFile file = ReadProtocol(kCsv, Catalogue());

@@ -9,10 +9,13 @@
 #include <QString>
 #include <QTest>
 
+#include <stdlib.h>
+
 #include <cmath>
 #include <filesystem>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -66,22 +69,23 @@ const NumberCase kCases[] = {
     {"Negative", "-30000", std::nullopt},
 };
 
-// A store of its own for each run of the command line, removed after it.
+// A store of its own for each run of the command line, in a folder no other test process shares
+// (ctest runs the rows side by side), removed after it.
 class TempStore {
 public:
     TempStore()
     {
-        folder_ = fs::temp_directory_path() /
-                  ("rotaglen-numbers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   std::to_string(counter_++));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        std::string pattern = (fs::temp_directory_path() / "rotaglen-numbers-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot make a folder in " + fs::temp_directory_path().string());
+        folder_ = pattern;
     }
     ~TempStore() { fs::remove_all(folder_); }
+    TempStore(const TempStore&) = delete;
+    TempStore& operator=(const TempStore&) = delete;
     fs::path file() const { return folder_ / "rotors.sqlite"; }
 
 private:
-    static inline int counter_ = 0;
     fs::path folder_;
 };
 

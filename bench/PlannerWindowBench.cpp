@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "planner/KFactor.h"
 #include "plannerwindow/ChangeRotorPanel.h"
 #include "plannerwindow/ComparePanel.h"
 #include "plannerwindow/ConvertPanel.h"
@@ -197,7 +198,7 @@ int main(int argc, char** argv)
 
     rotorstore::RotorStore store;
     if (const auto imported = store.importCsv(StoreCsv(rotors)); !imported) {
-        std::fprintf(stderr, "planner window bench: %s\n", imported.failure().reason.c_str());
+        std::fprintf(stderr, "planner window bench: %s\n", imported.error().reason.c_str());
         return 1;
     }
 

@@ -98,8 +98,7 @@ int main(int argc, char** argv)
         rotaglen::rotorstore::RotorStore file(store.dataHome / "rotaglen" / "rotors.sqlite");
         const auto made = file.importCsv(RotorsCsv(std::max(size, 1)));
         if (!made) {
-            std::fprintf(stderr, "cannot make a store of %d rotors: %s\n", size,
-                         made.failure().reason.c_str());
+            std::fprintf(stderr, "cannot make a store of %d rotors: %s\n", size, made.error().reason.c_str());
             return 1;
         }
         if (size == 0 && !file.remove("Lab 0")) {
@@ -163,14 +162,16 @@ int main(int argc, char** argv)
         char own[32] = "-";
         if (store.rotors > 0)
             std::snprintf(own, sizeof own, "%.2f ms", rotaglen::bench::Median(store.ownShowMs));
-        std::printf("  %-8d %13.2f ms %16s %9.2f ms %9.2f ms\n", store.rotors, rotaglen::bench::Median(store.catalogueShowMs),
-                    own, rotaglen::bench::Median(store.addMs), rotaglen::bench::Median(store.removeMs));
+        std::printf("  %-8d %13.2f ms %16s %9.2f ms %9.2f ms\n", store.rotors,
+                    rotaglen::bench::Median(store.catalogueShowMs), own, rotaglen::bench::Median(store.addMs),
+                    rotaglen::bench::Median(store.removeMs));
     }
     const Store& empty = stores.front();
     const Store& one = stores[1];
     const Store& large = stores.back();
     std::printf("  show SS-34 at 10,000 / empty     %6.2fx   target <= 1.2x\n",
-                rotaglen::bench::Median(large.catalogueShowMs) / rotaglen::bench::Median(empty.catalogueShowMs));
+                rotaglen::bench::Median(large.catalogueShowMs) /
+                    rotaglen::bench::Median(empty.catalogueShowMs));
     std::printf("  show Lab 0 at 10,000 / 1,000     %6.2fx   target <= 1.2x\n",
                 rotaglen::bench::Median(large.ownShowMs) / rotaglen::bench::Median(one.ownShowMs));
     std::printf("  show Lab 0 at 10,000 / SS-34 empty %4.2fx\n",

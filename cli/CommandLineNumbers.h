@@ -14,9 +14,10 @@ enum class NumberRange {
     AboveZero,   // densities, Svedberg values, radii, and speeds a k factor is taken at
 };
 
-// A plain decimal with "." and an optional exponent ("12000", "71.6", "1.2e4"), within the range
-// of a double and the range given; anything else throws a usage error naming `what` (an option
-// such as "--rcf" or an argument such as "MINUTES") and saying how to write the number.
+// A plain decimal as every front end reads one ("12000", "71.6", "+1.2e4", blanks around it
+// ignored; see basics/PlainDecimal.h), within the range of a double and the range given; anything else throws
+// a usage error naming `what` (an option such as "--rcf" or an argument such as "MINUTES") and saying how to
+// write the number.
 double ReadNumber(std::string_view text, const std::string& what, NumberRange range);
 
 } // namespace rotaglen::cli

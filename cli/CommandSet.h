@@ -16,7 +16,8 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/Report.h"
-#include "planner/Planner.h"
+#include "planner/Rotor.h"
+#include "planner/RotorSet.h"
 #include "rotorstore/RotorStore.h"
 
 namespace rotaglen::cli {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "basics/AsciiText.h"
 #include "cli/CommandLineNumbers.h"
 #include "cli/MessageText.h"
 #include "cli/ParticleOptions.h"
@@ -55,7 +56,7 @@ std::string RefusalMessage(const Refusal& refusal)
 template <class T> T Computed(const Result<T>& result)
 {
     if (!result)
-        throw Refused(RefusalMessage(result.refusal()));
+        throw Refused(RefusalMessage(result.error()));
     return result.value();
 }
 
@@ -73,9 +74,7 @@ std::optional<Speed> SpeedGiven(const CLI::Option* rpm, const std::string& rpmTe
 
 std::optional<RadiusKind> NamedRadius(const std::string& text)
 {
-    std::string lower;
-    for (const char c : text)
-        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    const std::string lower = basics::AsciiLower(text);
     if (lower == "max")
         return RadiusKind::Max;
     if (lower == "av")
@@ -500,7 +499,8 @@ void SetUpCompare(CLI::App* sub, CommandSet& commands)
         std::vector<Column> columns;
         std::vector<bool> textColumns;
         for (const std::string& key : ComparisonColumns(withMinutes)) {
-            columns.push_back({key, ComparisonHeading(key), key == "capacity", ComparisonColumnForProgramsOnly(key)});
+            columns.push_back(
+                {key, ComparisonHeading(key), key == "capacity", ComparisonColumnForProgramsOnly(key)});
             textColumns.push_back(key == "rotor" || key == "maker" || key == "kind" || key == "k_source" ||
                                   key == "capacity_source" || key == "radius_source" || key == "tubes");
         }

@@ -52,7 +52,7 @@ Medium MediumGiven(const ParticleOptions& o, const std::string& command, std::op
                                                              "--temperature", NumberRange::NotNegative);
         const auto water = WaterAt(celsius);
         if (!water)
-            throw Refused(water.refusal().reason);
+            throw Refused(water.error().reason);
         return *water;
     }
     if (o.mediumDensityOption->count() > 0) {
@@ -60,7 +60,7 @@ Medium MediumGiven(const ParticleOptions& o, const std::string& command, std::op
             GivenMedium(ReadNumber(o.mediumDensity, "--medium-density", NumberRange::AboveZero),
                         ReadNumber(o.viscosity, "--viscosity", NumberRange::AboveZero));
         if (!medium)
-            throw Refused(medium.refusal().reason);
+            throw Refused(medium.error().reason);
         return *medium;
     }
     if (fallback)
@@ -80,7 +80,7 @@ double ParticleSvedberg(const ParticleOptions& o, const std::string& command)
     const Particle particle = ParticleGiven(o);
     const auto s = SvedbergOf(particle, MediumGiven(o, command));
     if (!s)
-        throw Refused(s.refusal().reason);
+        throw Refused(s.error().reason);
     return *s;
 }
 

@@ -33,7 +33,7 @@ constexpr double kProtocolWaterCelsius = 4;
 template <class T> T Answer(const Result<T>& result)
 {
     if (!result)
-        throw Refused(result.refusal().reason);
+        throw Refused(result.error().reason);
     return result.value();
 }
 
@@ -352,6 +352,5 @@ void SetUpBalance(CLI::App* sub, CommandSet& commands)
         return CommandOutput{JsonText(json), {}};
     });
 }
-
 
 } // namespace rotaglen::cli

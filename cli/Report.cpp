@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "basics/AsciiText.h"
 #include "cli/MessageText.h"
 #include "planner/PlannerText.h"
 
@@ -12,13 +13,7 @@ namespace rotaglen::cli {
 
 namespace {
 
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
+std::string Trimmed(const std::string& text) { return std::string(basics::Trimmed(text)); }
 
 // What a person sees in a cell: stored texts without their padding, "-" where nothing is known. A
 // text can come from the store or the command line; what a terminal would act on is shown escaped.

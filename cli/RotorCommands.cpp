@@ -156,7 +156,7 @@ CommandError StoreError(const rotorstore::Failure& failure)
 template <class T> const T& Done(const rotorstore::Outcome<T>& outcome)
 {
     if (!outcome)
-        throw StoreError(outcome.failure());
+        throw StoreError(outcome.error());
     return outcome.value();
 }
 
@@ -264,7 +264,7 @@ void SetUpEdit(CLI::App* sub, CommandSet& commands)
         };
         OwnRotor kept;
         const rotorstore::Status edited = store.edit(o->name, change, &kept);
-        if (!edited && edited.failure().problem == rotorstore::Problem::NoSuchRotor)
+        if (!edited && edited.error().problem == rotorstore::Problem::NoSuchRotor)
             throw NotAmongOwnRotors(o->name);
         Done(edited);
         return CommandOutput{Kept(kept, o->format), {}};
@@ -280,7 +280,7 @@ void SetUpRemove(CLI::App* sub, CommandSet& commands)
         // The name as it was kept, for the message.
         OwnRotor removed;
         const rotorstore::Status done = store.remove(*name, &removed);
-        if (!done && done.failure().problem == rotorstore::Problem::NoSuchRotor)
+        if (!done && done.error().problem == rotorstore::Problem::NoSuchRotor)
             throw NotAmongOwnRotors(*name);
         Done(done);
         return CommandOutput{"removed " + Quoted(removed.name) + " from " + kMaker + "\n", {}};

@@ -1,7 +1,6 @@
 #include "cli/RotorLookup.h"
 
-#include <algorithm>
-
+#include "basics/AsciiText.h"
 #include "catalogue/RotorCatalogue.h"
 #include "cli/CommandSet.h"
 #include "cli/MessageText.h"
@@ -19,14 +18,6 @@ std::string Joined(const std::vector<std::string>& names)
     for (const std::string& name : names)
         text += (text.empty() ? "" : ", ") + name;
     return text;
-}
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return lower;
 }
 
 } // namespace
@@ -51,7 +42,8 @@ const planner::Rotor& RotorNamed(const CommandSet& commands, std::string_view na
     // would tell a script that the rotor does not exist.
     const planner::RotorSet::Found found = rotors.find(name);
     if (found.rotor == nullptr && !found.ambiguous && commands.ownRotorsProblem())
-        throw Refused("rotor " + Quoted(name) + " is not in the catalogue, and the lab's rotors could not be read" +
+        throw Refused("rotor " + Quoted(name) +
+                      " is not in the catalogue, and the lab's rotors could not be read" +
                       (found.closest.empty() ? "" : "; closest: " + Joined(found.closest)));
     return RotorNamed(rotors, name);
 }
@@ -68,7 +60,7 @@ std::string MakerNamed(std::string_view maker)
             return std::string(name);
     }
     // "mine" is the short word the first word of "My rotors" is not.
-    if (Lower(maker) == kOwnRotorsWord)
+    if (basics::AsciiLower(maker) == kOwnRotorsWord)
         return std::string(planner::kOwnRotorsMaker);
     throw UsageError("unknown maker " + Quoted(maker) + "; use beckman, sorvall or " +
                      std::string(kOwnRotorsWord));

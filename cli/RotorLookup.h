@@ -4,7 +4,8 @@
 #include <string_view>
 
 #include "cli/CommandSet.h"
-#include "planner/Planner.h"
+#include "planner/Rotor.h"
+#include "planner/RotorSet.h"
 
 namespace rotaglen::cli {
 

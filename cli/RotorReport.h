@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/Report.h"
-#include "planner/Planner.h"
+#include "planner/Rotor.h"
 
 namespace rotaglen::cli {
 

@@ -1,13 +1,21 @@
 // Which rotors can run a job, at what speed, and how long each needs to pellet like a reference
 // run.
 
+#include "planner/Comparison.h"
+
 #include <algorithm>
 
+#include "planner/Conversions.h"
+#include "planner/FigureChecks.h"
 #include "planner/HeldSpeedKFactor.h"
+#include "planner/KFactor.h"
 #include "planner/Makers.h"
-#include "planner/Planner.h"
 #include "planner/Plausibility.h"
+#include "planner/Radius.h"
 #include "planner/Refusals.h"
+#include "planner/Result.h"
+#include "planner/Rotor.h"
+#include "planner/RotorSet.h"
 
 namespace rotaglen::planner {
 
@@ -26,7 +34,7 @@ Result<Reach> reach(const Rotor& rotor, const CompareQuery& query)
     if (query.density) {
         const auto derated = Derate(rotor, *query.density);
         if (!derated)
-            return derated.refusal();
+            return derated.error();
         derating = *derated;
     }
     if (!query.rcfG) {
@@ -38,12 +46,12 @@ Result<Reach> reach(const Rotor& rotor, const CompareQuery& query)
         const double topRpm = TopSpeedRpm(rotor);
         const auto atTop = ConvertSpeed(rotor, topRpm);
         if (!atTop)
-            return atTop.refusal(); // no speed passes both limits, or a figure no rotor has
+            return atTop.error(); // no speed passes both limits, or a figure no rotor has
         return Reach{topRpm, atTop->rcfAtRMaxG, std::nullopt};
     }
     const auto conversion = ConvertRcf(rotor, *query.rcfG, {query.radius});
     if (!conversion)
-        return conversion.refusal();
+        return conversion.error();
     // A dense sample lowers the speed the rotor may run; a job that needs more is not for it.
     if (derating && conversion->speedRpm > derating->speedRpm)
         return NotComputableRefusal("needs " + ReasonFigure(conversion->speedRpm) + " rpm, above the " +
@@ -119,10 +127,10 @@ Result<Comparison> Compare(const RotorSet& rotors, const CompareQuery& query)
             speed.radius = query.radius;
         const auto speedRpm = SpeedRpm(*reference.rotor, speed);
         if (!speedRpm)
-            return NamingRotor(speedRpm.refusal(), *reference.rotor);
+            return NamingRotor(speedRpm.error(), *reference.rotor);
         const auto k = KFactorAtHeldSpeed(*reference.rotor, *speedRpm);
         if (!k)
-            return NamingRotor(k.refusal(), *reference.rotor);
+            return NamingRotor(k.error(), *reference.rotor);
         referenceK = *k;
     }
 
@@ -157,12 +165,12 @@ Result<Comparison> Compare(const RotorSet& rotors, const CompareQuery& query)
         }
         const auto reached = reach(*rotor, query);
         if (!reached) {
-            comparison.leftOut.push_back({rotor, reached.refusal().reason});
+            comparison.leftOut.push_back({rotor, reached.error().reason});
             continue;
         }
         const auto k = KFactorAtHeldSpeed(*rotor, reached->speedRpm);
         if (!k && needsK) {
-            comparison.leftOut.push_back({rotor, k.refusal().reason});
+            comparison.leftOut.push_back({rotor, k.error().reason});
             continue;
         }
         CompareRow row{rotor, reached->speedRpm, reached->rcfAtRMaxG, std::nullopt, std::nullopt, capacity};

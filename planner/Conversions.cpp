@@ -1,11 +1,13 @@
 // RCF and speed converted for a rotor and held to its limits, in the calculator's order of checks,
 // and the speeds a rotor's limits and a dense sample allow.
 
+#include "planner/Conversions.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "calculator/UserMessages.h"
-#include "planner/Planner.h"
+#include "planner/FigureChecks.h"
 #include "planner/Plausibility.h"
 #include "planner/Refusals.h"
 #include "planner/Rounding.h"
@@ -13,6 +15,11 @@
 namespace rotaglen::planner {
 
 namespace {
+
+// The calculator's constants: RCF = (r x 1.117) x (n / 1000)^2, grouped as it groups them, so that
+// a result agrees with the window to the last bit and thus to the rounding of a half.
+constexpr double kRcfPerMmAt1000Rpm = 1.117;
+constexpr double kRpmUnit = 1000.0;
 
 // A value equal to its limit passes. One beyond the range of a double never does, whatever its
 // sign, as in the calculator.
@@ -38,11 +45,22 @@ void noteAverageRadius(const Rotor& rotor, const RadiusChoice& choice, Conversio
 
 } // namespace
 
+double RcfAt(double radiusMm, double speedRpm)
+{
+    const double thousands = speedRpm / kRpmUnit;
+    return (radiusMm * kRcfPerMmAt1000Rpm) * (thousands * thousands);
+}
+
+double SpeedFor(double rcfG, double radiusMm)
+{
+    return std::sqrt(rcfG / (radiusMm * kRcfPerMmAt1000Rpm)) * kRpmUnit;
+}
+
 Result<Conversion> ConvertRcf(const Rotor& rotor, double rcfG, const RadiusChoice& choice)
 {
     const auto radiusMm = RadiusMm(rotor, choice);
     if (!radiusMm)
-        return radiusMm.refusal();
+        return radiusMm.error();
     // The RCF asked for is held to the maximum RCF before anything is computed: at any radius
     // within the rotor it is at most the RCF at R max.
     if (exceeds(rcfG, rotor.maxRcfG))
@@ -71,7 +89,7 @@ Result<Conversion> ConvertSpeed(const Rotor& rotor, double speedRpm, const Radiu
 {
     const auto radiusMm = RadiusMm(rotor, choice);
     if (!radiusMm)
-        return radiusMm.refusal();
+        return radiusMm.error();
     // The speed as given is held to the maximum speed, so 100000.4 on a 100000 rpm rotor is
     // refused although it would be shown as 100000.
     if (exceeds(speedRpm, rotor.maxSpeedRpm))
@@ -97,7 +115,7 @@ Result<double> SpeedRpm(const Rotor& rotor, const Speed& speed)
     const auto conversion = speed.kind == Speed::Kind::Rpm ? ConvertSpeed(rotor, speed.value)
                                                            : ConvertRcf(rotor, speed.value, {speed.radius});
     if (!conversion)
-        return conversion.refusal();
+        return conversion.error();
     return conversion->speedRpm;
 }
 

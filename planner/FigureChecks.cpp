@@ -3,11 +3,18 @@
 // figures it is a typo in the source, and the planner uses the figure the others give, naming
 // both. A lab's own rotor is taken as entered, with only the figures it lacks derived.
 
+#include "planner/FigureChecks.h"
+
 #include <cmath>
 #include <string>
 
-#include "planner/Planner.h"
+#include "basics/AsciiText.h"
+#include "planner/Conversions.h"
+#include "planner/KFactor.h"
 #include "planner/Refusals.h"
+#include "planner/Result.h"
+#include "planner/Rotor.h"
+#include "planner/Rounding.h"
 
 namespace rotaglen::planner {
 
@@ -22,17 +29,6 @@ constexpr double kAgreement = 0.10;
 bool disagrees(double stated, double implied)
 {
     return std::fabs(stated - implied) > kAgreement * std::fabs(stated);
-}
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 } // namespace
@@ -61,11 +57,11 @@ Result<AverageRadius> AverageRadiusOf(const Rotor& rotor)
 
 std::optional<double> TubesCapacityMl(std::string_view tubesVol)
 {
-    const std::string_view text = trimmed(tubesVol);
+    const std::string_view text = basics::Trimmed(tubesVol);
     const auto times = text.find(" x ");
     if (times == std::string_view::npos)
         return std::nullopt;
-    const std::string_view count = trimmed(text.substr(0, times));
+    const std::string_view count = basics::Trimmed(text.substr(0, times));
     if (count.empty() || count.find_first_not_of("0123456789") != std::string_view::npos)
         return std::nullopt;
     const auto tubes = CatalogueFigure(count);

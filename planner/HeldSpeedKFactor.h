@@ -1,6 +1,8 @@
 #pragma once
 
-#include "planner/Planner.h"
+#include "planner/KFactor.h"
+#include "planner/Result.h"
+#include "planner/Rotor.h"
 
 namespace rotaglen::planner {
 

@@ -1,12 +1,18 @@
 // The k factor, the pelleting time it gives and the run time that pellets alike in another rotor.
 
+#include "planner/KFactor.h"
+
 #include <cmath>
 #include <optional>
 
+#include "planner/Conversions.h"
 #include "planner/HeldSpeedKFactor.h"
-#include "planner/Planner.h"
 #include "planner/Plausibility.h"
+#include "planner/Radius.h"
 #include "planner/Refusals.h"
+#include "planner/Result.h"
+#include "planner/Rotor.h"
+#include "planner/Rounding.h"
 
 namespace rotaglen::planner {
 
@@ -88,7 +94,7 @@ Result<KFactor> KFactorAtHeldSpeed(const Rotor& rotor, double speedRpm)
         return NotComputableRefusal("no k factor at 0 rpm: nothing pellets");
     const auto atMax = KFactorAtMax(rotor);
     if (!atMax)
-        return atMax.refusal();
+        return atMax.error();
     // k goes with 1 / n^2: half the speed, four times the time.
     const double ratio = rotor.maxSpeedRpm / speedRpm;
     const double k = atMax->value * ratio * ratio;
@@ -103,7 +109,7 @@ Result<KFactor> KFactorAtHeldSpeed(const Rotor& rotor, double speedRpm)
 Result<KFactor> KFactorAt(const Rotor& rotor, double speedRpm)
 {
     if (const auto held = ConvertSpeed(rotor, speedRpm); !held)
-        return held.refusal();
+        return held.error();
     return KFactorAtHeldSpeed(rotor, speedRpm);
 }
 
@@ -114,21 +120,21 @@ Result<RunTime> TimeAcross(const Rotor& from, double minutes, const Speed& fromS
         return NotComputableRefusal("a run time cannot be negative (" + ReasonFigure(minutes) + " min)");
     const auto fromRpm = SpeedRpm(from, fromSpeed);
     if (!fromRpm)
-        return NamingRotor(fromRpm.refusal(), from);
+        return NamingRotor(fromRpm.error(), from);
     const auto fromK = KFactorAtHeldSpeed(from, *fromRpm);
     if (!fromK)
-        return NamingRotor(fromK.refusal(), from);
+        return NamingRotor(fromK.error(), from);
 
     double toRpm = TopSpeedRpm(to);
     if (toSpeed) {
         const auto asked = SpeedRpm(to, *toSpeed);
         if (!asked)
-            return NamingRotor(asked.refusal(), to);
+            return NamingRotor(asked.error(), to);
         toRpm = *asked;
     }
     const auto toK = KFactorAtHeldSpeed(to, toRpm);
     if (!toK)
-        return NamingRotor(toK.refusal(), to);
+        return NamingRotor(toK.error(), to);
     // The same particles pellet in times proportional to the k factors.
     const double toMinutes = minutes * toK->value / fromK->value;
     const RadiusKind radius = fromSpeed.radius;
@@ -145,12 +151,12 @@ Result<Pelleting> PelletingTime(const Rotor& rotor, double svedberg, std::option
     if (speed) {
         const auto asked = SpeedRpm(rotor, *speed);
         if (!asked)
-            return asked.refusal();
+            return asked.error();
         speedRpm = *asked;
     }
     const auto k = KFactorAtHeldSpeed(rotor, speedRpm);
     if (!k)
-        return k.refusal();
+        return k.error();
     const RadiusKind radius = speed ? speed->radius : RadiusKind::Max;
     return Pelleting{speedRpm, radius, rcfAt(rotor, radius, speedRpm), *k, svedberg, k->value / svedberg};
 }

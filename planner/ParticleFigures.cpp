@@ -85,13 +85,13 @@ Result<SizesPelleted> SizesPelletedIn(const Rotor& rotor, double speedRpm, doubl
 {
     const Result<double> cutOff = CutOffDiameterNm(rotor, speedRpm, particleDensityGPerMl, medium, minutes);
     if (!cutOff)
-        return cutOff.refusal();
+        return cutOff.error();
     SizesPelleted result;
     result.cutOffDiameterNm = *cutOff;
     for (const double diameter : diametersNm) {
         const Result<double> s = SvedbergOf({diameter, particleDensityGPerMl}, medium);
         if (!s)
-            return s.refusal();
+            return s.error();
         SizeShare share;
         share.diameterNm = diameter;
         share.svedberg = *s;

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "planner/Particles.h"
-#include "planner/Planner.h"
+#include "planner/Result.h"
+#include "planner/Rotor.h"
 
 namespace rotaglen::planner {
 

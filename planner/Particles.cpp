@@ -5,8 +5,13 @@
 #include <iterator>
 #include <numbers>
 
+#include "planner/Conversions.h"
 #include "planner/Plausibility.h"
+#include "planner/Radius.h"
 #include "planner/Refusals.h"
+#include "planner/Result.h"
+#include "planner/Rotor.h"
+#include "planner/Rounding.h"
 
 namespace rotaglen::planner {
 
@@ -107,7 +112,7 @@ Result<double> SvedbergOf(const Particle& particle, const Medium& medium)
                                     ReasonFigure(particle.diameterNm) + " nm)");
     const auto excess = ExcessDensity(particle.densityGPerMl, medium);
     if (!excess)
-        return excess.refusal();
+        return excess.error();
     const double diameterM = particle.diameterNm * 1e-9;
     const double s = diameterM * diameterM * *excess / (18 * medium.viscosityMPaS * 1e-3);
     return s / kSvedberg;
@@ -129,10 +134,10 @@ Result<double> CutOffDiameterNm(const Rotor& rotor, double speedRpm, double part
 {
     const auto radii = RadiiOf(rotor);
     if (!radii)
-        return radii.refusal();
+        return radii.error();
     const auto excess = ExcessDensity(particleDensityGPerMl, medium);
     if (!excess)
-        return excess.refusal();
+        return excess.error();
     if (!(minutes > 0))
         return NotComputableRefusal("in " + ReasonFigure(minutes) + " min no particle pellets whole");
     if (!(speedRpm > 0))
@@ -150,17 +155,17 @@ Result<ParticleRun> ParticleInRotor(const Rotor& rotor, const Particle& particle
         return *refused;
     const auto svedberg = SvedbergOf(particle, medium);
     if (!svedberg)
-        return svedberg.refusal();
+        return svedberg.error();
     const auto radii = RadiiOf(rotor);
     if (!radii)
-        return radii.refusal();
+        return radii.error();
     if (minutes && !(*minutes >= 0))
         return NotComputableRefusal("a run time cannot be negative (" + ReasonFigure(*minutes) + " min)");
     double speedRpm = TopSpeedRpm(rotor);
     if (speed) {
         const auto asked = SpeedRpm(rotor, *speed);
         if (!asked)
-            return asked.refusal();
+            return asked.error();
         speedRpm = *asked;
     }
     if (!(speedRpm > 0))

@@ -8,7 +8,10 @@
 
 #include <optional>
 
-#include "planner/Planner.h"
+#include "planner/Conversions.h"
+#include "planner/Radius.h"
+#include "planner/Result.h"
+#include "planner/Rotor.h"
 
 namespace rotaglen::planner {
 

@@ -1,4 +1,12 @@
 #include "planner/PlannerText.h"
+
+#include "basics/CsvField.h"
+#include "planner/Comparison.h"
+#include "planner/FigureChecks.h"
+#include "planner/KFactor.h"
+#include "planner/Radius.h"
+#include "planner/Rotor.h"
+#include "planner/Rounding.h"
 #include "planner/SpreadsheetCell.h"
 
 #include <algorithm>
@@ -108,21 +116,8 @@ std::string ShortestText(double value)
     return decimals == 0 ? FixedText(value, 0) : FixedText(d, decimals);
 }
 
-// RFC 4180: a field is quoted when it holds a comma, a quote or a line end ("2,233" in the
-// catalogue's texts), with its quotes doubled.
-std::string CsvField(const std::string& cell)
-{
-    const std::string text = FormulaSafe(cell);
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
+// Guarded first, so that a cell a spreadsheet would run as a formula is text before it is quoted.
+std::string CsvField(const std::string& cell) { return basics::CsvField(FormulaSafe(cell)); }
 
 } // namespace
 

@@ -7,7 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "planner/Planner.h"
+#include "planner/Comparison.h"
+#include "planner/FigureChecks.h"
+#include "planner/KFactor.h"
+#include "planner/Radius.h"
+#include "planner/Rotor.h"
 
 namespace rotaglen::planner {
 

@@ -7,7 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "planner/Planner.h"
+#include "planner/Result.h"
+#include "planner/Rotor.h"
 
 namespace rotaglen::planner {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "basics/AsciiText.h"
+#include "basics/PlainDecimal.h"
 #include "planner/PlannerText.h"
 #include "planner/Refusals.h"
 
@@ -114,33 +114,7 @@ std::optional<std::string> TextProblem(std::string_view key, const std::string& 
     return std::nullopt;
 }
 
-// A plain decimal with "." and an optional exponent, as the command line takes them.
-std::optional<double> PlainDecimal(const std::string& text)
-{
-    if (text.empty() ||
-        !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.' || text[0] == '-'))
-        return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return text;
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
+std::string Trimmed(const std::string& text) { return std::string(basics::Trimmed(text)); }
 
 // One step from its six fields, or every reason its line is bad, joined.
 void ReadStep(const Record& record, const RotorSet& rotors, ProtocolFile& file)
@@ -174,7 +148,7 @@ void ReadStep(const Record& record, const RotorSet& rotors, ProtocolFile& file)
         reasons.push_back(rpm.empty() ? "neither rpm nor rcf given" : "both rpm and rcf given: one of them");
     } else {
         const std::string& text = rpm.empty() ? rcf : rpm;
-        const auto value = PlainDecimal(text);
+        const auto value = basics::ReadPlainDecimal(text);
         if (!value || !(*value > 0)) {
             reasons.push_back(std::string(rpm.empty() ? "rcf" : "rpm") + " \"" + text +
                               "\" is not a plain decimal above 0 (write 12000 or 1.2e4)");
@@ -185,7 +159,7 @@ void ReadStep(const Record& record, const RotorSet& rotors, ProtocolFile& file)
         }
     }
 
-    const std::string radius = Lower(Trimmed(f[kRadius]));
+    const std::string radius = basics::AsciiLower(Trimmed(f[kRadius]));
     if (radius == "" || radius == "max") {
         step.speed.radius = RadiusKind::Max;
     } else if (radius == "av") {
@@ -198,7 +172,7 @@ void ReadStep(const Record& record, const RotorSet& rotors, ProtocolFile& file)
     }
 
     const std::string minutes = Trimmed(f[kMinutes]);
-    if (const auto value = PlainDecimal(minutes); !value || !(*value >= 0))
+    if (const auto value = basics::ReadPlainDecimal(minutes); !value || !(*value >= 0))
         reasons.push_back("minutes \"" + minutes + "\" is not a plain decimal of 0 or more");
     else
         step.minutes = *value;
@@ -210,7 +184,7 @@ void ReadStep(const Record& record, const RotorSet& rotors, ProtocolFile& file)
     // The step as written must be one its own rotor may run; otherwise its time means nothing.
     if (step.rotor && speedRead) {
         if (const auto held = SpeedRpm(*step.rotor, step.speed); !held)
-            reasons.push_back(held.refusal().reason);
+            reasons.push_back(held.error().reason);
     }
 
     if (reasons.empty()) {
@@ -234,7 +208,7 @@ ProtocolFile ReadCsv(std::string_view text, const RotorSet& rotors)
     }
     std::vector<std::string> header;
     for (const std::string& field : records.front().fields)
-        header.push_back(Lower(Trimmed(field)));
+        header.push_back(basics::AsciiLower(Trimmed(field)));
     if (header != std::vector<std::string>(kKeys.begin(), kKeys.end())) {
         file.problems.push_back(
             {records.front().line, "the header must be rotor,rpm,rcf,radius,minutes,label"});
@@ -406,7 +380,7 @@ Result<std::vector<ConvertedStep>> ConvertProtocol(const std::vector<ProtocolSte
     if (particleDensityGPerMl) {
         // Checked once for the whole protocol: a particle that never pellets has no cut-off.
         if (const auto s = SvedbergOf({1, *particleDensityGPerMl}, medium); !s)
-            return s.refusal();
+            return s.error();
     }
     std::vector<ConvertedStep> converted;
     for (const ProtocolStep& step : steps) {
@@ -414,7 +388,7 @@ Result<std::vector<ConvertedStep>> ConvertProtocol(const std::vector<ProtocolSte
             step.speed.kind == Speed::Kind::Rcf ? std::optional<Speed>(step.speed) : std::nullopt;
         const auto run = TimeAcross(*step.rotor, step.minutes, step.speed, target, toSpeed);
         if (!run) {
-            Refusal refusal = run.refusal();
+            Refusal refusal = run.error();
             refusal.reason = "line " + std::to_string(step.line) + ": " + refusal.reason;
             return refusal;
         }

@@ -10,8 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "planner/Conversions.h"
+#include "planner/KFactor.h"
 #include "planner/Particles.h"
-#include "planner/Planner.h"
+#include "planner/Result.h"
+#include "planner/Rotor.h"
+#include "planner/RotorSet.h"
 
 namespace rotaglen::planner {
 

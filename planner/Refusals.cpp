@@ -2,6 +2,10 @@
 
 #include "calculator/NumberRules.h"
 #include "calculator/UserMessages.h"
+#include "planner/Conversions.h"
+#include "planner/Result.h"
+#include "planner/Rotor.h"
+#include "planner/Rounding.h"
 
 namespace rotaglen::planner {
 

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "planner/Planner.h"
+#include "planner/Result.h"
+#include "planner/Rotor.h"
 
 namespace rotaglen::planner {
 

@@ -1,9 +1,9 @@
 #include "planner/RotorKind.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <utility>
+
+#include "basics/AsciiText.h"
 
 namespace rotaglen::planner {
 
@@ -17,26 +17,21 @@ constexpr std::array<std::pair<RotorKind, std::string_view>, 5> kNames{{
     {RotorKind::NearVertical, "near-vertical"},
 }};
 
-bool equalIgnoringCase(std::string_view a, std::string_view b)
-{
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 } // namespace
 
 std::string_view RotorKindName(RotorKind kind)
 {
     for (const auto& [each, name] : kNames)
-        if (each == kind) return name;
+        if (each == kind)
+            return name;
     return "unknown";
 }
 
 std::optional<RotorKind> RotorKindFromName(std::string_view name)
 {
     for (const auto& [kind, each] : kNames)
-        if (equalIgnoringCase(each, name)) return kind;
+        if (basics::EqualIgnoringAsciiCase(each, name))
+            return kind;
     return std::nullopt;
 }
 

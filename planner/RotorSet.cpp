@@ -1,14 +1,16 @@
 // The rotors the planner knows, built from the catalogue's rows and the lab's own, and the lookup
 // of a rotor by the name a user types.
 
+#include "planner/RotorSet.h"
+
 #include <algorithm>
-#include <cctype>
 #include <numeric>
 
+#include "basics/AsciiText.h"
 #include "catalogue/RotorCatalogue.h"
 #include "planner/CatalogueKinds.h"
 #include "planner/Makers.h"
-#include "planner/Planner.h"
+#include "planner/Rotor.h"
 
 namespace rotaglen::planner {
 
@@ -22,14 +24,6 @@ constexpr std::size_t kClosestCount = 5;
 // Rotor names are short; past this many characters a typed text is no nearer to one than to
 // another, and comparing a pasted megabyte in full with every name would keep the user waiting.
 constexpr std::size_t kComparedLength = 64;
-
-char lowered(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-bool equalIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowered(x) == lowered(y); });
-}
 
 Rotor fromCatalogue(const CatalogueEntry& entry, std::string_view maker)
 {
@@ -85,7 +79,8 @@ std::size_t editDistance(std::string_view a, std::string_view b)
 bool MakerMatches(std::string_view displayName, std::string_view asked)
 {
     const std::string_view firstWord = displayName.substr(0, displayName.find(' '));
-    return equalIgnoringCase(displayName, asked) || equalIgnoringCase(firstWord, asked);
+    return basics::EqualIgnoringAsciiCase(displayName, asked) ||
+           basics::EqualIgnoringAsciiCase(firstWord, asked);
 }
 
 bool IsKnownMaker(std::string_view asked)
@@ -128,7 +123,7 @@ std::string RotorSet::FoldedName(std::string_view name)
     folded.reserve(name.size());
     for (const char c : name) {
         if (c != ' ' && c != '\t')
-            folded += lowered(c);
+            folded += basics::AsciiLower(c);
     }
     return folded;
 }

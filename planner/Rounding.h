@@ -1,9 +1,12 @@
 #pragma once
 
-// The two roundings beside WholeNumber: how the calculator rounds a value the user typed, and how
-// a limit is rounded.
+// How the planner rounds: a computed result as the calculator rounds it, a value the user typed,
+// and a limit.
 
 namespace rotaglen::planner {
+
+// A result rounded as the calculator rounds: 15 significant digits first, then half away from 0.
+double WholeNumber(double value);
 
 // A typed value as the calculator shows it once rounded: whole, halves away from zero, without the
 // 15-digit step that a computed result takes first (the calculator rounds the typed text itself).

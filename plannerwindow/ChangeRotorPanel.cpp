@@ -132,13 +132,13 @@ void ChangeRotorPanel::recompute()
     // The run's own speed is checked against its own rotor first, so a refusal is marked at the
     // box that holds the speed refused.
     if (const Result<double> rpm = SpeedRpm(*from, *fromSpeed.speed); !rpm) {
-        fromSpeed_->box()->mark(ToQString(rpm.refusal().reason));
+        fromSpeed_->box()->mark(ToQString(rpm.error().reason));
         clearResults();
         return;
     }
     const Result<RunTime> time = TimeAcross(*from, *minutes.value, *fromSpeed.speed, *rotor_, toSpeed.speed);
     if (!time) {
-        const Refusal& refusal = time.refusal();
+        const Refusal& refusal = time.error();
         if (toSpeed.speed &&
             (refusal.kind == RefusalKind::RpmTooHigh || refusal.kind == RefusalKind::RcfTooHigh)) {
             toSpeed_->box()->mark(ToQString(refusal.reason));

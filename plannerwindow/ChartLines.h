@@ -8,7 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "planner/Planner.h"
+#include "planner/Conversions.h"
+#include "planner/Rotor.h"
 
 namespace rotaglen::plannerwindow {
 

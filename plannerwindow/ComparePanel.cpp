@@ -319,7 +319,7 @@ void ComparePanel::recompute()
     }
     Result<Comparison> result = Compare(*rotors_, *query);
     if (!result) {
-        const Refusal& refusal = result.refusal();
+        const Refusal& refusal = result.error();
         if (refusal.kind == RefusalKind::RpmTooHigh || refusal.kind == RefusalKind::RcfTooHigh)
             referenceSpeed_->box()->mark(ToQString(refusal.reason));
         else {

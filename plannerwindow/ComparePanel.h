@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "planner/Planner.h"
+#include "planner/Comparison.h"
+#include "planner/Rotor.h"
+#include "planner/RotorSet.h"
 #include "plannerwindow/ComparisonModel.h"
 #include "plannerwindow/RunSheet.h"
 

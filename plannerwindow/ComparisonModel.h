@@ -7,7 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "planner/Planner.h"
+#include "planner/Comparison.h"
+#include "planner/Rotor.h"
+#include "planner/RotorSet.h"
 
 namespace rotaglen::plannerwindow {
 

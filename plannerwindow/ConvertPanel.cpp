@@ -130,7 +130,7 @@ void ConvertPanel::placeLoad(QGridLayout& grid, int row)
     grid.addWidget(heading, row++, 0, 1, 4);
     grid.addWidget(Caption(QStringLiteral("T&ubes to load:"), *tubesBox_), row, 0);
     grid.addWidget(tubesBox_, row, 1);
-    placesCaption_ = Caption(QStringLiteral("P&laces in the rotor:"), *placesBox_);
+    placesCaption_ = Caption(QStringLiteral("Places i&n the rotor:"), *placesBox_);
     grid.addWidget(placesCaption_, row, 2);
     grid.addWidget(placesBox_, row++, 3);
     grid.addWidget(tubesBox_->note(), row, 0, 1, 2);
@@ -212,8 +212,8 @@ void ConvertPanel::recomputeLoad()
         placesNote_->setText(QStringLiteral("%1 places, from its tubes: %2").arg(*fromTubes).arg(tubesText));
     } else {
         places = WholeCount(*placesBox_, QStringLiteral("places"));
-        placesNote_->setText(QStringLiteral("Its tubes, \u201c%1\u201d, give no number of places: type them.")
-                                 .arg(tubesText));
+        placesNote_->setText(
+            QStringLiteral("Its tubes, \u201c%1\u201d, give no number of places: type them.").arg(tubesText));
     }
     const std::optional<int> tubes = WholeCount(*tubesBox_, QStringLiteral("tubes"));
     if (!tubes || !places)
@@ -297,7 +297,7 @@ void ConvertPanel::recompute()
     const Result<Conversion> result = source_ == Source::Speed ? ConvertSpeed(*rotor_, *typed.value, *choice)
                                                                : ConvertRcf(*rotor_, *typed.value, *choice);
     if (!result) {
-        const Refusal& refusal = result.refusal();
+        const Refusal& refusal = result.error();
         const QString reason = ToQString(refusal.reason);
         to->clear();
         switch (refusal.kind) {
@@ -377,7 +377,7 @@ void ConvertPanel::fillSheet(RunSheet& sheet) const
                       : QStringLiteral("none"));
     const Result<KFactor> k = KFactorAt(*rotor_, c.speedRpm);
     run.rows.emplace_back(QStringLiteral("k factor"),
-                          k ? ToQString(KFactorLine(*rotor_, *k)) : ToQString(k.refusal().reason));
+                          k ? ToQString(KFactorLine(*rotor_, *k)) : ToQString(k.error().reason));
     sheet.right.push_back(run);
     sheet.chart = true;
 }

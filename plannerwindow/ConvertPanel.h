@@ -4,8 +4,10 @@
 
 #include <optional>
 
+#include "planner/Conversions.h"
 #include "planner/LoadPicture.h"
-#include "planner/Planner.h"
+#include "planner/Radius.h"
+#include "planner/Rotor.h"
 #include "plannerwindow/RunSheet.h"
 
 class QComboBox;

@@ -76,7 +76,7 @@ void DensityPanel::recompute()
         return;
     const Result<Derating> derating = Derate(*rotor_, *density.value, *rated.value);
     if (!derating) {
-        note_->setText(ToQString(derating.refusal().reason));
+        note_->setText(ToQString(derating.error().reason));
         note_->setVisible(true);
         return;
     }

@@ -4,7 +4,8 @@
 
 #include <optional>
 
-#include "planner/Planner.h"
+#include "planner/Conversions.h"
+#include "planner/Rotor.h"
 #include "plannerwindow/RunSheet.h"
 
 class QLabel;

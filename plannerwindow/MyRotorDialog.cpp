@@ -130,7 +130,7 @@ void MyRotorDialog::recheck()
     if (!tried_)
         return;
     const Outcome<OwnRotor> checked = RotorFromTexts(texts());
-    showProblem(checked ? std::nullopt : std::optional<Failure>(checked.failure()));
+    showProblem(checked ? std::nullopt : std::optional<Failure>(checked.error()));
 }
 
 void MyRotorDialog::trySave()
@@ -142,9 +142,9 @@ void MyRotorDialog::trySave()
         accept();
         return;
     }
-    showProblem(saved.failure());
-    if (saved.failure().field)
-        box(*saved.failure().field)->setFocus(Qt::OtherFocusReason);
+    showProblem(saved.error());
+    if (saved.error().field)
+        box(*saved.error().field)->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace rotaglen::plannerwindow

@@ -21,7 +21,7 @@ MyRotors::Reading ReadStore(const RotorStore& store)
     if (read)
         reading.rotors = std::move(read.value());
     else
-        reading.problem = read.failure();
+        reading.problem = read.error();
     reading.plannerRotors = std::make_shared<const planner::RotorSet>(
         planner::RotorSet::WithOwnRotors(ToPlannerRotors(reading.rotors)));
     return reading;

@@ -130,7 +130,7 @@ ParticleInput::Reading ParticleInput::readAndMark()
             if (water) {
                 reading.medium = *water;
             } else {
-                temperature_->mark(ToQString(water.refusal().reason));
+                temperature_->mark(ToQString(water.error().reason));
                 reading.problem = true;
             }
         }
@@ -145,7 +145,7 @@ ParticleInput::Reading ParticleInput::readAndMark()
             } else {
                 // The density is checked first: where it passes alone, the viscosity was refused.
                 const bool densityRefused = !GivenMedium(*mediumDensity.value, 1.0);
-                (densityRefused ? mediumDensity_ : viscosity_)->mark(ToQString(given.refusal().reason));
+                (densityRefused ? mediumDensity_ : viscosity_)->mark(ToQString(given.error().reason));
                 reading.problem = true;
             }
         }
@@ -156,7 +156,7 @@ ParticleInput::Reading ParticleInput::readAndMark()
         const Result<double> s =
             SvedbergOf({reading.diameterNm.value_or(1.0), *reading.densityGPerMl}, *reading.medium);
         if (!s) {
-            density_->mark(ToQString(s.refusal().reason));
+            density_->mark(ToQString(s.error().reason));
             reading.densityGPerMl.reset();
             reading.problem = true;
         }

@@ -175,7 +175,7 @@ void ParticlesPanel::recompute()
     const Result<ParticleRun> run =
         ParticleInRotor(*rotor_, *particle, *reading.medium, speed.speed, minutes.value);
     if (!run) {
-        const Refusal& refusal = run.refusal();
+        const Refusal& refusal = run.error();
         if (refusal.kind == RefusalKind::RpmTooHigh || refusal.kind == RefusalKind::RcfTooHigh) {
             speed_->box()->mark(ToQString(refusal.reason));
             clearResults();

@@ -6,7 +6,7 @@
 
 #include "planner/ParticleFigures.h"
 #include "planner/Particles.h"
-#include "planner/Planner.h"
+#include "planner/Rotor.h"
 #include "plannerwindow/RunSheet.h"
 
 class QLabel;

@@ -174,7 +174,7 @@ void PelletingPanel::recompute()
     }
     const Result<Pelleting> pelleting = PelletingTime(*rotor_, *s, speed.speed);
     if (!pelleting) {
-        const Refusal& refusal = pelleting.refusal();
+        const Refusal& refusal = pelleting.error();
         if (refusal.kind == RefusalKind::RpmTooHigh || refusal.kind == RefusalKind::RcfTooHigh) {
             speed_->box()->mark(ToQString(refusal.reason));
             clearResults();
@@ -207,7 +207,7 @@ void PelletingPanel::showParticle(const Pelleting& pelleting)
         SizesPelletedIn(*rotor_, pelleting.speedRpm, *particleDensity_, *medium_, pelleting.hours * 60,
                         ReadSizes(sizes_->text().toStdString()).diametersNm);
     if (!shares) {
-        cutOffRefusal_ = shares.refusal().reason;
+        cutOffRefusal_ = shares.error().reason;
         cutOff_->setText(QStringLiteral("not known: ") + ToQString(cutOffRefusal_));
         return;
     }

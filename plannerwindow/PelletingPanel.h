@@ -4,9 +4,10 @@
 
 #include <optional>
 
+#include "planner/KFactor.h"
 #include "planner/ParticleFigures.h"
 #include "planner/Particles.h"
-#include "planner/Planner.h"
+#include "planner/Rotor.h"
 #include "plannerwindow/RunSheet.h"
 
 class QLabel;

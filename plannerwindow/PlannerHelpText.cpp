@@ -1,6 +1,7 @@
 #include "plannerwindow/PlannerHelpText.h"
 
-#include "planner/Planner.h"
+#include "planner/Conversions.h"
+#include "planner/KFactor.h"
 #include "planner/PlannerText.h"
 #include "planner/Plausibility.h"
 

@@ -9,7 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "planner/Planner.h"
+#include "planner/Conversions.h"
+#include "planner/KFactor.h"
+#include "planner/Radius.h"
+#include "planner/Rotor.h"
 
 namespace rotaglen::plannerwindow {
 

@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -43,6 +44,7 @@
 #include "plannerwindow/PlannerDesktop.h"
 #include "plannerwindow/PlannerInformation.h"
 #include "plannerwindow/PlannerLines.h"
+#include "plannerwindow/ProtocolPanel.h"
 #include "plannerwindow/RcfChart.h"
 #include "plannerwindow/RotorChooser.h"
 #include "plannerwindow/SpeedInput.h"
@@ -65,7 +67,15 @@ QScrollArea* Scrolling(QWidget* page)
 }
 
 // In the order of the tabs.
-enum Page { ConvertPage, ChangeRotorPage, PelletingPage, DensityPage, ParticlesPage, ComparePage };
+enum Page {
+    ConvertPage,
+    ChangeRotorPage,
+    PelletingPage,
+    DensityPage,
+    ParticlesPage,
+    ProtocolPage,
+    ComparePage
+};
 
 } // namespace
 
@@ -110,13 +120,20 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
 
     tabs_->addTab(Scrolling(convert_), QStringLiteral("Con&vert"));
     // The other pages hold their place until they are built.
-    for (const char* title : {"C&hange rotor", "&Pelleting", "&Dense samples", "Partic&les", "Co&mpare"}) {
+    // Every letter of "Protocol" is the access key of a box, a tab or a button that is on the
+    // screen with it, so that tab is reached by Ctrl+Tab or the arrow keys on the tab bar.
+    for (const char* title :
+         {"C&hange rotor", "&Pelleting", "&Dense samples", "Partic&les", "Protocol", "Co&mpare"}) {
         auto* place = new QWidget;
         auto* layout = new QVBoxLayout(place);
         layout->setContentsMargins(0, 0, 0, 0);
         tabs_->addTab(place, QString::fromUtf8(title));
     }
     tabs_->setObjectName(QStringLiteral("plannerTabs"));
+    // Every question's tab stays in sight, whole: the window is as wide as its tabs need rather
+    // than hiding some behind scroll arrows, which would also take a place in the Tab order.
+    tabs_->tabBar()->setUsesScrollButtons(false);
+    tabs_->tabBar()->setElideMode(Qt::ElideNone);
     connect(tabs_, &QTabWidget::currentChanged, this, &PlannerWindow::buildPage);
 
     auto* splitter = new QSplitter(this);
@@ -216,6 +233,12 @@ ParticlesPanel* PlannerWindow::particles()
     return particles_;
 }
 
+ProtocolPanel* PlannerWindow::protocol()
+{
+    buildPage(ProtocolPage);
+    return protocol_;
+}
+
 ComparePanel* PlannerWindow::compare()
 {
     buildPage(ComparePage);
@@ -262,6 +285,13 @@ void PlannerWindow::buildPage(int index)
         particles_ = new ParticlesPanel(this);
         particles_->setRotor(rotor);
         showPage(index, *particles_);
+        break;
+    case ProtocolPage:
+        if (protocol_)
+            return;
+        protocol_ = new ProtocolPanel(rotors_, desktop_, this);
+        protocol_->setRotor(rotor);
+        showPage(index, *protocol_);
         break;
     case ComparePage:
         if (compare_)
@@ -331,6 +361,8 @@ void PlannerWindow::showMyRotors()
     rotors_ = myRotors_->plannerRotors();
     if (changeRotor_)
         changeRotor_->reload(rotors_);
+    if (protocol_)
+        protocol_->reload(rotors_);
     if (compare_)
         compare_->reload(rotors_);
     chooser_->reload(rotors_, chosen);
@@ -368,7 +400,7 @@ void PlannerWindow::openRotorDialog(const rotorstore::OwnRotor* editing)
     const auto save = [this, editedName](const rotorstore::OwnRotorTexts& texts) -> rotorstore::Status {
         const rotorstore::Outcome<rotorstore::OwnRotor> rotor = rotorstore::RotorFromTexts(texts);
         if (!rotor)
-            return rotor.failure();
+            return rotor.error();
         if (!editedName) {
             const QScopedValueRollback<bool> writing(writingStore_, true);
             rotorstore::Status added = myRotors_->add(*rotor);
@@ -424,7 +456,7 @@ bool PlannerWindow::removeMyRotor()
     const QScopedValueRollback<bool> writing(writingStore_, true);
     const rotorstore::Status removed = myRotors_->remove(name);
     tell(removed ? QStringLiteral("Removed %1 from My rotors.").arg(ToQString(name))
-                 : ToQString(removed.failure().reason));
+                 : ToQString(removed.error().reason));
     return removed.ok();
 }
 
@@ -445,6 +477,8 @@ void PlannerWindow::showRotor()
         density_->setRotor(rotor);
     if (particles_)
         particles_->setRotor(rotor);
+    if (protocol_)
+        protocol_->setRotor(rotor);
 }
 
 void PlannerWindow::tell(const QString& message) { statusBar()->showMessage(message); }
@@ -516,6 +550,10 @@ RunSheet PlannerWindow::runSheet() const
     case ParticlesPage:
         if (particles_)
             particles_->fillSheet(sheet);
+        break;
+    case ProtocolPage:
+        if (protocol_)
+            protocol_->fillSheet(sheet);
         break;
     default:
         convert_->fillSheet(sheet);

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "planner/Planner.h"
+#include "planner/RotorSet.h"
 #include "plannerwindow/RunSheet.h"
 #include "rotorstore/RotorStore.h"
 
@@ -24,6 +24,7 @@ class MyRotorDialog;
 class ParticlesPanel;
 class PelletingPanel;
 class PlannerDesktop;
+class ProtocolPanel;
 class RotorChooser;
 
 // "Rotaglen Run Planner": the rotor chooser beside the planner's questions, one tab each, every
@@ -63,6 +64,7 @@ public:
     PelletingPanel* pelleting();
     DensityPanel* density();
     ParticlesPanel* particles();
+    ProtocolPanel* protocol();
     ComparePanel* compare();
 
     void copyComparison();
@@ -106,6 +108,7 @@ private:
     PelletingPanel* pelleting_ = nullptr;
     DensityPanel* density_ = nullptr;
     ParticlesPanel* particles_ = nullptr;
+    ProtocolPanel* protocol_ = nullptr;
     ComparePanel* compare_ = nullptr;
     QAction* copyAction_ = nullptr;
     QAction* exportAction_ = nullptr;

@@ -53,7 +53,8 @@ QString Decimals(double value, int decimals)
     if (!std::isfinite(value))
         return QStringLiteral("too large to compute");
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
     return QString::fromLatin1(buffer, int(end - buffer));
 }
 
@@ -248,10 +249,10 @@ bool ProtocolPanel::readSteps()
 
 QStringList ProtocolPanel::convertedColumns() const
 {
-    QStringList columns = {QStringLiteral("Line"),      QStringLiteral("Label"),     QStringLiteral("From"),
-                           QStringLiteral("From RPM"),  QStringLiteral("From k"),    QStringLiteral("From min"),
-                           QStringLiteral("To"),        QStringLiteral("RPM"),       QStringLiteral("R"),
-                           QStringLiteral("RCF (x g)"), QStringLiteral("k"),         QStringLiteral("k from"),
+    QStringList columns = {QStringLiteral("Line"),      QStringLiteral("Label"),  QStringLiteral("From"),
+                           QStringLiteral("From RPM"),  QStringLiteral("From k"), QStringLiteral("From min"),
+                           QStringLiteral("To"),        QStringLiteral("RPM"),    QStringLiteral("R"),
+                           QStringLiteral("RCF (x g)"), QStringLiteral("k"),      QStringLiteral("k from"),
                            QStringLiteral("Minutes")};
     if (particleDensityShown_)
         columns << QStringLiteral("Cut-off (nm)");
@@ -279,7 +280,7 @@ void ProtocolPanel::recompute()
     if (density.value) {
         const Result<Medium> at = WaterAt(water.value.value_or(kDefaultWaterCelsius));
         if (!at) {
-            water_->mark(ToQString(at.refusal().reason));
+            water_->mark(ToQString(at.error().reason));
         } else {
             particleDensity = density.value;
             medium = *at;
@@ -299,8 +300,8 @@ void ProtocolPanel::recompute()
     const Result<std::vector<ConvertedStep>> steps = ConvertProtocol(read_, *rotor_, particleDensity, medium);
     if (!steps) {
         if (particleDensity)
-            particleDensity_->mark(ToQString(steps.refusal().reason));
-        return show(QStringLiteral("Not converted: ") + ToQString(steps.refusal().reason));
+            particleDensity_->mark(ToQString(steps.error().reason));
+        return show(QStringLiteral("Not converted: ") + ToQString(steps.error().reason));
     }
     particleDensityShown_ = particleDensity;
     if (particleDensity)
@@ -341,10 +342,11 @@ void ProtocolPanel::recompute()
     converted_->resizeColumnsToContents();
     QString note = ToQString(KFactorCaveat(spoken));
     if (particleDensity)
-        note += QStringLiteral(" Cut-off: the smallest particle of ") + ToQString(DensityText(*particleDensity)) +
-                QStringLiteral(" g/ml in water at ") + ToQString(ExactText(*medium.waterCelsius)) +
-                QStringLiteral(" \u00b0C that the step pellets whole; particles start evenly between R min and "
-                               "R max and move straight out, with no wall effect or diffusion.");
+        note +=
+            QStringLiteral(" Cut-off: the smallest particle of ") + ToQString(DensityText(*particleDensity)) +
+            QStringLiteral(" g/ml in water at ") + ToQString(ExactText(*medium.waterCelsius)) +
+            QStringLiteral(" \u00b0C that the step pellets whole; particles start evenly between R min and "
+                           "R max and move straight out, with no wall effect or diffusion.");
     note_->setText(note);
     emit protocolChanged();
 }
@@ -391,7 +393,8 @@ bool ProtocolPanel::openProtocol()
     const QByteArray text = file.read(kProtocolMaxBytes + 1);
     if (text.size() > kProtocolMaxBytes)
         return refuse(QStringLiteral("Cannot open %1: larger than 1 MB, not a protocol.").arg(name));
-    const ProtocolFile read = ReadProtocol(std::string_view(text.constData(), std::size_t(text.size())), *rotors_);
+    const ProtocolFile read =
+        ReadProtocol(std::string_view(text.constData(), std::size_t(text.size())), *rotors_);
     if (!read.problems.empty()) {
         // Every bad line, so that the whole file is put right in one go; the steps in the table
         // stay as they were.
@@ -418,8 +421,9 @@ bool ProtocolPanel::saveProtocol()
         return refuse(QStringLiteral("Not saved: put the marked steps right first."));
     if (read_.empty())
         return refuse(QStringLiteral("Not saved: the protocol has no steps."));
-    const QString path = desktop_.saveFileName(this, QStringLiteral("Save protocol"), QStringLiteral("protocol.csv"),
-                                               QStringLiteral("CSV (*.csv);;JSON (*.json)"));
+    const QString path =
+        desktop_.saveFileName(this, QStringLiteral("Save protocol"), QStringLiteral("protocol.csv"),
+                              QStringLiteral("CSV (*.csv);;JSON (*.json)"));
     if (path.isEmpty())
         return false;
     const bool json = path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive);
@@ -427,8 +431,8 @@ bool ProtocolPanel::saveProtocol()
     // Written whole or not at all: a protocol cut short by a full disk would be read as a shorter one.
     QSaveFile file(path);
     const QString name = ShownName(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
         return refuse(QStringLiteral("Could not write %1: %2.").arg(name, file.errorString()));
     fileNote_->setText(QStringLiteral("Saved %1 steps to %2.").arg(read_.size()).arg(name));
     fileNote_->setVisible(true);
@@ -437,17 +441,18 @@ bool ProtocolPanel::saveProtocol()
 
 void ProtocolPanel::fillSheet(RunSheet& sheet) const
 {
-    sheet.blanks = {QStringLiteral("Date"), QStringLiteral("Operator"), QStringLiteral("Temperature (\u00b0C)"),
-                    QStringLiteral("Acceleration"), QStringLiteral("Brake")};
+    sheet.blanks = {QStringLiteral("Date"), QStringLiteral("Operator"),
+                    QStringLiteral("Temperature (\u00b0C)"), QStringLiteral("Acceleration"),
+                    QStringLiteral("Brake")};
     if (!rotor_ || rows_.empty()) {
         sheet.run = QStringLiteral("No protocol converted yet: enter its steps on the Protocol tab.");
         return;
     }
     const double minutes = totalMinutes_;
-    sheet.run = QStringLiteral("The protocol in %1: %2 steps, %3 in all")
-                    .arg(ToQString(rotor_->name))
-                    .arg(rows_.size())
-                    .arg(ToQString(DurationText(minutes)));
+    const QString steps =
+        rows_.size() == 1 ? QStringLiteral("1 step") : QStringLiteral("%1 steps").arg(rows_.size());
+    sheet.run = QStringLiteral("The protocol in %1: %2, %3 in all")
+                    .arg(ToQString(rotor_->name), steps, ToQString(DurationText(minutes)));
     RunSheet::Table table;
     table.columns = convertedColumns();
     table.rows = rows_;
@@ -459,7 +464,8 @@ void ProtocolPanel::fillSheet(RunSheet& sheet) const
     sheet.footnote = ToQString(KFactorCaveat(spoken));
     if (particleDensityShown_ && mediumShown_)
         sheet.footnote += QStringLiteral(" Cut-off: the smallest particle of ") +
-                          ToQString(DensityText(*particleDensityShown_)) + QStringLiteral(" g/ml in water at ") +
+                          ToQString(DensityText(*particleDensityShown_)) +
+                          QStringLiteral(" g/ml in water at ") +
                           ToQString(ExactText(*mediumShown_->waterCelsius)) +
                           QStringLiteral(" \u00b0C that the step pellets whole.");
 }

@@ -7,8 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "planner/Planner.h"
 #include "planner/Protocol.h"
+#include "planner/Rotor.h"
+#include "planner/RotorSet.h"
 #include "plannerwindow/RunSheet.h"
 
 class QLabel;

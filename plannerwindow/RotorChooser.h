@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "planner/Planner.h"
+#include "planner/Rotor.h"
+#include "planner/RotorSet.h"
 #include "plannerwindow/RunSheet.h"
 
 class QAction;

@@ -5,7 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "planner/Planner.h"
+#include "planner/Rotor.h"
+#include "planner/RotorSet.h"
 
 namespace rotaglen::plannerwindow {
 

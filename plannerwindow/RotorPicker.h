@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "planner/Planner.h"
+#include "planner/Rotor.h"
+#include "planner/RotorSet.h"
 
 class QLabel;
 

@@ -3,7 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "planner/Planner.h"
+#include "planner/Rotor.h"
+#include "planner/RotorSet.h"
 
 namespace rotaglen::plannerwindow {
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "planner/Planner.h"
+#include "planner/Conversions.h"
 #include "plannerwindow/PanelParts.h"
 
 class QComboBox;

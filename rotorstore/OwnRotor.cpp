@@ -7,7 +7,12 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "basics/AsciiText.h"
+#include "basics/PlainDecimal.h"
 #include "catalogue/RotorCatalogue.h"
+#include "planner/Conversions.h"
+#include "planner/Rotor.h"
+#include "planner/Rounding.h"
 #include "rotorstore/RotorText.h"
 
 namespace rotaglen::rotorstore {
@@ -26,15 +31,6 @@ double Significant15(double value)
     double rounded = value;
     std::from_chars(buffer.data(), written.ptr, rounded, std::chars_format::general);
     return rounded;
-}
-
-std::string_view Trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
 }
 
 Failure Refused(Field field, std::string reason)
@@ -105,19 +101,25 @@ struct NumberRead {
 
 NumberRead ReadNumber(Field field, std::string_view rawText)
 {
-    const std::string_view text = Trimmed(rawText);
-    if (text.empty())
+    const auto read = basics::ReadPlainDecimal(rawText);
+    if (read)
+        return {read.value(), std::nullopt};
+    const std::string quoted = "\"" + std::string(basics::Trimmed(rawText, basics::kNumberBlanks)) + "\"";
+    switch (read.error()) {
+    case basics::DecimalFault::Empty:
         return {};
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc() && end == text.data() + text.size())
-        return {value, std::nullopt};
-    std::string reason = Label(field) + " \"" + std::string(text) + "\" is not a number";
-    if (text.find_first_of(", ") != std::string_view::npos)
-        reason += "; write it with a \".\" for decimals and no thousands separators, as 12000 or 71.6";
-    if (error == std::errc::result_out_of_range)
-        reason = Label(field) + " \"" + std::string(text) + "\" is too large or too small a number";
-    return {std::nullopt, Refused(field, std::move(reason))};
+    case basics::DecimalFault::Grouped:
+        return {std::nullopt,
+                Refused(field, Label(field) + " " + quoted +
+                                   " is not a number; write it with a \".\" for decimals and no "
+                                   "thousands separators, as 12000 or 71.6")};
+    case basics::DecimalFault::NotANumber:
+        break;
+    case basics::DecimalFault::OutOfRange:
+        return {std::nullopt,
+                Refused(field, Label(field) + " " + quoted + " is too large or too small a number")};
+    }
+    return {std::nullopt, Refused(field, Label(field) + " " + quoted + " is not a number")};
 }
 
 std::string TextOr(std::optional<double> value, std::string_view otherwise)
@@ -211,9 +213,9 @@ std::string FigureText(double value)
 
 Outcome<OwnRotor> CheckRotor(OwnRotor rotor)
 {
-    rotor.name = std::string(Trimmed(rotor.name));
+    rotor.name = std::string(basics::Trimmed(rotor.name));
     if (rotor.tubes) {
-        rotor.tubes = std::string(Trimmed(*rotor.tubes));
+        rotor.tubes = std::string(basics::Trimmed(*rotor.tubes));
         if (rotor.tubes->empty())
             rotor.tubes.reset();
     }
@@ -282,7 +284,7 @@ Outcome<OwnRotor> RotorFromTexts(const OwnRotorTexts& texts)
             return *read.failure;
         reading.into = read.value;
     }
-    if (const std::string_view kind = Trimmed(texts.kind); !kind.empty()) {
+    if (const std::string_view kind = basics::Trimmed(texts.kind); !kind.empty()) {
         const auto known = planner::RotorKindFromName(kind);
         if (!known)
             return Refused(Field::Kind, "kind \"" + std::string(kind) +

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "planner/Planner.h"
+#include "planner/Rotor.h"
 #include "rotorstore/OwnRotorField.h"
 #include "rotorstore/StoreOutcome.h"
 
@@ -53,8 +53,9 @@ double MaxRcfG(const OwnRotor& rotor);
 // Whether the name is already among the lab's rotors only the store can tell.
 Outcome<OwnRotor> CheckRotor(OwnRotor rotor);
 
-// Reads the texts as "." decimals ("12000", "1.2e4"; "12,000" is refused with how to write it) and
-// the kind as its word, ignoring case, then checks the rotor as CheckRotor does.
+// Reads the texts as plain decimals, as every front end reads a number ("12000", "+1.2e4", blanks
+// around ignored; "12,000" is refused with how to write it) and the kind as its word, ignoring
+// case, then checks the rotor as CheckRotor does.
 Outcome<OwnRotor> RotorFromTexts(const OwnRotorTexts& texts);
 
 // The figures written back as texts, in the form the CSV export uses ("" for a figure not given and

@@ -5,6 +5,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "basics/AsciiText.h"
 #include "planner/PlannerText.h"
 #include "planner/SpreadsheetCell.h"
 #include "rotorstore/RotorText.h"
@@ -90,15 +91,8 @@ Outcome<std::vector<Record>> ReadRecords(std::string_view text)
     return records;
 }
 
-std::string Lowered(std::string_view text)
-{
-    std::string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    const auto first = lowered.find_first_not_of(' ');
-    const auto last = lowered.find_last_not_of(' ');
-    return first == std::string::npos ? std::string() : lowered.substr(first, last - first + 1);
-}
+// A column's name as a header may write it: "Max_Speed", " rotor".
+std::string ColumnKey(std::string_view cell) { return basics::AsciiLower(basics::Trimmed(cell, " ")); }
 
 // A header cell in a message, cut short: a file given by mistake can have a megabyte in its first
 // line. What it holds is escaped by whoever shows the message, for where it shows it.
@@ -163,14 +157,14 @@ Outcome<std::vector<CsvRotor>> ParseRotorsCsv(std::string_view text)
 {
     auto records = ReadRecords(text);
     if (!records)
-        return records.failure();
+        return records.error();
     if (records->empty())
         return RowFailure(1, "the file is empty; it needs a header row naming the columns " + ColumnList());
 
     const Record& header = records->front();
     std::vector<Field> columns;
     for (const auto& cell : header.fields) {
-        const std::string key = Lowered(cell);
+        const std::string key = ColumnKey(cell);
         const auto known = std::find_if(std::begin(kCsvFields), std::end(kCsvFields),
                                         [&](Field field) { return FieldKey(field) == key; });
         if (known == std::end(kCsvFields))
@@ -200,7 +194,7 @@ Outcome<std::vector<CsvRotor>> ParseRotorsCsv(std::string_view text)
             *TextFor(texts, columns[i]) = planner::FormulaRestored(record->fields[i]);
         auto rotor = RotorFromTexts(texts);
         if (!rotor)
-            return RowFailure(record->row, rotor.failure().reason, rotor.failure().field);
+            return RowFailure(record->row, rotor.error().reason, rotor.error().field);
         const auto [earlier, fresh] = rowOfName.emplace(FoldedRotorName(rotor->name), record->row);
         if (!fresh)
             return RowFailure(record->row,

@@ -13,6 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "planner/Comparison.h"
+#include "planner/Rotor.h"
+#include "planner/RotorSet.h"
 #include "rotorstore/RotorCsv.h"
 #include "rotorstore/RotorText.h"
 #include "rotorstore/SqliteDatabase.h"
@@ -186,7 +189,7 @@ Outcome<Contents> Inspect(const std::filesystem::path& file, SqliteDatabase& db)
             return Unreadable(file, "it is damaged (no store format)");
         auto ours = SchemaIsOurs(file, db, static_cast<int>(format));
         if (!ours)
-            return ours.failure();
+            return ours.error();
         if (!*ours)
             return Unreadable(file, "its tables are not the ones this program made (a table, column, index, "
                                     "trigger or view was added, removed or changed)");
@@ -245,7 +248,7 @@ RowRead ReadRotor(const SqliteStatement& row)
     }
     auto checked = CheckRotor(std::move(rotor));
     if (!checked)
-        return {std::nullopt, LeftOut(id, name, checked.failure().reason)};
+        return {std::nullopt, LeftOut(id, name, checked.error().reason)};
     return {std::move(checked.value()), std::nullopt};
 }
 
@@ -502,7 +505,7 @@ Status BeginWriting(const std::filesystem::path& file, SqliteDatabase& db)
     }
     auto opened = OpenForReading(file, db);
     if (!opened)
-        return opened.failure();
+        return opened.error();
     if (!*opened)
         return Unwritable(file, "it was removed while being opened; try again");
     if (::access(file.c_str(), W_OK) != 0)
@@ -511,7 +514,7 @@ Status BeginWriting(const std::filesystem::path& file, SqliteDatabase& db)
         return FromSqlite(file, db, db.extendedCode());
     auto contents = Inspect(file, db);
     if (!contents)
-        return contents.failure();
+        return contents.error();
     if (contents->empty) {
         // Made just now, by this writer or another, or left empty by a writer killed before its
         // first commit: made a store in this same transaction.
@@ -569,7 +572,7 @@ Outcome<std::optional<OwnRotor>> ReadUsable(const std::filesystem::path& file, S
 {
     auto read = ReadRotors(file, db, format, id);
     if (!read)
-        return read.failure();
+        return read.error();
     if (read->rotors.empty())
         return std::optional<OwnRotor>();
     return std::optional<OwnRotor>(std::move(read.value().rotors.front()));
@@ -580,7 +583,7 @@ Outcome<OwnRotor> ReadOne(const std::filesystem::path& file, SqliteDatabase& db,
 {
     auto read = ReadRotors(file, db, kStoreFormat, id);
     if (!read)
-        return read.failure();
+        return read.error();
     if (!read->leftOut.empty())
         return Trouble(file, "holds a rotor that cannot be used: " + read->leftOut.front().reason);
     if (read->rotors.empty())
@@ -645,7 +648,7 @@ public:
         const std::string folded = FoldedRotorName(rotor.name);
         auto taken = FindFoldedId(file_, db_, taken_, folded);
         if (!taken)
-            return taken.failure();
+            return taken.error();
         if (*taken != 0)
             return NameTaken(rotor);
         insert_.reset();
@@ -667,14 +670,14 @@ Outcome<std::optional<Contents>> BeginReading(const std::filesystem::path& file,
 {
     auto opened = OpenForReading(file, db);
     if (!opened)
-        return opened.failure();
+        return opened.error();
     if (!*opened)
         return std::optional<Contents>();
     if (db.exec("BEGIN") != SQLITE_OK)
         return FromSqlite(file, db, db.extendedCode());
     auto contents = Inspect(file, db);
     if (!contents)
-        return contents.failure();
+        return contents.error();
     return std::optional<Contents>(*contents);
 }
 
@@ -721,7 +724,7 @@ Outcome<StoreRead> RotorStore::read() const
     RollbackUnlessCommitted guard{db};
     auto contents = BeginReading(file_, db);
     if (!contents)
-        return contents.failure();
+        return contents.error();
     if (!*contents || (*contents)->empty)
         return StoreRead{};
     return ReadRotors(file_, db, (*contents)->format);
@@ -733,7 +736,7 @@ Outcome<std::optional<OwnRotor>> RotorStore::named(std::string_view name) const
     RollbackUnlessCommitted guard{db};
     auto contents = BeginReading(file_, db);
     if (!contents)
-        return contents.failure();
+        return contents.error();
     if (!*contents || (*contents)->empty)
         return std::optional<OwnRotor>();
     const int format = (*contents)->format;
@@ -742,7 +745,7 @@ Outcome<std::optional<OwnRotor>> RotorStore::named(std::string_view name) const
         // Folded by an older rule until its first write: no index holds the names as compared now.
         auto all = ReadRotors(file_, db, format);
         if (!all)
-            return all.failure();
+            return all.error();
         for (OwnRotor& rotor : all.value().rotors) {
             if (FoldedRotorName(rotor.name) == folded)
                 return std::optional<OwnRotor>(std::move(rotor));
@@ -752,7 +755,7 @@ Outcome<std::optional<OwnRotor>> RotorStore::named(std::string_view name) const
     SqliteStatement select(db.handle(), kSelectIdByFoldedName);
     auto id = FindFoldedId(file_, db, select, folded);
     if (!id)
-        return id.failure();
+        return id.error();
     if (*id == 0)
         return std::optional<OwnRotor>();
     return ReadUsable(file_, db, format, *id);
@@ -764,7 +767,7 @@ Status RotorStore::readable() const
     RollbackUnlessCommitted guard{db};
     auto contents = BeginReading(file_, db);
     if (!contents)
-        return contents.failure();
+        return contents.error();
     return Done{};
 }
 
@@ -772,7 +775,7 @@ Outcome<std::vector<OwnRotor>> RotorStore::rotors() const
 {
     auto all = read();
     if (!all)
-        return all.failure();
+        return all.error();
     return std::move(all.value().rotors);
 }
 
@@ -780,14 +783,14 @@ Status RotorStore::add(const OwnRotor& rotor, OwnRotor* kept)
 {
     auto checked = CheckRotor(rotor);
     if (!checked)
-        return checked.failure();
+        return checked.error();
     long long id = 0;
     return Write(
         file_,
         [&](SqliteDatabase& db) -> Status {
             auto inserted = Inserter(file_, db).insert(*checked, true);
             if (!inserted)
-                return inserted.failure();
+                return inserted.error();
             id = *inserted;
             return Done{};
         },
@@ -796,7 +799,7 @@ Status RotorStore::add(const OwnRotor& rotor, OwnRotor* kept)
                 return Done{};
             auto held = ReadOne(file_, db, id);
             if (!held)
-                return held.failure();
+                return held.error();
             *kept = std::move(held.value());
             return Done{};
         });
@@ -817,21 +820,21 @@ Status RotorStore::edit(std::string_view name, const std::function<void(OwnRotor
         [&](SqliteDatabase& db) -> Status {
             auto found = FindId(file_, db, name);
             if (!found)
-                return found.failure();
+                return found.error();
             if (*found == 0)
                 return NoSuchRotor(name);
             id = *found;
             auto current = ReadOne(file_, db, id);
             if (!current)
-                return current.failure();
+                return current.error();
             OwnRotor rotor = std::move(current.value());
             change(rotor);
             auto checked = CheckRotor(std::move(rotor));
             if (!checked)
-                return checked.failure();
+                return checked.error();
             auto taken = FindId(file_, db, checked->name);
             if (!taken)
-                return taken.failure();
+                return taken.error();
             if (*taken != 0 && *taken != id)
                 return NameTaken(*checked);
             SqliteStatement update(
@@ -849,7 +852,7 @@ Status RotorStore::edit(std::string_view name, const std::function<void(OwnRotor
                 return Done{};
             auto held = ReadOne(file_, db, id);
             if (!held)
-                return held.failure();
+                return held.error();
             *kept = std::move(held.value());
             return Done{};
         });
@@ -863,13 +866,13 @@ Status RotorStore::remove(std::string_view name, OwnRotor* removed)
     return Write(file_, [&](SqliteDatabase& db) -> Status {
         auto id = FindId(file_, db, name);
         if (!id)
-            return id.failure();
+            return id.error();
         if (*id == 0)
             return NoSuchRotor(name);
         // Only a rotor a read gives: a row it leaves out is no rotor of the lab's that a name stands for.
         auto rotor = ReadUsable(file_, db, kStoreFormat, *id);
         if (!rotor)
-            return rotor.failure();
+            return rotor.error();
         if (!*rotor)
             return NoSuchRotor(name);
         if (removed)
@@ -886,12 +889,12 @@ Outcome<std::size_t> RotorStore::importCsv(std::string_view csvText)
 {
     auto parsed = ParseRotorsCsv(csvText);
     if (!parsed)
-        return parsed.failure();
+        return parsed.error();
     auto written = Write(file_, [&](SqliteDatabase& db) -> Status {
         Inserter inserter(file_, db);
         for (const auto& [row, rotor] : *parsed) {
             if (auto inserted = inserter.insert(rotor); !inserted) {
-                Failure failure = inserted.failure();
+                Failure failure = inserted.error();
                 if (failure.problem == Problem::BadRotor) {
                     failure.row = row;
                     failure.reason = "row " + std::to_string(row) + ": " + failure.reason;
@@ -902,7 +905,7 @@ Outcome<std::size_t> RotorStore::importCsv(std::string_view csvText)
         return Done{};
     });
     if (!written)
-        return written.failure();
+        return written.error();
     return parsed->size();
 }
 
@@ -910,7 +913,7 @@ Outcome<std::string> RotorStore::exportCsv() const
 {
     auto all = rotors();
     if (!all)
-        return all.failure();
+        return all.error();
     return RotorsCsv(*all);
 }
 
@@ -927,13 +930,13 @@ ChangeStamp RotorStore::changeStamp() const
     RollbackUnlessCommitted guard{db};
     auto contents = BeginReading(file_, db);
     if (!contents) {
-        stamp.problem = contents.failure().reason;
+        stamp.problem = contents.error().reason;
         return stamp;
     }
     if (*contents && !(*contents)->empty) {
         auto changes = FileChangeCounter(file_, db);
         if (!changes) {
-            stamp.problem = changes.failure().reason;
+            stamp.problem = changes.error().reason;
             return stamp;
         }
         stamp.changes = *changes;
@@ -945,7 +948,7 @@ PlannerRotors LoadPlannerRotors(const RotorStore& store)
 {
     auto own = store.read();
     if (!own)
-        return PlannerRotors{planner::RotorSet::Catalogue(), own.failure(), {}};
+        return PlannerRotors{planner::RotorSet::Catalogue(), own.error(), {}};
     return PlannerRotors{planner::RotorSet::WithOwnRotors(ToPlannerRotors(own->rotors)), std::nullopt,
                          std::move(own.value().leftOut)};
 }
@@ -958,11 +961,11 @@ PlannerRotors LoadPlannerRotorsFor(const RotorStore& store, std::string_view nam
         // refuses the name, and a read leaves out a row that holds it. The catalogue's is the answer.
         const Status readable = store.readable();
         return PlannerRotors{
-            std::move(catalogue), readable ? std::nullopt : std::optional(readable.failure()), {}};
+            std::move(catalogue), readable ? std::nullopt : std::optional(readable.error()), {}};
     }
     auto own = store.named(name);
     if (!own)
-        return PlannerRotors{std::move(catalogue), own.failure(), {}};
+        return PlannerRotors{std::move(catalogue), own.error(), {}};
     // The set's look-up finds a name exactly, else ignoring ASCII case and blanks only. Where the name
     // is plain ASCII, every rotor that fits it that way folds as it does, and the store holds one
     // rotor of each folded name; any other name is looked up among them all.

@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "planner/RotorSet.h"
 #include "rotorstore/OwnRotor.h"
 #include "rotorstore/StoreOutcome.h"
 

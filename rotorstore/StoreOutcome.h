@@ -6,9 +6,8 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <utility>
-#include <variant>
 
+#include "basics/Result.h"
 #include "rotorstore/OwnRotorField.h"
 
 namespace rotaglen::rotorstore {
@@ -29,21 +28,7 @@ struct Failure {
 
 struct Done {};
 
-template <class T> class Outcome {
-public:
-    Outcome(T value) : state_(std::move(value)) {}
-    Outcome(Failure failure) : state_(std::move(failure)) {}
-    bool ok() const { return state_.index() == 0; }
-    explicit operator bool() const { return ok(); }
-    const T& value() const { return std::get<0>(state_); }
-    T& value() { return std::get<0>(state_); }
-    const T& operator*() const { return value(); }
-    const T* operator->() const { return &value(); }
-    const Failure& failure() const { return std::get<1>(state_); }
-
-private:
-    std::variant<T, Failure> state_;
-};
+template <class T> using Outcome = basics::Result<T, Failure>;
 
 using Status = Outcome<Done>;
 

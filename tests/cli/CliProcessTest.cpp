@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "planner/Planner.h"
+#include "planner/Comparison.h"
+#include "planner/Conversions.h"
 #include "planner/PlannerText.h"
+#include "planner/Radius.h"
+#include "planner/RotorSet.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/cli/CsvReader.h"
 

@@ -30,6 +30,11 @@ const GoodNumber kGood[] = {
     {"Zero", "0", 0},
     {"MinusZeroIsZero", "-0", 0},
     {"LargestFinite", "1.7976931348623157e308", 1.7976931348623157e308},
+    // Blanks around a number are dropped, as in a CSV of rotors and the planner's boxes: a script
+    // that quotes "$speed " means the number.
+    {"LeadingBlank", " 5", 5},
+    {"BlanksAround", " 30000 ", 30000},
+    {"LineEndAfter", "30000\n", 30000},
 };
 
 void PrintTo(const GoodNumber& c, std::ostream* os) { *os << c.name; }
@@ -58,7 +63,7 @@ const BadNumber kBad[] = {
     {"ThousandsBlank", "12 000", NumberRange::NotNegative, "without separators"},
     {"ThousandsApostrophe", "12'000", NumberRange::NotNegative, "without separators"},
     {"DecimalComma", "1,5", NumberRange::NotNegative, "with \".\" for decimals"},
-    {"LeadingBlank", " 5", NumberRange::NotNegative, "without separators"},
+    {"BlankInside", "5 0", NumberRange::NotNegative, "without separators"},
     {"Words", "abc", NumberRange::NotNegative, "is not a number"},
     {"Empty", "", NumberRange::NotNegative, "is not a number"},
     {"Unit", "5000g", NumberRange::NotNegative, "is not a number"},

@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include "cli/RunCli.h"
+#include "planner/Comparison.h"
 #include "rotorstore/RotorCsv.h"
 #include "rotorstore/RotorStore.h"
 #include "tests/fuzz/FuzzCheck.h"

@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 // never include each other (the calculator's window and the planner's window share only what lies
 // below them). A new folder takes its place here.
 const std::map<std::string, int, std::less<>> kLayers = {
-    // The Qt-free libraries.
+    // The Qt-free libraries; lowest, the helpers that know nothing of rotors.
+    {"basics", -1},
     {"catalogue", 0},
     {"calculator", 1},
     {"planner", 2},
@@ -42,6 +43,7 @@ const std::map<std::string, int, std::less<>> kLayers = {
     {"bench", 7},
     {"packaging", 7},
     // The tests, over everything; shared test helpers below the tests that use them.
+    {"tests/basics", 10},
     {"tests/calculator", 10},
     {"tests/catalogue", 10},
     {"tests/layers", 10},
@@ -53,6 +55,7 @@ const std::map<std::string, int, std::less<>> kLayers = {
     {"tests/web", 11},
     {"tests/windowparts", 11},
     {"tests/fuzz", 12},
+    {"tests/numbers", 12},
     {"tests/plannerwindow", 12},
     {"tests/windows", 12},
 };

@@ -84,15 +84,15 @@ std::string disagreement(const Seen& seen, const Result<Conversion>& planned)
         if (planned.ok())
             return "window warns \"" + std::string(seen.warning->prompt) + "\", planner gives " +
                    WholeNumberText(planned->speedRpm) + " rpm, " + WholeNumberText(planned->rcfG) + " x g";
-        if (planned.refusal().kind != refusalFor(*seen.warning) ||
-            !planned.refusal().reason.starts_with(seen.warning->prompt))
+        if (planned.error().kind != refusalFor(*seen.warning) ||
+            !planned.error().reason.starts_with(seen.warning->prompt))
             return "window warns \"" + std::string(seen.warning->prompt) + "\", planner refuses \"" +
-                   planned.refusal().reason + "\"";
+                   planned.error().reason + "\"";
         return {};
     }
     if (!planned.ok())
         return "window shows " + seen.rpm + " rpm, " + seen.rcf + " x g; planner refuses \"" +
-               planned.refusal().reason + "\"";
+               planned.error().reason + "\"";
     if (WholeNumberText(planned->speedRpm) != seen.rpm || WholeNumberText(planned->rcfG) != seen.rcf ||
         planned->rcfAtRMaxG != planned->rcfG)
         return "window shows " + seen.rpm + " rpm, " + seen.rcf + " x g; planner gives " +

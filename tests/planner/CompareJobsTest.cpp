@@ -42,7 +42,7 @@ TEST(CompareAtARadius, TheReferenceRotorsOwnRowReadsTheReferenceTime)
     CompareQuery query{.rcfG = 100000, .radius = RadiusKind::Av};
     query.reference = CompareQuery::Reference{&CatalogueRotor("Type 45Ti"), 70, {Speed::Kind::Rcf, 100000}};
     const auto comparison = Compare(Catalogue(), query);
-    ASSERT_TRUE(comparison.ok()) << comparison.refusal().reason;
+    ASSERT_TRUE(comparison.ok()) << comparison.error().reason;
     const CompareRow* own = rowOf(*comparison, "Type 45Ti");
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(*own->minutes, 70);
@@ -65,7 +65,7 @@ TEST(CompareAtARadius, PropertyTheReferenceRotorReadsItsOwnTimeForEveryRotorAndR
             CompareQuery query{.rcfG = rcfG, .radius = radius, .maker = rotor.maker, .kinds = kEveryKind};
             query.reference = CompareQuery::Reference{&rotor, 70, {Speed::Kind::Rcf, rcfG}};
             const auto comparison = Compare(Catalogue(), query);
-            ASSERT_TRUE(comparison.ok()) << rotor.name << ": " << comparison.refusal().reason;
+            ASSERT_TRUE(comparison.ok()) << rotor.name << ": " << comparison.error().reason;
             const CompareRow* own = rowOf(*comparison, rotor.name);
             ASSERT_NE(own, nullptr) << rotor.name << " at R " << RadiusKindText(radius);
             EXPECT_EQ(*own->minutes, 70) << rotor.name << " at R " << RadiusKindText(radius);
@@ -82,7 +82,7 @@ TEST(CompareAtARadius, TakesAReferenceSpeedAndAJobRcfTogether)
     CompareQuery query{.rcfG = 100000, .maker = "beckman"};
     query.reference = CompareQuery::Reference{&CatalogueRotor("Type 70Ti"), 120, {Speed::Kind::Rpm, 60000}};
     const auto comparison = Compare(Catalogue(), query);
-    ASSERT_TRUE(comparison.ok()) << comparison.refusal().reason;
+    ASSERT_TRUE(comparison.ok()) << comparison.error().reason;
     const CompareRow* own = rowOf(*comparison, "Type 70Ti");
     ASSERT_NE(own, nullptr);
     // 100000 x g at 91.9 mm is 31212 rpm, against the reference's 60000.

@@ -5,6 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "planner/Comparison.h"
+#include "planner/Conversions.h"
+#include "planner/KFactor.h"
+#include "planner/Radius.h"
+#include "planner/Result.h"
+#include "planner/Rotor.h"
+#include "planner/RotorSet.h"
 #include "tests/planner/PlannerFixtures.h"
 
 namespace rotaglen::planner {
@@ -48,7 +55,7 @@ protected:
     Comparison compare(const CompareQuery& query) const
     {
         const auto comparison = Compare(rotors, query);
-        EXPECT_TRUE(comparison.ok()) << comparison.refusal().reason;
+        EXPECT_TRUE(comparison.ok()) << comparison.error().reason;
         return comparison.ok() ? *comparison : Comparison{};
     }
 };
@@ -116,7 +123,7 @@ TEST(CompareCatalogue, ByMinutesToMatchAReferenceRun)
     CompareQuery query{.maker = "beckman"};
     query.reference = CompareQuery::Reference{&CatalogueRotor("Type 70Ti"), 120, {Speed::Kind::Rpm, 60000}};
     const auto comparison = Compare(Catalogue(), query);
-    ASSERT_TRUE(comparison.ok()) << comparison.refusal().reason;
+    ASSERT_TRUE(comparison.ok()) << comparison.error().reason;
     // Pelleting: the eleven vertical and near-vertical rotors are named, not ranked.
     ASSERT_EQ(comparison->rows.size(), 42u);
     EXPECT_EQ(leftOutNames(*comparison),
@@ -211,8 +218,8 @@ TEST_P(CompareRefused, SaysWhy)
     const QueryCase& c = GetParam();
     const auto comparison = Compare(Catalogue(), c.query());
     ASSERT_FALSE(comparison.ok());
-    EXPECT_EQ(comparison.refusal().kind, c.kind);
-    EXPECT_EQ(comparison.refusal().reason, c.reason);
+    EXPECT_EQ(comparison.error().kind, c.kind);
+    EXPECT_EQ(comparison.error().reason, c.reason);
 }
 
 CompareQuery atRcf(double rcfG, RadiusKind radius = RadiusKind::Max)

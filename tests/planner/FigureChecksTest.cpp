@@ -8,7 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "planner/Comparison.h"
+#include "planner/Conversions.h"
+#include "planner/FigureChecks.h"
+#include "planner/KFactor.h"
 #include "planner/Plausibility.h"
+#include "planner/Radius.h"
+#include "planner/Result.h"
+#include "planner/Rotor.h"
+#include "planner/RotorSet.h"
 #include "tests/planner/PlannerFixtures.h"
 
 namespace rotaglen::planner {
@@ -121,9 +129,8 @@ TEST(ContradictedFigures, GiveWayInEveryAnswer)
     // F-20/MICRO's maximum speed passes its maximum RCF: the refusal names the speed it can run.
     const auto tooFast = ConvertSpeed(CatalogueRotor("F-20/MICRO"), 20500);
     ASSERT_FALSE(tooFast.ok());
-    EXPECT_EQ(tooFast.refusal().reason,
-              "RCF too high for this rotor! (max 51427 x g; the top speed within "
-              "both limits is 20000 rpm, since 20500 rpm gives 54030 x g at R max)");
+    EXPECT_EQ(tooFast.error().reason, "RCF too high for this rotor! (max 51427 x g; the top speed within "
+                                      "both limits is 20000 rpm, since 20500 rpm gives 54030 x g at R max)");
     EXPECT_TRUE(ConvertSpeed(CatalogueRotor("F-20/MICRO"), 20000).ok());
 }
 
@@ -206,14 +213,14 @@ struct BoundCase {
 Result<double> radiusOf(const Result<Conversion>& conversion)
 {
     if (!conversion)
-        return conversion.refusal();
+        return conversion.error();
     return conversion->radiusMm;
 }
 
 Result<double> speedOf(const Result<Derating>& derating)
 {
     if (!derating)
-        return derating.refusal();
+        return derating.error();
     return derating->speedRpm;
 }
 
@@ -256,8 +263,8 @@ TEST_P(Bounds, RefuseWithTheBoundAndItsReason)
 {
     const auto result = GetParam().refused();
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.refusal().kind, GetParam().kind);
-    EXPECT_EQ(result.refusal().reason, GetParam().reason);
+    EXPECT_EQ(result.error().kind, GetParam().kind);
+    EXPECT_EQ(result.error().reason, GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(Planner, Bounds, ::testing::ValuesIn(kBoundCases),
@@ -281,9 +288,9 @@ TEST(Bounds, EveryCatalogueFigureAndTheDensestSampleInUseAreWithin)
     ASSERT_TRUE(wide.has_value());
     EXPECT_EQ(wide->kind, RefusalKind::Implausible);
     // Such a rotor plans nothing: every figure from it is refused with the same reason.
-    EXPECT_EQ(ConvertSpeed(wideRotor, 500).refusal().reason, wide->reason);
-    EXPECT_EQ(PelletingTime(wideRotor, 100).refusal().reason, wide->reason);
-    EXPECT_EQ(Derate(wideRotor, 1.7).refusal().reason, wide->reason);
+    EXPECT_EQ(ConvertSpeed(wideRotor, 500).error().reason, wide->reason);
+    EXPECT_EQ(PelletingTime(wideRotor, 100).error().reason, wide->reason);
+    EXPECT_EQ(Derate(wideRotor, 1.7).error().reason, wide->reason);
     const auto compared =
         Compare(RotorSet::WithOwnRotors({wideRotor}), {.maker = std::string(kOwnRotorsMaker)});
     ASSERT_TRUE(compared.ok());

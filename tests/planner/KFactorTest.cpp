@@ -4,6 +4,12 @@
 #include <set>
 #include <string>
 
+#include "planner/Comparison.h"
+#include "planner/Conversions.h"
+#include "planner/KFactor.h"
+#include "planner/Result.h"
+#include "planner/Rotor.h"
+#include "planner/RotorSet.h"
 #include "tests/planner/PlannerFixtures.h"
 
 namespace rotaglen::planner {
@@ -42,7 +48,7 @@ TEST(KFactorFromRadii, AgreesWithThePublishedFigureForMostRotors)
         Rotor withoutK = rotor;
         withoutK.kFactor.reset();
         const auto radii = KFactorAtMax(withoutK);
-        ASSERT_TRUE(radii.ok()) << rotor.name << ": " << radii.refusal().reason;
+        ASSERT_TRUE(radii.ok()) << rotor.name << ": " << radii.error().reason;
         EXPECT_EQ(radii->source, KSource::Radii) << rotor.name;
         EXPECT_EQ(radii->atSpeedRpm, rotor.maxSpeedRpm) << rotor.name;
         ++compared;
@@ -106,11 +112,11 @@ TEST_P(KFactorNotKnown, SaysWhichFigureIsMissing)
     const NotKnownCase& c = GetParam();
     const auto atMax = KFactorAtMax(c.rotor);
     ASSERT_FALSE(atMax.ok());
-    EXPECT_EQ(atMax.refusal().kind, RefusalKind::NotKnown);
-    EXPECT_EQ(atMax.refusal().reason, c.reason);
+    EXPECT_EQ(atMax.error().kind, RefusalKind::NotKnown);
+    EXPECT_EQ(atMax.error().reason, c.reason);
     const auto atSpeed = KFactorAt(c.rotor, c.rotor.maxSpeedRpm / 2);
     ASSERT_FALSE(atSpeed.ok());
-    EXPECT_EQ(atSpeed.refusal().reason, c.reason);
+    EXPECT_EQ(atSpeed.error().reason, c.reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,21 +139,21 @@ TEST(KFactorAtSpeed, RefusedWhereNothingPelletsOrTheSpeedIsRefused)
     const Rotor& sw41 = CatalogueRotor("SW 41Ti");
     const auto still = KFactorAt(sw41, 0);
     ASSERT_FALSE(still.ok());
-    EXPECT_EQ(still.refusal().kind, RefusalKind::NotComputable);
+    EXPECT_EQ(still.error().kind, RefusalKind::NotComputable);
 
     const auto tooFast = KFactorAt(sw41, 41001);
     ASSERT_FALSE(tooFast.ok());
-    EXPECT_EQ(tooFast.refusal().kind, RefusalKind::RpmTooHigh);
-    EXPECT_EQ(tooFast.refusal().limit, 41000);
+    EXPECT_EQ(tooFast.error().kind, RefusalKind::RpmTooHigh);
+    EXPECT_EQ(tooFast.error().limit, 41000);
 
     // 9000 rpm is GS-3's maximum speed, but gives more than its maximum RCF.
     const auto tooStrong = KFactorAt(CatalogueRotor("GS-3"), 9000);
     ASSERT_FALSE(tooStrong.ok());
-    EXPECT_EQ(tooStrong.refusal().kind, RefusalKind::RcfTooHigh);
+    EXPECT_EQ(tooStrong.error().kind, RefusalKind::RcfTooHigh);
 
     const auto backwards = KFactorAt(sw41, -20500);
     ASSERT_FALSE(backwards.ok());
-    EXPECT_EQ(backwards.refusal().kind, RefusalKind::NotComputable);
+    EXPECT_EQ(backwards.error().kind, RefusalKind::NotComputable);
 }
 
 // A speed given as a force is held as the calculator holds an RCF: an RCF equal to the maximum
@@ -184,9 +190,9 @@ TEST(KFactorAtAForce, WhereverTheConversionAcceptsTheForce)
             }
             if (!KFactorAtMax(rotor).ok())
                 continue;
-            ASSERT_TRUE(pelleting.ok()) << rotor.name << " at " << rcfG << ": " << pelleting.refusal().reason;
+            ASSERT_TRUE(pelleting.ok()) << rotor.name << " at " << rcfG << ": " << pelleting.error().reason;
             EXPECT_EQ(pelleting->speedRpm, converted->speedRpm) << rotor.name;
-            ASSERT_TRUE(time.ok()) << rotor.name << " at " << rcfG << ": " << time.refusal().reason;
+            ASSERT_TRUE(time.ok()) << rotor.name << " at " << rcfG << ": " << time.error().reason;
             EXPECT_EQ(time->to.speedRpm, converted->speedRpm) << rotor.name;
             ASSERT_EQ(comparison->rows.size(), 1u)
                 << rotor.name << " at " << rcfG << ": " << comparison->leftOut.at(0).reason;

@@ -6,6 +6,11 @@
 #include <set>
 #include <string>
 
+#include "planner/Conversions.h"
+#include "planner/KFactor.h"
+#include "planner/Radius.h"
+#include "planner/Result.h"
+#include "planner/Rotor.h"
 #include "tests/planner/PlannerFixtures.h"
 
 namespace rotaglen::planner {
@@ -22,7 +27,7 @@ template <class T> std::optional<Refusal> refusalOf(const Result<T>& result)
 {
     if (result.ok())
         return std::nullopt;
-    return result.refusal();
+    return result.error();
 }
 
 // GS-3's maximum speed passes its maximum RCF at R max, so the refusal says which speed it can run.
@@ -144,10 +149,10 @@ TEST(Limits, ValueEqualToItsLimitPasses)
 {
     const Rotor& type100 = CatalogueRotor("Type 100Ti");
     const auto byRcf = ConvertRcf(type100, 799772);
-    ASSERT_TRUE(byRcf.ok()) << byRcf.refusal().reason;
+    ASSERT_TRUE(byRcf.ok()) << byRcf.error().reason;
     EXPECT_EQ(byRcf->speedRpm, 100000);
     const auto bySpeed = ConvertSpeed(type100, 100000);
-    ASSERT_TRUE(bySpeed.ok()) << bySpeed.refusal().reason;
+    ASSERT_TRUE(bySpeed.ok()) << bySpeed.error().reason;
     EXPECT_EQ(bySpeed->rcfG, 799772);
     // 241830.49999999997 is rounded to 15 digits first, then half away from zero.
     EXPECT_EQ(ConvertSpeed(CatalogueRotor("VTi 50"), 50000)->rcfG, 241831);
@@ -169,7 +174,7 @@ TEST_P(ConvertAtRadius, ForceAtTheRadiusAndAtRMax)
     const RadiusCase& c = GetParam();
     const Rotor& ss34 = CatalogueRotor("SS-34");
     const auto converted = ConvertRcf(ss34, 10000, c.choice);
-    ASSERT_TRUE(converted.ok()) << converted.refusal().reason;
+    ASSERT_TRUE(converted.ok()) << converted.error().reason;
     EXPECT_EQ(converted->radius, c.choice.kind);
     EXPECT_NEAR(converted->radiusMm, c.radiusMm, 1e-12);
     EXPECT_EQ(converted->rcfG, 10000);
@@ -183,7 +188,7 @@ TEST_P(ConvertAtRadius, ForceAtTheRadiusAndAtRMax)
 
     // And back: the speed gives the force at the radius, rounded.
     const auto back = ConvertSpeed(ss34, converted->speedRpm, c.choice);
-    ASSERT_TRUE(back.ok()) << back.refusal().reason;
+    ASSERT_TRUE(back.ok()) << back.error().reason;
     EXPECT_LE(std::abs(back->rcfG - 10000), 0.5 + 10000 / exactRpm);
     EXPECT_EQ(back->rcfAtRMaxG, converted->rcfAtRMaxG);
 }
@@ -210,7 +215,7 @@ TEST(TopSpeed, HighestSpeedBothLimitsAllow)
         belowMaximum.insert(rotor.name);
         const auto faster = ConvertSpeed(rotor, top + 1);
         ASSERT_FALSE(faster.ok()) << rotor.name;
-        EXPECT_EQ(faster.refusal().kind, RefusalKind::RcfTooHigh) << rotor.name;
+        EXPECT_EQ(faster.error().kind, RefusalKind::RcfTooHigh) << rotor.name;
     }
     // The two rows whose maximum RCF is below what their maximum speed gives at R max.
     EXPECT_EQ(belowMaximum, (std::set<std::string>{"F-20/MICRO", "GS-3"}));
@@ -235,10 +240,10 @@ TEST(TopSpeed, DefaultSpeedOfPelletingAndRunTime)
 {
     const Rotor& gs3 = CatalogueRotor("GS-3");
     const auto pelleting = PelletingTime(gs3, 100);
-    ASSERT_TRUE(pelleting.ok()) << pelleting.refusal().reason;
+    ASSERT_TRUE(pelleting.ok()) << pelleting.error().reason;
     EXPECT_EQ(pelleting->speedRpm, 8983);
     const auto time = TimeAcross(CatalogueRotor("SS-34"), 30, rpm(20000), gs3);
-    ASSERT_TRUE(time.ok()) << time.refusal().reason;
+    ASSERT_TRUE(time.ok()) << time.error().reason;
     EXPECT_EQ(time->to.speedRpm, 8983);
 }
 
@@ -259,7 +264,7 @@ TEST_P(DerateCases, RoundsDownAndStaysWithinTheLimits)
 {
     const DerateCase& c = GetParam();
     const auto derated = Derate(CatalogueRotor(c.rotor), c.density, c.ratedDensity);
-    ASSERT_TRUE(derated.ok()) << derated.refusal().reason;
+    ASSERT_TRUE(derated.ok()) << derated.error().reason;
     EXPECT_EQ(derated->density, c.density);
     EXPECT_EQ(derated->ratedDensity, c.ratedDensity);
     EXPECT_EQ(derated->speedRpm, c.speedRpm);

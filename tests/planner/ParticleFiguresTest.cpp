@@ -36,7 +36,7 @@ protected:
         EXPECT_TRUE(water.ok());
         const auto run = ParticleInRotor(CatalogueRotor(c.rotor), {c.diameterNm, c.density}, *water,
                                          std::nullopt, c.runMinutes);
-        EXPECT_TRUE(run.ok()) << run.refusal().reason;
+        EXPECT_TRUE(run.ok()) << run.error().reason;
         return *run;
     }
 };
@@ -154,7 +154,7 @@ TEST(SizesPelleted, WholeFromTheCutOffAndTheFractionBelow)
     const double rpm = 41000, minutes = 20;
     const std::vector<double> sizes{30, 60, 90, 120, 200, 1000};
     const auto result = SizesPelletedIn(rotor, rpm, 1.10, water, minutes, sizes);
-    ASSERT_TRUE(result.ok()) << result.refusal().reason;
+    ASSERT_TRUE(result.ok()) << result.error().reason;
     EXPECT_EQ(result->cutOffDiameterNm, *CutOffDiameterNm(rotor, rpm, 1.10, water, minutes));
     ASSERT_EQ(result->sizes.size(), sizes.size());
     double before = 0;
@@ -181,10 +181,10 @@ TEST(SizesPelleted, RefusedWithTheReason)
     const Medium water = *WaterAt(4);
     const auto noRMin = SizesPelletedIn(CatalogueRotor("H-400"), 3000, 1.10, water, 10, {100});
     ASSERT_FALSE(noRMin.ok());
-    EXPECT_NE(noRMin.refusal().reason.find("R min not known"), std::string::npos);
+    EXPECT_NE(noRMin.error().reason.find("R min not known"), std::string::npos);
     const auto floats = SizesPelletedIn(CatalogueRotor("SW 41Ti"), 41000, 0.99, water, 10, {100});
     ASSERT_FALSE(floats.ok());
-    EXPECT_NE(floats.refusal().reason.find("no denser than its medium"), std::string::npos);
+    EXPECT_NE(floats.error().reason.find("no denser than its medium"), std::string::npos);
 }
 
 } // namespace

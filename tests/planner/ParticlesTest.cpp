@@ -3,7 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "planner/Conversions.h"
+#include "planner/KFactor.h"
 #include "planner/Particles.h"
+#include "planner/Result.h"
+#include "planner/Rotor.h"
 #include "tests/planner/PlannerFixtures.h"
 
 namespace rotaglen::planner {
@@ -28,7 +32,7 @@ TEST(ParticleWorkedValue, HundredNanometreVesicleInSw41Ti)
     EXPECT_NEAR(*s, 354.6, 0.1);
 
     const auto run = ParticleInRotor(CatalogueRotor("SW 41Ti"), vesicle, Water(4));
-    ASSERT_TRUE(run.ok()) << run.refusal().reason;
+    ASSERT_TRUE(run.ok()) << run.error().reason;
     EXPECT_EQ(run->speedRpm, 41000);
     EXPECT_NEAR(run->pelletingMinutes, 21, 0.2);
     const auto byK = PelletingTime(CatalogueRotor("SW 41Ti"), *s);
@@ -72,12 +76,14 @@ TEST(WaterTable, EveryRowAgreesWithThePublishedEquations)
 {
     for (int celsius = 0; celsius <= 40; ++celsius) {
         const double t = celsius;
-        const double kellGPerMl = (999.83952 + 16.945176 * t - 7.9870401e-3 * t * t - 46.170461e-6 * t * t * t +
-                                   105.56302e-9 * t * t * t * t - 280.54253e-12 * t * t * t * t * t) /
-                                  (1 + 16.879850e-3 * t) / 1000;
+        const double kellGPerMl =
+            (999.83952 + 16.945176 * t - 7.9870401e-3 * t * t - 46.170461e-6 * t * t * t +
+             105.56302e-9 * t * t * t * t - 280.54253e-12 * t * t * t * t * t) /
+            (1 + 16.879850e-3 * t) / 1000;
         const double below20 = 20 - t;
         const double kestinMPaS =
-            1.0020 * std::pow(10.0, below20 / (t + 96) * (1.2364 - 1.37e-3 * below20 + 5.7e-6 * below20 * below20));
+            1.0020 *
+            std::pow(10.0, below20 / (t + 96) * (1.2364 - 1.37e-3 * below20 + 5.7e-6 * below20 * below20));
         const Medium water = Water(t);
         EXPECT_NEAR(water.densityGPerMl, kellGPerMl, 1.5e-5) << celsius << " C";
         EXPECT_NEAR(water.viscosityMPaS, kestinMPaS, 1.5e-3) << celsius << " C";
@@ -89,7 +95,7 @@ TEST(WaterTable, RefusedOutsideZeroToForty)
     for (const double celsius : {-0.5, -20.0, 40.01, 100.0, std::nan("")}) {
         const auto water = WaterAt(celsius);
         ASSERT_FALSE(water.ok()) << celsius;
-        EXPECT_NE(water.refusal().reason.find("0 to 40 C"), std::string::npos) << water.refusal().reason;
+        EXPECT_NE(water.error().reason.find("0 to 40 C"), std::string::npos) << water.error().reason;
     }
 }
 
@@ -111,7 +117,7 @@ TEST(ParticleRefusals, NoDenserThanItsMediumNeverPellets)
     for (const double density : {0.99997, 0.9}) {
         const auto s = SvedbergOf({100, density}, Water(4));
         ASSERT_FALSE(s.ok()) << density;
-        EXPECT_NE(s.refusal().reason.find("no denser than its medium"), std::string::npos);
+        EXPECT_NE(s.error().reason.find("no denser than its medium"), std::string::npos);
     }
     EXPECT_FALSE(SvedbergOf({0, 1.1}, Water(4)).ok());
     EXPECT_FALSE(SvedbergOf({100, 1.1}, *GivenMedium(1.2, 1.5)).ok());
@@ -124,7 +130,7 @@ TEST(ParticleRefusals, RotorWithoutRMinHasNoPath)
     // H-400 gives neither R min nor a k factor.
     const auto run = ParticleInRotor(CatalogueRotor("H-400"), {100, 1.1}, Water(4));
     ASSERT_FALSE(run.ok());
-    EXPECT_EQ(run.refusal().kind, RefusalKind::NotKnown);
+    EXPECT_EQ(run.error().kind, RefusalKind::NotKnown);
 }
 
 // Stokes' time from R min to R max is the k factor's time k / S: k is that same logarithm of the
@@ -138,7 +144,7 @@ TEST(ParticleAgainstKFactor, StokesTimeIsKOverSForEveryRotorWithBothRadii)
             continue;
         const auto run = ParticleInRotor(rotor, vesicle, Water(4));
         const auto byK = PelletingTime(rotor, *SvedbergOf(vesicle, Water(4)));
-        ASSERT_TRUE(run.ok()) << rotor.name << ": " << run.refusal().reason;
+        ASSERT_TRUE(run.ok()) << rotor.name << ": " << run.error().reason;
         ASSERT_TRUE(byK.ok()) << rotor.name;
         const double kMinutes = byK->hours * 60;
         // The catalogue's own k is kept where it lies within a tenth of its radii's.
@@ -161,7 +167,7 @@ TEST_P(FractionPelletedOverTime, FromNoneToAllAndNeverLess)
     const FractionCase& c = GetParam();
     const Rotor& rotor = CatalogueRotor(c.rotor);
     const auto run = ParticleInRotor(rotor, {c.diameterNm, c.density}, Water(20));
-    ASSERT_TRUE(run.ok()) << run.refusal().reason;
+    ASSERT_TRUE(run.ok()) << run.error().reason;
     const auto fraction = [&](double minutes) {
         return FractionPelleted(run->svedberg, run->speedRpm, run->rMinMm, run->rMaxMm, minutes);
     };

@@ -6,7 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "planner/Planner.h"
+#include "planner/Conversions.h"
+#include "planner/Rotor.h"
+#include "planner/RotorSet.h"
+#include "planner/Rounding.h"
 
 namespace rotaglen::planner::testing {
 

@@ -47,6 +47,24 @@ TEST(ProtocolFile, CsvAndJsonReadAlike)
     EXPECT_EQ(csv.steps[1].speed.radius, RadiusKind::Max); // empty is R max
 }
 
+// A protocol's figures are read as every number of the program is: a sign and blanks around them
+// change nothing, a grouped number is refused (see ProtocolBadLine).
+TEST(ProtocolFile, FiguresWithASignOrBlanksAroundThemAreRead)
+{
+    const ProtocolFile file = ReadProtocol("rotor,rpm,rcf,radius,minutes,label\n"
+                                           "SW 41Ti, +30000 ,,,\"10\n\",a\n"
+                                           "SW 41Ti,,\t+1.5e4,,+5,b\n",
+                                           Catalogue());
+    ASSERT_TRUE(file.problems.empty()) << file.problems.front().reason;
+    ASSERT_EQ(file.steps.size(), 2u);
+    EXPECT_EQ(file.steps[0].speed.kind, Speed::Kind::Rpm);
+    EXPECT_EQ(file.steps[0].speed.value, 30000);
+    EXPECT_EQ(file.steps[0].minutes, 10);
+    EXPECT_EQ(file.steps[1].speed.kind, Speed::Kind::Rcf);
+    EXPECT_EQ(file.steps[1].speed.value, 15000);
+    EXPECT_EQ(file.steps[1].minutes, 5);
+}
+
 TEST(ProtocolFile, WrittenAndReadBackTheSame)
 {
     const ProtocolFile file = ReadProtocol(kCsv, Catalogue());
@@ -66,7 +84,7 @@ TEST(ProtocolConversion, EachStepPelletsAsItDidInTheTarget)
     const ProtocolFile file = ReadProtocol(kCsv, Catalogue());
     const Rotor& target = CatalogueRotor("SW 41Ti");
     const auto converted = ConvertProtocol(file.steps, target, 1.10, *WaterAt(4));
-    ASSERT_TRUE(converted.ok()) << converted.refusal().reason;
+    ASSERT_TRUE(converted.ok()) << converted.error().reason;
     ASSERT_EQ(converted->size(), 3u);
     // An RCF step runs at that RCF at the same radius in the target.
     const auto& first = (*converted)[0].run.to;
@@ -94,7 +112,7 @@ TEST(ProtocolConversion, AStepTheTargetCannotRunNamesItsLine)
     ASSERT_TRUE(file.problems.empty());
     const auto converted = ConvertProtocol(file.steps, CatalogueRotor("SS-34"));
     ASSERT_FALSE(converted.ok());
-    EXPECT_EQ(converted.refusal().reason.rfind("line 2: ", 0), 0u) << converted.refusal().reason;
+    EXPECT_EQ(converted.error().reason.rfind("line 2: ", 0), 0u) << converted.error().reason;
     EXPECT_FALSE(ConvertProtocol(file.steps, CatalogueRotor("SW 41Ti"), 0.99, *WaterAt(4)).ok());
 }
 

@@ -3,6 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "planner/Conversions.h"
+#include "planner/KFactor.h"
+#include "planner/Result.h"
 #include "tests/planner/PlannerFixtures.h"
 
 namespace rotaglen::planner {
@@ -26,21 +29,21 @@ void PrintTo(const WorkedValue& value, std::ostream* out) { *out << value.name; 
 Result<double> speedOf(const Result<Conversion>& conversion)
 {
     if (!conversion)
-        return conversion.refusal();
+        return conversion.error();
     return conversion->speedRpm;
 }
 
 Result<double> valueOf(const Result<KFactor>& k)
 {
     if (!k)
-        return k.refusal();
+        return k.error();
     return k->value;
 }
 
 Result<double> toMinutes(const Result<RunTime>& time)
 {
     if (!time)
-        return time.refusal();
+        return time.error();
     return time->to.minutes;
 }
 
@@ -64,7 +67,7 @@ const WorkedValue kWorkedValues[] = {
      []() -> Result<double> {
          const auto pelleting = PelletingTime(CatalogueRotor("SW 41Ti"), 100);
          if (!pelleting)
-             return pelleting.refusal();
+             return pelleting.error();
          return pelleting->hours;
      },
      1.24, 0.005},
@@ -72,7 +75,7 @@ const WorkedValue kWorkedValues[] = {
      []() -> Result<double> {
          const auto pelleting = PelletingTime(CatalogueRotor("SW 41Ti"), 100, rpm(41000));
          if (!pelleting)
-             return pelleting.refusal();
+             return pelleting.error();
          return pelleting->hours;
      },
      1.24, 0.005},
@@ -80,7 +83,7 @@ const WorkedValue kWorkedValues[] = {
      []() -> Result<double> {
          const auto derating = Derate(CatalogueRotor("SW 41Ti"), 1.7, 1.2);
          if (!derating)
-             return derating.refusal();
+             return derating.error();
          return derating->speedRpm;
      },
      34446, 0},
@@ -93,7 +96,7 @@ TEST_P(WorkedValues, AnswerAsShown)
 {
     const WorkedValue& worked = GetParam();
     const Result<double> result = worked.compute();
-    ASSERT_TRUE(result.ok()) << result.refusal().reason;
+    ASSERT_TRUE(result.ok()) << result.error().reason;
     if (worked.halfUnit == 0)
         EXPECT_EQ(*result, worked.expected);
     else
@@ -127,16 +130,16 @@ TEST(WorkedValueSources, H400HasNoKFactor)
 {
     const auto k = KFactorAtMax(CatalogueRotor("H-400"));
     ASSERT_FALSE(k.ok());
-    EXPECT_EQ(k.refusal().kind, RefusalKind::NotKnown);
-    EXPECT_EQ(k.refusal().reason, "H-400: k factor not known (neither k factor nor R min in the catalogue)");
-    EXPECT_FALSE(k.refusal().limit.has_value());
+    EXPECT_EQ(k.error().kind, RefusalKind::NotKnown);
+    EXPECT_EQ(k.error().reason, "H-400: k factor not known (neither k factor nor R min in the catalogue)");
+    EXPECT_FALSE(k.error().limit.has_value());
 }
 
 // The legs of a run time say which speed and k each side used, so a user can check them.
 TEST(WorkedValueSources, RunTimeLegs)
 {
     const auto time = TimeAcross(CatalogueRotor("Type 70Ti"), 120, rpm(60000), CatalogueRotor("SW 41Ti"));
-    ASSERT_TRUE(time.ok()) << time.refusal().reason;
+    ASSERT_TRUE(time.ok()) << time.error().reason;
     EXPECT_EQ(time->from.rotor->name, "Type 70Ti");
     EXPECT_EQ(time->from.speedRpm, 60000);
     EXPECT_EQ(time->from.minutes, 120);

@@ -37,7 +37,7 @@ TEST_P(ChartScaleTest, TheRcfAxisFitsWhatIsShown)
     const RotorSet rotors = RotorSet::Catalogue();
     const Rotor& rotor = *rotors.find(GetParam().rotor).rotor;
     const Result<Conversion> conversion = ConvertRcf(rotor, GetParam().rcfG);
-    ASSERT_TRUE(conversion) << conversion.refusal().reason;
+    ASSERT_TRUE(conversion) << conversion.error().reason;
     const ChartLines lines = ChartOf(rotor, *conversion);
 
     const double highest =

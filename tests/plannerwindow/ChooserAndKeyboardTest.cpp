@@ -168,7 +168,7 @@ TEST_F(PlannerWindowTest, AccessKeysReachEveryBoxOfTheShownTab)
         {Qt::Key_G, 4, [](PlannerWindow& w) { return w.particles()->minutesBox(); }},
         {Qt::Key_G, 2, [](PlannerWindow& w) { return w.pelleting()->sizesBox(); }},
         {Qt::Key_T, 2, [](PlannerWindow& w) { return w.pelleting()->particle()->diameterBox(); }},
-        {Qt::Key_C, 5, [](PlannerWindow& w) { return w.compare()->minCapacityBox(); }},
+        {Qt::Key_C, 6, [](PlannerWindow& w) { return w.compare()->minCapacityBox(); }},
     };
     for (const Key& key : keys) {
         SCOPED_TRACE(QKeySequence(key.letter).toString().toStdString() + " on tab " +
@@ -179,7 +179,7 @@ TEST_F(PlannerWindowTest, AccessKeysReachEveryBoxOfTheShownTab)
         EXPECT_EQ(QApplication::focusWidget(), key.box(*window));
     }
     const std::pair<Qt::Key, int> tabs[] = {{Qt::Key_H, 1}, {Qt::Key_P, 2}, {Qt::Key_D, 3},
-                                            {Qt::Key_L, 4}, {Qt::Key_M, 5}, {Qt::Key_V, 0}};
+                                            {Qt::Key_L, 4}, {Qt::Key_M, 6}, {Qt::Key_V, 0}};
     for (const auto& [letter, tab] : tabs) {
         QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
         EXPECT_EQ(window->tabs()->currentIndex(), tab);

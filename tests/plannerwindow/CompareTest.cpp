@@ -137,7 +137,7 @@ protected:
 TEST_P(CompareJobTest, ShowsThePlannersRowsAndWritesItsCsv)
 {
     const Result<Comparison> expected = Compare(catalogue(), query());
-    ASSERT_TRUE(expected) << expected.refusal().reason;
+    ASSERT_TRUE(expected) << expected.error().reason;
     ComparePanel& p = *window->compare();
     ASSERT_TRUE(p.comparison().has_value());
     const bool withMinutes = query().reference.has_value();

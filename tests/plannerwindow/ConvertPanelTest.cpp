@@ -77,7 +77,7 @@ TEST_P(ConvertTest, ShowsThePlannersFigures)
         EXPECT_EQ(p.chart()->curve()->toMm, r.rMaxMm);
         return;
     }
-    const Refusal& refusal = expected.refusal();
+    const Refusal& refusal = expected.error();
     EXPECT_EQ(text(&otherBox), "");
     EXPECT_EQ(text(p.radiusUsed()), "");
     EXPECT_FALSE(p.chart()->curve().has_value());

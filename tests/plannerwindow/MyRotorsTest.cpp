@@ -120,7 +120,7 @@ protected:
     {
         std::vector<std::string> names;
         const auto rotors = RotorStore().rotors();
-        EXPECT_TRUE(rotors) << rotors.failure().reason;
+        EXPECT_TRUE(rotors) << rotors.error().reason;
         if (rotors)
             for (const OwnRotor& rotor : *rotors)
                 names.push_back(rotor.name);
@@ -192,7 +192,7 @@ TEST_P(BadRotorTest, IsMarkedAtItsFieldAndNothingIsWritten)
     for (const OwnRotor& rotor : startingRotors())
         ASSERT_TRUE(other.add(rotor));
     const auto read = rotorstore::RotorFromTexts(bad.texts);
-    const rotorstore::Failure expected = read ? other.add(*read).failure() : read.failure();
+    const rotorstore::Failure expected = read ? other.add(*read).error() : read.error();
     ASSERT_EQ(expected.field, bad.field) << expected.reason;
 
     const std::optional<std::string> before = Bytes(storePath());
@@ -288,7 +288,7 @@ TEST_F(MyRotorsTest, AGoodRotorIsShownUnderMyRotorsWithThePlannersFigures)
     EXPECT_EQ(text(convert.rcfBox()), WholeText(ConvertSpeed(planned, 15000)->rcfG));
     EXPECT_EQ(text(convert.limits()), LimitsLine(planned));
     typeInto(*convert.speedBox(), "22000");
-    EXPECT_EQ(convert.speedBox()->problem().toStdString(), ConvertSpeed(planned, 22000).refusal().reason);
+    EXPECT_EQ(convert.speedBox()->problem().toStdString(), ConvertSpeed(planned, 22000).error().reason);
 
     showTab(CompareTab);
     QAbstractItemModel& table = *window->compare()->table()->model();

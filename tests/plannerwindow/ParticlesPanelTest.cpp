@@ -207,23 +207,23 @@ const ParticleRefusal kRefusals[] = {
     {"NoDenserThanWater",
      {"", "SW 41Ti", "100", "0.99", "4", "", "", "", kRpm, ""},
      [](ParticlesPanel& p) { return p.particle()->densityBox(); },
-     SvedbergOf({100, 0.99}, *WaterAt(4)).refusal().reason},
+     SvedbergOf({100, 0.99}, *WaterAt(4)).error().reason},
     {"NoDenserThanTheMediumGiven",
      {"", "SW 41Ti", "100", "1.10", "", "1.2", "1.5", "", kRpm, ""},
      [](ParticlesPanel& p) { return p.particle()->densityBox(); },
-     SvedbergOf({100, 1.10}, *GivenMedium(1.2, 1.5)).refusal().reason},
+     SvedbergOf({100, 1.10}, *GivenMedium(1.2, 1.5)).error().reason},
     {"WaterAboveItsTable",
      {"", "SW 41Ti", "100", "1.10", "45", "", "", "", kRpm, ""},
      [](ParticlesPanel& p) { return p.particle()->temperatureBox(); },
-     WaterAt(45).refusal().reason},
+     WaterAt(45).error().reason},
     {"WaterBelowFreezing",
      {"", "SW 41Ti", "100", "1.10", "-3", "", "", "", kRpm, ""},
      [](ParticlesPanel& p) { return p.particle()->temperatureBox(); },
-     WaterAt(-3).refusal().reason},
+     WaterAt(-3).error().reason},
     {"MediumBeyondAnyDensity",
      {"", "SW 41Ti", "100", "1.10", "", "50", "1.5", "", kRpm, ""},
      [](ParticlesPanel& p) { return p.particle()->mediumDensityBox(); },
-     GivenMedium(50, 1.5).refusal().reason},
+     GivenMedium(50, 1.5).error().reason},
     {"ViscosityOfNothing",
      {"", "SW 41Ti", "100", "1.10", "", "1.0", "0", "", kRpm, ""},
      [](ParticlesPanel& p) { return p.particle()->viscosityBox(); },
@@ -236,7 +236,7 @@ const ParticleRefusal kRefusals[] = {
      {"", "SW 41Ti", "100", "1.10", "4", "", "", "50000", kRpm, ""},
      [](ParticlesPanel& p) { return p.speed()->box(); },
      SpeedRpm(*RotorSet::Catalogue().find("SW 41Ti").rotor, {Speed::Kind::Rpm, 50000, RadiusKind::Max})
-         .refusal()
+         .error()
          .reason},
     {"NegativeRunTime",
      {"", "SW 41Ti", "100", "1.10", "4", "", "", "", kRpm, "-5"},
@@ -255,7 +255,7 @@ const ParticleRefusal kRefusals[] = {
     {"RotorWithoutRMin",
      {"", "H-400", "100", "1.10", "4", "", "", "", kRpm, ""},
      nullptr,
-     ParticleInRotor(*RotorSet::Catalogue().find("H-400").rotor, {100, 1.10}, *WaterAt(4)).refusal().reason},
+     ParticleInRotor(*RotorSet::Catalogue().find("H-400").rotor, {100, 1.10}, *WaterAt(4)).error().reason},
 };
 
 class ParticleRefusalTest : public ParticlesTabTest, public ::testing::WithParamInterface<ParticleRefusal> {};

@@ -211,7 +211,7 @@ TEST_F(PelletingParticleMarks, WhatDoesNotFitIsMarkedAtItsBox)
     EXPECT_TRUE(text(p.hours()).empty());
     typeInto(*p.particle()->densityBox(), "0.9");
     EXPECT_EQ(p.particle()->densityBox()->problem().toStdString(),
-              SvedbergOf({1, 0.9}, *WaterAt(4)).refusal().reason);
+              SvedbergOf({1, 0.9}, *WaterAt(4)).error().reason);
 }
 
 // A rotor with a k factor but no R min pellets in k / S; its cut-off needs the path from R min and

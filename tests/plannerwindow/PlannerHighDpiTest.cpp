@@ -209,7 +209,8 @@ TEST_P(PlannerTextAtScale, EveryTextOfThePageShowsWhole)
 INSTANTIATE_TEST_SUITE_P(Pages, PlannerTextAtScale,
                          ::testing::Values(PageCase{"Convert", 0}, PageCase{"ChangeRotor", 1},
                                            PageCase{"Pelleting", 2}, PageCase{"DenseSamples", 3},
-                                           PageCase{"Particles", 4}, PageCase{"Compare", 5}),
+                                           PageCase{"Particles", 4}, PageCase{"Protocol", 5},
+                                           PageCase{"Compare", 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using MyRotorDialogText = PlannerWindowTest;

@@ -14,8 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "planner/Planner.h"
+#include "planner/Conversions.h"
+#include "planner/KFactor.h"
 #include "planner/PlannerText.h"
+#include "planner/Rotor.h"
+#include "planner/RotorSet.h"
 #include "tests/windowparts/AccessibilityBus.h"
 
 namespace {

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "planner/Planner.h"
+#include "planner/Rotor.h"
+#include "planner/RotorSet.h"
 #include "plannerwindow/NumberBox.h"
 #include "plannerwindow/PlannerDesktop.h"
 #include "plannerwindow/PlannerWindow.h"
@@ -111,7 +112,7 @@ protected:
     }
 
     // The tabs in the window's order.
-    enum Tab { ConvertTab, ChangeRotorTab, PelletingTab, DensityTab, ParticlesTab, CompareTab };
+    enum Tab { ConvertTab, ChangeRotorTab, PelletingTab, DensityTab, ParticlesTab, ProtocolTab, CompareTab };
     void showTab(int index) { window->tabs()->setCurrentIndex(index); }
 
     // Types into a box as a user does, replacing what it held.

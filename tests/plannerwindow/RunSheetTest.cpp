@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include "planner/PlannerText.h"
@@ -14,6 +15,7 @@
 #include "plannerwindow/ParticleInput.h"
 #include "plannerwindow/ParticlesPanel.h"
 #include "plannerwindow/PelletingPanel.h"
+#include "plannerwindow/ProtocolPanel.h"
 #include "plannerwindow/RotorPicker.h"
 #include "plannerwindow/SpeedInput.h"
 #include "tests/plannerwindow/PlannerWindowFixture.h"
@@ -29,9 +31,10 @@ constexpr const char* kChangeRotorWords = "Pellets like the protocol's run";
 constexpr const char* kPelletingWords = "to pellet 70 S";
 constexpr const char* kDensityWords = "for a sample of 1.7 g/ml";
 constexpr const char* kParticlesWords = "of 100 nm particles";
+constexpr const char* kProtocolWords = "The protocol in SW 41Ti";
 constexpr const char* kCompareWords = "Comparison of rotors";
-constexpr const char* kAllWords[] = {kConvertWords, kChangeRotorWords, kPelletingWords,
-                                     kDensityWords, kParticlesWords,   kCompareWords};
+constexpr const char* kAllWords[] = {kConvertWords,   kChangeRotorWords, kPelletingWords, kDensityWords,
+                                     kParticlesWords, kProtocolWords,    kCompareWords};
 
 struct Sheet {
     const char* name;
@@ -63,7 +66,8 @@ const Sheet kSheets[] = {
      kParticlesWords,
      {"The run: 41000 rpm for 10.0 min, pelleting 0.580", "Cut-off (nm)", "144.6", "water at 4"},
      true},
-    {"Compare", 5, kCompareWords, {"rotors can do the job", "The job", "k factor"}, false},
+    {"Protocol", 5, kProtocolWords, {"1 step", "exosomes", "Type 70Ti"}, true},
+    {"Compare", 6, kCompareWords, {"rotors can do the job", "The job", "k factor"}, false},
 };
 
 class RunSheetTest : public PlannerWindowTest, public ::testing::WithParamInterface<Sheet> {
@@ -88,6 +92,11 @@ protected:
         typeInto(*particles.particle()->diameterBox(), "100");
         typeInto(*particles.particle()->densityBox(), "1.10");
         typeInto(*particles.minutesBox(), "10");
+        showTab(ProtocolTab);
+        ProtocolPanel& protocol = *window->protocol();
+        const char* step[] = {"Type 70Ti", "", "100000", "av", "70", "exosomes"};
+        for (int column = 0; column < int(std::size(step)); ++column)
+            protocol.steps()->item(0, column)->setText(QString::fromUtf8(step[column]));
         showTab(CompareTab);
         window->compare()->refresh();
     }
@@ -127,8 +136,10 @@ TEST_P(RunSheetTest, HoldsTheRunOfTheTabInUseAndNothingOfTheOthers)
             EXPECT_EQ(text.find(words), std::string::npos) << words << " in: " << text;
         }
     }
-    for (const char* blank : {"Date", "Operator", "Temperature", "Acceleration", "Brake", "Samples"})
+    for (const char* blank : {"Date", "Operator", "Temperature", "Acceleration", "Brake"})
         EXPECT_EQ(text.find(blank) != std::string::npos, expected.blanks) << blank;
+    // A protocol's steps take the room the ruled lines for samples have on a single run's sheet.
+    EXPECT_EQ(text.find("Samples") != std::string::npos, expected.blanks && expected.tab != ProtocolTab);
     if (expected.tab != CompareTab) {
         EXPECT_EQ(pages, 1);
         return;

@@ -77,11 +77,11 @@ TEST_P(ChangeRotorTest, ShowsThePlannersTimeAndBothKFactors)
     }
     EXPECT_EQ(text(p.minutes()), "");
     EXPECT_EQ(text(p.toK()), "");
-    const QString reason = QString::fromStdString(expected.refusal().reason);
+    const QString reason = QString::fromStdString(expected.error().reason);
     // A run's speed beyond its own rotor's limit is that rotor's refusal, at the run's speed box.
     if (const Result<double> fromRpm = SpeedRpm(from, SpeedOf(run.fromSpeed, run.fromKind)); !fromRpm) {
-        EXPECT_EQ(p.fromSpeed()->box()->problem().toStdString(), fromRpm.refusal().reason);
-    } else if (expected.refusal().kind == RefusalKind::NotKnown) {
+        EXPECT_EQ(p.fromSpeed()->box()->problem().toStdString(), fromRpm.error().reason);
+    } else if (expected.error().kind == RefusalKind::NotKnown) {
         EXPECT_EQ(p.note()->text(), reason);
     } else {
         EXPECT_EQ(p.toSpeed()->box()->problem(), reason);
@@ -145,9 +145,9 @@ TEST_P(PelletingTest, ShowsThePlannersTime)
         return;
     }
     EXPECT_EQ(text(p.hours()), "");
-    const QString reason = QString::fromStdString(expected.refusal().reason);
+    const QString reason = QString::fromStdString(expected.error().reason);
     EXPECT_TRUE(p.note()->text() == reason || p.speed()->box()->problem() == reason)
-        << expected.refusal().reason;
+        << expected.error().reason;
 }
 
 INSTANTIATE_TEST_SUITE_P(Particles, PelletingTest, ::testing::ValuesIn(kPellets),

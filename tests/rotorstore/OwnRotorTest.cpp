@@ -11,6 +11,10 @@
 #include <random>
 #include <string>
 
+#include "planner/Conversions.h"
+#include "planner/Result.h"
+#include "planner/Rotor.h"
+#include "planner/RotorSet.h"
 #include "rotorstore/OwnRotor.h"
 #include "rotorstore/RotorText.h"
 
@@ -90,8 +94,9 @@ const TextCase kTextCases[] = {
     {"NoRMax", With([](auto& t) { t.rMax = ""; }), Field::RMax, "needs its R max"},
     {"ZeroMaxSpeed", With([](auto& t) { t.maxSpeed = "0"; }), Field::MaxSpeed, "above 0, not 0 rpm"},
     {"NegativeRMax", With([](auto& t) { t.rMax = "-5"; }), Field::RMax, "above 0, not -5 mm"},
-    {"NanRMax", With([](auto& t) { t.rMax = "nan"; }), Field::RMax, "above 0, not nan"},
-    {"InfiniteMaxSpeed", With([](auto& t) { t.maxSpeed = "inf"; }), Field::MaxSpeed, "above 0, not infinite"},
+    {"NanRMax", With([](auto& t) { t.rMax = "nan"; }), Field::RMax, "\"nan\" is not a number"},
+    {"InfiniteMaxSpeed", With([](auto& t) { t.maxSpeed = "inf"; }), Field::MaxSpeed,
+     "\"inf\" is not a number"},
     {"ThousandsComma", With([](auto& t) { t.maxSpeed = "12,000"; }), Field::MaxSpeed,
      "no thousands separators"},
     {"ThousandsBlank", With([](auto& t) { t.maxSpeed = "12 000"; }), Field::MaxSpeed,
@@ -158,15 +163,14 @@ TEST_P(RotorFromTextsTest, KeepsOrRefusesWithTheFieldAndOneLine)
     const TextCase& c = GetParam();
     const auto rotor = RotorFromTexts(c.texts);
     if (!c.refused) {
-        ASSERT_TRUE(rotor.ok()) << rotor.failure().reason;
+        ASSERT_TRUE(rotor.ok()) << rotor.error().reason;
         return;
     }
     ASSERT_FALSE(rotor.ok());
-    EXPECT_EQ(rotor.failure().problem, Problem::BadRotor);
-    EXPECT_EQ(rotor.failure().field, c.refused) << rotor.failure().reason;
-    EXPECT_NE(rotor.failure().reason.find(c.reasonPart), std::string::npos) << rotor.failure().reason;
-    EXPECT_EQ(rotor.failure().reason.find('\n'), std::string::npos)
-        << "not one line: " << rotor.failure().reason;
+    EXPECT_EQ(rotor.error().problem, Problem::BadRotor);
+    EXPECT_EQ(rotor.error().field, c.refused) << rotor.error().reason;
+    EXPECT_NE(rotor.error().reason.find(c.reasonPart), std::string::npos) << rotor.error().reason;
+    EXPECT_EQ(rotor.error().reason.find('\n'), std::string::npos) << "not one line: " << rotor.error().reason;
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, RotorFromTextsTest, ::testing::ValuesIn(kTextCases),
@@ -176,7 +180,7 @@ TEST(RotorFromTexts, ReadsEveryFigureIntoItsOwnPlaceAndTrimsTheTexts)
 {
     OwnRotorTexts texts{" Lab JA-10 ", "10000", "17000", "158", "50", "100", "  6 x 500 ", "3000", "2000.5"};
     const auto rotor = RotorFromTexts(texts);
-    ASSERT_TRUE(rotor.ok()) << rotor.failure().reason;
+    ASSERT_TRUE(rotor.ok()) << rotor.error().reason;
     const OwnRotor expected{"Lab JA-10", 10000, 17000.0, 158, 50.0, 100.0, std::string("6 x 500"),
                             3000.0,      2000.5};
     EXPECT_EQ(*rotor, expected);
@@ -203,7 +207,7 @@ TEST(RotorFromTexts, TheKindIsReadAsItsWordAndEmptyIsNotKnown)
     OwnRotorTexts texts = Minimal();
     texts.kind = " vertical ";
     const auto vertical = RotorFromTexts(texts);
-    ASSERT_TRUE(vertical.ok()) << vertical.failure().reason;
+    ASSERT_TRUE(vertical.ok()) << vertical.error().reason;
     EXPECT_EQ(vertical->kind, planner::RotorKind::Vertical);
     EXPECT_EQ(TextsOf(*vertical).kind, "vertical");
     EXPECT_EQ(ToPlannerRotor(*vertical).kind, planner::RotorKind::Vertical);
@@ -255,7 +259,7 @@ TEST_P(DefaultMaxRcfTest, IsTheRcfAtTheMaxSpeedRoundedAsThePlannerShowsIt)
     const OwnRotor rotor{"Mine", c.speedRpm, std::nullopt, c.rMaxMm};
     EXPECT_EQ(MaxRcfG(rotor), c.expectedG) << "a rotor without its own max RCF takes the default";
     const auto atMax = planner::ConvertSpeed(ToPlannerRotor(rotor), c.speedRpm);
-    ASSERT_TRUE(atMax.ok()) << atMax.refusal().reason;
+    ASSERT_TRUE(atMax.ok()) << atMax.error().reason;
     EXPECT_EQ(atMax->rcfAtRMaxG, c.expectedG) << "the limit is the very RCF the maximum speed is shown with";
 }
 
@@ -268,27 +272,27 @@ TEST(DerivedMaxRcf, TakesTheRotorsOwnMaxSpeed)
 {
     OwnRotorTexts texts = Minimal();
     const auto rotor = RotorFromTexts(texts);
-    ASSERT_TRUE(rotor.ok()) << rotor.failure().reason;
+    ASSERT_TRUE(rotor.ok()) << rotor.error().reason;
     const planner::Rotor planned = ToPlannerRotor(*rotor);
 
     const auto atMax = planner::ConvertSpeed(planned, 10000);
-    ASSERT_TRUE(atMax.ok()) << atMax.refusal().reason;
+    ASSERT_TRUE(atMax.ok()) << atMax.error().reason;
     EXPECT_EQ(atMax->speedRpm, 10000);
     EXPECT_EQ(atMax->rcfAtRMaxG, 17649);
     EXPECT_EQ(planner::TopSpeedRpm(planned), 10000);
     const auto byRcf = planner::ConvertRcf(planned, 17649);
-    ASSERT_TRUE(byRcf.ok()) << byRcf.refusal().reason;
+    ASSERT_TRUE(byRcf.ok()) << byRcf.error().reason;
     EXPECT_EQ(byRcf->speedRpm, 10000);
 
     // The speed limit still holds on its own, a whole rpm above and half an rpm above alike.
     for (const double fasterRpm : {10001.0, 10000.5}) {
         const auto faster = planner::ConvertSpeed(planned, fasterRpm);
         ASSERT_FALSE(faster.ok()) << fasterRpm;
-        EXPECT_EQ(faster.refusal().kind, planner::RefusalKind::RpmTooHigh) << fasterRpm;
+        EXPECT_EQ(faster.error().kind, planner::RefusalKind::RpmTooHigh) << fasterRpm;
     }
     const auto tooStrong = planner::ConvertRcf(planned, 17650);
     ASSERT_FALSE(tooStrong.ok());
-    EXPECT_EQ(tooStrong.refusal().reason, "RCF too high for this rotor! (max 17649 x g)");
+    EXPECT_EQ(tooStrong.error().reason, "RCF too high for this rotor! (max 17649 x g)");
 }
 
 // The planner sets a speed as a whole rpm, so a maximum of 10000.6 rpm would be set as 10001, past
@@ -300,12 +304,12 @@ TEST(DerivedMaxRcf, KeepsAFractionalMaxSpeedFromBeingSetAboveItself)
     EXPECT_EQ(planned.maxRcfG, 17651);
     const auto atMax = planner::ConvertSpeed(planned, 10000.6);
     ASSERT_FALSE(atMax.ok()) << "set as " << atMax->speedRpm << " rpm";
-    EXPECT_EQ(atMax.refusal().kind, planner::RefusalKind::RcfTooHigh);
+    EXPECT_EQ(atMax.error().kind, planner::RefusalKind::RcfTooHigh);
     EXPECT_EQ(planner::TopSpeedRpm(planned), 10000);
 
     const planner::Rotor below = ToPlannerRotor({"Lab JA-10", 10000.4, std::nullopt, 158});
     const auto belowAtMax = planner::ConvertSpeed(below, 10000.4);
-    ASSERT_TRUE(belowAtMax.ok()) << belowAtMax.refusal().reason;
+    ASSERT_TRUE(belowAtMax.ok()) << belowAtMax.error().reason;
     EXPECT_EQ(belowAtMax->speedRpm, 10000);
 }
 
@@ -322,13 +326,13 @@ TEST(DerivedMaxRcf, EveryRotorTakesItsOwnMaxSpeedAndTheLimitIsTheRcfItGives)
         const double rMaxMm = i % 2 == 0 ? tenthsOfMm(random) / 10.0 : measuredMm(random);
         OwnRotor given{"Swept", speedRpm, std::nullopt, rMaxMm};
         const auto rotor = CheckRotor(given);
-        ASSERT_TRUE(rotor.ok()) << rotor.failure().reason;
+        ASSERT_TRUE(rotor.ok()) << rotor.error().reason;
         const planner::Rotor planned = ToPlannerRotor(*rotor);
         SCOPED_TRACE(FigureText(speedRpm) + " rpm at R max " + FigureText(rMaxMm) + " mm, max RCF " +
                      FigureText(planned.maxRcfG));
 
         const auto atMax = planner::ConvertSpeed(planned, speedRpm);
-        ASSERT_TRUE(atMax.ok()) << atMax.refusal().reason;
+        ASSERT_TRUE(atMax.ok()) << atMax.error().reason;
         EXPECT_EQ(atMax->rcfAtRMaxG, planned.maxRcfG);
         EXPECT_EQ(planner::TopSpeedRpm(planned), speedRpm);
         // Within a rounding of the force the maximum speed really gives, so never a whole x g above.

@@ -55,7 +55,7 @@ TEST(RotorsCsv, ATextThatWouldBeAFormulaIsWrittenAsTextAndReadBackExactly)
         const std::string csv = RotorsCsv({&rotor, 1});
         EXPECT_EQ(csv, kExportHeader + c.cell + ",10000,,158,,," + c.cell + ",,,\r\n") << c.name;
         const auto parsed = ParseRotorsCsv(csv);
-        ASSERT_TRUE(parsed.ok()) << parsed.failure().reason;
+        ASSERT_TRUE(parsed.ok()) << parsed.error().reason;
         EXPECT_EQ(parsed->front().rotor, rotor) << c.name;
     }
 }
@@ -67,10 +67,10 @@ TEST(RotorsCsv, TheKindIsTheLastColumnAndAFileWithoutItImports)
     const std::string csv = RotorsCsv({&rotor, 1});
     EXPECT_EQ(csv, kExportHeader + "Lab V,60000,,70,,,,,,near-vertical\r\n");
     const auto parsed = ParseRotorsCsv(csv);
-    ASSERT_TRUE(parsed.ok()) << parsed.failure().reason;
+    ASSERT_TRUE(parsed.ok()) << parsed.error().reason;
     EXPECT_EQ(parsed->front().rotor, rotor);
     const auto old = ParseRotorsCsv(kHeader + "Lab V,60000,,70,,,,,\r\n");
-    ASSERT_TRUE(old.ok()) << old.failure().reason;
+    ASSERT_TRUE(old.ok()) << old.error().reason;
     EXPECT_EQ(old->front().rotor.kind, planner::RotorKind::Unknown);
 }
 
@@ -83,7 +83,7 @@ TEST(RotorsCsv, ReadsBackWhatItWrote)
         {"\xC2\xB5-rotor", 7000, 5000.0, 107, 35.2},
     };
     const auto parsed = ParseRotorsCsv(RotorsCsv(rotors));
-    ASSERT_TRUE(parsed.ok()) << parsed.failure().reason;
+    ASSERT_TRUE(parsed.ok()) << parsed.error().reason;
     ASSERT_EQ(parsed->size(), rotors.size());
     for (std::size_t i = 0; i < rotors.size(); ++i) {
         EXPECT_EQ((*parsed)[i].rotor, rotors[i]) << "row " << i + 2;
@@ -98,11 +98,11 @@ TEST(ParseRotorsCsv, TakesColumnsInAnyOrderLeftOutOptionalOnesLfEndsAndAByteOrde
                                        "\n"
                                        "71.6,Bare,20000");
     ASSERT_FALSE(parsed.ok()) << "a line break in a name is refused even when CSV can carry it";
-    EXPECT_EQ(parsed.failure().row, 2u);
+    EXPECT_EQ(parsed.error().row, 2u);
 
     const auto good =
         ParseRotorsCsv("\xEF\xBB\xBFR_Max,Rotor,Max_Speed\n158,Lab JA-10,10000\n\n71.6,Bare,20000");
-    ASSERT_TRUE(good.ok()) << good.failure().reason;
+    ASSERT_TRUE(good.ok()) << good.error().reason;
     ASSERT_EQ(good->size(), 2u);
     EXPECT_EQ((*good)[0].rotor, (OwnRotor{"Lab JA-10", 10000, std::nullopt, 158}));
     EXPECT_EQ((*good)[1].rotor, (OwnRotor{"Bare", 20000, std::nullopt, 71.6}));
@@ -170,13 +170,13 @@ TEST_P(BadCsvTest, RefusesTheWholeTextNamingTheRow)
     const BadCsvCase& c = GetParam();
     const auto parsed = ParseRotorsCsv(c.text);
     ASSERT_FALSE(parsed.ok());
-    EXPECT_EQ(parsed.failure().problem, Problem::BadRotor);
-    EXPECT_EQ(parsed.failure().row, c.row);
-    EXPECT_EQ(parsed.failure().field, c.field);
-    EXPECT_TRUE(parsed.failure().reason.starts_with("row " + std::to_string(c.row) + ": "))
-        << parsed.failure().reason;
-    EXPECT_NE(parsed.failure().reason.find(c.reasonPart), std::string::npos) << parsed.failure().reason;
-    EXPECT_EQ(parsed.failure().reason.find('\n'), std::string::npos);
+    EXPECT_EQ(parsed.error().problem, Problem::BadRotor);
+    EXPECT_EQ(parsed.error().row, c.row);
+    EXPECT_EQ(parsed.error().field, c.field);
+    EXPECT_TRUE(parsed.error().reason.starts_with("row " + std::to_string(c.row) + ": "))
+        << parsed.error().reason;
+    EXPECT_NE(parsed.error().reason.find(c.reasonPart), std::string::npos) << parsed.error().reason;
+    EXPECT_EQ(parsed.error().reason.find('\n'), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, BadCsvTest, ::testing::ValuesIn(kBadCsvCases),

@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "TempDataHome.h"
-#include "planner/Planner.h"
+#include "planner/Comparison.h"
+#include "planner/RotorSet.h"
 #include "rotorstore/RotorCsv.h"
 #include "rotorstore/RotorStore.h"
 
@@ -29,7 +30,7 @@ using testing::TempDataHome;
 std::vector<std::string> Names(const RotorStore& store)
 {
     const auto rotors = store.rotors();
-    EXPECT_TRUE(rotors.ok()) << rotors.failure().reason;
+    EXPECT_TRUE(rotors.ok()) << rotors.error().reason;
     std::vector<std::string> names;
     if (rotors)
         for (const auto& rotor : *rotors)
@@ -59,11 +60,11 @@ TEST_F(RotorStoreTest, NoStoreYetIsNoRotorsAndOnlyAnAddCreatesIt)
     RotorStore store;
     EXPECT_EQ(store.path(), storePath()) << "found under $XDG_DATA_HOME/rotaglen/";
     const auto rotors = store.rotors();
-    ASSERT_TRUE(rotors.ok()) << rotors.failure().reason;
+    ASSERT_TRUE(rotors.ok()) << rotors.error().reason;
     EXPECT_TRUE(rotors->empty());
     EXPECT_FALSE(store.changeStamp().exists);
-    EXPECT_EQ(store.remove("Bench A").failure().problem, Problem::NoSuchRotor);
-    EXPECT_EQ(store.edit("Bench A", Simple("Bench B")).failure().problem, Problem::NoSuchRotor);
+    EXPECT_EQ(store.remove("Bench A").error().problem, Problem::NoSuchRotor);
+    EXPECT_EQ(store.edit("Bench A", Simple("Bench B")).error().problem, Problem::NoSuchRotor);
     const auto exported = store.exportCsv();
     ASSERT_TRUE(exported.ok());
     EXPECT_EQ(*exported, RotorsCsv({}));
@@ -128,7 +129,7 @@ TEST_F(RotorStoreTest, TheFirstAddCreatesTheFolderAndFileWithTheUsersUmask)
         const mode_t previous = ::umask(c.umask);
         const auto added = RotorStore().add(Simple("Bench A"));
         ::umask(previous);
-        ASSERT_TRUE(added.ok()) << added.failure().reason;
+        ASSERT_TRUE(added.ok()) << added.error().reason;
         EXPECT_EQ(std::filesystem::status(storeFolder()).permissions(), c.folder) << "umask " << c.umask;
         EXPECT_EQ(std::filesystem::status(storePath()).permissions(), c.file) << "umask " << c.umask;
         std::vector<std::string> left;
@@ -210,7 +211,7 @@ TEST_P(RotorStoreAddTest, KeepsTheRotorOrRefusesItChangingNothing)
 
     const auto added = store.add(c.rotor);
     if (!c.refused) {
-        ASSERT_TRUE(added.ok()) << added.failure().reason;
+        ASSERT_TRUE(added.ok()) << added.error().reason;
         const auto after = store.rotors().value();
         ASSERT_EQ(after.size(), 2u);
         EXPECT_EQ(after[0], before[0]);
@@ -221,9 +222,9 @@ TEST_P(RotorStoreAddTest, KeepsTheRotorOrRefusesItChangingNothing)
         return;
     }
     ASSERT_FALSE(added.ok());
-    EXPECT_EQ(added.failure().problem, Problem::BadRotor);
-    EXPECT_EQ(added.failure().field, c.refused);
-    EXPECT_NE(added.failure().reason.find(c.reasonPart), std::string::npos) << added.failure().reason;
+    EXPECT_EQ(added.error().problem, Problem::BadRotor);
+    EXPECT_EQ(added.error().field, c.refused);
+    EXPECT_NE(added.error().reason.find(c.reasonPart), std::string::npos) << added.error().reason;
     EXPECT_EQ(store.rotors().value(), before);
     EXPECT_EQ(store.changeStamp(), stampBefore) << "a refused add wrote to the store";
 }
@@ -262,8 +263,8 @@ TEST_F(RotorStoreTest, EditReplacesTheRotorInItsPlaceOrChangesNothing)
     for (const auto& r : refusals) {
         const auto edited = store.edit(r.editing, r.changed);
         ASSERT_FALSE(edited.ok()) << r.name;
-        EXPECT_EQ(edited.failure().problem, r.problem) << r.name;
-        EXPECT_EQ(edited.failure().field, r.field) << r.name << ": " << edited.failure().reason;
+        EXPECT_EQ(edited.error().problem, r.problem) << r.name;
+        EXPECT_EQ(edited.error().field, r.field) << r.name << ": " << edited.error().reason;
         EXPECT_EQ(store.rotors().value(), before) << r.name;
     }
 }
@@ -277,8 +278,8 @@ TEST_F(RotorStoreTest, RemoveTakesOutOneRotorFoundIgnoringCaseAndBlanks)
     EXPECT_EQ(Names(store), (std::vector<std::string>{"Bench A", "Bench C"}));
     const auto again = store.remove("Bench B");
     ASSERT_FALSE(again.ok());
-    EXPECT_EQ(again.failure().problem, Problem::NoSuchRotor);
-    EXPECT_NE(again.failure().reason.find("no rotor named \"Bench B\""), std::string::npos);
+    EXPECT_EQ(again.error().problem, Problem::NoSuchRotor);
+    EXPECT_NE(again.error().reason.find("no rotor named \"Bench B\""), std::string::npos);
     ASSERT_TRUE(store.add(Simple("Bench B")).ok()) << "a removed name is free again";
     EXPECT_EQ(Names(store), (std::vector<std::string>{"Bench A", "Bench C", "Bench B"}));
 }
@@ -305,17 +306,17 @@ TEST_F(RotorStoreTest, ImportAddsEveryRowOrNone)
         const ChangeStamp before = store.changeStamp();
         const auto imported = store.importCsv(r.csv);
         ASSERT_FALSE(imported.ok()) << r.name;
-        EXPECT_EQ(imported.failure().problem, Problem::BadRotor) << r.name;
-        EXPECT_EQ(imported.failure().row, r.row) << r.name << ": " << imported.failure().reason;
-        EXPECT_TRUE(imported.failure().reason.starts_with("row " + std::to_string(r.row) + ": "))
-            << imported.failure().reason;
-        EXPECT_EQ(imported.failure().field, r.field) << r.name;
+        EXPECT_EQ(imported.error().problem, Problem::BadRotor) << r.name;
+        EXPECT_EQ(imported.error().row, r.row) << r.name << ": " << imported.error().reason;
+        EXPECT_TRUE(imported.error().reason.starts_with("row " + std::to_string(r.row) + ": "))
+            << imported.error().reason;
+        EXPECT_EQ(imported.error().field, r.field) << r.name;
         EXPECT_EQ(Names(store), std::vector<std::string>{"Bench A"}) << r.name << ": rows were kept";
         EXPECT_EQ(store.changeStamp(), before) << r.name;
     }
 
     const auto imported = store.importCsv(header + good);
-    ASSERT_TRUE(imported.ok()) << imported.failure().reason;
+    ASSERT_TRUE(imported.ok()) << imported.error().reason;
     EXPECT_EQ(*imported, 2u);
     EXPECT_EQ(Names(store), (std::vector<std::string>{"Bench A", "Import 1", "Import 2"}));
     EXPECT_EQ(store.rotors().value()[1].tubes, std::optional<std::string>("6 x 50"));
@@ -337,7 +338,7 @@ TEST_F(RotorStoreTest, ExportThenImportGivesTheSameRotors)
 
     RotorStore other(home() / "elsewhere" / "rotors.sqlite");
     const auto imported = other.importCsv(*csv);
-    ASSERT_TRUE(imported.ok()) << imported.failure().reason;
+    ASSERT_TRUE(imported.ok()) << imported.error().reason;
     EXPECT_EQ(other.rotors().value(), rotors);
     EXPECT_EQ(other.exportCsv().value(), *csv);
 }
@@ -498,7 +499,7 @@ TEST_P(BadStoreTest, IsReportedNamingTheFileAndNeverWritten)
     RotorStore store;
     const auto rotors = store.rotors();
     ASSERT_FALSE(rotors.ok());
-    const Failure& failure = rotors.failure();
+    const Failure& failure = rotors.error();
     EXPECT_EQ(failure.problem, Problem::StoreUnreadable);
     EXPECT_TRUE(failure.reason.starts_with(storePath().string() + ": ")) << failure.reason;
     EXPECT_NE(failure.reason.find(c.reasonPart), std::string::npos) << failure.reason;
@@ -511,12 +512,12 @@ TEST_P(BadStoreTest, IsReportedNamingTheFileAndNeverWritten)
     };
     for (const auto& [what, written] : writes) {
         ASSERT_FALSE(written.ok()) << what;
-        EXPECT_EQ(written.failure().problem, Problem::StoreUnreadable) << what;
-        EXPECT_EQ(written.failure().reason, failure.reason) << what;
+        EXPECT_EQ(written.error().problem, Problem::StoreUnreadable) << what;
+        EXPECT_EQ(written.error().reason, failure.reason) << what;
     }
     const auto imported = store.importCsv("rotor,max_speed,r_max\r\nBench B,10000,158\r\n");
     ASSERT_FALSE(imported.ok());
-    EXPECT_EQ(imported.failure().problem, Problem::StoreUnreadable);
+    EXPECT_EQ(imported.error().problem, Problem::StoreUnreadable);
     EXPECT_FALSE(store.exportCsv().ok());
 
     std::filesystem::permissions(storePath(), std::filesystem::perms(0644));
@@ -631,7 +632,7 @@ TEST_F(RotorStoreTest, AFirstFormatStoreWithTwoLookAlikeNamesKeepsBothRowsAndUse
     RotorStore store;
     ASSERT_TRUE(store.add(Simple("Bench C")).ok());
     const auto read = store.read();
-    ASSERT_TRUE(read.ok()) << read.failure().reason;
+    ASSERT_TRUE(read.ok()) << read.error().reason;
     EXPECT_EQ(read->rotors.size(), 3u);
     ASSERT_EQ(read->leftOut.size(), 1u);
     EXPECT_EQ(read->leftOut[0].id, 3);
@@ -688,7 +689,7 @@ TEST_P(BadRowTest, IsLeftOutAndNamedAndTheOthersKeepWorking)
                       c.values + ")")
                          .c_str());
     const auto read = store.read();
-    ASSERT_TRUE(read.ok()) << read.failure().reason;
+    ASSERT_TRUE(read.ok()) << read.error().reason;
     EXPECT_EQ(read->rotors.size(), 1u);
     ASSERT_EQ(read->leftOut.size(), 1u);
     const std::string& reason = read->leftOut[0].reason;
@@ -724,8 +725,7 @@ TEST_F(RotorStoreTest, AddAndEditGiveTheRotorAsTheStoreHoldsIt)
                     .ok());
     EXPECT_EQ(kept, (OwnRotor{"Lab C", 25000, std::nullopt, 80, std::nullopt, std::nullopt, std::nullopt,
                               std::nullopt, 120.0}));
-    EXPECT_EQ(store.edit("labc", [](OwnRotor& r) { r.maxSpeedRpm = -1; }).failure().problem,
-              Problem::BadRotor);
+    EXPECT_EQ(store.edit("labc", [](OwnRotor& r) { r.maxSpeedRpm = -1; }).error().problem, Problem::BadRotor);
     EXPECT_EQ((*store.rotors())[0], kept) << "a refused change changed nothing";
 }
 
@@ -748,10 +748,10 @@ TEST_F(RotorStoreTest, ADanglingSymbolicLinkAsTheStoreIsNamedNotTakenForAPassing
     RotorStore store;
     const auto added = store.add(Simple("Bench A"));
     ASSERT_FALSE(added.ok());
-    EXPECT_NE(added.failure().reason.find("symbolic link to " + (home() / "gone.sqlite").string() +
-                                          ", which does not exist"),
+    EXPECT_NE(added.error().reason.find("symbolic link to " + (home() / "gone.sqlite").string() +
+                                        ", which does not exist"),
               std::string::npos)
-        << added.failure().reason;
+        << added.error().reason;
     EXPECT_FALSE(store.rotors().ok()) << "a read cannot tell it from no rotors either";
     EXPECT_FALSE(std::filesystem::exists(home() / "gone.sqlite"));
 }
@@ -767,9 +767,9 @@ TEST_F(RotorStoreTest, AStoreThatReadsButCannotBeWrittenRefusesWritesOnly)
     EXPECT_EQ(Names(store), std::vector<std::string>{"Bench A"});
     const auto added = store.add(Simple("Bench B"));
     ASSERT_FALSE(added.ok());
-    EXPECT_EQ(added.failure().problem, Problem::StoreUnwritable);
-    EXPECT_NE(added.failure().reason.find("no permission to write it"), std::string::npos)
-        << added.failure().reason;
+    EXPECT_EQ(added.error().problem, Problem::StoreUnwritable);
+    EXPECT_NE(added.error().reason.find("no permission to write it"), std::string::npos)
+        << added.error().reason;
     EXPECT_TRUE(Bytes(storePath()) == bytes) << "the file was written";
 }
 
@@ -855,7 +855,7 @@ TEST_F(RotorStoreTest, ARotorLookedUpByNameIsTheOneAReadGivesOrNone)
     };
     for (const auto& c : cases) {
         const auto named = store.named(c.name);
-        ASSERT_TRUE(named.ok()) << c.name << ": " << named.failure().reason;
+        ASSERT_TRUE(named.ok()) << c.name << ": " << named.error().reason;
         EXPECT_EQ(named->has_value() ? (*named)->name : std::string("(none)"), c.found ? c.found : "(none)")
             << c.name;
         if (named->has_value()) {
@@ -865,15 +865,15 @@ TEST_F(RotorStoreTest, ARotorLookedUpByNameIsTheOneAReadGivesOrNone)
         }
     }
     Write(storePath(), "not a store");
-    EXPECT_EQ(store.named("Bench A").failure().problem, Problem::StoreUnreadable);
-    EXPECT_EQ(store.readable().failure().problem, Problem::StoreUnreadable);
+    EXPECT_EQ(store.named("Bench A").error().problem, Problem::StoreUnreadable);
+    EXPECT_EQ(store.readable().error().problem, Problem::StoreUnreadable);
 }
 
 TEST_F(RotorStoreTest, AFirstFormatStoreIsLookedUpByNameAsNamesAreComparedNow)
 {
     MakeFirstFormatStore(storePath());
     const auto named = RotorStore().named("cafe\u0301 b");
-    ASSERT_TRUE(named.ok()) << named.failure().reason;
+    ASSERT_TRUE(named.ok()) << named.error().reason;
     ASSERT_TRUE(named->has_value());
     EXPECT_EQ((*named)->name, "Caf\u00e9 B");
 }
@@ -923,7 +923,7 @@ TEST_F(RotorStoreTest, RemoveGivesTheRotorAsItWasKeptAndLeavesARowAReadLeavesOut
     OwnRotor removed;
     ASSERT_TRUE(store.remove("bench a", &removed).ok());
     EXPECT_EQ(removed, (OwnRotor{"Bench A", 10000, 9000.0, 158}));
-    EXPECT_EQ(store.remove("Lab D").failure().problem, Problem::NoSuchRotor);
+    EXPECT_EQ(store.remove("Lab D").error().problem, Problem::NoSuchRotor);
     EXPECT_EQ(store.read().value().leftOut.size(), 1u) << "the row left out is still there, as it was";
 }
 

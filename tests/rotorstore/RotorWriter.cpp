@@ -33,7 +33,7 @@ int main(int argc, char** argv)
         rotor.tubes = "6 x 50";
         const auto added = store.add(rotor);
         if (!added) {
-            std::fprintf(stderr, "%s\n", added.failure().reason.c_str());
+            std::fprintf(stderr, "%s\n", added.error().reason.c_str());
             return 1;
         }
         std::printf("%s\n", rotor.name.c_str());

@@ -87,7 +87,7 @@ std::vector<std::string> ReportedNames(int output, std::string text = {})
 std::set<std::string> StoredNames(const RotorStore& store)
 {
     const auto rotors = store.rotors();
-    EXPECT_TRUE(rotors.ok()) << rotors.failure().reason;
+    EXPECT_TRUE(rotors.ok()) << rotors.error().reason;
     std::set<std::string> names;
     if (rotors) {
         for (const auto& rotor : *rotors)

@@ -396,11 +396,11 @@ ordered_json Convert(Answering& a)
     const Result<Conversion> c =
         fromRcf ? ConvertRcf(*rotor, *value, radius) : ConvertSpeed(*rotor, *value, radius);
     if (!c) {
-        const RefusalKind kind = c.refusal().kind;
+        const RefusalKind kind = c.error().kind;
         a.refused(kind == RefusalKind::NoRadius   ? "adapter"
                   : kind == RefusalKind::NotKnown ? (radius.kind == RadiusKind::Mm ? "radiusMm" : "radius")
                                                   : typed,
-                  c.refusal());
+                  c.error());
         return a.halt();
     }
     // At R av, where the midpoint stands in for the rotor's own figure, the radius says so and
@@ -457,7 +457,7 @@ ordered_json ChangeRotor(Answering& a)
             field = "toSpeed";
         else if (!KFactorAtMax(*from))
             field = "from";
-        a.refused(field, run.refusal());
+        a.refused(field, run.error());
         return a.halt();
     }
     std::vector<std::vector<Cell>> rows;
@@ -490,7 +490,7 @@ ordered_json Pellet(Answering& a)
         return a.halt();
     const Result<Pelleting> p = PelletingTime(*rotor, *svedberg, speed);
     if (!p) {
-        a.refused(speed && !SpeedRpm(*rotor, *speed) ? "speed" : "rotor", p.refusal());
+        a.refused(speed && !SpeedRpm(*rotor, *speed) ? "speed" : "rotor", p.error());
         return a.halt();
     }
     ordered_json answer =
@@ -524,7 +524,7 @@ ordered_json Dense(Answering& a)
         return a.halt();
     const Result<Derating> d = Derate(*rotor, *density, rated);
     if (!d) {
-        a.refused("density", d.refusal());
+        a.refused("density", d.error());
         return a.halt();
     }
     ordered_json answer =
@@ -651,7 +651,7 @@ ordered_json CompareRotors(Answering& a)
         return a.halt();
     Result<Comparison> comparison = Compare(a.rotors(), *query);
     if (!comparison) {
-        a.refused(query->reference ? "reference" : "rcf", comparison.refusal());
+        a.refused(query->reference ? "reference" : "rcf", comparison.error());
         return a.halt();
     }
     const bool withMinutes = query->reference.has_value() || query->svedberg.has_value();
@@ -708,7 +708,7 @@ ordered_json CompareCsv(Answering& a)
         return a.halt();
     const Result<Comparison> comparison = Compare(a.rotors(), *query);
     if (!comparison) {
-        a.refused(query->reference ? "reference" : "rcf", comparison.refusal());
+        a.refused(query->reference ? "reference" : "rcf", comparison.error());
         return a.halt();
     }
     return {{"csv", ComparisonCsv(*comparison, query->reference.has_value() || query->svedberg.has_value())}};
@@ -765,7 +765,7 @@ ordered_json CheckOwnRotor(Answering& a)
     const rotorstore::Outcome<OwnRotor> checked =
         rotorstore::RotorFromTexts(TextsFrom([&](std::string_view key) { return a.text(key); }));
     if (!checked) {
-        const rotorstore::Failure& failure = checked.failure();
+        const rotorstore::Failure& failure = checked.error();
         a.problem(failure.field ? rotorstore::FieldKey(*failure.field) : "rotor", failure.reason);
         return a.halt();
     }
@@ -794,7 +794,7 @@ ordered_json SetOwnRotors(Answering& a, const nlohmann::json& request)
             };
             rotorstore::Outcome<OwnRotor> checked = rotorstore::RotorFromTexts(TextsFrom(text));
             if (!checked)
-                refused.push_back(text("rotor") + ": " + checked.failure().reason);
+                refused.push_back(text("rotor") + ": " + checked.error().reason);
             else if (!taken.insert(rotorstore::FoldedRotorName(checked->name)).second)
                 refused.push_back(NameTaken(checked->name));
             else
@@ -814,7 +814,7 @@ ordered_json ImportOwnRotors(Answering& a)
     const rotorstore::Outcome<std::vector<rotorstore::CsvRotor>> parsed =
         rotorstore::ParseRotorsCsv(a.text("csv"));
     if (!parsed) {
-        a.problem("csv", parsed.failure().reason);
+        a.problem("csv", parsed.error().reason);
         return a.halt();
     }
     const std::set<std::string> taken = FoldedNames(a.state().ownRotors());

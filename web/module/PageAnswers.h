@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "planner/Planner.h"
+#include "planner/RotorSet.h"
 #include "rotorstore/OwnRotor.h"
 
 namespace rotaglen::web {

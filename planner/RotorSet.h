@@ -1,0 +1,41 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "planner/Rotor.h"
+
+namespace rotaglen::planner {
+
+// The catalogue's 139 rotors in list order (Beckman Instruments, then Sorvall), followed by the
+// lab's own rotors in the order given.
+class RotorSet {
+public:
+    static RotorSet Catalogue();
+    static RotorSet WithOwnRotors(std::vector<Rotor> ownRotors); // the catalogue and then these
+    explicit RotorSet(std::vector<Rotor> rotors);
+
+    std::span<const Rotor> all() const { return rotors_; }
+    std::vector<const Rotor*> ofMaker(std::string_view maker) const; // display name, ignoring case
+
+    struct Found {
+        const Rotor* rotor = nullptr;     // the match, if any
+        std::vector<std::string> closest; // the closest names when there is none (at most 5)
+        bool ambiguous = false;           // several rotors match: then no rotor, and `closest`
+                                          // holds the names that matched, in list order
+    };
+    // An exact match wins; otherwise a match ignoring case and blanks ("sw41ti" is "SW 41Ti");
+    // otherwise nothing, with the closest names. Two rotors of one name (the lab's own beside the
+    // catalogue's) are ambiguous, never a silent pick.
+    Found find(std::string_view name) const;
+
+    // Name as the lookup compares it: lower case, blanks dropped.
+    static std::string FoldedName(std::string_view name);
+
+private:
+    std::vector<Rotor> rotors_;
+};
+
+} // namespace rotaglen::planner

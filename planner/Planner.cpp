@@ -91,10 +91,23 @@ double SpeedFor(double rcfG, double radiusMm)
     return std::sqrt(rcfG / (radiusMm * kRcfPerMmAt1000Rpm)) * kRpmUnit;
 }
 
+namespace {
+constexpr double kPlainRoundingBelow = 1e9;
+constexpr double kPlainRoundingFromHalf = 1e-5;
+} // namespace
+
 double WholeNumber(double value)
 {
     if (!std::isfinite(value))
         return value;
+    // Below a billion, 15 significant digits keep six decimals, so writing them moves a value by
+    // at most 0.0000005: one further than that from a half rounds alike either way, and its digits
+    // need not be written (a comparison rounds a speed for each of thousands of rotors).
+    if (std::fabs(value) < kPlainRoundingBelow) {
+        const double fromHalf = std::fabs(value - std::floor(value) - 0.5);
+        if (fromHalf > kPlainRoundingFromHalf)
+            return std::round(value) + 0.0;
+    }
     // Written with 15 significant digits and read back, as the calculator does with every raw
     // result before it rounds it: 241830.49999999997 becomes 241830.5 and so 241831.
     const double fifteenDigits = LenientValue(GeneralNumberText(value));

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "calculator/NumberRules.h"
 #include "planner/ComparableRotors.h"
 #include "tests/planner/PlannerFixtures.h"
 
@@ -452,6 +454,32 @@ TEST(CompareHeldRotors, KeepTheirSetAlive)
     ASSERT_EQ(comparison->rows.size(), 1u);
     EXPECT_EQ(comparison->rows[0].rotor->name, "Mine");
     EXPECT_EQ(comparison->rows[0].rotor, &held.rotors().all().back());
+}
+
+// A comparison rounds each rotor's speed without writing its digits where they cannot matter: the
+// whole number is always the one the calculator's 15-digit text rounds to, on both sides of every
+// half, near and far, for speeds, forces and the figures beyond them.
+TEST(CompareRounding, WholeNumbersAsTheCalculatorsDigitsGiveThem)
+{
+    const auto byDigits = [](double value) { return std::round(LenientValue(GeneralNumberText(value))) + 0.0; };
+    std::vector<double> values{0.0, -0.0, 0.5, -0.5, 1.5, 2.5, 241830.49999999997, 241830.5, 999999999.5,
+                               999999999.49999994, 1e9 + 0.5, 1e15 + 0.3, -7.5, 0.49999999999999994};
+    std::mt19937_64 random(20261222);
+    std::uniform_real_distribution<double> anywhere(-1e9, 1e9);
+    std::uniform_int_distribution<long long> whole(0, 999999999);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(anywhere(random));
+        const double half = double(whole(random)) + 0.5;
+        for (const double off : {1e-12, 1e-10, 3e-7, 9e-6, 1e-5, 1.1e-5, 1e-3})
+            for (const double value : {half - off, half + off})
+                values.push_back(value);
+    }
+    for (const double value : values) {
+        SCOPED_TRACE(GeneralNumberText(value));
+        const double rounded = WholeNumber(value);
+        EXPECT_EQ(rounded, byDigits(value));
+        EXPECT_FALSE(std::signbit(rounded) && rounded == 0) << "a rounded 0 reads \"-0\"";
+    }
 }
 
 } // namespace

@@ -45,6 +45,7 @@ public:
 
     PageState& state() { return state_; }
     const RotorSet& rotors() const { return state_.rotors(); }
+    const ComparableRotors& comparableRotors() const { return state_.comparableRotors(); }
 
     std::string text(std::string_view field) const
     {
@@ -598,8 +599,10 @@ std::vector<Column> CompareColumns(bool withMinutes)
 }
 
 // The rows in the order asked for: by a column's figures or texts, ties kept in the planner's order
-// (by minutes, else by k factor, ties in catalogue order). A figure not known sorts last.
-void SortRows(std::vector<CompareRow>& rows, const std::string& key, bool descending)
+// (by minutes, else by k factor, ties in catalogue order). A figure not known sorts last. Each row's
+// key is taken once and the rows stay where they are: only their places are sorted.
+std::vector<const CompareRow*> SortedRows(const std::vector<CompareRow>& rows, const std::string& key,
+                                          bool descending)
 {
     const auto figure = [&](const CompareRow& row) -> std::optional<double> {
         if (key == "rpm")
@@ -626,20 +629,41 @@ void SortRows(std::vector<CompareRow>& rows, const std::string& key, bool descen
             return row.rotor->texts.tubesVol;
         return row.rotor->name;
     };
+    std::vector<const CompareRow*> sorted;
+    sorted.reserve(rows.size());
+    for (const CompareRow& row : rows)
+        sorted.push_back(&row);
+    if (key.empty())
+        return sorted;
     const bool byFigure =
         key == "rpm" || key == "rcf" || key == "k_factor" || key == "minutes" || key == "capacity";
-    if (key.empty())
-        return;
-    std::stable_sort(rows.begin(), rows.end(), [&](const CompareRow& x, const CompareRow& y) {
-        if (byFigure) {
-            const std::optional<double> fx = figure(x), fy = figure(y);
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    if (byFigure) {
+        std::vector<std::optional<double>> figures;
+        figures.reserve(rows.size());
+        for (const CompareRow& row : rows)
+            figures.push_back(figure(row));
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+            const std::optional<double>& fx = figures[x];
+            const std::optional<double>& fy = figures[y];
             if (!fx || !fy)
                 return fx.has_value() && !fy.has_value();
             return descending ? *fx > *fy : *fx < *fy;
-        }
-        const std::string tx = text(x), ty = text(y);
-        return descending ? tx > ty : tx < ty;
-    });
+        });
+    } else {
+        std::vector<std::string> texts;
+        texts.reserve(rows.size());
+        for (const CompareRow& row : rows)
+            texts.push_back(text(row));
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+            return descending ? texts[x] > texts[y] : texts[x] < texts[y];
+        });
+    }
+    for (std::size_t place = 0; place < order.size(); ++place)
+        sorted[place] = &rows[order[place]];
+    return sorted;
 }
 
 // Every rotor that can do the job, sorted as asked; the first `shown` rows written out (all of them
@@ -649,14 +673,14 @@ ordered_json CompareRotors(Answering& a)
     const std::optional<CompareQuery> query = CompareJob(a);
     if (!query)
         return a.halt();
-    Result<Comparison> comparison = Compare(a.rotors(), *query);
+    Result<Comparison> comparison = Compare(a.comparableRotors(), *query);
     if (!comparison) {
         a.refused(query->reference ? "reference" : "rcf", comparison.refusal());
         return a.halt();
     }
     const bool withMinutes = query->reference.has_value() || query->svedberg.has_value();
-    std::vector<CompareRow> rows = comparison->rows;
-    SortRows(rows, a.text("sort"), a.text("order") == "descending");
+    const std::vector<const CompareRow*> rows =
+        SortedRows(comparison->rows, a.text("sort"), a.text("order") == "descending");
     std::size_t shown = rows.size();
     if (const BoxNumber asked = ReadBox(a.text("shown"), Bound::ZeroOrMore);
         asked.value && *asked.value < double(shown))
@@ -669,7 +693,7 @@ ordered_json CompareRotors(Answering& a)
     const std::vector<std::string> columns = ComparisonColumns(withMinutes);
     ordered_json table = ordered_json::array(), values = ordered_json::array();
     for (std::size_t i = 0; i < shown; ++i) {
-        const CompareRow& row = rows[i];
+        const CompareRow& row = *rows[i];
         if (!std::isfinite(row.speedRpm) || !std::isfinite(row.rcfAtRMaxG) ||
             (row.k && !std::isfinite(row.k->value)) || (row.minutes && !std::isfinite(*row.minutes)))
             return {{"problems", {{{"field", query->reference ? "minutes" : "rcf"}, {"reason", kTooLarge}}}}};
@@ -706,7 +730,7 @@ ordered_json CompareCsv(Answering& a)
     const std::optional<CompareQuery> query = CompareJob(a);
     if (!query)
         return a.halt();
-    const Result<Comparison> comparison = Compare(a.rotors(), *query);
+    const Result<Comparison> comparison = Compare(a.comparableRotors(), *query);
     if (!comparison) {
         a.refused(query->reference ? "reference" : "rcf", comparison.refusal());
         return a.halt();
@@ -860,12 +884,13 @@ constexpr Question kQuestions[] = {
 
 } // namespace
 
-PageState::PageState() : rotors_(RotorSet::Catalogue()) {}
+PageState::PageState() : rotors_(std::make_shared<const RotorSet>(RotorSet::Catalogue())) {}
 
 void PageState::setOwnRotors(std::vector<OwnRotor> own)
 {
     own_ = std::move(own);
-    rotors_ = RotorSet::WithOwnRotors(rotorstore::ToPlannerRotors(own_));
+    rotors_ = ComparableRotors(
+        std::make_shared<const RotorSet>(RotorSet::WithOwnRotors(rotorstore::ToPlannerRotors(own_))));
 }
 
 ordered_json Answer(PageState& state, std::string_view question, const Fields& fields,

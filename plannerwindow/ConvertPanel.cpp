@@ -6,7 +6,7 @@
 #include <QScopedValueRollback>
 
 #include "planner/PlannerText.h"
-#include "plannerwindow/ChartLines.h"
+#include "planner/ChartLines.h"
 #include "plannerwindow/NumberBox.h"
 #include "plannerwindow/PanelParts.h"
 #include "plannerwindow/PlannerLines.h"

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <set>
 #include <utility>
 
 #include "BoxNumbers.h"
+#include "planner/ChartLines.h"
 #include "planner/PlannerText.h"
 #include "rotorstore/RotorCsv.h"
 #include "rotorstore/RotorText.h"
@@ -349,30 +352,55 @@ ordered_json ShowRotor(Answering& a)
 
 // ---- the planner's questions ----
 
-// The RCF along the tube, from R min to R max, for the page to draw: where each line goes, in the
-// core's own figures, and the same in words for screen readers.
+// The RCF along the tube for the page to draw: the very lines the planner window draws, its axes,
+// ticks and labels, so that the page only maps the figures onto its drawing.
+ordered_json ChartAxisJson(const ChartAxis& axis)
+{
+    ordered_json ticks = ordered_json::array();
+    for (std::size_t i = 0; i < axis.ticks.size(); ++i)
+        ticks.push_back({{"at", axis.ticks[i]}, {"text", axis.tickTexts[i]}});
+    return {{"from", axis.from}, {"to", axis.to}, {"ticks", ticks}};
+}
+
+// The page's backgrounds, light and dark, as its style sheet sets them (--back): each line's colour
+// is the planner's for that background, 3:1 or more against it, as in the window.
+constexpr std::uint32_t kPageBackgrounds[] = {0xffffff, 0x121417};
+
+std::string ColourText(std::uint32_t rgb)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", unsigned(rgb & 0xffffff));
+    return text;
+}
+
 ordered_json Curve(const Rotor& rotor, const Conversion& c)
 {
-    const double fromMm = rotor.rMinMm.value_or(std::min(c.radiusMm, rotor.rAvMm.value_or(rotor.rMaxMm)));
-    const double toMm = rotor.rMaxMm;
-    const double fromRcf = RcfAt(fromMm, c.speedRpm);
-    const double toRcf = RcfAt(toMm, c.speedRpm);
-    ordered_json curve = {{"fromMm", fromMm},
-                          {"toMm", toMm},
-                          {"fromRcfG", fromRcf},
-                          {"toRcfG", toRcf},
-                          {"chosenMm", c.radiusMm},
-                          {"chosenRcfG", c.rcfG},
-                          {"maxRcfG", rotor.maxRcfG},
-                          {"fromText", MmText(fromMm) + " mm"},
-                          {"toText", MmText(toMm) + " mm"},
-                          {"maxText", "max " + WholeText(rotor.maxRcfG) + " x g"}};
-    if (rotor.rAvMm)
-        curve["rAvMm"] = *rotor.rAvMm;
-    curve["summary"] = "RCF from " + WholeText(fromRcf) + " x g at " + MmText(fromMm) + " mm to " +
-                       WholeText(toRcf) + " x g at " + MmText(toMm) + " mm at " + WholeText(c.speedRpm) +
-                       " rpm; maximum " + WholeText(rotor.maxRcfG) + " x g";
-    return curve;
+    const ChartLines lines = ChartOf(rotor, c);
+    ordered_json colours = ordered_json::array();
+    for (const std::uint32_t background : kPageBackgrounds) {
+        const LineColours on = ColoursOn(background);
+        colours.push_back({{"rcf", ColourText(on.rcf)},
+                           {"maxRcf", ColourText(on.maxRcf)},
+                           {"rAv", ColourText(on.rAv)},
+                           {"chosen", ColourText(on.chosen)}});
+    }
+    ordered_json series = ordered_json::array();
+    for (const ChartSeries& line : lines.series) {
+        ordered_json points = ordered_json::array();
+        for (const ChartPoint& point : line.points)
+            points.push_back({point.mm, point.rcfG});
+        series.push_back({{"key", line.key},
+                          {"name", line.name},
+                          {"points", points},
+                          {"label", line.label},
+                          {"labelledPoint", line.labelledPoint}});
+    }
+    return {{"summary", lines.summary},
+            {"note", lines.note},
+            {"radiusAxis", ChartAxisJson(lines.radiusAxis)},
+            {"rcfAxis", ChartAxisJson(lines.rcfAxis)},
+            {"series", series},
+            {"colours", {{"light", colours[0]}, {"dark", colours[1]}}}};
 }
 
 // Speed and RCF at R max, R av, R min or a radius typed in, less an adapter: from the box the user

@@ -1,10 +1,12 @@
 // Which rotors can run a job, at what speed, and how long each needs to pellet like a reference
 // run.
 
-#include "planner/Comparison.h"
-
 #include <algorithm>
+#include <cstddef>
+#include <span>
 
+#include "planner/ComparableRotors.h"
+#include "planner/Comparison.h"
 #include "planner/Conversions.h"
 #include "planner/FigureChecks.h"
 #include "planner/HeldSpeedKFactor.h"
@@ -27,9 +29,52 @@ struct Reach {
     std::optional<Conversion> atRcf; // the conversion, for a job at an RCF
 };
 
-// The speed the rotor runs the job at, or why it cannot run it.
-Result<Reach> reach(const Rotor& rotor, const CompareQuery& query)
+// The speed of a job that asks for no RCF and no density: the top speed.
+Result<Reach> topReach(const Rotor& rotor)
 {
+    // The maximum speed itself, where its limits allow it, as TopSpeedRpm would find first.
+    if (const auto atMax = ConvertSpeed(rotor, rotor.maxSpeedRpm))
+        return Reach{rotor.maxSpeedRpm, atMax->rcfAtRMaxG, std::nullopt};
+    const double topRpm = TopSpeedRpm(rotor);
+    const auto atTop = ConvertSpeed(rotor, topRpm);
+    if (!atTop)
+        return atTop.error(); // no speed passes both limits, or a figure no rotor has
+    return Reach{topRpm, atTop->rcfAtRMaxG, std::nullopt};
+}
+
+} // namespace
+
+struct ComparableRotors::Figures {
+    std::optional<CapacityFigure> capacity;
+    Result<KFactor> kAtMax;
+    Result<Reach> atTop;
+    Result<KFactor> kAtTop; // at atTop's speed; where there is none, never read
+
+    explicit Figures(const Rotor& rotor)
+        : capacity(CapacityOf(rotor)), kAtMax(KFactorAtMax(rotor)), atTop(topReach(rotor)),
+          kAtTop(atTop ? KFactorAtHeldSpeed(rotor, kAtMax, atTop->speedRpm) : kAtMax)
+    {
+    }
+};
+
+namespace {
+
+using Figures = ComparableRotors::Figures;
+
+std::vector<Figures> figuresOf(const RotorSet& rotors)
+{
+    std::vector<Figures> figures;
+    figures.reserve(rotors.all().size());
+    for (const Rotor& rotor : rotors.all())
+        figures.emplace_back(rotor);
+    return figures;
+}
+
+// The speed the rotor runs the job at, or why it cannot run it.
+Result<Reach> reach(const Rotor& rotor, const Figures& figures, const CompareQuery& query)
+{
+    if (!query.rcfG && !query.density)
+        return figures.atTop;
     std::optional<Derating> derating;
     if (query.density) {
         const auto derated = Derate(rotor, *query.density);
@@ -37,18 +82,8 @@ Result<Reach> reach(const Rotor& rotor, const CompareQuery& query)
             return derated.error();
         derating = *derated;
     }
-    if (!query.rcfG) {
-        if (derating)
-            return Reach{derating->speedRpm, derating->rcfG, std::nullopt};
-        // The maximum speed itself, where its limits allow it, as TopSpeedRpm would find first.
-        if (const auto atMax = ConvertSpeed(rotor, rotor.maxSpeedRpm))
-            return Reach{rotor.maxSpeedRpm, atMax->rcfAtRMaxG, std::nullopt};
-        const double topRpm = TopSpeedRpm(rotor);
-        const auto atTop = ConvertSpeed(rotor, topRpm);
-        if (!atTop)
-            return atTop.error(); // no speed passes both limits, or a figure no rotor has
-        return Reach{topRpm, atTop->rcfAtRMaxG, std::nullopt};
-    }
+    if (!query.rcfG)
+        return Reach{derating->speedRpm, derating->rcfG, std::nullopt};
     const auto conversion = ConvertRcf(rotor, *query.rcfG, {query.radius});
     if (!conversion)
         return conversion.error();
@@ -105,9 +140,9 @@ std::optional<Refusal> queryRefusal(const CompareQuery& query)
     return std::nullopt;
 }
 
-} // namespace
-
-Result<Comparison> Compare(const RotorSet& rotors, const CompareQuery& query)
+// The comparison over a set whose figures that no job changes have been worked out already.
+Result<Comparison> compareOver(const RotorSet& rotors, std::span<const Figures> figures,
+                               const CompareQuery& query)
 {
     if (const auto refused = queryRefusal(query))
         return *refused;
@@ -134,27 +169,34 @@ Result<Comparison> Compare(const RotorSet& rotors, const CompareQuery& query)
         referenceK = *k;
     }
 
-    std::vector<const Rotor*> candidates;
+    const std::span<const Rotor> all = rotors.all();
+    // The rotors asked for, as places in the set, where their figures stand too.
+    std::vector<std::size_t> candidates;
     if (query.maker) {
-        candidates = rotors.ofMaker(*query.maker);
+        for (const Rotor* rotor : rotors.ofMaker(*query.maker))
+            candidates.push_back(std::size_t(rotor - all.data()));
     } else {
-        candidates.reserve(rotors.all().size());
-        for (const Rotor& rotor : rotors.all())
-            candidates.push_back(&rotor);
+        candidates.resize(all.size());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            candidates[i] = i;
     }
 
     // A job at an RCF alone asks nothing of the k factor: a rotor without one can still run it.
     const bool needsK = pelletingJob(query) || !query.rcfG;
+    const bool atTopSpeed = !query.rcfG && !query.density;
     Comparison comparison;
-    comparison.rows.reserve(candidates.size());
-    for (const Rotor* rotor : candidates) {
+    std::vector<CompareRow> rows;
+    rows.reserve(candidates.size());
+    for (const std::size_t place : candidates) {
+        const Rotor* rotor = &all[place];
+        const Figures& figured = figures[place];
         if (!kindAsked(*rotor, query))
             continue; // not of the kinds asked for: filtered, not left out
         if (const auto refused = kindRefusal(*rotor, query)) {
             comparison.leftOut.push_back({rotor, *refused});
             continue;
         }
-        const auto capacity = CapacityOf(*rotor);
+        const std::optional<CapacityFigure>& capacity = figured.capacity;
         if (query.minCapacityMl) {
             if (!capacity) {
                 comparison.leftOut.push_back({rotor, rotor->name + ": capacity not known"});
@@ -163,12 +205,13 @@ Result<Comparison> Compare(const RotorSet& rotors, const CompareQuery& query)
             if (capacity->ml < *query.minCapacityMl)
                 continue; // too small for the job: filtered, not left out
         }
-        const auto reached = reach(*rotor, query);
+        const auto reached = reach(*rotor, figured, query);
         if (!reached) {
             comparison.leftOut.push_back({rotor, reached.error().reason});
             continue;
         }
-        const auto k = KFactorAtHeldSpeed(*rotor, reached->speedRpm);
+        const Result<KFactor> k = atTopSpeed ? figured.kAtTop
+                                             : KFactorAtHeldSpeed(*rotor, figured.kAtMax, reached->speedRpm);
         if (!k && needsK) {
             comparison.leftOut.push_back({rotor, k.error().reason});
             continue;
@@ -185,18 +228,60 @@ Result<Comparison> Compare(const RotorSet& rotors, const CompareQuery& query)
             row.minutes = query.reference->minutes * k->value / referenceK->value;
         if (query.svedberg)
             row.minutes = k->value / *query.svedberg * 60; // k / S is in hours
-        comparison.rows.push_back(row);
+        rows.push_back(std::move(row));
     }
+
+    // The rows are sorted by small keys, each row moved once into its place after.
+    struct Key {
+        std::optional<double> minutes;
+        std::optional<double> k;
+    };
+    std::vector<Key> keys;
+    keys.reserve(rows.size());
+    for (const CompareRow& row : rows)
+        keys.push_back({row.minutes, row.k ? std::optional(row.k->value) : std::nullopt});
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
     // Stable, so that rotors of equal figures keep the order of the lists.
-    std::stable_sort(comparison.rows.begin(), comparison.rows.end(),
-                     [](const CompareRow& a, const CompareRow& b) {
-                         if (a.minutes && b.minutes && *a.minutes != *b.minutes)
-                             return *a.minutes < *b.minutes;
-                         if (a.k.has_value() != b.k.has_value())
-                             return a.k.has_value();
-                         return a.k && a.k->value < b.k->value;
-                     });
+    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t left, std::size_t right) {
+        const Key& a = keys[left];
+        const Key& b = keys[right];
+        if (a.minutes && b.minutes && *a.minutes != *b.minutes)
+            return *a.minutes < *b.minutes;
+        if (a.k.has_value() != b.k.has_value())
+            return a.k.has_value();
+        return a.k && *a.k < *b.k;
+    });
+    comparison.rows.reserve(rows.size());
+    for (const std::size_t i : order)
+        comparison.rows.push_back(std::move(rows[i]));
     return comparison;
+}
+
+} // namespace
+
+ComparableRotors::ComparableRotors(std::shared_ptr<const RotorSet> rotors)
+    : rotors_(rotors ? std::move(rotors) : std::make_shared<const RotorSet>(std::vector<Rotor>{})),
+      figures_(figuresOf(*rotors_))
+{
+}
+
+ComparableRotors::~ComparableRotors() = default;
+ComparableRotors::ComparableRotors(ComparableRotors&&) noexcept = default;
+ComparableRotors& ComparableRotors::operator=(ComparableRotors&&) noexcept = default;
+
+Result<Comparison> Compare(const ComparableRotors& rotors, const CompareQuery& query)
+{
+    return compareOver(rotors.rotors(), rotors.figures(), query);
+}
+
+Result<Comparison> Compare(const RotorSet& rotors, const CompareQuery& query)
+{
+    // Refused inputs cost nothing: the figures are worked out only for a job that is asked.
+    if (const auto refused = queryRefusal(query))
+        return *refused;
+    return compareOver(rotors, figuresOf(rotors), query);
 }
 
 } // namespace rotaglen::planner

@@ -12,5 +12,8 @@ namespace rotaglen::planner {
 // rpm, gives a little more; that speed typed as an RPM is refused. Holding the speed again as an RPM
 // would refuse what the conversion accepted.
 Result<KFactor> KFactorAtHeldSpeed(const Rotor& rotor, double speedRpm);
+// The same from the rotor's k at its maximum speed (KFactorAtMax), worked out once beforehand: a
+// comparison asks it of every rotor at every keystroke, and it depends on the rotor alone.
+Result<KFactor> KFactorAtHeldSpeed(const Rotor& rotor, const Result<KFactor>& atMax, double speedRpm);
 
 } // namespace rotaglen::planner

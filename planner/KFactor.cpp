@@ -90,9 +90,13 @@ Result<KFactor> KFactorAtMax(const Rotor& rotor)
 
 Result<KFactor> KFactorAtHeldSpeed(const Rotor& rotor, double speedRpm)
 {
+    return KFactorAtHeldSpeed(rotor, KFactorAtMax(rotor), speedRpm);
+}
+
+Result<KFactor> KFactorAtHeldSpeed(const Rotor& rotor, const Result<KFactor>& atMax, double speedRpm)
+{
     if (!(speedRpm > 0))
         return NotComputableRefusal("no k factor at 0 rpm: nothing pellets");
-    const auto atMax = KFactorAtMax(rotor);
     if (!atMax)
         return atMax.error();
     // k goes with 1 / n^2: half the speed, four times the time.

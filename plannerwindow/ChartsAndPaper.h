@@ -14,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-#include "plannerwindow/ChartLines.h"
+#include "planner/ChartLines.h"
 
 class QFont;
 class QPagedPaintDevice;
@@ -35,7 +35,7 @@ public:
     virtual QWidget* view() = 0;
     // The lines in their colours, on the background, texts and font of the window's palette and
     // font: the chart has none of its own. `description` is what screen readers read for it.
-    virtual void draw(const ChartLines& lines, const LineColours& colours, const QPalette& palette,
+    virtual void draw(const planner::ChartLines& lines, const planner::LineColours& colours, const QPalette& palette,
                       const QFont& font, const QString& description) = 0;
     // The chart as last drawn, into `target`: laid out at a screen's size and scaled onto it.
     virtual void renderInto(QPainter& painter, const QRectF& target) = 0;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "plannerwindow/ChartsAndPaper.h"
@@ -21,6 +22,9 @@
 namespace rotaglen::plannerwindow {
 
 namespace {
+
+using planner::ChartLines;
+using planner::LineColours;
 
 class RcfChartDrawing final : public ChartDrawing {
 public:
@@ -94,27 +98,40 @@ void RcfChartDrawing::draw(const ChartLines& lines, const LineColours& colours, 
     // Each line has a hue, a pattern, a marker in the legend and a label of its own beside it, so
     // that it is told apart without its colour: on a grey printer, by a reader who does not see
     // the colours apart. The widths are in the chart's own units, not the device's, so that the
-    // lines keep their weight on paper, where a device pixel is a 1200th of an inch.
+    // lines keep their weight on paper, where a device pixel is a 1200th of an inch. The lines
+    // are the planner's, in its order: the curve, the limit, R av, the chosen radius.
     struct Line {
         QLineSeries* series;
         std::uint32_t colour;
         Qt::PenStyle style;
         qreal width;
         QLegend::MarkerShape marker;
-        const std::string& name;
     };
     const Line drawn[] = {
-        {rcf_, colours.rcf, Qt::SolidLine, 3, QLegend::MarkerShapeFromSeries, lines.rcfName},
-        {maxRcf_, colours.maxRcf, Qt::DashLine, 2, QLegend::MarkerShapeRectangle, lines.maxRcfName},
-        {rAv_, colours.rAv, Qt::DotLine, 2.5, QLegend::MarkerShapeCircle, lines.rAvName},
-        {chosen_, colours.chosen, Qt::DashDotLine, 2, QLegend::MarkerShapeTriangle, lines.chosenName},
+        {rcf_, colours.rcf, Qt::SolidLine, 3, QLegend::MarkerShapeFromSeries},
+        {maxRcf_, colours.maxRcf, Qt::DashLine, 2, QLegend::MarkerShapeRectangle},
+        {rAv_, colours.rAv, Qt::DotLine, 2.5, QLegend::MarkerShapeCircle},
+        {chosen_, colours.chosen, Qt::DashDotLine, 2, QLegend::MarkerShapeTriangle},
     };
-    for (const Line& line : drawn) {
+    static_assert(std::size(drawn) == 4);
+    chart_->setTitle(QString::fromStdString(lines.note));
+    chart_->setTitleFont(font);
+    chart_->setTitleBrush(palette.brush(QPalette::Text));
+    // The axes as the planner rounded them, ticked where it ticks them.
+    const auto setAxis = [](QValueAxis& axis, const planner::ChartAxis& from) {
+        axis.setRange(from.from, from.to);
+        axis.setTickCount(int(std::max<std::size_t>(2, from.ticks.size())));
+    };
+    setAxis(*radiusAxis_, lines.radiusAxis);
+    setAxis(*rcfAxis_, lines.rcfAxis);
+    for (std::size_t i = 0; i < std::size(drawn); ++i) {
+        const Line& line = drawn[i];
+        const planner::ChartSeries* planned = i < lines.series.size() ? &lines.series[i] : nullptr;
         const QColor colour = QColor::fromRgb(QRgb(line.colour));
         QPen pen(colour, line.width, line.style);
         pen.setCosmetic(false);
         line.series->setPen(pen);
-        line.series->setName(QString::fromStdString(line.name));
+        line.series->setName(planned ? QString::fromStdString(planned->name) : QString());
         line.series->clear();
         line.series->setPointLabelsColor(colour);
         line.series->setPointLabelsFont(font);
@@ -122,50 +139,17 @@ void RcfChartDrawing::draw(const ChartLines& lines, const LineColours& colours, 
         for (QLegendMarker* marker : chart_->legend()->markers(line.series)) {
             marker->setShape(line.marker);
             marker->setBrush(colour);
-            marker->setVisible(!line.name.empty());
+            marker->setVisible(planned && !planned->name.empty());
         }
-    }
-    chart_->setTitle(QString::fromStdString(lines.note));
-    chart_->setTitleFont(font);
-    chart_->setTitleBrush(palette.brush(QPalette::Text));
-    radiusAxis_->setRange(lines.radiusFromMm, lines.radiusToMm);
-    rcfAxis_->setRange(0, lines.rcfTopG);
-    rcfAxis_->applyNiceNumbers();
-    radiusAxis_->applyNiceNumbers();
-    rcf_->append(lines.fromMm, lines.fromRcfG);
-    rcf_->append(lines.toMm, lines.toRcfG);
-    // A limit far above the scale is named in the legend only; its line would be off the chart.
-    // Each straight line has a point between its ends where its label stands, clear of the axes.
-    const double width = radiusAxis_->max() - radiusAxis_->min();
-    if (lines.maxRcfOnScale) {
-        maxRcf_->append(radiusAxis_->min(), lines.maxRcfG);
-        maxRcf_->append(radiusAxis_->min() + width * 0.1, lines.maxRcfG);
-        maxRcf_->append(radiusAxis_->max(), lines.maxRcfG);
-    }
-    const auto upright = [this](QLineSeries& series, double mm) {
-        series.append(mm, 0);
-        series.append(mm, rcfAxis_->max() / 2);
-        series.append(mm, rcfAxis_->max());
-    };
-    if (lines.rAvMm)
-        upright(*rAv_, *lines.rAvMm);
-    upright(*chosen_, lines.chosenMm);
-    // The limit's label near its left end, the radii's at their tops, or halfway up for the chosen
-    // radius where R av's label stands at the same place.
-    struct Label {
-        QLineSeries* series;
-        QString text;
-        int labelledPoint;
-    };
-    const Label labels[] = {{maxRcf_, QStringLiteral("max RCF"), 1},
-                            {rAv_, QStringLiteral("R av"), 2},
-                            {chosen_, QStringLiteral("chosen"), lines.chosenLabelLow ? 1 : 2}};
-    for (const Label& label : labels) {
-        label.series->setPointLabelsFormat(label.text);
-        label.series->setPointLabelsVisible(label.series->count() > 0);
-        for (int point = 0; point < label.series->count(); ++point)
-            label.series->setPointConfiguration(point, QXYSeries::PointConfiguration::LabelVisibility,
-                                                point == label.labelledPoint);
+        if (!planned)
+            continue;
+        for (const planner::ChartPoint& point : planned->points)
+            line.series->append(point.mm, point.rcfG);
+        line.series->setPointLabelsFormat(QString::fromStdString(planned->label));
+        line.series->setPointLabelsVisible(!planned->label.empty() && line.series->count() > 0);
+        for (int point = 0; point < line.series->count(); ++point)
+            line.series->setPointConfiguration(point, QXYSeries::PointConfiguration::LabelVisibility,
+                                               point == planned->labelledPoint);
     }
 }
 

@@ -283,6 +283,7 @@ void ComparePanel::rotorRenamed(const std::string& from, const std::string& to)
 void ComparePanel::reload(std::shared_ptr<const RotorSet> rotors)
 {
     rotors_ = std::move(rotors);
+    comparable_.reset();
     fillMakers();
     referenceRotor_->reload(rotors_);
     if (computed_)
@@ -317,7 +318,9 @@ void ComparePanel::recompute()
         showComparison();
         return;
     }
-    Result<Comparison> result = Compare(*rotors_, *query);
+    if (!comparable_)
+        comparable_.emplace(rotors_);
+    Result<Comparison> result = Compare(*comparable_, *query);
     if (!result) {
         const Refusal& refusal = result.error();
         if (refusal.kind == RefusalKind::RpmTooHigh || refusal.kind == RefusalKind::RcfTooHigh)

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "planner/ComparableRotors.h"
 #include "planner/Comparison.h"
 #include "planner/Rotor.h"
 #include "planner/RotorSet.h"
@@ -105,6 +106,8 @@ private:
     void showSortOf(int column, Qt::SortOrder order);
 
     std::shared_ptr<const planner::RotorSet> rotors_;
+    // The rotors held ready for comparing, made at the first comparison over this set.
+    std::optional<planner::ComparableRotors> comparable_;
     bool computed_ = false;
     // Columns are sized to their texts once, when they first have rows, rather than at every
     // keystroke; the minutes when they are first shown.

@@ -40,6 +40,7 @@ void ComparisonModel::show(std::shared_ptr<const RotorSet> rotors, std::optional
     rotors_ = std::move(rotors);
     comparison_ = std::move(comparison);
     withMinutes_ = withMinutes;
+    texts_.assign(comparison_ ? comparison_->rows.size() : 0, QStringList());
     putInOrder();
     endResetModel();
 }
@@ -61,36 +62,59 @@ int ComparisonModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QString ComparisonModel::text(const CompareRow& row, int column) const
+namespace {
+
+// A cell's text, from the row's texts as the command-line tool's table writes them.
+QString CellText(const CompareRow& row, int column, const std::vector<std::string>& columns,
+                 const std::vector<std::string>& fields)
 {
+    using C = ComparisonModel::Column;
     const Rotor& rotor = *row.rotor;
     switch (column) {
-    case RotorColumn:
+    case C::RotorColumn:
         return ToQString(rotor.name);
-    case MakerColumn:
+    case C::MakerColumn:
         return ToQString(rotor.maker);
-    case TubesColumn:
+    case C::TubesColumn:
         return ToQString(rotor.texts.tubesVol).trimmed();
     default:
         break;
     }
-    if ((column == KColumn && !row.k) || (column == MinutesColumn && !row.minutes) ||
-        (column == CapacityColumn && !row.capacity))
+    if ((column == C::KColumn && !row.k) || (column == C::MinutesColumn && !row.minutes) ||
+        (column == C::CapacityColumn && !row.capacity))
         return {};
-    // The texts as the command-line tool's table writes them.
-    const std::vector<std::string> columns = ComparisonColumns(withMinutes_);
     const auto found = std::find(columns.begin(), columns.end(), kFieldOfColumn[column]);
     if (found == columns.end())
         return {};
-    return ToQString(ComparisonShownFields(row, withMinutes_)[std::size_t(found - columns.begin())]);
+    return ToQString(fields[std::size_t(found - columns.begin())]);
+}
+
+} // namespace
+
+QString ComparisonModel::text(const CompareRow& row, int column) const
+{
+    return CellText(row, column, ComparisonColumns(withMinutes_), ComparisonShownFields(row, withMinutes_));
+}
+
+const QStringList& ComparisonModel::rowTexts(std::size_t row) const
+{
+    QStringList& texts = texts_[row];
+    if (texts.isEmpty()) {
+        const CompareRow& compared = comparison_->rows[row];
+        const std::vector<std::string> columns = ComparisonColumns(withMinutes_);
+        const std::vector<std::string> fields = ComparisonShownFields(compared, withMinutes_);
+        for (int column = 0; column < ColumnCount; ++column)
+            texts << CellText(compared, column, columns, fields);
+    }
+    return texts;
 }
 
 QStringList ComparisonModel::rowTexts(int row, const std::vector<int>& columns) const
 {
     QStringList texts;
-    const CompareRow& compared = comparison_->rows[order_[std::size_t(row)]];
+    const QStringList& all = rowTexts(order_[std::size_t(row)]);
     for (const int column : columns)
-        texts << text(compared, column);
+        texts << all[column];
     return texts;
 }
 
@@ -98,10 +122,9 @@ QVariant ComparisonModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const CompareRow& row = comparison_->rows[order_[std::size_t(index.row())]];
     switch (role) {
     case Qt::DisplayRole:
-        return text(row, index.column());
+        return rowTexts(order_[std::size_t(index.row())])[index.column()];
     case Qt::TextAlignmentRole:
         if (IsFigure(index.column()))
             return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));

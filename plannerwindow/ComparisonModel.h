@@ -66,12 +66,16 @@ private:
     };
     SortKey sortKey(const planner::CompareRow& row, int column) const;
     QString text(const planner::CompareRow& row, int column) const;
+    // Every column's text of the comparison's row `row`, made the first time the row is read: a
+    // repaint reads each cell several times, and each cell's text comes from the whole row's.
+    const QStringList& rowTexts(std::size_t row) const;
     void putInOrder();
 
     std::shared_ptr<const planner::RotorSet> rotors_;
     std::optional<planner::Comparison> comparison_;
     bool withMinutes_ = false;
     std::vector<std::size_t> order_; // the comparison's rows as shown
+    mutable std::vector<QStringList> texts_; // by the comparison's row; empty until first read
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

@@ -10,7 +10,7 @@
 
 #include "planner/BalancedLoad.h"
 #include "planner/PlannerText.h"
-#include "plannerwindow/ChartLines.h"
+#include "planner/ChartLines.h"
 #include "plannerwindow/LoadPictureView.h"
 #include "plannerwindow/NumberBox.h"
 #include "plannerwindow/PanelParts.h"

@@ -47,7 +47,7 @@ void RcfChart::build()
     update();
 }
 
-void RcfChart::setCurve(const ChartLines& curve)
+void RcfChart::setCurve(const planner::ChartLines& curve)
 {
     curve_ = curve;
     reason_.clear();
@@ -84,7 +84,7 @@ void RcfChart::update()
     }
     // The desktop's palette, light or dark, and the window's font: the chart has none of its own.
     const QColor background = palette().color(QPalette::Base);
-    drawing_->draw(*curve_, ColoursOn(background.rgb()), palette(), font(), accessibleDescription());
+    drawing_->draw(*curve_, planner::ColoursOn(background.rgb()), palette(), font(), accessibleDescription());
     stack_->setCurrentWidget(drawing_->view());
 }
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "plannerwindow/ChartLines.h"
+#include "planner/ChartLines.h"
 
 class QLabel;
 class QPainter;
@@ -25,11 +25,11 @@ public:
     explicit RcfChart(QWidget* parent);
     ~RcfChart() override;
 
-    void setCurve(const ChartLines& curve);
+    void setCurve(const planner::ChartLines& curve);
     // No curve, with the reason in its place.
     void clearCurve(const QString& reason);
 
-    const std::optional<ChartLines>& curve() const { return curve_; }
+    const std::optional<planner::ChartLines>& curve() const { return curve_; }
     bool isBuilt() const { return drawing_ != nullptr; }
     // Draws the chart, built now if need be, into `target` of `painter`: for the run sheet.
     void renderInto(QPainter& painter, const QRectF& target);
@@ -42,7 +42,7 @@ private:
     void build();
     void update();
 
-    std::optional<ChartLines> curve_;
+    std::optional<planner::ChartLines> curve_;
     QString reason_;
     QString cannotDraw_; // why there is no chart when the module for it could not be loaded
     QStackedLayout* stack_;

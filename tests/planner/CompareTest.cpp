@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "planner/Comparison.h"
-#include "planner/Conversions.h"
-#include "planner/KFactor.h"
-#include "planner/Radius.h"
-#include "planner/Result.h"
-#include "planner/Rotor.h"
-#include "planner/RotorSet.h"
+#include "planner/ComparableRotors.h"
 #include "tests/planner/PlannerFixtures.h"
 
 namespace rotaglen::planner {
@@ -284,6 +280,179 @@ const QueryCase kRefusedQueries[] = {
 
 INSTANTIATE_TEST_SUITE_P(Planner, CompareRefused, ::testing::ValuesIn(kRefusedQueries),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Rotors held ready for comparing give what the set gives, row for row and reason for reason, for
+// every kind of job: a figure worked out once must be the one the job would have worked out.
+struct HeldJob {
+    const char* name;
+    std::function<CompareQuery(const RotorSet&)> query;
+};
+
+const HeldJob kHeldJobs[] = {
+    {"TopSpeed", [](const RotorSet&) { return CompareQuery{}; }},
+    {"AtAnRcf", [](const RotorSet&) { return CompareQuery{.rcfG = 12000}; }},
+    {"AtAnRcfAtRAv", [](const RotorSet&) { return CompareQuery{.rcfG = 9000, .radius = RadiusKind::Av}; }},
+    {"AtAnRcfAtRMin", [](const RotorSet&) { return CompareQuery{.rcfG = 5000, .radius = RadiusKind::Min}; }},
+    {"Dense", [](const RotorSet&) { return CompareQuery{.density = 1.7}; }},
+    {"DenseAtAnRcf", [](const RotorSet&) { return CompareQuery{.rcfG = 20000, .density = 1.7}; }},
+    {"LeastCapacity", [](const RotorSet&) { return CompareQuery{.minCapacityMl = 250}; }},
+    {"OwnRotorsOnly", [](const RotorSet&) { return CompareQuery{.maker = "my rotors"}; }},
+    {"OneMaker", [](const RotorSet&) { return CompareQuery{.rcfG = 30000, .maker = "sorvall"}; }},
+    {"Particle", [](const RotorSet&) { return CompareQuery{.svedberg = 70}; }},
+    {"ParticleInVerticals",
+     [](const RotorSet&) { return CompareQuery{.svedberg = 70, .kinds = {RotorKind::Vertical}}; }},
+    {"ReferenceRun",
+     [](const RotorSet& rotors) {
+         CompareQuery query{.rcfG = 100000};
+         query.reference = CompareQuery::Reference{rotors.find("SW 41Ti").rotor, 90, {Speed::Kind::Rpm, 30000}};
+         return query;
+     }},
+    {"ReferenceAtTopSpeeds",
+     [](const RotorSet& rotors) {
+         CompareQuery query;
+         query.reference =
+             CompareQuery::Reference{rotors.find("Type 70Ti").rotor, 60, {Speed::Kind::Rcf, 200000}};
+         return query;
+     }},
+    {"Refused", [](const RotorSet&) { return CompareQuery{.rcfG = -1}; }},
+};
+
+class CompareHeldRotors : public ::testing::TestWithParam<HeldJob> {
+protected:
+    // The catalogue and a lab's rotors of every kind the figures held ready deal with: no k and no
+    // R min, no capacity, a maximum RCF below what its maximum speed gives, a figure no rotor has.
+    static std::shared_ptr<const RotorSet> Rotors()
+    {
+        Rotor slowerByRcf = OwnRotor({.name = "Held by RCF", .rMinMm = 40, .capacityMl = 400});
+        slowerByRcf.maxRcfG -= 5000;
+        return std::make_shared<const RotorSet>(RotorSet::WithOwnRotors({
+            OwnRotor({.name = "Radii", .rMinMm = 50, .capacityMl = 500}),
+            OwnRotor({.name = "Blank", .capacityMl = 250}),
+            OwnRotor({.name = "Unsized", .kFactor = 5}),
+            OwnRotor({.name = "With R av", .rMinMm = 40, .kFactor = 60, .capacityMl = 300, .rAvMm = 75}),
+            slowerByRcf,
+            OwnRotor({.name = "Too big", .rMaxMm = 5000, .rMinMm = 40, .capacityMl = 300}),
+        }));
+    }
+};
+
+// What one rotor gives for the job, worked out from scratch by the planner's functions for one
+// rotor: the speed and RCF, or why the rotor cannot run it.
+Result<std::pair<double, double>> SpeedAndRcfFor(const Rotor& rotor, const CompareQuery& query)
+{
+    std::optional<Derating> derating;
+    if (query.density) {
+        const Result<Derating> derated = Derate(rotor, *query.density);
+        if (!derated)
+            return derated.error();
+        derating = *derated;
+    }
+    if (query.rcfG) {
+        const Result<Conversion> conversion = ConvertRcf(rotor, *query.rcfG, {query.radius});
+        if (!conversion)
+            return conversion.error();
+        if (derating && conversion->speedRpm > derating->speedRpm)
+            return Refusal{RefusalKind::NotComputable, "needs more than the dense sample allows", std::nullopt};
+        return std::pair(conversion->speedRpm, conversion->rcfAtRMaxG);
+    }
+    if (derating)
+        return std::pair(derating->speedRpm, derating->rcfG);
+    const double topRpm = TopSpeedRpm(rotor);
+    const Result<Conversion> atTop = ConvertSpeed(rotor, topRpm);
+    if (!atTop)
+        return atTop.error();
+    return std::pair(topRpm, atTop->rcfAtRMaxG);
+}
+
+// Every row's figures are those the rotor's own functions give for the job, every rotor left out
+// is left out for a reason those functions give, and the rows are in the planner's order.
+TEST_P(CompareHeldRotors, GiveEachRotorsOwnFigures)
+{
+    const std::shared_ptr<const RotorSet> rotors = Rotors();
+    const ComparableRotors held(rotors);
+    const CompareQuery query = GetParam().query(*rotors);
+    const Result<Comparison> got = Compare(held, query);
+    const Result<Comparison> ofTheSet = Compare(*rotors, query);
+    ASSERT_EQ(got.ok(), ofTheSet.ok());
+    if (!ofTheSet) {
+        EXPECT_EQ(got.error().reason, ofTheSet.error().reason);
+        return;
+    }
+    ASSERT_FALSE(got->rows.empty());
+    EXPECT_EQ(rowNames(*got), rowNames(*ofTheSet));
+    EXPECT_EQ(leftOutNames(*got), leftOutNames(*ofTheSet));
+    std::optional<double> referenceK;
+    if (query.reference) {
+        const Result<double> speed = SpeedRpm(*query.reference->rotor, query.reference->speed);
+        ASSERT_TRUE(speed.ok());
+        referenceK = KFactorAt(*query.reference->rotor, *speed)->value;
+    }
+    for (std::size_t i = 0; i < got->rows.size(); ++i) {
+        const CompareRow& row = got->rows[i];
+        SCOPED_TRACE(row.rotor->name);
+        const auto expected = SpeedAndRcfFor(*row.rotor, query);
+        ASSERT_TRUE(expected.ok()) << expected.error().reason;
+        EXPECT_EQ(row.speedRpm, expected->first);
+        EXPECT_EQ(row.rcfAtRMaxG, expected->second);
+        const Result<KFactor> k = KFactorAtMax(*row.rotor);
+        ASSERT_EQ(row.k.has_value(), k.ok());
+        if (row.k) {
+            const double ratio = row.rotor->maxSpeedRpm / row.speedRpm;
+            EXPECT_DOUBLE_EQ(row.k->value, k->value * ratio * ratio);
+            EXPECT_EQ(row.k->atSpeedRpm, row.speedRpm);
+            EXPECT_EQ(row.k->source, k->source);
+        }
+        const std::optional<CapacityFigure> capacity = CapacityOf(*row.rotor);
+        ASSERT_EQ(row.capacity.has_value(), capacity.has_value());
+        if (capacity) {
+            EXPECT_EQ(row.capacity->ml, capacity->ml);
+        }
+        if (query.svedberg) {
+            EXPECT_DOUBLE_EQ(row.minutes.value_or(-1), row.k->value / *query.svedberg * 60);
+        }
+        if (referenceK) {
+            EXPECT_DOUBLE_EQ(row.minutes.value_or(-1), query.reference->minutes * row.k->value / *referenceK);
+        }
+        if (i > 0 && row.minutes) {
+            EXPECT_LE(*got->rows[i - 1].minutes, *row.minutes);
+        } else if (i > 0 && row.k && got->rows[i - 1].k) {
+            EXPECT_LE(got->rows[i - 1].k->value, row.k->value);
+        }
+    }
+    for (const LeftOut& out : got->leftOut) {
+        SCOPED_TRACE(out.rotor->name);
+        const auto reached = SpeedAndRcfFor(*out.rotor, query);
+        if (out.reason.find("not for pelleting") != std::string::npos ||
+            out.reason.find("capacity not known") != std::string::npos)
+            continue;
+        if (!reached) {
+            if (reached.error().kind != RefusalKind::NotComputable) {
+                EXPECT_EQ(out.reason, reached.error().reason);
+            }
+            continue;
+        }
+        const Result<KFactor> k = KFactorAtMax(*out.rotor);
+        ASSERT_FALSE(k.ok());
+        EXPECT_EQ(out.reason, k.error().reason);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, CompareHeldRotors, ::testing::ValuesIn(kHeldJobs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The set the held rotors were made from stays alive as long as they do: the rows point into it.
+TEST(CompareHeldRotors, KeepTheirSetAlive)
+{
+    std::shared_ptr<const RotorSet> rotors =
+        std::make_shared<const RotorSet>(RotorSet::WithOwnRotors({OwnRotor({.name = "Mine", .kFactor = 9})}));
+    const ComparableRotors held(rotors);
+    rotors.reset();
+    const Result<Comparison> comparison = Compare(held, CompareQuery{.maker = "my rotors"});
+    ASSERT_TRUE(comparison.ok()) << comparison.error().reason;
+    ASSERT_EQ(comparison->rows.size(), 1u);
+    EXPECT_EQ(comparison->rows[0].rotor->name, "Mine");
+    EXPECT_EQ(comparison->rows[0].rotor, &held.rotors().all().back());
+}
 
 } // namespace
 } // namespace rotaglen::planner

@@ -2,9 +2,10 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <cmath>
 
 #include "planner/PlannerText.h"
-#include "plannerwindow/ChartLines.h"
+#include "planner/ChartLines.h"
 #include "plannerwindow/ConvertPanel.h"
 #include "plannerwindow/RcfChart.h"
 #include "tests/plannerwindow/PlannerWindowFixture.h"
@@ -67,6 +68,98 @@ TEST_P(ChartScaleTest, TheRcfAxisFitsWhatIsShown)
         for (std::size_t j = i + 1; j < names.size(); ++j)
             EXPECT_NE(names[i], names[j]);
 }
+
+// The axes the window and the page draw are rounded out from the ranges shown, ticked in equal
+// round steps with their words, and every point of every line lies on them.
+TEST_P(ChartScaleTest, TheAxesAreRoundAndHoldEveryLine)
+{
+    const RotorSet rotors = RotorSet::Catalogue();
+    const Rotor& rotor = *rotors.find(GetParam().rotor).rotor;
+    const Result<Conversion> conversion = ConvertRcf(rotor, GetParam().rcfG);
+    ASSERT_TRUE(conversion) << conversion.error().reason;
+    const ChartLines lines = ChartOf(rotor, *conversion);
+
+    struct Drawn {
+        const ChartAxis& axis;
+        double from, to;
+    };
+    for (const Drawn& drawn : {Drawn{lines.radiusAxis, lines.radiusFromMm, lines.radiusToMm},
+                               Drawn{lines.rcfAxis, 0, lines.rcfTopG}}) {
+        const ChartAxis& axis = drawn.axis;
+        ASSERT_GE(axis.ticks.size(), 3u);
+        ASSERT_LE(axis.ticks.size(), 11u);
+        ASSERT_EQ(axis.tickTexts.size(), axis.ticks.size());
+        EXPECT_LE(axis.from, drawn.from);
+        EXPECT_GE(axis.to, drawn.to);
+        EXPECT_EQ(axis.ticks.front(), axis.from);
+        EXPECT_EQ(axis.ticks.back(), axis.to);
+        const double step = axis.ticks[1] - axis.ticks[0];
+        // 1, 2 or 5 times a power of ten.
+        const double leading = step / std::pow(10.0, std::floor(std::log10(step)));
+        EXPECT_TRUE(std::fabs(leading - 1) < 1e-9 || std::fabs(leading - 2) < 1e-9 || std::fabs(leading - 5) < 1e-9)
+            << step;
+        // No more than a step of room beyond what is shown, at either end.
+        EXPECT_LT(drawn.from - axis.from, step);
+        EXPECT_LT(axis.to - drawn.to, step);
+        for (std::size_t i = 0; i < axis.ticks.size(); ++i) {
+            EXPECT_DOUBLE_EQ(axis.ticks[i], axis.from + double(i) * step);
+            EXPECT_EQ(axis.tickTexts[i], WholeText(axis.ticks[i]));
+        }
+    }
+    ASSERT_EQ(lines.series.size(), 4u);
+    const std::vector<std::string> keys{"rcf", "maxRcf", "rAv", "chosen"};
+    for (std::size_t i = 0; i < lines.series.size(); ++i) {
+        const ChartSeries& series = lines.series[i];
+        EXPECT_EQ(series.key, keys[i]);
+        for (const ChartPoint& point : series.points) {
+            EXPECT_GE(point.mm, lines.radiusAxis.from) << series.key;
+            EXPECT_LE(point.mm, lines.radiusAxis.to) << series.key;
+            EXPECT_GE(point.rcfG, 0) << series.key;
+            EXPECT_LE(point.rcfG, lines.rcfAxis.to) << series.key;
+        }
+        if (!series.label.empty() && !series.points.empty()) {
+            EXPECT_GE(series.labelledPoint, 0) << series.key;
+            EXPECT_LT(series.labelledPoint, int(series.points.size())) << series.key;
+        }
+    }
+    // The curve from its inner end to R max; the limit drawn only on the scale; the radii upright.
+    EXPECT_EQ(lines.series[0].points.front().mm, lines.fromMm);
+    EXPECT_EQ(lines.series[0].points.back().mm, lines.toMm);
+    EXPECT_EQ(lines.series[1].points.empty(), !lines.maxRcfOnScale);
+    EXPECT_EQ(lines.series[2].points.empty(), !lines.rAvMm.has_value());
+    for (const ChartPoint& point : lines.series[3].points)
+        EXPECT_EQ(point.mm, lines.chosenMm);
+}
+
+// The chosen radius's label moves halfway down its line where R av's stands at the same place.
+struct LabelCase {
+    const char* name;
+    const char* rotor;
+    RadiusKind radius;
+    int chosenLabelAt;
+};
+class ChartLabelTest : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(ChartLabelTest, TheChosenRadiusLabelStandsClearOfRAvs)
+{
+    const RotorSet rotors = RotorSet::Catalogue();
+    const Rotor& rotor = *rotors.find(GetParam().rotor).rotor;
+    const Result<Conversion> conversion = ConvertSpeed(rotor, rotor.maxSpeedRpm / 2, {GetParam().radius});
+    ASSERT_TRUE(conversion) << conversion.error().reason;
+    const ChartLines lines = ChartOf(rotor, *conversion);
+    ASSERT_EQ(lines.series.size(), 4u);
+    EXPECT_EQ(lines.series[3].labelledPoint, GetParam().chosenLabelAt);
+    EXPECT_EQ(lines.series[2].labelledPoint, 2);
+    EXPECT_EQ(lines.chosenLabelLow, GetParam().chosenLabelAt == 1);
+}
+
+const LabelCase kLabelCases[] = {
+    {"AtRAvTheyWouldMeet", "SW 41Ti", RadiusKind::Av, 1},
+    {"AtRMaxApart", "SW 41Ti", RadiusKind::Max, 2},
+    {"AtRMinApart", "SS-34", RadiusKind::Min, 2},
+};
+INSTANTIATE_TEST_SUITE_P(Radii, ChartLabelTest, ::testing::ValuesIn(kLabelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Runs, ChartScaleTest, ::testing::ValuesIn(kScales),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -15,11 +15,18 @@ const require = createRequire(join(process.env.NODE_PATH ?? process.cwd(), 'reso
 export const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
 const { values: args, positionals } = parseArgs({
-    options: { site: { type: 'string' }, cli: { type: 'string' } },
+    options: { site: { type: 'string' }, cli: { type: 'string' }, 'chart-lines': { type: 'string' } },
     allowPositionals: true,
 });
 export const site = args.site;
 export const suiteName = positionals[0];
+
+// The planner's own chart for a conversion, from the native program beside the page: its JSON.
+export function plannerChart(...chartArgs) {
+    const run = spawnSync(args['chart-lines'], chartArgs, { encoding: 'utf8' });
+    if (run.status !== 0) throw new Error(`chart lines of ${chartArgs.join(' ')}: ${run.stderr}`);
+    return JSON.parse(run.stdout);
+}
 
 // Every failure of the suite, reported together at its end.
 const failures = [];

@@ -1,7 +1,8 @@
-// Runs one suite of the page's tests by name: node run-suite.mjs SUITE --site FOLDER --cli PROGRAM
+// Runs one suite of the page's tests by name:
+//   node run-suite.mjs SUITE --site FOLDER --cli PROGRAM --chart-lines PROGRAM
 import { suiteName } from './harness.mjs';
 
-const suites = ['figures', 'refusals', 'accessibility', 'offline', 'own-rotors', 'layout', 'print'];
+const suites = ['figures', 'refusals', 'accessibility', 'offline', 'own-rotors', 'layout', 'print', 'chart'];
 if (!suites.includes(suiteName)) {
     console.error(`run-suite: no suite named "${suiteName}" (${suites.join(', ')})`);
     process.exit(2);

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <set>
 #include <utility>
 
 #include "BoxNumbers.h"
+#include "planner/ChartLines.h"
 #include "planner/PlannerText.h"
 #include "rotorstore/RotorCsv.h"
 #include "rotorstore/RotorText.h"
@@ -45,6 +48,7 @@ public:
 
     PageState& state() { return state_; }
     const RotorSet& rotors() const { return state_.rotors(); }
+    const ComparableRotors& comparableRotors() const { return state_.comparableRotors(); }
 
     std::string text(std::string_view field) const
     {
@@ -348,30 +352,55 @@ ordered_json ShowRotor(Answering& a)
 
 // ---- the planner's questions ----
 
-// The RCF along the tube, from R min to R max, for the page to draw: where each line goes, in the
-// core's own figures, and the same in words for screen readers.
+// The RCF along the tube for the page to draw: the very lines the planner window draws, its axes,
+// ticks and labels, so that the page only maps the figures onto its drawing.
+ordered_json ChartAxisJson(const ChartAxis& axis)
+{
+    ordered_json ticks = ordered_json::array();
+    for (std::size_t i = 0; i < axis.ticks.size(); ++i)
+        ticks.push_back({{"at", axis.ticks[i]}, {"text", axis.tickTexts[i]}});
+    return {{"from", axis.from}, {"to", axis.to}, {"ticks", ticks}};
+}
+
+// The page's backgrounds, light and dark, as its style sheet sets them (--back): each line's colour
+// is the planner's for that background, 3:1 or more against it, as in the window.
+constexpr std::uint32_t kPageBackgrounds[] = {0xffffff, 0x121417};
+
+std::string ColourText(std::uint32_t rgb)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", unsigned(rgb & 0xffffff));
+    return text;
+}
+
 ordered_json Curve(const Rotor& rotor, const Conversion& c)
 {
-    const double fromMm = rotor.rMinMm.value_or(std::min(c.radiusMm, rotor.rAvMm.value_or(rotor.rMaxMm)));
-    const double toMm = rotor.rMaxMm;
-    const double fromRcf = RcfAt(fromMm, c.speedRpm);
-    const double toRcf = RcfAt(toMm, c.speedRpm);
-    ordered_json curve = {{"fromMm", fromMm},
-                          {"toMm", toMm},
-                          {"fromRcfG", fromRcf},
-                          {"toRcfG", toRcf},
-                          {"chosenMm", c.radiusMm},
-                          {"chosenRcfG", c.rcfG},
-                          {"maxRcfG", rotor.maxRcfG},
-                          {"fromText", MmText(fromMm) + " mm"},
-                          {"toText", MmText(toMm) + " mm"},
-                          {"maxText", "max " + WholeText(rotor.maxRcfG) + " x g"}};
-    if (rotor.rAvMm)
-        curve["rAvMm"] = *rotor.rAvMm;
-    curve["summary"] = "RCF from " + WholeText(fromRcf) + " x g at " + MmText(fromMm) + " mm to " +
-                       WholeText(toRcf) + " x g at " + MmText(toMm) + " mm at " + WholeText(c.speedRpm) +
-                       " rpm; maximum " + WholeText(rotor.maxRcfG) + " x g";
-    return curve;
+    const ChartLines lines = ChartOf(rotor, c);
+    ordered_json colours = ordered_json::array();
+    for (const std::uint32_t background : kPageBackgrounds) {
+        const LineColours on = ColoursOn(background);
+        colours.push_back({{"rcf", ColourText(on.rcf)},
+                           {"maxRcf", ColourText(on.maxRcf)},
+                           {"rAv", ColourText(on.rAv)},
+                           {"chosen", ColourText(on.chosen)}});
+    }
+    ordered_json series = ordered_json::array();
+    for (const ChartSeries& line : lines.series) {
+        ordered_json points = ordered_json::array();
+        for (const ChartPoint& point : line.points)
+            points.push_back({point.mm, point.rcfG});
+        series.push_back({{"key", line.key},
+                          {"name", line.name},
+                          {"points", points},
+                          {"label", line.label},
+                          {"labelledPoint", line.labelledPoint}});
+    }
+    return {{"summary", lines.summary},
+            {"note", lines.note},
+            {"radiusAxis", ChartAxisJson(lines.radiusAxis)},
+            {"rcfAxis", ChartAxisJson(lines.rcfAxis)},
+            {"series", series},
+            {"colours", {{"light", colours[0]}, {"dark", colours[1]}}}};
 }
 
 // Speed and RCF at R max, R av, R min or a radius typed in, less an adapter: from the box the user
@@ -598,8 +627,10 @@ std::vector<Column> CompareColumns(bool withMinutes)
 }
 
 // The rows in the order asked for: by a column's figures or texts, ties kept in the planner's order
-// (by minutes, else by k factor, ties in catalogue order). A figure not known sorts last.
-void SortRows(std::vector<CompareRow>& rows, const std::string& key, bool descending)
+// (by minutes, else by k factor, ties in catalogue order). A figure not known sorts last. Each row's
+// key is taken once and the rows stay where they are: only their places are sorted.
+std::vector<const CompareRow*> SortedRows(const std::vector<CompareRow>& rows, const std::string& key,
+                                          bool descending)
 {
     const auto figure = [&](const CompareRow& row) -> std::optional<double> {
         if (key == "rpm")
@@ -626,20 +657,41 @@ void SortRows(std::vector<CompareRow>& rows, const std::string& key, bool descen
             return row.rotor->texts.tubesVol;
         return row.rotor->name;
     };
+    std::vector<const CompareRow*> sorted;
+    sorted.reserve(rows.size());
+    for (const CompareRow& row : rows)
+        sorted.push_back(&row);
+    if (key.empty())
+        return sorted;
     const bool byFigure =
         key == "rpm" || key == "rcf" || key == "k_factor" || key == "minutes" || key == "capacity";
-    if (key.empty())
-        return;
-    std::stable_sort(rows.begin(), rows.end(), [&](const CompareRow& x, const CompareRow& y) {
-        if (byFigure) {
-            const std::optional<double> fx = figure(x), fy = figure(y);
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    if (byFigure) {
+        std::vector<std::optional<double>> figures;
+        figures.reserve(rows.size());
+        for (const CompareRow& row : rows)
+            figures.push_back(figure(row));
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+            const std::optional<double>& fx = figures[x];
+            const std::optional<double>& fy = figures[y];
             if (!fx || !fy)
                 return fx.has_value() && !fy.has_value();
             return descending ? *fx > *fy : *fx < *fy;
-        }
-        const std::string tx = text(x), ty = text(y);
-        return descending ? tx > ty : tx < ty;
-    });
+        });
+    } else {
+        std::vector<std::string> texts;
+        texts.reserve(rows.size());
+        for (const CompareRow& row : rows)
+            texts.push_back(text(row));
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+            return descending ? texts[x] > texts[y] : texts[x] < texts[y];
+        });
+    }
+    for (std::size_t place = 0; place < order.size(); ++place)
+        sorted[place] = &rows[order[place]];
+    return sorted;
 }
 
 // Every rotor that can do the job, sorted as asked; the first `shown` rows written out (all of them
@@ -649,14 +701,14 @@ ordered_json CompareRotors(Answering& a)
     const std::optional<CompareQuery> query = CompareJob(a);
     if (!query)
         return a.halt();
-    Result<Comparison> comparison = Compare(a.rotors(), *query);
+    Result<Comparison> comparison = Compare(a.comparableRotors(), *query);
     if (!comparison) {
         a.refused(query->reference ? "reference" : "rcf", comparison.error());
         return a.halt();
     }
     const bool withMinutes = query->reference.has_value() || query->svedberg.has_value();
-    std::vector<CompareRow> rows = comparison->rows;
-    SortRows(rows, a.text("sort"), a.text("order") == "descending");
+    const std::vector<const CompareRow*> rows =
+        SortedRows(comparison->rows, a.text("sort"), a.text("order") == "descending");
     std::size_t shown = rows.size();
     if (const BoxNumber asked = ReadBox(a.text("shown"), Bound::ZeroOrMore);
         asked.value && *asked.value < double(shown))
@@ -669,7 +721,7 @@ ordered_json CompareRotors(Answering& a)
     const std::vector<std::string> columns = ComparisonColumns(withMinutes);
     ordered_json table = ordered_json::array(), values = ordered_json::array();
     for (std::size_t i = 0; i < shown; ++i) {
-        const CompareRow& row = rows[i];
+        const CompareRow& row = *rows[i];
         if (!std::isfinite(row.speedRpm) || !std::isfinite(row.rcfAtRMaxG) ||
             (row.k && !std::isfinite(row.k->value)) || (row.minutes && !std::isfinite(*row.minutes)))
             return {{"problems", {{{"field", query->reference ? "minutes" : "rcf"}, {"reason", kTooLarge}}}}};
@@ -706,7 +758,7 @@ ordered_json CompareCsv(Answering& a)
     const std::optional<CompareQuery> query = CompareJob(a);
     if (!query)
         return a.halt();
-    const Result<Comparison> comparison = Compare(a.rotors(), *query);
+    const Result<Comparison> comparison = Compare(a.comparableRotors(), *query);
     if (!comparison) {
         a.refused(query->reference ? "reference" : "rcf", comparison.error());
         return a.halt();
@@ -860,12 +912,13 @@ constexpr Question kQuestions[] = {
 
 } // namespace
 
-PageState::PageState() : rotors_(RotorSet::Catalogue()) {}
+PageState::PageState() : rotors_(std::make_shared<const RotorSet>(RotorSet::Catalogue())) {}
 
 void PageState::setOwnRotors(std::vector<OwnRotor> own)
 {
     own_ = std::move(own);
-    rotors_ = RotorSet::WithOwnRotors(rotorstore::ToPlannerRotors(own_));
+    rotors_ = ComparableRotors(
+        std::make_shared<const RotorSet>(RotorSet::WithOwnRotors(rotorstore::ToPlannerRotors(own_))));
 }
 
 ordered_json Answer(PageState& state, std::string_view question, const Fields& fields,

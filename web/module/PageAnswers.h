@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "planner/ComparableRotors.h"
 #include "planner/RotorSet.h"
 #include "rotorstore/OwnRotor.h"
 
@@ -20,17 +21,18 @@ namespace rotaglen::web {
 using Fields = std::map<std::string, std::string, std::less<>>;
 
 // What the page keeps between questions: the lab's own rotors it holds in the browser, and the
-// rotor set made of them and the catalogue.
+// rotor set made of them and the catalogue, held ready for comparing at every keystroke.
 class PageState {
 public:
     PageState();
-    const planner::RotorSet& rotors() const { return rotors_; }
+    const planner::RotorSet& rotors() const { return rotors_.rotors(); }
+    const planner::ComparableRotors& comparableRotors() const { return rotors_; }
     const std::vector<rotorstore::OwnRotor>& ownRotors() const { return own_; }
     void setOwnRotors(std::vector<rotorstore::OwnRotor> own);
 
 private:
     std::vector<rotorstore::OwnRotor> own_;
-    planner::RotorSet rotors_;
+    planner::ComparableRotors rotors_;
 };
 
 // The answer to one question, as a JSON object:

@@ -1,13 +1,11 @@
-#include "plannerwindow/ChartLines.h"
+#include "planner/ChartLines.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "planner/PlannerText.h"
 
-namespace rotaglen::plannerwindow {
-
-using namespace planner;
+namespace rotaglen::planner {
 
 namespace {
 
@@ -17,8 +15,47 @@ constexpr double kLimitOnScaleWithin = 3;
 // Labels of two upright lines closer than this share of the chart's width would overlap.
 constexpr double kLabelsApart = 0.05;
 constexpr double kHeadroom = 1.1;
+// About this many steps between an axis's ends: enough figures to read it by, few enough to fit.
+constexpr double kAxisSteps = 5;
+// Where along the limit's line its label stands, as a share of the radius axis.
+constexpr double kLimitLabelAt = 0.1;
+
+// The round step an axis from `from` to `to` is ticked by.
+double RoundStep(double from, double to)
+{
+    const double raw = (to - from) / kAxisSteps;
+    if (!(raw > 1) || !std::isfinite(raw))
+        return 1;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double step : {1.0, 2.0, 5.0}) {
+        if (step * power >= raw)
+            return step * power;
+    }
+    return 10 * power;
+}
+
+// An upright line at a radius, from the foot of the chart to its top, with a point halfway up.
+std::vector<ChartPoint> Upright(double mm, double topG) { return {{mm, 0}, {mm, topG / 2}, {mm, topG}}; }
 
 } // namespace
+
+ChartAxis RoundedAxis(double from, double to)
+{
+    const double step = RoundStep(from, to);
+    ChartAxis axis;
+    axis.from = std::floor(from / step) * step;
+    axis.to = std::ceil(to / step) * step;
+    if (!(axis.to > axis.from))
+        axis.to = axis.from + step;
+    // Each tick from its own count of steps, so that no sum drifts off a round figure.
+    const long steps = std::lround((axis.to - axis.from) / step);
+    for (long i = 0; i <= steps; ++i) {
+        const double tick = axis.from + double(i) * step;
+        axis.ticks.push_back(tick);
+        axis.tickTexts.push_back(WholeText(tick));
+    }
+    return axis;
+}
 
 ChartLines ChartOf(const Rotor& rotor, const Conversion& conversion)
 {
@@ -62,6 +99,24 @@ ChartLines ChartOf(const Rotor& rotor, const Conversion& conversion)
                     WholeText(lines.speedRpm) + " rpm; maximum " + WholeText(lines.maxRcfG) + " x g";
     if (lines.fromAxis)
         lines.summary += "; R min not known, so the line starts at the axis";
+
+    lines.radiusAxis = RoundedAxis(lines.radiusFromMm, lines.radiusToMm);
+    lines.rcfAxis = RoundedAxis(0, lines.rcfTopG);
+    const ChartAxis& x = lines.radiusAxis;
+    const double topG = lines.rcfAxis.to;
+    lines.series.push_back({"rcf", lines.rcfName, {{lines.fromMm, lines.fromRcfG}, {lines.toMm, lines.toRcfG}}, "", -1});
+    ChartSeries limit{"maxRcf", lines.maxRcfName, {}, "max RCF", 1};
+    if (lines.maxRcfOnScale)
+        limit.points = {{x.from, lines.maxRcfG}, {x.from + (x.to - x.from) * kLimitLabelAt, lines.maxRcfG},
+                        {x.to, lines.maxRcfG}};
+    lines.series.push_back(limit);
+    ChartSeries rAv{"rAv", lines.rAvName, {}, "R av", 2};
+    if (lines.rAvMm)
+        rAv.points = Upright(*lines.rAvMm, topG);
+    lines.series.push_back(rAv);
+    // The chosen radius's label halfway up where R av's stands at the top beside it.
+    lines.series.push_back(
+        {"chosen", lines.chosenName, Upright(lines.chosenMm, topG), "chosen", lines.chosenLabelLow ? 1 : 2});
     return lines;
 }
 
@@ -113,4 +168,4 @@ LineColours ColoursOn(std::uint32_t background)
             ShadeOn(kChosen, background)};
 }
 
-} // namespace rotaglen::plannerwindow
+} // namespace rotaglen::planner

@@ -1,17 +1,41 @@
 #pragma once
 
-// What the chart of the RCF along the tube shows, worked out without Qt from the rotor and the
-// conversion, so that its scale, its words and its colours are tested as data and the module that
-// draws it only draws.
+// What the chart of the RCF along the tube shows, worked out from the rotor and the conversion, so
+// that its scale, its words and its colours are tested as data, and the window and the web page
+// draw the very same chart: each only maps these figures onto its own drawing.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "planner/Conversions.h"
 #include "planner/Rotor.h"
 
-namespace rotaglen::plannerwindow {
+namespace rotaglen::planner {
+
+// An axis as drawn: its ends, and a tick at each figure of `ticks`, from one end to the other in
+// equal steps of a round figure (1, 2 or 5 times a power of ten, never below 1), with its words.
+struct ChartAxis {
+    double from = 0;
+    double to = 0;
+    std::vector<double> ticks;
+    std::vector<std::string> tickTexts;
+};
+
+struct ChartPoint {
+    double mm = 0;
+    double rcfG = 0;
+};
+
+// One line of the chart: its points, and the short label that stands beside it at one of them.
+struct ChartSeries {
+    std::string key; // "rcf", "maxRcf", "rAv", "chosen"
+    std::string name; // the legend's words
+    std::vector<ChartPoint> points; // none: not drawn (the limit off the scale, no R av)
+    std::string label;              // beside the line; empty: none
+    int labelledPoint = -1;         // the point the label stands at
+};
 
 struct ChartLines {
     // The curve: the RCF from its inner end to R max. Where R min is not known the tube's inner end
@@ -41,10 +65,18 @@ struct ChartLines {
     // Above the chart: what it cannot show as a line (the limit off the scale, the missing R min).
     std::string note;
     std::string summary; // the chart in words, for screen readers
+
+    // The axes as drawn, rounded out from the radius and RCF ranges above, and the lines on them in
+    // the order they are drawn: the curve, the limit, R av, the chosen radius.
+    ChartAxis radiusAxis, rcfAxis;
+    std::vector<ChartSeries> series;
 };
 
 // The chart for `conversion` in `rotor`.
-ChartLines ChartOf(const planner::Rotor& rotor, const planner::Conversion& conversion);
+ChartLines ChartOf(const Rotor& rotor, const Conversion& conversion);
+
+// The axis from `from` to `to`, widened to round figures at both ends.
+ChartAxis RoundedAxis(double from, double to);
 
 // Colours as 0xRRGGBB.
 struct LineColours {
@@ -59,4 +91,4 @@ double ContrastRatio(std::uint32_t a, std::uint32_t b);
 // it, and never less than 3:1 against it (lines and large text need that much to be seen).
 LineColours ColoursOn(std::uint32_t background);
 
-} // namespace rotaglen::plannerwindow
+} // namespace rotaglen::planner

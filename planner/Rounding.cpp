@@ -1,19 +1,39 @@
 #include "planner/Rounding.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 
-#include "calculator/NumberRules.h"
-
 namespace rotaglen::planner {
+
+namespace {
+
+// The value as its 15 significant digits read back: the calculator writes every raw result so
+// before it rounds it, and 241830.49999999997 becomes 241830.5. The standard library writes and
+// reads those digits without the calculator's texts around them, which a comparison of thousands
+// of rotors would build and read for every figure.
+double FifteenDigits(double value)
+{
+    std::array<char, 32> digits{};
+    const auto written =
+        std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general, 15);
+    double read = value;
+    const auto [end, error] = std::from_chars(digits.data(), written.ptr, read);
+    // 1.7976931348623157E+308 has 15 digits past the largest double: they read as out of range,
+    // as the digits of the smallest subnormals read as below it.
+    if (error != std::errc{})
+        return std::fabs(value) >= 1 ? std::copysign(HUGE_VAL, value) : value;
+    return read;
+}
+
+} // namespace
 
 double WholeNumber(double value)
 {
     if (!std::isfinite(value))
         return value;
-    // Written with 15 significant digits and read back, as the calculator does with every raw
-    // result before it rounds it: 241830.49999999997 becomes 241830.5 and so 241831.
-    const double fifteenDigits = LenientValue(GeneralNumberText(value));
-    if (!std::isfinite(fifteenDigits)) // 1.7976931348623157E+308 rounds past the largest double
+    const double fifteenDigits = FifteenDigits(value);
+    if (!std::isfinite(fifteenDigits))
         return fifteenDigits;
     return std::round(fifteenDigits) + 0.0; // halves away from 0; + 0.0: never "-0", as "0" reads
 }
@@ -30,7 +50,10 @@ double WholeDown(double value)
 {
     if (!std::isfinite(value))
         return value;
-    return std::floor(LenientValue(GeneralNumberText(value))) + 0.0; // + 0.0: never "-0"
+    const double fifteenDigits = FifteenDigits(value);
+    if (!std::isfinite(fifteenDigits))
+        return fifteenDigits;
+    return std::floor(fifteenDigits) + 0.0; // + 0.0: never "-0"
 }
 
 } // namespace rotaglen::planner

@@ -11,6 +11,7 @@
 
 #include "calculator/NumberRules.h"
 #include "catalogue/RotorCatalogue.h"
+#include "planner/Rounding.h"
 #include "tests/calculator/CalculatorDoubles.h"
 #include "tests/planner/PlannerFixtures.h"
 
@@ -200,6 +201,50 @@ TEST(CalculatorAgreement, CheckerCatchesSpoiledAnswers)
     EXPECT_NE(disagreement(warned, Refusal{RefusalKind::RpmTooHigh, "RPM too high for this rotor!", 20500}),
               "");
     EXPECT_NE(disagreement(warned, right), "");
+}
+
+// Every whole number the planner gives is the one the calculator's own 15-digit text rounds to:
+// on both sides of a half, near and far, at the largest doubles and among the smallest.
+TEST(CalculatorAgreement, WholeNumbersAreTheCalculatorsFifteenDigitsRounded)
+{
+    const auto calculators = [](double value) { return LenientValue(GeneralNumberText(value)); };
+    std::vector<double> values{0.0,
+                               -0.0,
+                               0.5,
+                               -0.5,
+                               2.5,
+                               241830.49999999997,
+                               34445.99999999999,
+                               999999999999999.5,
+                               1e15 + 0.3,
+                               -7.5,
+                               0.49999999999999994,
+                               std::numeric_limits<double>::max(),
+                               -std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::denorm_min(),
+                               std::numeric_limits<double>::min()};
+    std::mt19937_64 random(20261222);
+    std::uniform_real_distribution<double> anywhere(-1e9, 1e9);
+    std::uniform_int_distribution<long long> whole(0, 999999999);
+    for (int i = 0; i < 5000; ++i) {
+        values.push_back(anywhere(random));
+        const double half = double(whole(random)) + 0.5;
+        for (const double off : {1e-12, 1e-10, 3e-7, 1e-5})
+            for (const double value : {half - off, half + off})
+                values.push_back(value);
+    }
+    for (const double value : values) {
+        SCOPED_TRACE(typed(value));
+        const double digits = calculators(value);
+        const double whole = WholeNumber(value);
+        if (std::isfinite(digits)) {
+            EXPECT_EQ(whole, std::round(digits) + 0.0);
+            EXPECT_EQ(WholeDown(value), std::floor(digits) + 0.0);
+        } else {
+            EXPECT_EQ(whole, digits);
+        }
+        EXPECT_FALSE(std::signbit(whole) && whole == 0) << "a rounded 0 reads \"-0\"";
+    }
 }
 
 } // namespace

@@ -314,22 +314,8 @@ void SetUpBalance(CLI::App* sub, CommandSet& commands)
             throw Refused(std::to_string(tubes) + " tubes do not fit in the " + std::to_string(placeCount) +
                           " places of " + rotor.name);
         const auto positions = BalancedPositions(placeCount, tubes);
-        if (!positions) {
-            const NearestBalanced nearest = NearestBalancedCounts(placeCount, tubes);
-            std::string message = "no balanced load of " + std::to_string(tubes) +
-                                  (tubes == 1 ? " tube" : " tubes") + " in the " +
-                                  std::to_string(placeCount) + " places of " + rotor.name +
-                                  "; nearest that balance:";
-            if (nearest.below)
-                message += " " + std::to_string(*nearest.below) + " tubes";
-            if (nearest.below && nearest.above)
-                message += ", or";
-            if (nearest.above)
-                message += " " + std::to_string(*nearest.above) + " with " +
-                           std::to_string(*nearest.above - tubes) +
-                           (*nearest.above - tubes == 1 ? " blank" : " blanks") + " of the same mass";
-            throw Refused(message);
-        }
+        if (!positions)
+            throw Refused(NoBalancedLoadWords(rotor.name, placeCount, tubes));
         std::string listed, load;
         std::vector<bool> filled(static_cast<std::size_t>(placeCount), false);
         for (const int place : *positions) {

@@ -4,6 +4,7 @@
 // vectors from the axis must sum to zero. The places are numbered clockwise from 1.
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,11 @@ struct NearestBalanced {
     std::optional<int> below, above;
 };
 NearestBalanced NearestBalancedCounts(int places, int tubes);
+
+// Why `tubes` in the `places` of `rotorName` do not balance, with the nearest counts that do:
+// "no balanced load of 5 tubes in the 6 places of SW 41Ti; nearest that balance: 4 tubes, or 6
+// with 1 blank of the same mass". For a count that has no balanced load.
+std::string NoBalancedLoadWords(const std::string& rotorName, int places, int tubes);
 
 // The number of places a rotor's tubes text gives: "8 x 6.5" is 8 places, "6 place" 6; nothing
 // for "microplate" or " - ".

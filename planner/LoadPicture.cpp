@@ -12,26 +12,6 @@ std::string Count(int n, const char* one, const char* many)
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// As rotaglen-cli balance refuses a load that has none.
-std::string NoBalanceWords(const std::string& rotorName, int places, int tubes, const NearestBalanced& nearest)
-{
-    std::string words = "no balanced load of " + Count(tubes, "tube", "tubes") + " in the " +
-                        std::to_string(places) + " places of " + rotorName + ";";
-    // A single place off the axis is never balanced, so no count is nearer: say so rather than
-    // leave the sentence open.
-    if (!nearest.below && !nearest.above)
-        return words + " no number of tubes balances in it";
-    words += " nearest that balance:";
-    if (nearest.below)
-        words += " " + std::to_string(*nearest.below) + " tubes";
-    if (nearest.below && nearest.above)
-        words += ", or";
-    if (nearest.above)
-        words += " " + std::to_string(*nearest.above) + " with " +
-                 Count(*nearest.above - tubes, "blank", "blanks") + " of the same mass";
-    return words;
-}
-
 } // namespace
 
 LoadPictureOrReason PictureLoad(const std::string& rotorName, int places, int tubes)
@@ -54,7 +34,7 @@ LoadPictureOrReason PictureLoad(const std::string& rotorName, int places, int tu
     const auto loaded = BalancedPositions(places, tubes);
     if (!loaded) {
         picture.nearest = NearestBalancedCounts(places, tubes);
-        picture.words = NoBalanceWords(rotorName, places, tubes, picture.nearest);
+        picture.words = NoBalancedLoadWords(rotorName, places, tubes);
         return {picture, {}};
     }
     picture.balanced = true;

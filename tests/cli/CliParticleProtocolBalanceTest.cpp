@@ -255,6 +255,9 @@ TEST(BalanceCommand, RefusalsAndBadUsage)
         Cli(scratch, {"balance", "SW 41Ti", "--tubes", "5"}), 1,
         "no balanced load of 5 tubes in the 6 places of SW 41Ti; nearest that balance: 4 tubes, or 6 "
         "with 1 blank of the same mass");
+    // One place off the axis never balances: no count is nearer, and the sentence says so.
+    ExpectRefused(Cli(scratch, {"balance", "SW 41Ti", "--tubes", "1", "--places", "1"}), 1,
+                  "no balanced load of 1 tube in the 1 place of SW 41Ti; no number of tubes balances in it");
     ExpectRefused(Cli(scratch, {"balance", "SW 41Ti", "--tubes", "7"}), 1, "do not fit");
     ExpectRefused(Cli(scratch, {"balance", "SH-3000/microplate", "--tubes", "2"}), 1, "--places M");
     ExpectRefused(Cli(scratch, {"balance", "SW 41Ti", "--tubes", "2.5"}), 2, "whole number");

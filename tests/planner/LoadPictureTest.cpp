@@ -21,7 +21,7 @@ const Load kLoads[] = {
     {6, 3, true, {}, "3 tubes in the 6 places of R, balanced: load places "},
     {6, 6, true, {1, 2, 3, 4, 5, 6}, "load places 1 2 3 4 5 6, numbered clockwise from 1"},
     {2, 2, true, {1, 2}, "2 tubes in the 2 places of R"},
-    {1, 1, false, {}, "no balanced load of 1 tube in the 1 places of R; no number of tubes balances in it"},
+    {1, 1, false, {}, "no balanced load of 1 tube in the 1 place of R; no number of tubes balances in it"},
     {8, 2, true, {}, "balanced"},
     {12, 5, true, {}, "5 tubes in the 12 places of R"},
     {6, 5, false, {}, "no balanced load of 5 tubes in the 6 places of R; nearest that balance: 4 tubes, or 6 "

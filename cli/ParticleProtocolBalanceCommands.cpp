@@ -1,6 +1,5 @@
 #include "cli/ParticleProtocolBalanceCommands.h"
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -49,10 +48,7 @@ std::string Decimals(double value, int decimals)
 {
     if (!std::isfinite(value))
         throw Refused("the result is too large to compute");
-    char buffer[64];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
-    return std::string(buffer, end);
+    return DecimalsText(value, decimals);
 }
 
 Cell Shown(double value, int decimals)

@@ -1,7 +1,8 @@
 #include "planner/ParticleFigures.h"
 
+#include "planner/PlannerText.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace rotaglen::planner {
@@ -27,14 +28,6 @@ double TickStep(double top, int most)
 }
 
 } // namespace
-
-std::string DecimalsText(double value, int decimals)
-{
-    char buffer[64];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
-    return std::string(buffer, end);
-}
 
 double FractionAt(const ParticleRun& run, double minutes)
 {

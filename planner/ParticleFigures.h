@@ -15,10 +15,6 @@
 
 namespace rotaglen::planner {
 
-// A figure to a fixed number of decimals, "." whatever the locale: as rotaglen-cli's particle
-// table writes S (1), minutes (1), a fraction (3), a cut-off (1), a density (5) and a viscosity (3).
-std::string DecimalsText(double value, int decimals);
-
 // The fraction pelleted from the start of the run until well past the time every particle has
 // reached R max, with the run's own time marked where one is given.
 struct ParticleCurve {

@@ -165,6 +165,15 @@ std::string HoursText(double value) { return FixedText(value, 2); }
 std::string MmText(double value) { return ShortestText(value); }
 std::string DensityText(double value) { return ShortestText(value); }
 
+std::string DecimalsText(double value, int decimals)
+{
+    std::array<char, 64> buffer{};
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                   std::chars_format::fixed, decimals)
+                         .ptr;
+    return std::string(buffer.data(), end);
+}
+
 std::string KSourceText(KSource source) { return source == KSource::Catalogue ? "catalogue" : "radii"; }
 
 std::string RadiusKindText(RadiusKind radius)

@@ -28,6 +28,9 @@ std::string HoursText(double value);           // two decimals: "1.24"
 std::string MmText(double value);              // a radius: shortest form, "107", "71.6"
 std::string DensityText(double value);         // shortest form: "1.2"
 std::string CapacityText(double capacityMl);   // shortest form: "79.2", "400"
+// A figure to a fixed number of decimals, "." whatever the locale: as a particle's S (1), its
+// minutes (1), a fraction pelleted (3), a cut-off (1), a density (5) and a viscosity (3) are written.
+std::string DecimalsText(double value, int decimals);
 std::string KSourceText(KSource source);       // "catalogue" or "radii"
 std::string RadiusKindText(RadiusKind radius); // "max", "av", "min" or "mm"
 

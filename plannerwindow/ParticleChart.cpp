@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "planner/PlannerText.h"
 #include "plannerwindow/PanelParts.h"
 
 namespace rotaglen::plannerwindow {

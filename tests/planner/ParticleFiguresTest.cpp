@@ -4,6 +4,7 @@
 #include <string>
 
 #include "planner/ParticleFigures.h"
+#include "planner/PlannerText.h"
 #include "tests/planner/PlannerFixtures.h"
 
 namespace rotaglen::planner {

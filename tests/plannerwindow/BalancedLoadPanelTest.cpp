@@ -6,6 +6,7 @@
 
 #include "plannerwindow/ConvertPanel.h"
 #include "plannerwindow/LoadPictureView.h"
+#include "tests/plannerwindow/CliRun.h"
 #include "tests/plannerwindow/PlannerWindowFixture.h"
 
 namespace rotaglen::plannerwindow::testing {
@@ -56,20 +57,14 @@ TEST_P(BalancedLoadTest, SaysWhatTheCommandLineSays)
     EXPECT_TRUE(p.loadView()->isVisible());
     EXPECT_TRUE(p.loadWords()->isVisible());
 
-    QStringList arguments{QStringLiteral("balance"), QString::fromLatin1(load.rotor), QStringLiteral("--tubes"),
-                          QString::fromLatin1(load.tubes), QStringLiteral("--format"), QStringLiteral("csv")};
+    QStringList arguments{QStringLiteral("balance"),  QString::fromLatin1(load.rotor),
+                          QStringLiteral("--tubes"),  QString::fromLatin1(load.tubes),
+                          QStringLiteral("--format"), QStringLiteral("csv")};
     if (*load.places)
         arguments << QStringLiteral("--places") << QString::fromLatin1(load.places);
-#ifdef ROTAGLEN_CLI
-    QProcess cli;
-    cli.start(QStringLiteral(ROTAGLEN_CLI), arguments);
-    ASSERT_TRUE(cli.waitForFinished(30000));
-    const std::string out = cli.readAllStandardOutput().toStdString();
-    const std::string err = cli.readAllStandardError().toStdString();
-#else
-    FAIL() << "the test needs rotaglen-cli, built with it";
-    const std::string out, err;
-#endif
+    const CliRun cli = RunCli(arguments);
+    const std::string& out = cli.out;
+    const std::string& err = cli.err;
     const std::string words = text(p.loadWords());
     EXPECT_EQ(p.loadView()->accessibleDescription().toStdString(), words);
     if (!p.load()->balanced) {
@@ -88,7 +83,8 @@ TEST_P(BalancedLoadTest, SaysWhatTheCommandLineSays)
     for (const int place : p.load()->loaded)
         listed += (listed.empty() ? "" : " ") + std::to_string(place);
     EXPECT_EQ(fields[3].toStdString(), listed);
-    EXPECT_NE(words.find("load places " + listed + ", numbered clockwise from 1"), std::string::npos) << words;
+    EXPECT_NE(words.find("load places " + listed + ", numbered clockwise from 1"), std::string::npos)
+        << words;
     std::string marks;
     for (const LoadPlace& place : p.load()->positions)
         marks += place.loaded ? 'X' : '.';

@@ -1,7 +1,6 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
-#include <QProcess>
 
 #include <map>
 
@@ -13,6 +12,7 @@
 #include "plannerwindow/PelletingPanel.h"
 #include "plannerwindow/PlannerLines.h"
 #include "plannerwindow/SpeedInput.h"
+#include "tests/plannerwindow/CliRun.h"
 #include "tests/plannerwindow/PlannerWindowFixture.h"
 
 namespace rotaglen::plannerwindow::testing {
@@ -69,24 +69,15 @@ std::vector<std::string> CliArguments(const ParticleJob& job)
 std::map<std::string, std::string> CliTable(const std::vector<std::string>& arguments)
 {
     std::map<std::string, std::string> table;
-#ifdef ROTAGLEN_CLI
-    QProcess cli;
-    QStringList list;
-    for (const std::string& argument : arguments)
-        list << QString::fromStdString(argument);
-    cli.start(QStringLiteral(ROTAGLEN_CLI), list);
-    EXPECT_TRUE(cli.waitForFinished(30000));
-    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
-    for (const QString& line : QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    const CliRun cli = RunCli(arguments);
+    EXPECT_EQ(cli.exitCode, 0) << cli.err;
+    for (const QString& line : QString::fromStdString(cli.out).split(QLatin1Char('\n'))) {
         if (line.isEmpty())
             break; // the note on the assumptions follows
         const qsizetype gap = line.indexOf(QStringLiteral("  "));
         if (gap > 0)
             table[line.left(gap).toStdString()] = line.mid(gap).trimmed().toStdString();
     }
-#else
-    (void)arguments;
-#endif
     return table;
 }
 

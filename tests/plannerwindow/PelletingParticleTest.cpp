@@ -1,6 +1,5 @@
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProcess>
 
 #include <map>
 
@@ -11,6 +10,7 @@
 #include "plannerwindow/PelletingPanel.h"
 #include "plannerwindow/PlannerLines.h"
 #include "plannerwindow/SpeedInput.h"
+#include "tests/plannerwindow/CliRun.h"
 #include "tests/plannerwindow/PlannerWindowFixture.h"
 
 namespace rotaglen::plannerwindow::testing {
@@ -21,22 +21,12 @@ using namespace planner;
 constexpr int kRpm = 0, kRcfAtRAv = 2;
 constexpr const char* kRadiusOption[] = {"", "max", "av", "min"};
 
-// rotaglen-cli's output of one command, or empty where the build has no rotaglen-cli.
+// rotaglen-cli's output of one command.
 std::string Cli(const std::vector<std::string>& arguments)
 {
-#ifdef ROTAGLEN_CLI
-    QProcess cli;
-    QStringList list;
-    for (const std::string& argument : arguments)
-        list << QString::fromStdString(argument);
-    cli.start(QStringLiteral(ROTAGLEN_CLI), list);
-    EXPECT_TRUE(cli.waitForFinished(30000));
-    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
-    return cli.readAllStandardOutput().toStdString();
-#else
-    (void)arguments;
-    return {};
-#endif
+    const CliRun cli = RunCli(arguments);
+    EXPECT_EQ(cli.exitCode, 0) << cli.err;
+    return cli.out;
 }
 
 // The one row of a CSV answer, by its header's names.

@@ -1,43 +1,23 @@
 #include <QFile>
 #include <QHeaderView>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QPdfWriter>
 
 #include "planner/PlannerText.h"
 #include "plannerwindow/ProtocolPanel.h"
 #include "plannerwindow/RcfChart.h"
+#include "tests/plannerwindow/CliRun.h"
 #include "tests/plannerwindow/PlannerWindowFixture.h"
 
 namespace rotaglen::plannerwindow::testing {
 namespace {
 
 using namespace planner;
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-CliRun RunCli(const QStringList& arguments)
-{
-    CliRun run;
-#ifdef ROTAGLEN_CLI
-    QProcess cli;
-    cli.start(QStringLiteral(ROTAGLEN_CLI), arguments);
-    EXPECT_TRUE(cli.waitForFinished(30000));
-    run.exitCode = cli.exitCode();
-    run.out = cli.readAllStandardOutput().toStdString();
-    run.err = cli.readAllStandardError().toStdString();
-#else
-    ADD_FAILURE() << "the tests need rotaglen-cli, built with them";
-#endif
-    return run;
-}
 
 // The rows of rotaglen-cli's table, each cell cut from under its column's dashes and trimmed. The
 // table lines up characters, not bytes: a label's "é" takes one column.
@@ -158,7 +138,8 @@ TEST_P(ProtocolConversionTest, ShowsTheFiguresOfTheCommandLine)
     ASSERT_TRUE(open(path)) << panel.fileNote()->text().toStdString();
     EXPECT_FALSE(panel.problems()->isVisible());
 
-    QStringList arguments = {QStringLiteral("protocol"), path, QStringLiteral("--to"), QString::fromLatin1(p.target)};
+    QStringList arguments = {QStringLiteral("protocol"), path, QStringLiteral("--to"),
+                             QString::fromLatin1(p.target)};
     if (*p.particleDensity)
         arguments << QStringLiteral("--particle-density") << QString::fromLatin1(p.particleDensity);
     if (*p.water)
@@ -203,7 +184,8 @@ TEST_F(ProtocolPanelTest, ABadFileNamesEveryBadLineAndTakesNothing)
                                          "SW 41Ti,90000,,,60,too fast\n"
                                          "SW 41Ti,30000,,top,-1,\"bell\x07\"\n");
     EXPECT_FALSE(open(bad));
-    const CliRun cli = RunCli({QStringLiteral("protocol"), bad, QStringLiteral("--to"), QStringLiteral("SW 40Ti")});
+    const CliRun cli =
+        RunCli({QStringLiteral("protocol"), bad, QStringLiteral("--to"), QStringLiteral("SW 40Ti")});
     ASSERT_NE(cli.exitCode, 0);
     const std::string cliLines = cli.err.substr(cli.err.find("nothing converted: ") + 19);
     const std::string shown = panel.fileNote()->text().toStdString();
@@ -226,7 +208,8 @@ TEST_F(ProtocolPanelTest, AFileThatIsNoProtocolIsRefusedByName)
         {folder.filePath(QStringLiteral("missing.csv")), "Cannot open missing.csv: no such file."},
         {folder.path(), "it is not a file."},
         {big, "Cannot open big.csv: larger than 1 MB, not a protocol."},
-        {write("empty.json", "[]"), "empty.json: nothing opened: line 1: a JSON protocol is an array of steps"},
+        {write("empty.json", "[]"),
+         "empty.json: nothing opened: line 1: a JSON protocol is an array of steps"},
         {write("cut.json", "[{\"rotor\": \"SW 41Ti\",\n"), "cut.json: nothing opened: line 2: not JSON"},
     };
     for (const auto& c : cases) {
@@ -248,7 +231,9 @@ const BadStep kBadSteps[] = {
     {"RpmAndRcf", {"SW 41Ti", "30000", "1000", "", "10", ""}, "both rpm and rcf given"},
     {"NoSpeed", {"SW 41Ti", "", "", "", "10", ""}, "neither rpm nor rcf given"},
     {"UnknownRadius", {"SW 41Ti", "", "1000", "top", "10", ""}, "radius \"top\" is none of max, av, min"},
-    {"NegativeMinutes", {"SW 41Ti", "30000", "", "", "-5", ""}, "minutes \"-5\" is not a plain decimal of 0 or more"},
+    {"NegativeMinutes",
+     {"SW 41Ti", "30000", "", "", "-5", ""},
+     "minutes \"-5\" is not a plain decimal of 0 or more"},
     {"TooFast", {"SW 41Ti", "45000", "", "", "10", ""}, "RPM too high for this rotor! (max 41000 rpm)"},
     {"GroupedFigure", {"SW 41Ti", "30,000", "", "", "10", ""}, "rpm"},
     {"LabelWithALineEnd", {"SW 41Ti", "30000", "", "", "10", "one\ntwo"}, "control character"},
@@ -405,11 +390,13 @@ TEST_F(ProtocolPanelTest, PrintsOneLineAStep)
         }
         return false;
     };
-    EXPECT_TRUE(lineWith({QStringLiteral("The protocol in SW 40Ti: 2 steps")})) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lineWith({QStringLiteral("The protocol in SW 40Ti: 2 steps")}))
+        << lines.join('\n').toStdString();
     // Each step's figures on its own line, as the panel shows them.
     for (const QStringList& row : sheet.table->rows) {
         EXPECT_TRUE(lineWith({row[1], row[2], row[7], row[9], row[12], row[13]}))
-            << row.join(QLatin1Char(' ')).toStdString() << " in:\n" << lines.join('\n').toStdString();
+            << row.join(QLatin1Char(' ')).toStdString() << " in:\n"
+            << lines.join('\n').toStdString();
     }
     EXPECT_TRUE(lineWith({QStringLiteral("Cut-off (nm)")}));
 }

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLocale>
 #include <QScrollArea>
@@ -204,6 +205,12 @@ TEST_P(PlannerTextAtScale, EveryTextOfThePageShowsWhole)
     QApplication::processEvents();
     ASSERT_FALSE(page->findChildren<QLabel*>().isEmpty()) << "the page was not built";
     EXPECT_GT(ExpectAllShownTextFits(*window), 10);
+    // For a person to look at: the page as drawn, where ROTAGLEN_SCREENSHOTS names a folder.
+    if (const QString screenshots = qEnvironmentVariable("ROTAGLEN_SCREENSHOTS"); !screenshots.isEmpty())
+        window->grab().save(QDir(screenshots)
+                                .filePath(QStringLiteral("planner-%1-%2.png")
+                                              .arg(QString::fromLatin1(GetParam().name))
+                                              .arg(qRound(ScaleFactor() * 100))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PlannerTextAtScale,

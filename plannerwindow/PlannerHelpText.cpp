@@ -29,6 +29,12 @@ A speed above the rotor's maximum speed, or one whose RCF at R max passes its ma
 refused with the limit. The chart shows the RCF along the tube from R min to R max. An adapter
 height stays when the rotor changes, and is then said beside the result.
 
+Balanced load: n equal tubes balance in a rotor of m places when their positions' vectors sum to
+zero, which some count allows exactly when n and m - n are both sums of prime factors of m (2, 3,
+4 or 6 of 6; not 1 or 5). The rotor is drawn from above with the places to load, numbered
+clockwise from 1; where no load of n balances, the nearest counts that do are given (fill up with
+blanks of the same mass).
+
 ## Change rotor
 
 How long to run in this rotor to pellet as a protocol's run does in another, by the rotors'
@@ -68,6 +74,15 @@ with the fraction against time as a chart:
 
 The figures assume the particles start evenly spread through a tube filled to R min and move
 straight out, without diffusion: the k factor's own assumptions.
+
+## Protocol
+
+A protocol of several runs, typed in a step a row or opened from its CSV or JSON file (the columns
+rotor, rpm, rcf, radius, minutes, label), carried over to this rotor step by step: each step at the
+RCF it names, or at this rotor's top speed where it names a speed, for as long as pellets alike
+(t2 = t1 x k2 / k1), and with a particle density the smallest particle each step pellets whole.
+A step that cannot be read is named with its line and reason, and nothing is converted until every
+step can be. Save writes the steps in the same format; File prints them on one sheet, a line a step.
 
 ## Compare
 

@@ -25,13 +25,30 @@ TEST_F(PlannerWindowTest, HelpSaysWhatEachTabComputesAndWhereTheFiguresComeFrom)
     PlannerHelp* help = OpenWindow<PlannerHelp>();
     ASSERT_NE(help, nullptr);
     const QString text = help->findChild<QTextBrowser*>()->toPlainText();
-    for (const char* words :
-         {"Convert", "Change rotor", "Pelleting", "Dense samples", "Particles", "Compare",
-          "S = d^2 (particle density - medium density) / (18 viscosity)", "CRC", "cut-off",
-          "RCF (x g) = 1.117 x r (mm) x (rpm / 1000)^2", "t2 = t1 x k2 / k1", "t (hours) = k / S",
-          "k = 2.53e11 x ln(R max / R min) / (maximum speed)^2", "tubes filled to R min",
-          "ignore temperature, viscosity", "Beckman Instruments and Sorvall published", "contradict",
-          "derived", "1.2 g/ml", "4.3 g/ml"})
+    for (const char* words : {"Convert",
+                              "Change rotor",
+                              "Pelleting",
+                              "Dense samples",
+                              "Particles",
+                              "Protocol",
+                              "Compare",
+                              "Balanced load",
+                              "sums of prime factors",
+                              "a line a step",
+                              "S = d^2 (particle density - medium density) / (18 viscosity)",
+                              "CRC",
+                              "cut-off",
+                              "RCF (x g) = 1.117 x r (mm) x (rpm / 1000)^2",
+                              "t2 = t1 x k2 / k1",
+                              "t (hours) = k / S",
+                              "k = 2.53e11 x ln(R max / R min) / (maximum speed)^2",
+                              "tubes filled to R min",
+                              "ignore temperature, viscosity",
+                              "Beckman Instruments and Sorvall published",
+                              "contradict",
+                              "derived",
+                              "1.2 g/ml",
+                              "4.3 g/ml"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(words))) << words;
     PlannerHelp::Open();
     int open = 0;

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLocale>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,8 +36,11 @@
 #include "plannerwindow/DensityPanel.h"
 #include "plannerwindow/MyRotors.h"
 #include "plannerwindow/NumberBox.h"
+#include "plannerwindow/ParticleInput.h"
+#include "plannerwindow/ParticlesPanel.h"
 #include "plannerwindow/PelletingPanel.h"
 #include "plannerwindow/PlannerWindow.h"
+#include "plannerwindow/ProtocolPanel.h"
 #include "plannerwindow/RotorChooser.h"
 #include "plannerwindow/RotorPicker.h"
 #include "rotorstore/RotorStore.h"
@@ -164,9 +168,14 @@ std::string StoreCsv(int rotors)
     return csv;
 }
 
-void ShowTab(PlannerWindow& window, int index)
+// The tab of that title, wherever it stands in the bar.
+void ShowTab(PlannerWindow& window, const QString& title)
 {
-    window.tabs()->setCurrentIndex(index);
+    QTabWidget& tabs = *window.tabs();
+    for (int index = 0; index < tabs.count(); ++index) {
+        if (tabs.tabText(index).remove(QLatin1Char('&')) == title)
+            tabs.setCurrentIndex(index);
+    }
     UntilPainted(QElapsedTimer());
 }
 
@@ -225,15 +234,26 @@ int main(int argc, char** argv)
     figures.push_back(
         Typing("search box, \"lab\" (matches every one of My rotors)", *chooser.searchBox(), "lab", runs));
     figures.push_back(Typing("Convert, RCF", *window.convert()->rcfBox(), "12000", runs));
-    ShowTab(window, 1);
+    ShowTab(window, QStringLiteral("Change rotor"));
     figures.push_back(Typing("Change rotor, run in rotor", *window.changeRotor()->fromRotorBox()->lineEdit(),
                              "sw28", runs));
     figures.push_back(Typing("Change rotor, minutes", *window.changeRotor()->minutesBox(), "30", runs));
-    ShowTab(window, 2);
+    ShowTab(window, QStringLiteral("Pelleting"));
     figures.push_back(Typing("Pelleting, particle size", *window.pelleting()->svedbergBox(), "70", runs));
-    ShowTab(window, 3);
+    ShowTab(window, QStringLiteral("Dense samples"));
     figures.push_back(Typing("Dense samples, density", *window.density()->densityBox(), "1.7", runs));
-    ShowTab(window, 4);
+    ShowTab(window, QStringLiteral("Particles"));
+    ParticleInput& particle = *window.particles()->particle();
+    QTest::keyClicks(particle.densityBox(), QStringLiteral("1.1"));
+    figures.push_back(Typing("Particles, diameter", *particle.diameterBox(), "100", runs));
+    ShowTab(window, QStringLiteral("Protocol"));
+    // A step in one of My rotors, the rotor it names found among 10,000 of them.
+    ProtocolPanel& protocol = *window.protocol();
+    const char* step[] = {"Lab rotor 05000", "20000", "", "", "30", "pellet"};
+    for (int column = 0; column < int(std::size(step)); ++column)
+        protocol.steps()->item(0, column)->setText(QString::fromLatin1(step[column]));
+    figures.push_back(Typing("Protocol, particle density", *protocol.particleDensityBox(), "1.1", runs));
+    ShowTab(window, QStringLiteral("Compare"));
     ComparePanel& compare = *window.compare();
     figures.push_back(Typing("Compare, RCF", *compare.rcfBox(), "12000", runs));
     figures.push_back(Typing("Compare, least capacity", *compare.minCapacityBox(), "250", runs));

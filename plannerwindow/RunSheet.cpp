@@ -157,6 +157,51 @@ std::vector<qreal> ColumnWidths(QPainter& painter, const RunSheet::Table& table,
     return widths;
 }
 
+// The balanced load in `row`: the picture at the left, as high as the row, and the load in words
+// beside it, for whoever cannot see the picture well and for a copy in black and white. Gives the
+// height it took.
+qreal LoadBeside(QPainter& painter, const planner::LoadPicture& load, const QRectF& row, qreal gap,
+                 const QFont& text)
+{
+    const qreal side = row.height();
+    const qreal words = row.width() - side - gap;
+    PaintLoad(painter, QRectF(row.left(), row.top(), side, side), load, Qt::black, Qt::white);
+    painter.setPen(Qt::black);
+    QFont bold = text;
+    bold.setBold(true);
+    painter.setFont(bold);
+    const qreal headingHeight = QFontMetricsF(bold, painter.device()).height() * 1.3;
+    painter.drawText(QRectF(row.left() + side + gap, row.top(), words, headingHeight), Qt::AlignLeft,
+                     QStringLiteral("Balanced load"));
+    painter.setFont(text);
+    QString said = ToQString(load.words);
+    if (load.balanced)
+        said += QStringLiteral("\n") + QString::fromLatin1(kLoadLegend);
+    painter.drawText(QRectF(row.left() + side + gap, row.top() + headingHeight, words, side),
+                     Qt::AlignLeft | Qt::TextWordWrap, said);
+    return side;
+}
+
+// A table (a comparison, a protocol's steps): its rows in the room left on the page from `top`
+// above the footnote, then on pages of their own, the header on each. False when a new page
+// cannot be begun.
+bool TablePages(QPainter& painter, QPagedPaintDevice& page, const RunSheet::Table& table, const QRectF& area,
+                qreal top, qreal footHeight, const QFont& font)
+{
+    const std::vector<qreal> widths = ColumnWidths(painter, table, font, area.width());
+    std::size_t next =
+        TableRows(painter, table, 0, QRectF(area.left(), top, area.width(), area.bottom() - top - footHeight),
+                  font, widths);
+    while (next < table.rows.size()) {
+        if (!page.newPage())
+            return false;
+        painter.setPen(Qt::black);
+        next = TableRows(painter, table, next, QRectF(area.left(), area.top(), area.width(), area.height()),
+                         font, widths);
+    }
+    return true;
+}
+
 } // namespace
 
 bool PaintRunSheet(QPagedPaintDevice& page, const QRectF& area, const RunSheet& sheet, RcfChart& chart)
@@ -219,26 +264,8 @@ bool PaintRunSheet(QPagedPaintDevice& page, const QRectF& area, const RunSheet& 
     y += std::max(leftHeight, rightHeight);
     y += Blanks(painter, sheet, QRectF(area.left(), y, area.width(), room), text, true);
 
-    if (sheet.load) {
-        // The picture at the left, the load in words beside it, for whoever cannot see the picture
-        // well and for a copy in black and white.
-        const qreal words = area.width() - loadHeight - gap;
-        PaintLoad(painter, QRectF(area.left(), y, loadHeight, loadHeight), *sheet.load, Qt::black, Qt::white);
-        painter.setPen(Qt::black);
-        QFont bold = text;
-        bold.setBold(true);
-        painter.setFont(bold);
-        const qreal headingHeight = QFontMetricsF(bold, &page).height() * 1.3;
-        painter.drawText(QRectF(area.left() + loadHeight + gap, y, words, headingHeight), Qt::AlignLeft,
-                         QStringLiteral("Balanced load"));
-        painter.setFont(text);
-        QString said = ToQString(sheet.load->words);
-        if (sheet.load->balanced)
-            said += QStringLiteral("\n") + QString::fromLatin1(kLoadLegend);
-        painter.drawText(QRectF(area.left() + loadHeight + gap, y + headingHeight, words, loadHeight),
-                         Qt::AlignLeft | Qt::TextWordWrap, said);
-        y += loadHeight;
-    }
+    if (sheet.load)
+        y += LoadBeside(painter, *sheet.load, QRectF(area.left(), y, area.width(), loadHeight), gap, text);
     if (sheet.chart) {
         y += QFontMetricsF(text, &page).height();
         chart.renderInto(painter, QRectF(area.left(), y, area.width(), chartHeight));
@@ -255,23 +282,12 @@ bool PaintRunSheet(QPagedPaintDevice& page, const QRectF& area, const RunSheet& 
         return painter.end();
     }
 
-    // The comparison: its rows in the room left, then on pages of their own, the header on each;
-    // apart from the last blank, which it would otherwise seem to fill in.
+    // Apart from the last blank, which the table would otherwise seem to fill in.
     if (!sheet.blanks.isEmpty())
         y += QFontMetricsF(text, &page).height();
-    const QFont tableFont = SheetFont(std::min<qreal>(points, 8));
-    const std::vector<qreal> widths = ColumnWidths(painter, *sheet.table, tableFont, area.width());
-    std::size_t next =
-        TableRows(painter, *sheet.table, 0,
-                  QRectF(area.left(), y, area.width(), area.bottom() - y - footHeight), tableFont, widths);
     footnote(area.bottom() - footHeight);
-    while (next < sheet.table->rows.size()) {
-        if (!page.newPage())
-            return false;
-        painter.setPen(Qt::black);
-        next = TableRows(painter, *sheet.table, next,
-                         QRectF(area.left(), area.top(), area.width(), area.height()), tableFont, widths);
-    }
+    if (!TablePages(painter, page, *sheet.table, area, y, footHeight, SheetFont(std::min<qreal>(points, 8))))
+        return false;
     return painter.end();
 }
 

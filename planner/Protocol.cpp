@@ -10,6 +10,7 @@
 #include "basics/PlainDecimal.h"
 #include "planner/PlannerText.h"
 #include "planner/Refusals.h"
+#include "planner/SpreadsheetCell.h"
 
 namespace rotaglen::planner {
 
@@ -215,12 +216,15 @@ ProtocolFile ReadCsv(std::string_view text, const RotorSet& rotors)
         return file;
     }
     for (std::size_t i = 1; i < records.size(); ++i) {
-        const Record& record = records[i];
+        Record record = records[i];
         if (record.fields.size() != kKeys.size()) {
             file.problems.push_back({record.line, std::to_string(kKeys.size()) + " fields expected, " +
                                                       std::to_string(record.fields.size()) + " found"});
             continue;
         }
+        // A cell written as text for spreadsheets ("'=..." for "=...") is read as it was typed.
+        for (std::string& field : record.fields)
+            field = FormulaRestored(field);
         ReadStep(record, rotors, file);
     }
     if (records.size() == 1 && file.problems.empty())

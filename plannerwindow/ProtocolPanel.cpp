@@ -11,7 +11,6 @@
 #include <QScopedValueRollback>
 #include <QTableWidget>
 
-#include <charconv>
 #include <cmath>
 
 #include "planner/Particles.h"
@@ -37,25 +36,11 @@ constexpr double kDefaultWaterCelsius = 4;
 
 const char* const kStepColumns[] = {"Rotor", "Speed (rpm)", "RCF (x g)", "Radius", "Minutes", "Label"};
 
-// A field of one CSV line, quoted so that commas and quotes in it stay the user's text.
-std::string Quoted(const QString& cell)
-{
-    std::string field = cell.toStdString();
-    std::string quoted = "\"";
-    for (const char c : field)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
-}
-
 // A figure to a fixed number of decimals, "." whatever the locale, as rotaglen-cli writes it.
 QString Decimals(double value, int decimals)
 {
-    if (!std::isfinite(value))
-        return QStringLiteral("too large to compute");
-    char buffer[64];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
-    return QString::fromLatin1(buffer, int(end - buffer));
+    return std::isfinite(value) ? ToQString(DecimalsText(value, decimals))
+                                : QStringLiteral("too large to compute");
 }
 
 QString Whole(double value)
@@ -213,10 +198,10 @@ bool ProtocolPanel::readSteps()
         }
         // Each row as the one step of a file, so that a step typed in is read as a line of a file
         // is, to the same reasons.
-        std::string text = "rotor,rpm,rcf,radius,minutes,label\r\n";
-        for (int column = 0; column < cells.size(); ++column)
-            text += (column == 0 ? "" : ",") + Quoted(cells[column]);
-        text += "\r\n";
+        std::vector<std::string> fields;
+        for (const QString& cell : cells)
+            fields.push_back(cell.toStdString());
+        const std::string text = "rotor,rpm,rcf,radius,minutes,label\r\n" + CsvLine(fields);
         ProtocolFile file = ReadProtocol(text, *rotors_);
         QString reason;
         for (const ProtocolProblem& problem : file.problems)

@@ -67,8 +67,14 @@ TEST(ProtocolFile, FiguresWithASignOrBlanksAroundThemAreRead)
 
 TEST(ProtocolFile, WrittenAndReadBackTheSame)
 {
-    const ProtocolFile file = ReadProtocol(kCsv, Catalogue());
-    const ProtocolFile again = ReadProtocol(ProtocolCsv(file.steps), Catalogue());
+    ProtocolFile file = ReadProtocol(kCsv, Catalogue());
+    ASSERT_GE(file.steps.size(), 2u);
+    // Labels a spreadsheet would take for formulas are written as text, and read back as typed.
+    file.steps[0].label = "=HYPERLINK(\"x\")";
+    file.steps[1].label = "-80 spin, 'cold'";
+    const std::string written = ProtocolCsv(file.steps);
+    EXPECT_NE(written.find("'=HYPERLINK"), std::string::npos) << written;
+    const ProtocolFile again = ReadProtocol(written, Catalogue());
     ASSERT_TRUE(again.problems.empty());
     ASSERT_EQ(again.steps.size(), file.steps.size());
     for (std::size_t i = 0; i < file.steps.size(); ++i) {

@@ -285,7 +285,8 @@ TEST_F(ProtocolPanelTest, SavedAndOpenedAgainIsTheSameProtocol)
     const char* steps[][6] = {
         {"SW 41Ti", "", "2000.5", "av", "10.25", "cells, \"large\""},
         {"Type 70Ti", "60000", "", "max", "120", "exosomes \u00e9"},
-        {"SS-34", "", "10000", "min", "0", ""},
+        {"SS-34", "", "10000", "min", "0", "=SUM(A1:A9)"},
+        {"SS-34", "", "10000", "min", "5", "'=kept as typed"},
     };
     for (std::size_t row = 0; row < std::size(steps); ++row) {
         if (row > 0)
@@ -293,7 +294,7 @@ TEST_F(ProtocolPanelTest, SavedAndOpenedAgainIsTheSameProtocol)
         for (int column = 0; column < 6; ++column)
             setCell(int(row), column, steps[row][column]);
     }
-    ASSERT_EQ(panel.convertedRows().size(), 3u) << panel.problems()->text().toStdString();
+    ASSERT_EQ(panel.convertedRows().size(), 4u) << panel.problems()->text().toStdString();
     const auto typed = cells();
     const auto converted = panel.convertedRows();
 
@@ -305,6 +306,10 @@ TEST_F(ProtocolPanelTest, SavedAndOpenedAgainIsTheSameProtocol)
         const QByteArray text = saved.readAll();
         EXPECT_EQ(text.trimmed().startsWith('['), QString::fromLatin1(name).endsWith(QStringLiteral("JSON")))
             << text.toStdString();
+        // A label a spreadsheet would run as a formula is written as text in the CSV.
+        if (!text.trimmed().startsWith('[')) {
+            EXPECT_TRUE(text.contains("'=SUM(A1:A9)")) << text.toStdString();
+        }
 
         ProtocolPanel again(rotors, desktop, nullptr);
         again.setRotor(*rotors->find("SW 40Ti").rotor);

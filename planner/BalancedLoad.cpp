@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string>
 
+#include "planner/PlannerText.h"
+
 namespace rotaglen::planner {
 
 namespace {
@@ -144,32 +146,23 @@ std::optional<int> PlacesOf(std::string_view tubesVol)
 
 namespace rotaglen::planner {
 
-namespace {
-
-std::string Counted(int n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-} // namespace
-
 std::string NoBalancedLoadWords(const std::string& rotorName, int places, int tubes)
 {
     const NearestBalanced nearest = NearestBalancedCounts(places, tubes);
-    std::string words = "no balanced load of " + Counted(tubes, "tube", "tubes") + " in the " +
-                        Counted(places, "place", "places") + " of " + rotorName + ";";
+    std::string words = "no balanced load of " + CountedText(tubes, "tube", "tubes") + " in the " +
+                        CountedText(places, "place", "places") + " of " + rotorName + ";";
     // A single place off the axis is never balanced, so no count is nearer: say so rather than
     // leave the sentence open.
     if (!nearest.below && !nearest.above)
         return words + " no number of tubes balances in it";
     words += " nearest that balance:";
     if (nearest.below)
-        words += " " + Counted(*nearest.below, "tube", "tubes");
+        words += " " + CountedText(*nearest.below, "tube", "tubes");
     if (nearest.below && nearest.above)
         words += ", or";
     if (nearest.above)
         words += " " + std::to_string(*nearest.above) + " with " +
-                 Counted(*nearest.above - tubes, "blank", "blanks") + " of the same mass";
+                 CountedText(*nearest.above - tubes, "blank", "blanks") + " of the same mass";
     return words;
 }
 

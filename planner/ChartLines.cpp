@@ -104,10 +104,12 @@ ChartLines ChartOf(const Rotor& rotor, const Conversion& conversion)
     lines.rcfAxis = RoundedAxis(0, lines.rcfTopG);
     const ChartAxis& x = lines.radiusAxis;
     const double topG = lines.rcfAxis.to;
-    lines.series.push_back({"rcf", lines.rcfName, {{lines.fromMm, lines.fromRcfG}, {lines.toMm, lines.toRcfG}}, "", -1});
+    lines.series.push_back(
+        {"rcf", lines.rcfName, {{lines.fromMm, lines.fromRcfG}, {lines.toMm, lines.toRcfG}}, "", -1});
     ChartSeries limit{"maxRcf", lines.maxRcfName, {}, "max RCF", 1};
     if (lines.maxRcfOnScale)
-        limit.points = {{x.from, lines.maxRcfG}, {x.from + (x.to - x.from) * kLimitLabelAt, lines.maxRcfG},
+        limit.points = {{x.from, lines.maxRcfG},
+                        {x.from + (x.to - x.from) * kLimitLabelAt, lines.maxRcfG},
                         {x.to, lines.maxRcfG}};
     lines.series.push_back(limit);
     ChartSeries rAv{"rAv", lines.rAvName, {}, "R av", 2};

@@ -30,8 +30,8 @@ struct ChartPoint {
 
 // One line of the chart: its points, and the short label that stands beside it at one of them.
 struct ChartSeries {
-    std::string key; // "rcf", "maxRcf", "rAv", "chosen"
-    std::string name; // the legend's words
+    std::string key;                // "rcf", "maxRcf", "rAv", "chosen"
+    std::string name;               // the legend's words
     std::vector<ChartPoint> points; // none: not drawn (the limit off the scale, no R av)
     std::string label;              // beside the line; empty: none
     int labelledPoint = -1;         // the point the label stands at
@@ -57,7 +57,7 @@ struct ChartLines {
     std::optional<double> rAvMm;
     double chosenMm = 0;
     double chosenRcfG = 0;
-    // The chosen radius's label at the foot of its line, where R av's at the top would hide it.
+    // The chosen radius's label halfway up its line, where R av's at the top would hide it.
     bool chosenLabelLow = false;
     // The legend's words for each line, with its figure, so that each is told apart by its words
     // and not only by its colour.

@@ -210,8 +210,8 @@ Result<Comparison> compareOver(const RotorSet& rotors, std::span<const Figures> 
             comparison.leftOut.push_back({rotor, reached.error().reason});
             continue;
         }
-        const Result<KFactor> k = atTopSpeed ? figured.kAtTop
-                                             : KFactorAtHeldSpeed(*rotor, figured.kAtMax, reached->speedRpm);
+        const Result<KFactor> k =
+            atTopSpeed ? figured.kAtTop : KFactorAtHeldSpeed(*rotor, figured.kAtMax, reached->speedRpm);
         if (!k && needsK) {
             comparison.leftOut.push_back({rotor, k.error().reason});
             continue;

@@ -3,16 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "planner/PlannerText.h"
+
 namespace rotaglen::planner {
-
-namespace {
-
-std::string Count(int n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-} // namespace
 
 LoadPictureOrReason PictureLoad(const std::string& rotorName, int places, int tubes)
 {
@@ -44,8 +37,9 @@ LoadPictureOrReason PictureLoad(const std::string& rotorName, int places, int tu
         picture.positions[static_cast<std::size_t>(place - 1)].loaded = true;
         listed += (listed.empty() ? "" : " ") + std::to_string(place);
     }
-    picture.words = Count(tubes, "tube", "tubes") + " in the " + Count(places, "place", "places") + " of " +
-                    rotorName + ", balanced: load places " + listed + ", numbered clockwise from 1";
+    picture.words = CountedText(tubes, "tube", "tubes") + " in the " +
+                    CountedText(places, "place", "places") + " of " + rotorName + ", balanced: load places " +
+                    listed + ", numbered clockwise from 1";
     return {picture, {}};
 }
 

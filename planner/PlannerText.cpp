@@ -165,14 +165,12 @@ std::string HoursText(double value) { return FixedText(value, 2); }
 std::string MmText(double value) { return ShortestText(value); }
 std::string DensityText(double value) { return ShortestText(value); }
 
-std::string DecimalsText(double value, int decimals)
+std::string CountedText(int count, std::string_view one, std::string_view many)
 {
-    std::array<char, 64> buffer{};
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::fixed, decimals)
-                         .ptr;
-    return std::string(buffer.data(), end);
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
+
+std::string DecimalsText(double value, int decimals) { return FixedText(value, decimals); }
 
 std::string KSourceText(KSource source) { return source == KSource::Catalogue ? "catalogue" : "radii"; }
 

@@ -24,15 +24,19 @@ std::string DurationText(double minutes);
 // A figure for a program: every digit the computation gave, in the shortest form that reads back
 // as the same double ("22.22", "59.888888888888886", "3000").
 std::string ExactText(double value);
-std::string HoursText(double value);           // two decimals: "1.24"
-std::string MmText(double value);              // a radius: shortest form, "107", "71.6"
-std::string DensityText(double value);         // shortest form: "1.2"
-std::string CapacityText(double capacityMl);   // shortest form: "79.2", "400"
-// A figure to a fixed number of decimals, "." whatever the locale: as a particle's S (1), its
-// minutes (1), a fraction pelleted (3), a cut-off (1), a density (5) and a viscosity (3) are written.
+std::string HoursText(double value);         // two decimals: "1.24"
+std::string MmText(double value);            // a radius: shortest form, "107", "71.6"
+std::string DensityText(double value);       // shortest form: "1.2"
+std::string CapacityText(double capacityMl); // shortest form: "79.2", "400"
+// A figure to a fixed number of decimals after the 15-digit step every figure takes, "." whatever
+// the locale: as a particle's S (1), its minutes (1), a fraction pelleted (3), a cut-off (1), a
+// density (5) and a viscosity (3) are written.
 std::string DecimalsText(double value, int decimals);
 std::string KSourceText(KSource source);       // "catalogue" or "radii"
 std::string RadiusKindText(RadiusKind radius); // "max", "av", "min" or "mm"
+
+// A count with its noun: "1 tube", "5 tubes".
+std::string CountedText(int count, std::string_view one, std::string_view many);
 
 // A text of the rotor's as stored, without the blanks that pad it ("   - " is "-").
 std::string StatedText(std::string_view text);

@@ -6,12 +6,8 @@
 
 namespace rotaglen::planner {
 
-namespace {
-
-// The value as its 15 significant digits read back: the calculator writes every raw result so
-// before it rounds it, and 241830.49999999997 becomes 241830.5. The standard library writes and
-// reads those digits without the calculator's texts around them, which a comparison of thousands
-// of rotors would build and read for every figure.
+// The standard library writes and reads the digits without the calculator's texts around them,
+// which a comparison of thousands of rotors would build and read for every figure.
 double FifteenDigits(double value)
 {
     std::array<char, 32> digits{};
@@ -25,8 +21,6 @@ double FifteenDigits(double value)
         return std::fabs(value) >= 1 ? std::copysign(HUGE_VAL, value) : value;
     return read;
 }
-
-} // namespace
 
 double WholeNumber(double value)
 {

@@ -5,6 +5,10 @@
 
 namespace rotaglen::planner {
 
+// A computed value as its 15 significant digits read back, as the calculator writes every raw
+// result before it rounds it: 241830.49999999997 is 241830.5, 799771.99999999988 is 799772.
+double FifteenDigits(double value);
+
 // A result rounded as the calculator rounds: 15 significant digits first, then half away from 0.
 double WholeNumber(double value);
 

@@ -279,7 +279,9 @@ void ProtocolPanel::recompute()
     if (read_.empty())
         return show(QStringLiteral("Add the protocol's steps, or open its file, to see them in ") +
                     ToQString(rotor_->name) + QStringLiteral("."));
-    if ((density.value && !particleDensity) || !density.problem.empty() || !water.problem.empty())
+    // The water's temperature counts only for a cut-off, which needs a particle density.
+    if ((density.value && !particleDensity) || !density.problem.empty() ||
+        (density.value && !water.problem.empty()))
         return show(QStringLiteral("No cut-off: the figures above are not complete."));
 
     const Result<std::vector<ConvertedStep>> steps = ConvertProtocol(read_, *rotor_, particleDensity, medium);
@@ -325,14 +327,7 @@ void ProtocolPanel::recompute()
             converted_->setItem(int(row), int(column), new QTableWidgetItem(rows_[row][column]));
     }
     converted_->resizeColumnsToContents();
-    QString note = ToQString(KFactorCaveat(spoken));
-    if (particleDensity)
-        note +=
-            QStringLiteral(" Cut-off: the smallest particle of ") + ToQString(DensityText(*particleDensity)) +
-            QStringLiteral(" g/ml in water at ") + ToQString(ExactText(*medium.waterCelsius)) +
-            QStringLiteral(" \u00b0C that the step pellets whole; particles start evenly between R min and "
-                           "R max and move straight out, with no wall effect or diffusion.");
-    note_->setText(note);
+    note_->setText(ToQString(KFactorCaveat(spoken)) + cutOffNote());
     emit protocolChanged();
 }
 
@@ -446,13 +441,18 @@ void ProtocolPanel::fillSheet(RunSheet& sheet) const
     for (const ProtocolStep& step : read_)
         spoken.push_back(step.rotor);
     spoken.push_back(&*rotor_);
-    sheet.footnote = ToQString(KFactorCaveat(spoken));
-    if (particleDensityShown_ && mediumShown_)
-        sheet.footnote += QStringLiteral(" Cut-off: the smallest particle of ") +
-                          ToQString(DensityText(*particleDensityShown_)) +
-                          QStringLiteral(" g/ml in water at ") +
-                          ToQString(ExactText(*mediumShown_->waterCelsius)) +
-                          QStringLiteral(" \u00b0C that the step pellets whole.");
+    sheet.footnote = ToQString(KFactorCaveat(spoken)) + cutOffNote();
+}
+
+QString ProtocolPanel::cutOffNote() const
+{
+    if (!particleDensityShown_ || !mediumShown_)
+        return {};
+    return QStringLiteral(" Cut-off: the smallest particle of ") +
+           ToQString(DensityText(*particleDensityShown_)) + QStringLiteral(" g/ml in water at ") +
+           ToQString(ExactText(*mediumShown_->waterCelsius)) +
+           QStringLiteral(" \u00b0C that the step pellets whole; particles start evenly between R min and "
+                          "R max and move straight out, with no wall effect or diffusion.");
 }
 
 } // namespace rotaglen::plannerwindow

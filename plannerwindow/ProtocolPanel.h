@@ -75,6 +75,8 @@ private:
     // The table's steps, each read as the file reader reads a line, or the problems marked.
     bool readSteps();
     void showSteps(const std::vector<planner::ProtocolStep>& steps);
+    // What the cut-off column means, where the steps have one; empty where they have none.
+    QString cutOffNote() const;
 
     std::shared_ptr<const planner::RotorSet> rotors_;
     PlannerDesktop& desktop_;

@@ -21,18 +21,6 @@ namespace {
 
 constexpr std::string_view kPlaceholder = "   - ";
 
-// 15 significant digits first, so that 799771.99999999988 (1.117 x 71.6 x 100^2 in binary) is the
-// 799772 a person computes, before the highest max RCF a rotor may be given is rounded down.
-double Significant15(double value)
-{
-    std::array<char, 64> buffer{};
-    const auto written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 15);
-    double rounded = value;
-    std::from_chars(buffer.data(), written.ptr, rounded, std::chars_format::general);
-    return rounded;
-}
-
 Failure Refused(Field field, std::string reason)
 {
     return Failure{Problem::BadRotor, std::move(reason), field, std::nullopt};
@@ -247,7 +235,9 @@ Outcome<OwnRotor> CheckRotor(OwnRotor rotor)
         return Refused(Field::MaxSpeed, speedAndRadius + " give an RCF too large to be a rotor's");
     // Makers often rate a rotor below what its speed and radius give, so a lower figure is kept; one
     // above it is most likely a typo that would let the planner run the rotor past its limit.
-    const double highestG = Significant15(rcfG * 1.01);
+    // 15 significant digits first, so that 799771.99999999988 (1.117 x 71.6 x 100^2 in binary) is
+    // the 799772 a person computes, before the highest max RCF a rotor may be given is rounded down.
+    const double highestG = planner::FifteenDigits(rcfG * 1.01);
     if (rotor.maxRcfG && *rotor.maxRcfG > highestG)
         return Refused(Field::MaxRcf,
                        "max RCF " + FigureText(*rotor.maxRcfG) + " x g is more than 1 % above the " +

@@ -71,6 +71,10 @@ const TextCase kTextCases[] = {
     {"DensityShortest", DensityText, 1.2, "1.2"},
     {"DensityFifteenDigits", DensityText, 1.0 / 3.0, "0.333333333333333"},
     {"CapacityShortest", CapacityText, 79.2, "79.2"},
+    // A particle's figures round as minutes do: 12.249999999999998 is 12.25 at 15 digits.
+    {"DecimalsAtFifteenDigitsFirst", [](double v) { return DecimalsText(v, 1); }, 12.249999999999998, "12.3"},
+    {"DecimalsThreeForAFraction", [](double v) { return DecimalsText(v, 3); }, 0.5795, "0.580"},
+    {"DecimalsFiveForADensity", [](double v) { return DecimalsText(v, 5); }, 0.99997, "0.99997"},
 };
 
 void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }

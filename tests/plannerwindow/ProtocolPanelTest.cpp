@@ -334,6 +334,21 @@ TEST_F(ProtocolPanelTest, SavedAndOpenedAgainIsTheSameProtocol)
     }
 }
 
+// The water's temperature is read only for a cut-off: a bad one holds back the cut-off, not the
+// protocol, and is marked at its box.
+TEST_F(ProtocolPanelTest, AWaterTemperatureCountsOnlyForACutOff)
+{
+    ASSERT_TRUE(open(write("plain.csv", "rotor,rpm,rcf,radius,minutes,label\nSW 40Ti,30000,,,60,spin\n")));
+    panel.waterBox()->setText(QStringLiteral("-5"));
+    EXPECT_EQ(panel.convertedRows().size(), 1u) << panel.note()->text().toStdString();
+    panel.particleDensityBox()->setText(QStringLiteral("1.1"));
+    EXPECT_TRUE(panel.convertedRows().empty());
+    EXPECT_FALSE(panel.waterBox()->problem().isEmpty());
+    panel.waterBox()->setText(QStringLiteral("20"));
+    ASSERT_EQ(panel.convertedRows().size(), 1u) << panel.note()->text().toStdString();
+    EXPECT_EQ(panel.convertedRows()[0].size(), panel.convertedColumns().size());
+}
+
 // A step the rotor chosen cannot run is refused by its line, with the planner's reason, and nothing
 // of the protocol is shown.
 TEST_F(ProtocolPanelTest, AStepThisRotorCannotRunConvertsNothing)

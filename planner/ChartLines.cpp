@@ -20,18 +20,14 @@ constexpr double kAxisSteps = 5;
 // Where along the limit's line its label stands, as a share of the radius axis.
 constexpr double kLimitLabelAt = 0.1;
 
-// The round step an axis from `from` to `to` is ticked by.
-double RoundStep(double from, double to)
+// The round step an axis of radii or forces from `from` to `to` is ticked by: never below 1, as
+// every figure on them is whole.
+double WholeStep(double from, double to)
 {
     const double raw = (to - from) / kAxisSteps;
     if (!(raw > 1) || !std::isfinite(raw))
         return 1;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double step : {1.0, 2.0, 5.0}) {
-        if (step * power >= raw)
-            return step * power;
-    }
-    return 10 * power;
+    return RoundStep(to - from, kAxisSteps);
 }
 
 // An upright line at a radius, from the foot of the chart to its top, with a point halfway up.
@@ -39,9 +35,20 @@ std::vector<ChartPoint> Upright(double mm, double topG) { return {{mm, 0}, {mm, 
 
 } // namespace
 
+double RoundStep(double span, double steps)
+{
+    const double rough = span / steps;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (const double step : {1.0, 2.0, 5.0}) {
+        if (step * power >= rough)
+            return step * power;
+    }
+    return 10 * power;
+}
+
 ChartAxis RoundedAxis(double from, double to)
 {
-    const double step = RoundStep(from, to);
+    const double step = WholeStep(from, to);
     ChartAxis axis;
     axis.from = std::floor(from / step) * step;
     axis.to = std::ceil(to / step) * step;

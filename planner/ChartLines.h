@@ -78,6 +78,9 @@ ChartLines ChartOf(const Rotor& rotor, const Conversion& conversion);
 // The axis from `from` to `to`, widened to round figures at both ends.
 ChartAxis RoundedAxis(double from, double to);
 
+// A step of 1, 2 or 5 times a power of ten that cuts `span` into at most about `steps` parts.
+double RoundStep(double span, double steps);
+
 // Colours as 0xRRGGBB.
 struct LineColours {
     std::uint32_t rcf = 0, maxRcf = 0, rAv = 0, chosen = 0;

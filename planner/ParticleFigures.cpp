@@ -1,5 +1,6 @@
 #include "planner/ParticleFigures.h"
 
+#include "planner/ChartLines.h"
 #include "planner/PlannerText.h"
 
 #include <algorithm>
@@ -15,17 +16,8 @@ constexpr int kCurvePoints = 64;
 // A run this many times the pelleting time is not drawn to scale.
 constexpr double kRunOnScaleTimes = 3;
 
-// A tick step of 1, 2 or 5 times a power of ten, giving at most `most` steps up to `top`.
-double TickStep(double top, int most)
-{
-    const double rough = top / most;
-    const double power = std::pow(10.0, std::floor(std::log10(rough)));
-    for (const double step : {1.0, 2.0, 5.0, 10.0}) {
-        if (step * power >= rough)
-            return step * power;
-    }
-    return 10 * power;
-}
+// The decimals a tick of `step` needs: none for 1, 2 or 5 minutes, one for 0.5, two for 0.05.
+int DecimalsFor(double step) { return std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9))); }
 
 } // namespace
 
@@ -51,10 +43,12 @@ ParticleCurve CurveOf(const ParticleRun& run)
     curve.runOnScale = run.minutes && *run.minutes <= kRunOnScaleTimes * run.pelletingMinutes;
     // A little past the pelleting time, so that the flat line after it shows.
     const double reach = std::max(run.pelletingMinutes * 1.15, curve.runOnScale ? *run.minutes * 1.05 : 0.0);
-    const double step = TickStep(reach, 6);
+    const double step = RoundStep(reach, 6);
     curve.minutesTop = std::ceil(reach / step) * step;
-    for (int tick = 0; tick * step <= curve.minutesTop * (1 + 1e-12); ++tick)
+    for (int tick = 0; tick * step <= curve.minutesTop * (1 + 1e-12); ++tick) {
         curve.minuteTicks.push_back(tick * step);
+        curve.minuteTickTexts.push_back(DecimalsText(tick * step, DecimalsFor(step)));
+    }
 
     for (int i = 0; i <= kCurvePoints; ++i) {
         const double t = run.pelletingMinutes * i / kCurvePoints;

@@ -25,6 +25,7 @@ struct ParticleCurve {
     // from 0 to 1.
     double minutesTop = 0;
     std::vector<double> minuteTicks;
+    std::vector<std::string> minuteTickTexts; // "0", "0.05", "10": the decimals the step needs
     // The run's time and what it pellets. A run many times longer than the pelleting time would
     // squeeze the curve into the chart's first sliver: the axis then ends past the pelleting time
     // and the run is only named, not marked (runOnScale false).

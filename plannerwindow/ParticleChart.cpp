@@ -10,20 +10,6 @@ namespace rotaglen::plannerwindow {
 
 using namespace planner;
 
-namespace {
-
-QString Figure(double value)
-{
-    // Ticks are steps of 1, 2 or 5 times a power of ten: at most two decimals, none where whole.
-    QString text = QString::number(value, 'f', 2);
-    while (text.contains(QLatin1Char('.')) &&
-           (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
-        text.chop(1);
-    return text;
-}
-
-} // namespace
-
 ParticleChart::ParticleChart(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("particleChart"));
@@ -82,19 +68,20 @@ void ParticleChart::drawCurve(QPainter& painter, const ParticleCurve& curve)
     QPen grid(palette().color(QPalette::Mid));
     grid.setWidthF(0.5);
     painter.setPen(text);
-    for (const double fraction : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+    for (const auto& [fraction, label] :
+         {std::pair{0.0, "0"}, {0.25, "0.25"}, {0.5, "0.5"}, {0.75, "0.75"}, {1.0, "1"}}) {
         const QPointF from = at(0, fraction);
         painter.setPen(grid);
         painter.drawLine(from, at(curve.minutesTop, fraction));
         painter.setPen(text);
         painter.drawText(QRectF(0, from.y() - metrics.height(), left - 6, 2 * metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, Figure(fraction));
+                         Qt::AlignRight | Qt::AlignVCenter, QString::fromLatin1(label));
     }
-    for (const double minutes : curve.minuteTicks) {
-        const QPointF foot = at(minutes, 0);
+    for (std::size_t i = 0; i < curve.minuteTicks.size(); ++i) {
+        const QPointF foot = at(curve.minuteTicks[i], 0);
         painter.drawLine(foot, foot + QPointF(0, 4));
         painter.drawText(QRectF(foot.x() - 40, foot.y() + 4, 80, metrics.height()),
-                         Qt::AlignHCenter | Qt::AlignTop, Figure(minutes));
+                         Qt::AlignHCenter | Qt::AlignTop, ToQString(curve.minuteTickTexts[i]));
     }
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     painter.drawLine(plot.bottomLeft(), plot.topLeft());

@@ -26,6 +26,8 @@ const CurveCase kCurves[] = {
     {"CellsLongerThanNeeded", "SS-34", 1000, 1.05, 20, 40},
     {"RunFarBeyondThePelletingTime", "Type 70Ti", 30, 1.35, 20, 100000},
     {"SmallVirusWarm", "Type 70Ti", 30, 1.35, 37, 25},
+    // Pelleted within seconds: the time axis is ticked in hundredths of a minute.
+    {"LargeCellsInSeconds", "SS-34", 20000, 1.10, 20, std::nullopt},
 };
 
 class ParticleCurveTest : public ::testing::TestWithParam<CurveCase> {
@@ -92,6 +94,21 @@ TEST_P(ParticleCurveTest, TheAxisHoldsTheCurveAndTheRun)
     const double leading = step / power;
     EXPECT_TRUE(std::abs(leading - 1) < 1e-9 || std::abs(leading - 2) < 1e-9 || std::abs(leading - 5) < 1e-9)
         << step;
+    // Each tick named by its own figure, with as many decimals as the step needs and no more.
+    ASSERT_EQ(curve.minuteTickTexts.size(), curve.minuteTicks.size());
+    for (std::size_t i = 0; i < curve.minuteTicks.size(); ++i) {
+        SCOPED_TRACE(curve.minuteTickTexts[i]);
+        EXPECT_NEAR(std::stod(curve.minuteTickTexts[i]), curve.minuteTicks[i], step * 1e-6);
+        if (i > 0) {
+            EXPECT_NE(curve.minuteTickTexts[i], curve.minuteTickTexts[i - 1]);
+        }
+    }
+    // Whole minutes without a point; a step below a minute to its last figure, "0.05" not "0.050".
+    const std::string& first = curve.minuteTickTexts[1];
+    EXPECT_EQ(first.find('.') == std::string::npos, step >= 1) << first;
+    if (step < 1) {
+        EXPECT_NE(first.back(), '0') << first;
+    }
 
     EXPECT_EQ(curve.runMinutes, r.minutes);
     if (!r.minutes) {

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "planner/TypedFigure.h"
+
 // How the planner window reads what users type into its number boxes: the calculator's way, "." as
 // the decimal point whatever the desktop's locale, and no grouping. "12,000" could be twelve
 // thousand or twelve, and "12 000" looks like two numbers, so both are refused rather than guessed.
@@ -18,25 +20,10 @@ struct TypedNumber {
 // is malformed.
 TypedNumber ReadTypedNumber(std::string_view text);
 
-// What the window says at a box whose text is not a number of that form.
-inline constexpr std::string_view kHowToWriteNumbers =
-    "Write a plain number with \".\" as the decimal point and no grouping, like 12000 or 1.5";
-
-} // namespace rotaglen::plannerwindow
-
-#include <optional>
-#include <string>
-
-namespace rotaglen::plannerwindow {
-
-// What a box of the window holds, read for a figure that must be above 0 or, like an adapter's
-// height, may also be 0. An empty box is neither a value nor a problem: the figure is left out.
-enum class Bound { AboveZero, ZeroOrMore };
-struct FieldReading {
-    std::optional<double> value;
-    std::string problem; // why the text is no such figure, for the user
-    bool empty() const { return !value && problem.empty(); }
-};
-FieldReading ReadField(std::string_view text, Bound bound = Bound::AboveZero);
+// The boxes' figures, read as the web page reads its boxes.
+using planner::Bound;
+using planner::FieldReading;
+using planner::kHowToWriteNumbers;
+using planner::ReadField;
 
 } // namespace rotaglen::plannerwindow

@@ -62,9 +62,10 @@ function suggestRotors(box) {
 // it is answered again only when the rotors themselves have changed (`rotorsChanged`), as its
 // comparison over a lab's ten thousand rotors would otherwise be redone for every letter of a name.
 function fillRotors({ rotorsChanged = false } = {}) {
-    // A list box of ten thousand names helps nobody and costs a keystroke its speed: the first 200,
-    // and typing more of a name finds the others.
-    const { rotors, count } = core.ask('search', { maker: makerBox.value, search: searchBox.value, shown: '200' });
+    // A list box of ten thousand names helps nobody, and every name listed costs a keystroke its
+    // time: the first 100, which hold each catalogue maker's rotors whole (86 the most), and typing
+    // more of a name finds the others.
+    const { rotors, count } = core.ask('search', { maker: makerBox.value, search: searchBox.value, shown: '100' });
     $('#rotor-count').textContent = count > rotors.length ? `${rotors.length} of ${count} rotors listed: type more of a name to find the others` : '';
     const chosen = rotorBox.value;
     rotorBox.replaceChildren(options(rotors));
@@ -286,11 +287,16 @@ function answerPanel(panel) {
     return answer;
 }
 
+// The first answer laid out is marked once, for the benchmark's time from navigation to a result.
+let answeredOnce = false;
+
 function timed(work) {
     const started = performance.now();
     work();
     document.body.getBoundingClientRect(); // the layout, so the time includes putting it on screen
     keystrokeTimes.push(performance.now() - started);
+    if (!answeredOnce) performance.mark('rotaglen-first-answer');
+    answeredOnce = true;
 }
 
 function reveal(panel) {

@@ -136,12 +136,58 @@ check((await page.textContent('#panel-convert td[data-key=rcf]')) === cliFigures
     "a search that changes the rotor gives the new rotor's figures");
 await chooseTab(page, 'Compare');
 await fillBoxes(page, '#panel-compare', [['rcf', '100000']]);
+// The table keeps its rows from one answer to the next; the line counting the rotors is written
+// anew with each answer, so its mark tells whether the comparison was answered again.
 await page.$eval('#panel-compare .result table', (table) => (table.dataset.before = 'search'));
+await page.$eval('#panel-compare .result .count', (count) => (count.dataset.before = 'search'));
 await page.locator('#search').press('End');
 await page.locator('#search').press('Backspace');
 check((await page.inputValue('#search')) === 'SS-3' && (await page.inputValue('#rotor')) === 'SS-34', 'the shorter search keeps SS-34 chosen');
-check((await page.locator('#panel-compare .result table[data-before=search]').count()) === 1,
+check((await page.locator('#panel-compare .result table[data-before=search]').count()) === 1 &&
+    (await page.locator('#panel-compare .result .count[data-before=search]').count()) === 1,
     'a search keystroke that keeps the rotor leaves the comparison as it stands');
+// A comparison asks about no one rotor: a search that chooses another leaves it as it stands too.
+await page.fill('#search', 'SW 41Ti');
+check((await page.inputValue('#rotor')) === 'SW 41Ti', 'the search chooses SW 41Ti');
+check((await page.locator('#panel-compare .result .count[data-before=search]').count()) === 1,
+    'a search that changes the rotor leaves the comparison as it stands');
+
+// One comparison changed box by box, as a user refines a job, without a reload: each answer in turn
+// reads as the CLI's, whether it has fewer rows than the last, more, every row, or a column sorted.
+const refinements = [
+    [[['rcf', '150000']], null, ['compare', '--rcf', '150000']],
+    [[['rcf', '5000']], null, ['compare', '--rcf', '5000']],
+    [[['radius', 'av']], 'all', ['compare', '--rcf', '5000', '--radius', 'av']],
+    [[['rcf', '120000']], null, ['compare', '--rcf', '120000', '--radius', 'av']],
+    [[['radius', 'max'], ['rcf', '20000']], 'k_factor', ['compare', '--rcf', '20000']],
+    [[['minCapacity', '500']], 'k_factor', ['compare', '--rcf', '20000', '--min-capacity', '500']],
+];
+await page.reload();
+await page.waitForSelector('body[data-own=loaded]');
+await chooseTab(page, 'Compare');
+for (const [boxes, then, cliArgs] of refinements) {
+    const job = cliArgs.join(' ');
+    await fillBoxes(page, '#panel-compare', boxes);
+    if (then === 'all') await page.click('#panel-compare [data-action=show-all]');
+    const [header, ...rows] = parseCsv(cli(...cliArgs, '--format', 'csv').out);
+    let expected = rows.map((row) => row.map((text, i) => [header[i], text]));
+    if (then !== null && then !== 'all') {
+        // Sorted by the page, highest first, as the sorting check above holds it.
+        await page.click(`#panel-compare th button[data-sort="${then}"]`);
+        await page.click(`#panel-compare th button[data-sort="${then}"]`);
+        const at = header.indexOf(then);
+        const highestFirst = (x, y) => (x[at][1] === '') - (y[at][1] === '') || Number(y[at][1]) - Number(x[at][1]);
+        expected = [...expected].sort(highestFirst);
+    }
+    const shown = (await shownResult(page, '#panel-compare')).filter((row) => row.length);
+    const count = Number((await page.textContent('#panel-compare .count')).match(/of (\d+)/)[1]);
+    check(count === rows.length, `${job}: the page counts the CLI's ${rows.length} rotors`, String(count));
+    checkEqual(shown, expected.slice(0, shown.length), `${job}, refined from the last job: the page's rows are the CLI's`);
+    check(shown.length === (then === 'all' ? rows.length : Math.min(25, rows.length)), `${job}: the page shows ${shown.length} rows`);
+    const seen = (await shownResult(page, '#panel-compare', true)).filter((row) => row.length).map((row) => row.map(([, text]) => text));
+    if (then === null || then === 'all')
+        checkEqual(seen, cliTexts(cli(...cliArgs).out).slice(0, seen.length), `${job}, refined from the last job: the page reads as the CLI's table`);
+}
 
 // No figure is worked out in the page's scripts: they carry none of the planner's constants.
 for (const file of readdirSync(site).filter((name) => name.endsWith('.js'))) {

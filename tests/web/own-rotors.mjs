@@ -102,4 +102,27 @@ for (const [i, text] of badFiles.entries()) {
     check((await page.$$('#own-list td[data-key=rotor]')).length === rotors.length, `bad-${i}.csv adds none of its rows`);
 }
 
+// A lab with more rotors than the list box lists: the first are listed and the rest counted, and
+// typing more of a name finds a rotor that was not listed, which then answers as any other.
+let many = 'rotor,max_speed,r_max\r\n';
+for (let i = 1; i <= 150; ++i) many += `Lab many ${i},${10000 + i},100\r\n`;
+const manyFile = join(scratchFolder, 'many.csv');
+writeFileSync(manyFile, many);
+check(cli('rotor', 'import', manyFile).status === 0, 'the CLI imports the lab\'s many rotors');
+await page.setInputFiles('#own-import', manyFile);
+await page.waitForFunction((count) => document.querySelectorAll('#own-list td[data-key=rotor]').length === count, rotors.length + 150);
+await page.selectOption('#maker', 'My rotors');
+const listed = await page.$$eval('#rotor option', (options) => options.map((option) => option.value));
+checkEqual(listed, [...rotors.map(([name]) => name), ...Array.from({ length: 100 - rotors.length }, (_, i) => `Lab many ${i + 1}`)],
+    'the list box lists the first 100 of the lab\'s rotors, in the lab\'s order');
+check((await page.textContent('#rotor-count')).startsWith(`100 of ${rotors.length + 150} rotors listed`), 'and counts the others',
+    await page.textContent('#rotor-count'));
+await page.fill('#search', 'lab many 150');
+check((await page.inputValue('#rotor')) === 'Lab many 150', 'typing more of a name finds a rotor not listed');
+check((await page.textContent('#rotor-count')) === '', 'a search that lists every match counts none left out');
+await chooseTab(page, 'Convert');
+await page.fill('#panel-convert [data-field=rpm]', '10000');
+const [manyHeader, manyRow] = parseCsv(cli('convert', 'Lab many 150', '--rpm', '10000', '--format', 'csv').out);
+checkEqual((await shownResult(page, '#panel-convert')).flat(), manyRow.map((text, i) => [manyHeader[i], text]), 'the rotor found converts as in the CLI');
+
 await finish(browser);

@@ -5,8 +5,11 @@
 //     own (target: 16 ms);
 //   - everything the first visit transfers, compressed as a web server would send it (target:
 //     at most 400 KB).
-// It reports; it does not pass or fail on the targets. The page marks when its core has started
-// and when it first answers (performance marks "rotaglen-core-started", "rotaglen-ready").
+// It reports; it does not pass or fail on the targets. The page marks when its core has started,
+// when it is ready to answer, and when its first answer to a keystroke is laid out (performance
+// marks "rotaglen-core-started", "rotaglen-ready", "rotaglen-first-answer"). Each page's result
+// is timed by the page itself as it puts it on screen (the bare page stamps its output), so that
+// neither time holds the driver's round trip to notice it.
 //   node page-bench.mjs --site FOLDER [--runs N]
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -37,7 +40,7 @@ const siteUrl = `http://127.0.0.1:${site.address().port}/`;
 const bareUrl = `http://127.0.0.1:${bare.address().port}/bare.html`;
 
 // Each run a first visit: a fresh profile, nothing cached, no service worker yet.
-async function firstResult(url, box, shown, ready) {
+async function firstResult(url, box, shown, ready, stamp) {
     const profile = mkdtempSync(join(scratch, 'profile-'));
     const context = await launchChromium(profile);
     const page = context.pages()[0] ?? (await context.newPage());
@@ -45,7 +48,7 @@ async function firstResult(url, box, shown, ready) {
     await page.waitForSelector(ready);
     await page.fill(box, '30000');
     await page.waitForSelector(shown);
-    const at = await page.evaluate((selector) => Number(document.querySelector(selector).dataset.shown ?? performance.now()), shown);
+    const at = await page.evaluate(stamp);
     const readyAt = await page.evaluate(() => performance.getEntriesByName('rotaglen-ready')[0]?.startTime);
     if (readyAt !== undefined) readyTimes.push(readyAt);
     await context.close();
@@ -57,8 +60,9 @@ const readyTimes = [];
 const bareTimes = [];
 const pageTimes = [];
 for (let i = 0; i < runs; ++i) {
-    bareTimes.push(await firstResult(bareUrl, '#rpm', '#rcf[data-shown]', '#rpm'));
-    pageTimes.push(await firstResult(siteUrl, '#panel-convert [data-field=rpm]', '#panel-convert td[data-key=rcf]', 'body[data-ready=true]'));
+    bareTimes.push(await firstResult(bareUrl, '#rpm', '#rcf[data-shown]', '#rpm', () => Number(document.querySelector('#rcf').dataset.shown)));
+    pageTimes.push(await firstResult(siteUrl, '#panel-convert [data-field=rpm]', '#panel-convert td[data-key=rcf]', 'body[data-ready=true]',
+        () => performance.getEntriesByName('rotaglen-first-answer')[0].startTime));
 }
 console.log(`web bench: first result after typing a speed, median of ${runs} first visits:`);
 console.log(`  bare page ${ms(median(bareTimes))}, Rotaglen ${ms(median(pageTimes))}: ${(median(pageTimes) / median(bareTimes)).toFixed(2)}x (target 2x); ` +

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <set>
+#include <span>
 #include <utility>
 
 #include "BoxNumbers.h"
@@ -274,14 +275,19 @@ ordered_json Search(Answering& a)
     const std::string typed = RotorSet::FoldedName(a.text("search"));
     if (typed.empty())
         return FirstOf(a.rotors().ofMaker(a.text("maker")), a.text("shown"));
-    std::vector<const Rotor*> found;
-    for (const Rotor& rotor : a.rotors().all()) {
-        if (RotorSet::FoldedName(rotor.name).find(typed) != std::string::npos)
-            found.push_back(&rotor);
+    const std::span<const Rotor> all = a.rotors().all();
+    const std::vector<std::string>& folded = a.state().foldedNames();
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (folded[i].find(typed) != std::string::npos)
+            found.push_back(i);
     }
-    std::stable_partition(found.begin(), found.end(),
-                          [&](const Rotor* rotor) { return RotorSet::FoldedName(rotor->name) == typed; });
-    return FirstOf(found, a.text("shown"));
+    std::stable_partition(found.begin(), found.end(), [&](std::size_t i) { return folded[i] == typed; });
+    std::vector<const Rotor*> rotors;
+    rotors.reserve(found.size());
+    for (const std::size_t i : found)
+        rotors.push_back(&all[i]);
+    return FirstOf(rotors, a.text("shown"));
 }
 
 // Every rotor's name, for the choosers of a second rotor (a protocol's, a reference run's).
@@ -912,13 +918,22 @@ constexpr Question kQuestions[] = {
 
 } // namespace
 
-PageState::PageState() : rotors_(std::make_shared<const RotorSet>(RotorSet::Catalogue())) {}
+PageState::PageState() : rotors_(std::make_shared<const RotorSet>(RotorSet::Catalogue())) { fold(); }
 
 void PageState::setOwnRotors(std::vector<OwnRotor> own)
 {
     own_ = std::move(own);
     rotors_ = ComparableRotors(
         std::make_shared<const RotorSet>(RotorSet::WithOwnRotors(rotorstore::ToPlannerRotors(own_))));
+    fold();
+}
+
+void PageState::fold()
+{
+    folded_.clear();
+    folded_.reserve(rotors().all().size());
+    for (const Rotor& rotor : rotors().all())
+        folded_.push_back(RotorSet::FoldedName(rotor.name));
 }
 
 ordered_json Answer(PageState& state, std::string_view question, const Fields& fields,

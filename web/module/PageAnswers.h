@@ -29,10 +29,16 @@ public:
     const planner::ComparableRotors& comparableRotors() const { return rotors_; }
     const std::vector<rotorstore::OwnRotor>& ownRotors() const { return own_; }
     void setOwnRotors(std::vector<rotorstore::OwnRotor> own);
+    // Each rotor's name as a search compares it (RotorSet::FoldedName), in the set's order: made
+    // once a set, as a search keystroke over the lab's thousands of names would fold each again.
+    const std::vector<std::string>& foldedNames() const { return folded_; }
 
 private:
+    void fold();
+
     std::vector<rotorstore::OwnRotor> own_;
     planner::ComparableRotors rotors_;
+    std::vector<std::string> folded_;
 };
 
 // The answer to one question, as a JSON object:

@@ -26,10 +26,17 @@ function element(tag, attributes = {}, ...children) {
     return node;
 }
 
+// A list's options made in one go, each with its name as its text and value.
+function options(names) {
+    const list = document.createDocumentFragment();
+    for (const name of names) list.append(new Option(name, name));
+    return list;
+}
+
 function fillSelect(select, values, keepFirst) {
     const chosen = select.value;
     const kept = keepFirst ? [...select.options].slice(0, 1) : [];
-    select.replaceChildren(...kept, ...values.map((value) => element('option', { value }, value)));
+    select.replaceChildren(...kept, options(values));
     if ([...select.options].some((option) => option.value === chosen)) select.value = chosen;
 }
 
@@ -45,24 +52,28 @@ function fillMakers() {
 // offered as it goes: a list of every rotor would be ten thousand options with a lab's own.
 function suggestRotors(box) {
     const { rotors } = core.ask('search', { search: box.value, shown: '50' });
-    box.list.replaceChildren(...rotors.map((name) => element('option', { value: name })));
+    const list = document.createDocumentFragment();
+    for (const name of rotors) list.append(element('option', { value: name }));
+    box.list.replaceChildren(list);
 }
 
-// A search keystroke only refilters the list: the rotor's texts and the open question's answer are
-// worked out again when the rotor chosen changes, or when the rotors themselves have (`rotorsChanged`).
-// Compare over a lab's ten thousand rotors would otherwise be redone for every letter of a name.
+// A search keystroke only refilters the list: the rotor's texts, and the answer of a question about
+// that rotor, are worked out again when the rotor chosen changes. Compare asks about no one rotor:
+// it is answered again only when the rotors themselves have changed (`rotorsChanged`), as its
+// comparison over a lab's ten thousand rotors would otherwise be redone for every letter of a name.
 function fillRotors({ rotorsChanged = false } = {}) {
-    // A list box of ten thousand names helps nobody and costs a keystroke its speed: the first 200,
-    // and typing more of a name finds the others.
-    const { rotors, count } = core.ask('search', { maker: makerBox.value, search: searchBox.value, shown: '200' });
+    // A list box of ten thousand names helps nobody, and every name listed costs a keystroke its
+    // time: the first 100, which hold each catalogue maker's rotors whole (86 the most), and typing
+    // more of a name finds the others.
+    const { rotors, count } = core.ask('search', { maker: makerBox.value, search: searchBox.value, shown: '100' });
     $('#rotor-count').textContent = count > rotors.length ? `${rotors.length} of ${count} rotors listed: type more of a name to find the others` : '';
     const chosen = rotorBox.value;
-    rotorBox.replaceChildren(...rotors.map((name) => element('option', { value: name }, name)));
+    rotorBox.replaceChildren(options(rotors));
     rotorBox.value = searchBox.value.trim() === '' && rotors.includes(chosen) ? chosen : (rotors[0] ?? '');
-    if (rotorsChanged || rotorBox.value !== chosen) showRotor();
+    if (rotorsChanged || rotorBox.value !== chosen) showRotor({ rotorsChanged });
 }
 
-function showRotor() {
+function showRotor({ rotorsChanged = false } = {}) {
     const answer = core.ask('rotor', { rotor: rotorBox.value });
     const list = $('#rotor-texts');
     if (!answer.rows) {
@@ -78,7 +89,8 @@ function showRotor() {
         $('#rotor-limits').textContent = answer.limits;
         for (const box of $$('[data-top-speed]')) box.placeholder = answer.topSpeed;
     }
-    answerPanel(currentPanel());
+    const panel = currentPanel();
+    if (rotorsChanged || panel.dataset.rotor) answerPanel(panel);
 }
 
 // ---- the questions ----
@@ -169,6 +181,36 @@ function resultTable(answer, sortable) {
         element('table', {}, element('thead', {}, head), element('tbody', {}, ...body)));
 }
 
+// A comparison's next keystroke mostly changes a few figures of the same rotors: its table, under
+// the same head, keeps its rows and has only the cells whose texts changed written again, so the
+// browser lays out those cells and not the whole table anew.
+const tableHeads = new WeakMap();
+
+function headOf(answer, sortable) {
+    return JSON.stringify([answer.columns, sortable]);
+}
+
+function keptTable(result, answer, sortable) {
+    const shown = $(':scope > .table-scroll', result);
+    if (!shown || tableHeads.get(shown) !== headOf(answer, sortable)) return null;
+    const body = $('tbody', shown);
+    for (const [r, texts] of answer.rows.entries()) {
+        const row = body.rows[r];
+        if (!row) {
+            body.append(element('tr', {}, ...texts.map((_, i) => cell(answer, r, i))));
+            continue;
+        }
+        for (const [i, text] of texts.entries()) {
+            const td = row.cells[i];
+            const value = answer.values?.[r]?.[i] ?? text;
+            if (td.textContent !== text) td.textContent = text;
+            if (td.dataset.value !== value) td.dataset.value = value;
+        }
+    }
+    while (body.rows.length > answer.rows.length) body.lastElementChild.remove();
+    return shown;
+}
+
 // What a screen reader hears when a new result is shown: its figures with their headings.
 function spoken(answer) {
     if (answer.rows.length !== 1) return `${answer.count ?? answer.rows.length} rotors`;
@@ -178,6 +220,20 @@ function spoken(answer) {
         .filter(([column]) => !column.programsOnly && !['rotor', 'maker', 'radius', 'leg'].includes(column.key))
         .map(([column, text]) => `${column.heading} ${text}`)
         .join(', ');
+}
+
+// The rotors left out and why: a line each, made when the list is opened, since most keystrokes
+// never show it and a lab's rotors can leave out thousands.
+function leftOutList(lines) {
+    const list = element('ul');
+    const details = element('details', {}, element('summary', {}, `Left out: ${lines.length}`), list);
+    details.addEventListener('toggle', () => {
+        if (!details.open || list.firstChild) return;
+        const items = document.createDocumentFragment();
+        for (const line of lines) items.append(element('li', {}, line));
+        list.append(items);
+    });
+    return details;
 }
 
 function render(panel, answer) {
@@ -191,14 +247,24 @@ function render(panel, answer) {
         return;
     }
     const sortable = panel.dataset.question === 'compare' ? { key: panel.dataset.sort, order: panel.dataset.order } : null;
-    const parts = [resultTable(answer, sortable)];
+    const before = [];
+    const after = [];
     if (answer.count !== undefined) {
-        parts.unshift(element('p', { class: 'count' }, `${answer.rows.length} of ${answer.count} rotors shown`));
+        before.push(element('p', { class: 'count' }, `${answer.rows.length} of ${answer.count} rotors shown`));
         $('[data-action=show-all]', panel).hidden = answer.rows.length === answer.count;
     }
-    if (answer.leftOut?.length) parts.push(element('details', {}, element('summary', {}, `Left out: ${answer.leftOut.length}`), element('ul', {}, ...answer.leftOut.map((line) => element('li', {}, line)))));
-    if (answer.note) parts.push(element('p', { class: 'note' }, answer.note));
-    result.replaceChildren(...parts);
+    if (answer.leftOut?.length) after.push(leftOutList(answer.leftOut));
+    if (answer.note) after.push(element('p', { class: 'note' }, answer.note));
+    const kept = sortable && keptTable(result, answer, sortable);
+    if (kept) {
+        for (const child of [...result.children]) if (child !== kept) child.remove();
+        kept.before(...before);
+        kept.after(...after);
+    } else {
+        const table = resultTable(answer, sortable);
+        tableHeads.set(table, headOf(answer, sortable));
+        result.replaceChildren(...before, table, ...after);
+    }
     if (chart && answer.curve) {
         chart.hidden = false;
         $('figcaption', chart).textContent = answer.curve.summary;
@@ -221,11 +287,16 @@ function answerPanel(panel) {
     return answer;
 }
 
+// The first answer laid out is marked once, for the benchmark's time from navigation to a result.
+let answeredOnce = false;
+
 function timed(work) {
     const started = performance.now();
     work();
     document.body.getBoundingClientRect(); // the layout, so the time includes putting it on screen
     keystrokeTimes.push(performance.now() - started);
+    if (!answeredOnce) performance.mark('rotaglen-first-answer');
+    answeredOnce = true;
 }
 
 function reveal(panel) {
@@ -306,7 +377,7 @@ makerBox.addEventListener('change', () => {
     timed(fillRotors);
 });
 searchBox.addEventListener('input', () => timed(fillRotors));
-rotorBox.addEventListener('change', () => timed(showRotor));
+rotorBox.addEventListener('change', () => timed(() => showRotor()));
 
 // ---- the lab's own rotors ----
 

@@ -9,9 +9,9 @@
 #include <span>
 #include <utility>
 
-#include "BoxNumbers.h"
 #include "planner/ChartLines.h"
 #include "planner/PlannerText.h"
+#include "planner/TypedFigure.h"
 #include "rotorstore/RotorCsv.h"
 #include "rotorstore/RotorText.h"
 
@@ -66,7 +66,7 @@ public:
     // A box's figure; an empty box is left out, and marks the answer incomplete when it is needed.
     std::optional<double> number(std::string_view field, Bound bound, bool needed)
     {
-        const BoxNumber box = ReadBox(text(field), bound);
+        const FieldReading box = ReadField(text(field), bound);
         if (!box.problem.empty())
             problem(field, box.problem);
         else if (box.empty() && needed)
@@ -258,7 +258,7 @@ ordered_json Makers(Answering& a)
 ordered_json FirstOf(const std::vector<const Rotor*>& rotors, const std::string& shownText)
 {
     std::size_t shown = rotors.size();
-    if (const BoxNumber asked = ReadBox(shownText, Bound::ZeroOrMore);
+    if (const FieldReading asked = ReadField(shownText, Bound::ZeroOrMore);
         asked.value && *asked.value < double(shown))
         shown = std::size_t(*asked.value);
     ordered_json names = ordered_json::array();
@@ -716,7 +716,7 @@ ordered_json CompareRotors(Answering& a)
     const std::vector<const CompareRow*> rows =
         SortedRows(comparison->rows, a.text("sort"), a.text("order") == "descending");
     std::size_t shown = rows.size();
-    if (const BoxNumber asked = ReadBox(a.text("shown"), Bound::ZeroOrMore);
+    if (const FieldReading asked = ReadField(a.text("shown"), Bound::ZeroOrMore);
         asked.value && *asked.value < double(shown))
         shown = std::size_t(*asked.value);
 

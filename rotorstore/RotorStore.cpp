@@ -591,6 +591,19 @@ Outcome<OwnRotor> ReadOne(const std::filesystem::path& file, SqliteDatabase& db,
     return read->rotors.front();
 }
 
+// What the store holds of the rotor just written, into `kept` where the caller asks for it: what
+// the user is told was added or changed is what the file holds.
+Status ReadBack(const std::filesystem::path& file, SqliteDatabase& db, long long id, OwnRotor* kept)
+{
+    if (!kept)
+        return Done{};
+    auto held = ReadOne(file, db, id);
+    if (!held)
+        return held.error();
+    *kept = std::move(held.value());
+    return Done{};
+}
+
 Failure NameTaken(const OwnRotor& rotor)
 {
     return Failure{Problem::BadRotor,
@@ -794,15 +807,7 @@ Status RotorStore::add(const OwnRotor& rotor, OwnRotor* kept)
             id = *inserted;
             return Done{};
         },
-        [&](SqliteDatabase& db) -> Status {
-            if (!kept)
-                return Done{};
-            auto held = ReadOne(file_, db, id);
-            if (!held)
-                return held.error();
-            *kept = std::move(held.value());
-            return Done{};
-        });
+        [&](SqliteDatabase& db) { return ReadBack(file_, db, id, kept); });
 }
 
 Status RotorStore::edit(std::string_view name, const OwnRotor& changed)
@@ -847,15 +852,7 @@ Status RotorStore::edit(std::string_view name, const std::function<void(OwnRotor
                 return FromSqlite(file_, db, code);
             return Done{};
         },
-        [&](SqliteDatabase& db) -> Status {
-            if (!kept)
-                return Done{};
-            auto held = ReadOne(file_, db, id);
-            if (!held)
-                return held.error();
-            *kept = std::move(held.value());
-            return Done{};
-        });
+        [&](SqliteDatabase& db) { return ReadBack(file_, db, id, kept); });
 }
 
 Status RotorStore::remove(std::string_view name, OwnRotor* removed)

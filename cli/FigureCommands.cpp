@@ -510,7 +510,9 @@ void SetUpCompare(CLI::App* sub, CommandSet& commands)
                 (row.k && !std::isfinite(row.k->value)) || (row.minutes && !std::isfinite(*row.minutes)))
                 throw Refused("the result is too large to compute");
             std::vector<std::string> exact = ComparisonFields(row, withMinutes);
-            std::vector<std::string> shown = ComparisonShownFields(row, withMinutes);
+            // JSON writes only the exact figures; the rounded ones are for people's tables.
+            std::vector<std::string> shown =
+                o->format == OutputFormat::Table ? ComparisonShownFields(row, withMinutes) : exact;
             std::vector<Cell> cells;
             for (std::size_t i = 0; i < exact.size(); ++i) {
                 if (textColumns[i])

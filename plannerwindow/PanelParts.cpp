@@ -1,43 +1,12 @@
 #include "plannerwindow/PanelParts.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 
 #include "windowparts/Accessibility.h"
 
 namespace rotaglen::plannerwindow {
-
-namespace {
-
-// Makes the label it watches selectable by the mouse when the pointer enters it, then goes.
-class SelectableOnEnter final : public QObject {
-public:
-    explicit SelectableOnEnter(QLabel& label) : QObject(&label) { label.installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Enter) {
-            auto* label = static_cast<QLabel*>(watched);
-            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            label->removeEventFilter(this);
-            deleteLater();
-        }
-        return false;
-    }
-};
-
-} // namespace
-
-void SelectableByMouse(QLabel& label)
-{
-    // The focus policy a selectable label has, from the start: screen readers are told the label
-    // takes the focus, as they always were, and a click gives it the focus.
-    label.setFocusPolicy(Qt::ClickFocus);
-    new SelectableOnEnter(label);
-}
 
 QString SpokenCaption(const QString& text)
 {
@@ -65,7 +34,7 @@ QLabel* ValueLabel(QWidget* parent, QLabel& caption)
 {
     auto* value = new FieldLabel(parent);
     value->setTextFormat(Qt::PlainText);
-    SelectableByMouse(*value);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     value->setAccessibleDescription(SpokenCaption(caption.text()));
     caption.setBuddy(value);
     return value;

@@ -20,12 +20,6 @@ QLabel* Caption(const QString& text, QWidget& control);
 // the caption shown beside it.
 QLabel* ValueLabel(QWidget* parent, QLabel& caption);
 
-// Lets the user select `label`'s text with the mouse, to copy a figure. A label that can be selected
-// lays out and draws its text through a text document of its own, which for the dozen figures on
-// the first tab costs the window's start about 2 ms; so the label gets it when the pointer first
-// comes over it, which it always does before a click or a drag can select.
-void SelectableByMouse(QLabel& label);
-
 // Shows `text` in `label`, cut with "..." where it is wider than `characters` average characters of
 // the label's font, and then whole in the label's tooltip. For texts the user wrote (a rotor's name
 // or tubes text), which may be as long as the store allows and must not widen the window.

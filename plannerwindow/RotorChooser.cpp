@@ -94,7 +94,7 @@ RotorChooser::RotorChooser(std::shared_ptr<const RotorSet> rotors, QWidget* pare
     storeNote_->setObjectName(QStringLiteral("storeNote"));
     storeNote_->setTextFormat(Qt::PlainText);
     storeNote_->setWordWrap(true);
-    SelectableByMouse(*storeNote_);
+    storeNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     storeNote_->setVisible(false);
     grid->addWidget(storeNote_, 4, 0, 1, 2);
 
@@ -156,7 +156,7 @@ QGridLayout* RotorChooser::placeSpecs()
     used_->setObjectName(QStringLiteral("figuresUsed"));
     used_->setTextFormat(Qt::PlainText);
     used_->setWordWrap(true);
-    SelectableByMouse(*used_);
+    used_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     specGrid->addWidget(used_, int(specs_.size()) + 1, 0, 1, 2);
     specGrid->setColumnStretch(1, 1);
     return specGrid;

@@ -261,5 +261,32 @@ TEST_F(PlannerWindowTest, EveryBoxIsNamedAndEveryFigureDescribed)
     EXPECT_EQ(labelledBy.front().first->text(QAccessible::Name).toStdString(), "RCF at R max (x g):");
 }
 
+// Figures a user copies into a lab book, in the chooser and on the Convert tab, some shown only for
+// some rotors or stores.
+const char* const kCopiedFigures[] = {"rotorText0", "rotorText5", "rotorKind", "figuresUsed",
+                                      "storeNote",  "radiusUsed", "rcfAtRMax"};
+
+class CopiedFigureTest : public PlannerWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+// Each is selected by a drag across it, whole, ready to be copied.
+TEST_P(CopiedFigureTest, ADragAcrossItSelectsItsText)
+{
+    auto* label = window->findChild<QLabel*>(QString::fromLatin1(GetParam()));
+    ASSERT_NE(label, nullptr);
+    label->setText(QStringLiteral("8 x 6.5"));
+    label->setVisible(true);
+    QCoreApplication::processEvents();
+    const QPoint from(1, label->height() / 2);
+    const QPoint to(label->width() - 1, label->height() / 2);
+    QTest::mousePress(label, Qt::LeftButton, {}, from);
+    QTest::mouseMove(label, to);
+    QTest::mouseRelease(label, Qt::LeftButton, {}, to);
+
+    EXPECT_EQ(label->selectedText().toStdString(), "8 x 6.5");
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, CopiedFigureTest, ::testing::ValuesIn(kCopiedFigures),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 } // namespace
 } // namespace rotaglen::plannerwindow::testing

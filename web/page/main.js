@@ -183,31 +183,46 @@ function resultTable(answer, sortable) {
 
 // A comparison's next keystroke mostly changes a few figures of the same rotors: its table, under
 // the same head, keeps its rows and has only the cells whose texts changed written again, so the
-// browser lays out those cells and not the whole table anew.
+// browser lays out those cells and not the whole table anew. The texts the table shows are kept
+// beside it, so that finding what changed compares strings and reads nothing back from the page.
 const tableHeads = new WeakMap();
+const tableTexts = new WeakMap();
 
 function headOf(answer, sortable) {
     return JSON.stringify([answer.columns, sortable]);
+}
+
+function keepTexts(table, answer) {
+    tableTexts.set(table, { rows: answer.rows, values: answer.rows.map((texts, r) => texts.map((text, i) => answer.values?.[r]?.[i] ?? text)) });
+}
+
+// A cell's one text node takes the new text, as against a new node in its place.
+function write(td, text) {
+    if (td.firstChild) td.firstChild.data = text;
+    else td.textContent = text;
 }
 
 function keptTable(result, answer, sortable) {
     const shown = $(':scope > .table-scroll', result);
     if (!shown || tableHeads.get(shown) !== headOf(answer, sortable)) return null;
     const body = $('tbody', shown);
+    const before = tableTexts.get(shown);
     for (const [r, texts] of answer.rows.entries()) {
         const row = body.rows[r];
         if (!row) {
             body.append(element('tr', {}, ...texts.map((_, i) => cell(answer, r, i))));
             continue;
         }
+        const oldTexts = before.rows[r];
+        const oldValues = before.values[r];
         for (const [i, text] of texts.entries()) {
-            const td = row.cells[i];
             const value = answer.values?.[r]?.[i] ?? text;
-            if (td.textContent !== text) td.textContent = text;
-            if (td.dataset.value !== value) td.dataset.value = value;
+            if (oldTexts[i] !== text) write(row.cells[i], text);
+            if (oldValues[i] !== value) row.cells[i].dataset.value = value;
         }
     }
     while (body.rows.length > answer.rows.length) body.lastElementChild.remove();
+    keepTexts(shown, answer);
     return shown;
 }
 
@@ -263,6 +278,7 @@ function render(panel, answer) {
     } else {
         const table = resultTable(answer, sortable);
         tableHeads.set(table, headOf(answer, sortable));
+        keepTexts(table, answer);
         result.replaceChildren(...before, table, ...after);
     }
     if (chart && answer.curve) {

@@ -237,15 +237,16 @@ function spoken(answer) {
         .join(', ');
 }
 
-// The rotors left out and why: a line each, made when the list is opened, since most keystrokes
-// never show it and a lab's rotors can leave out thousands.
-function leftOutList(lines) {
+// The rotors left out and why: counted with each answer, their lines asked of the core and made
+// when the list is opened, since most keystrokes never show it and a lab's rotors can leave out
+// thousands.
+function leftOutList(count, linesOf) {
     const list = element('ul');
-    const details = element('details', {}, element('summary', {}, `Left out: ${lines.length}`), list);
+    const details = element('details', {}, element('summary', {}, `Left out: ${count}`), list);
     details.addEventListener('toggle', () => {
         if (!details.open || list.firstChild) return;
         const items = document.createDocumentFragment();
-        for (const line of lines) items.append(element('li', {}, line));
+        for (const line of linesOf()) items.append(element('li', {}, line));
         list.append(items);
     });
     return details;
@@ -268,7 +269,9 @@ function render(panel, answer) {
         before.push(element('p', { class: 'count' }, `${answer.rows.length} of ${answer.count} rotors shown`));
         $('[data-action=show-all]', panel).hidden = answer.rows.length === answer.count;
     }
-    if (answer.leftOut?.length) after.push(leftOutList(answer.leftOut));
+    // Any box changed answers again and makes a new list: the panel's boxes when it is opened are
+    // the answer's.
+    if (answer.leftOutCount) after.push(leftOutList(answer.leftOutCount, () => core.ask('compare.leftOut', fieldsOf(panel)).leftOut ?? []));
     if (answer.note) after.push(element('p', { class: 'note' }, answer.note));
     const kept = sortable && keptTable(result, answer, sortable);
     if (kept) {

@@ -23,6 +23,9 @@ await esbuild.build({
     outdir: args.out,
     entryNames: '[name]',
     logLevel: 'warning',
+    // V8's compile hint: every function of the script compiled as it loads, not on its first call,
+    // where the first answer would wait for its drawing and table code to be compiled.
+    banner: { js: '//# allFunctionsCalledOnLoad' },
 });
 for (const file of ['index.html', 'manifest.webmanifest', 'icon.svg'])
     copyFileSync(join(args.page, file), join(args.out, file));

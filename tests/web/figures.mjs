@@ -189,6 +189,33 @@ for (const [boxes, then, cliArgs] of refinements) {
         checkEqual(seen, cliTexts(cli(...cliArgs).out).slice(0, seen.length), `${job}, refined from the last job: the page reads as the CLI's table`);
 }
 
+// The rotors a comparison leaves out are counted with each answer and listed when the list is
+// opened: the CLI's, each with its reason, in its order; a job that leaves none out shows no list.
+const leftOutJobs = [
+    [[['rcf', '150000']], ['compare', '--rcf', '150000']],
+    [[['rcf', '5000'], ['minCapacity', '500']], ['compare', '--rcf', '5000', '--min-capacity', '500']],
+    [[['rcf', '1000'], ['minCapacity', '']], ['compare', '--rcf', '1000']],
+];
+await page.reload();
+await page.waitForSelector('body[data-own=loaded]');
+await chooseTab(page, 'Compare');
+for (const [boxes, cliArgs] of leftOutJobs) {
+    const job = cliArgs.join(' ');
+    await fillBoxes(page, '#panel-compare', boxes);
+    const expected = JSON.parse(cli(...cliArgs, '--format', 'json').out).left_out
+        .map(({ rotor, reason }) => (reason.startsWith(`${rotor}:`) ? reason : `${rotor}: ${reason}`));
+    const summary = page.locator('#panel-compare .result details summary');
+    if (expected.length === 0) {
+        check((await summary.count()) === 0, `${job}: no list of rotors left out, as the CLI leaves none out`);
+        continue;
+    }
+    check((await summary.textContent()) === `Left out: ${expected.length}`, `${job}: the page counts the CLI's ${expected.length} rotors left out`,
+        await summary.textContent());
+    await summary.click();
+    checkEqual(await page.$$eval('#panel-compare .result details li', (items) => items.map((item) => item.textContent)), expected,
+        `${job}: the rotors left out, as the CLI leaves them out`);
+}
+
 // No figure is worked out in the page's scripts: they carry none of the planner's constants.
 for (const file of readdirSync(site).filter((name) => name.endsWith('.js'))) {
     const text = readFileSync(join(site, file), 'utf8');

@@ -12,6 +12,29 @@ const manifest = await page.evaluate(async () => (await fetch(document.querySele
 check(manifest.name === 'Rotaglen Run Planner' && manifest.start_url && manifest.display === 'standalone' && manifest.icons?.length > 0,
     'the web app manifest names the app, its start and an icon');
 
+// However the module reaches the page's script, the page computes, and fetches the module no more
+// often than it must: once as the page's head compiles it, once where the browser cannot compile
+// while fetching (the script fetches it itself), and again by the script where the head's
+// compiling fails.
+const { rpm: expectedRpm } = cliFigures('convert', 'SS-34', '--rcf', '10000');
+const moduleCases = [
+    ['compiled by the page\'s head', () => {}, 1],
+    ['no compiling while fetching', () => delete WebAssembly.compileStreaming, 1],
+    ['the head\'s compiling fails', () => (WebAssembly.compileStreaming = () => Promise.reject(new Error('refused'))), 2],
+];
+for (const [what, setUp, fetches] of moduleCases) {
+    const tab = await browser.context.newPage();
+    await tab.addInitScript(setUp);
+    const fetched = [];
+    tab.on('request', (request) => request.url().endsWith('/rotaglen.wasm') && fetched.push(request.url()));
+    await openPage(browser, tab);
+    await chooseRotor(tab, 'SS-34');
+    await tab.fill('#panel-convert [data-field=rcf]', '10000');
+    check((await tab.textContent('#panel-convert td[data-key=rpm]')) === expectedRpm, `${what}: the page converts`, expectedRpm);
+    check(fetched.length === fetches, `${what}: the module is fetched ${fetches} time(s)`, fetched.join(' '));
+    await tab.close();
+}
+
 const session = await browser.context.newCDPSession(page);
 await session.send('Network.enable');
 await session.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
@@ -20,8 +43,7 @@ await page.reload();
 await page.waitForSelector('body[data-own=loaded]');
 await chooseRotor(page, 'SS-34');
 await page.fill('#panel-convert [data-field=rcf]', '10000');
-const { rpm } = cliFigures('convert', 'SS-34', '--rcf', '10000');
-check((await page.textContent('#panel-convert td[data-key=rpm]')) === rpm, 'offline, a reload still converts', rpm);
+check((await page.textContent('#panel-convert td[data-key=rpm]')) === expectedRpm, 'offline, a reload still converts', expectedRpm);
 check((await page.evaluate(() => navigator.onLine)) === false, 'the network really is cut');
 
 const foreign = requested.filter((url) => !url.startsWith(browser.base));

@@ -745,17 +745,34 @@ ordered_json CompareRotors(Answering& a)
         if ((row.k && row.k->contradicted()) || row.radiusFromRadii)
             shownRotors.push_back(row.rotor);
     }
+    // The rotors left out are counted; their lines are asked for when the list is opened
+    // ("compare.leftOut"), as a lab's rotors can leave out thousands at every keystroke.
+    return {{"columns", Heads(CompareColumns(withMinutes))},
+            {"rows", table},
+            {"values", values},
+            {"count", rows.size()},
+            {"leftOutCount", comparison->leftOut.size()},
+            {"note", KNote(shownRotors, query->rcfG ? query->radius : RadiusKind::Max)}};
+}
+
+// The comparison's rotors left out, a line each: the rotor's name and why, as rotaglen-cli gives
+// them (the reason alone where it names the rotor already).
+ordered_json CompareLeftOut(Answering& a)
+{
+    const std::optional<CompareQuery> query = CompareJob(a);
+    if (!query)
+        return a.halt();
+    const Result<Comparison> comparison = Compare(a.comparableRotors(), *query);
+    if (!comparison) {
+        a.refused(query->reference ? "reference" : "rcf", comparison.error());
+        return a.halt();
+    }
     ordered_json leftOut = ordered_json::array();
     for (const LeftOut& left : comparison->leftOut) {
         const bool named = left.reason.starts_with(left.rotor->name + ":");
         leftOut.push_back(named ? left.reason : left.rotor->name + ": " + left.reason);
     }
-    return {{"columns", Heads(CompareColumns(withMinutes))},
-            {"rows", table},
-            {"values", values},
-            {"count", rows.size()},
-            {"leftOut", leftOut},
-            {"note", KNote(shownRotors, query->rcfG ? query->radius : RadiusKind::Max)}};
+    return {{"leftOut", leftOut}};
 }
 
 // The comparison as `rotaglen-cli compare --format csv` writes it for the same job.
@@ -909,6 +926,7 @@ constexpr Question kQuestions[] = {
     {"pellet", FieldsOnly<Pellet>},
     {"derate", FieldsOnly<Dense>},
     {"compare", FieldsOnly<CompareRotors>},
+    {"compare.leftOut", FieldsOnly<CompareLeftOut>},
     {"compare.csv", FieldsOnly<CompareCsv>},
     {"own.check", FieldsOnly<CheckOwnRotor>},
     {"own.set", SetOwnRotors},

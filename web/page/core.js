@@ -5,11 +5,20 @@
 const ENOSYS = 52;
 const wasi = { fd_close: () => ENOSYS, fd_seek: () => ENOSYS, fd_write: () => ENOSYS };
 
-export async function loadCore(url) {
+// The module as compiled by the page's head (window.rotaglenModule), where it could be; else
+// fetched and compiled here.
+async function instantiate(url, imports) {
+    const compiled = await window.rotaglenModule;
+    if (compiled) return WebAssembly.instantiate(compiled, imports);
     const response = fetch(url);
     const { instance } = WebAssembly.instantiateStreaming
-        ? await WebAssembly.instantiateStreaming(response, { wasi_snapshot_preview1: wasi })
-        : await WebAssembly.instantiate(await (await response).arrayBuffer(), { wasi_snapshot_preview1: wasi });
+        ? await WebAssembly.instantiateStreaming(response, imports)
+        : await WebAssembly.instantiate(await (await response).arrayBuffer(), imports);
+    return instance;
+}
+
+export async function loadCore(url) {
+    const instance = await instantiate(url, { wasi_snapshot_preview1: wasi });
     const x = instance.exports;
     x._initialize();
     const encoder = new TextEncoder();

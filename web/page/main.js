@@ -183,31 +183,46 @@ function resultTable(answer, sortable) {
 
 // A comparison's next keystroke mostly changes a few figures of the same rotors: its table, under
 // the same head, keeps its rows and has only the cells whose texts changed written again, so the
-// browser lays out those cells and not the whole table anew.
+// browser lays out those cells and not the whole table anew. The texts the table shows are kept
+// beside it, so that finding what changed compares strings and reads nothing back from the page.
 const tableHeads = new WeakMap();
+const tableTexts = new WeakMap();
 
 function headOf(answer, sortable) {
     return JSON.stringify([answer.columns, sortable]);
+}
+
+function keepTexts(table, answer) {
+    tableTexts.set(table, { rows: answer.rows, values: answer.rows.map((texts, r) => texts.map((text, i) => answer.values?.[r]?.[i] ?? text)) });
+}
+
+// A cell's one text node takes the new text, as against a new node in its place.
+function write(td, text) {
+    if (td.firstChild) td.firstChild.data = text;
+    else td.textContent = text;
 }
 
 function keptTable(result, answer, sortable) {
     const shown = $(':scope > .table-scroll', result);
     if (!shown || tableHeads.get(shown) !== headOf(answer, sortable)) return null;
     const body = $('tbody', shown);
+    const before = tableTexts.get(shown);
     for (const [r, texts] of answer.rows.entries()) {
         const row = body.rows[r];
         if (!row) {
             body.append(element('tr', {}, ...texts.map((_, i) => cell(answer, r, i))));
             continue;
         }
+        const oldTexts = before.rows[r];
+        const oldValues = before.values[r];
         for (const [i, text] of texts.entries()) {
-            const td = row.cells[i];
             const value = answer.values?.[r]?.[i] ?? text;
-            if (td.textContent !== text) td.textContent = text;
-            if (td.dataset.value !== value) td.dataset.value = value;
+            if (oldTexts[i] !== text) write(row.cells[i], text);
+            if (oldValues[i] !== value) row.cells[i].dataset.value = value;
         }
     }
     while (body.rows.length > answer.rows.length) body.lastElementChild.remove();
+    keepTexts(shown, answer);
     return shown;
 }
 
@@ -222,15 +237,16 @@ function spoken(answer) {
         .join(', ');
 }
 
-// The rotors left out and why: a line each, made when the list is opened, since most keystrokes
-// never show it and a lab's rotors can leave out thousands.
-function leftOutList(lines) {
+// The rotors left out and why: counted with each answer, their lines asked of the core and made
+// when the list is opened, since most keystrokes never show it and a lab's rotors can leave out
+// thousands.
+function leftOutList(count, linesOf) {
     const list = element('ul');
-    const details = element('details', {}, element('summary', {}, `Left out: ${lines.length}`), list);
+    const details = element('details', {}, element('summary', {}, `Left out: ${count}`), list);
     details.addEventListener('toggle', () => {
         if (!details.open || list.firstChild) return;
         const items = document.createDocumentFragment();
-        for (const line of lines) items.append(element('li', {}, line));
+        for (const line of linesOf()) items.append(element('li', {}, line));
         list.append(items);
     });
     return details;
@@ -253,7 +269,9 @@ function render(panel, answer) {
         before.push(element('p', { class: 'count' }, `${answer.rows.length} of ${answer.count} rotors shown`));
         $('[data-action=show-all]', panel).hidden = answer.rows.length === answer.count;
     }
-    if (answer.leftOut?.length) after.push(leftOutList(answer.leftOut));
+    // Any box changed answers again and makes a new list: the panel's boxes when it is opened are
+    // the answer's.
+    if (answer.leftOutCount) after.push(leftOutList(answer.leftOutCount, () => core.ask('compare.leftOut', fieldsOf(panel)).leftOut ?? []));
     if (answer.note) after.push(element('p', { class: 'note' }, answer.note));
     const kept = sortable && keptTable(result, answer, sortable);
     if (kept) {
@@ -263,6 +281,7 @@ function render(panel, answer) {
     } else {
         const table = resultTable(answer, sortable);
         tableHeads.set(table, headOf(answer, sortable));
+        keepTexts(table, answer);
         result.replaceChildren(...before, table, ...after);
     }
     if (chart && answer.curve) {

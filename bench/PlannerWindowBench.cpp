@@ -263,7 +263,7 @@ int main(int argc, char** argv)
     Figure changed{"store changed by another program (add, remove; longest pass)", {}};
     rotorstore::RotorStore other;
     for (int run = 0; run < runs; ++run) {
-        rotorstore::OwnRotor added;
+        rotorstore::MyRotor added;
         added.name = "Added elsewhere " + std::to_string(run);
         added.maxSpeedRpm = 30000;
         added.rMaxMm = 80;

@@ -24,7 +24,7 @@ void SetUpRotors(CLI::App* sub, CommandSet& commands)
     commands.add(sub, [options, maker, match, &commands]() {
         const planner::RotorSet& rotors = commands.rotors();
         const std::string makerName = maker->count() > 0 ? MakerNamed(options->maker) : "";
-        commands.needOwnRotors(makerName);
+        commands.needMyRotors(makerName);
         const std::string folded = planner::RotorSet::FoldedName(options->match);
         Report report(RotorColumns());
         for (const planner::Rotor& rotor : rotors.all()) {

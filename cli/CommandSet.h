@@ -58,13 +58,13 @@ using CommandAction = std::function<CommandOutput()>;
 // Where the rotors come from; the store of the lab's own rotors plugs in here.
 class CommandSet {
 public:
-    // `ownRotorsProblem` says why the lab's rotors could not be read, once rotors() has read them.
+    // `myRotorsProblem` says why the lab's rotors could not be read, once rotors() has read them.
     // `rotorsFor`, where given, gives a set in which a name finds what it finds in rotors(), read
     // without the store's other rotors.
     CommandSet(const rotorstore::RotorStore& store, std::function<const planner::RotorSet&()> rotors,
-               std::function<std::optional<std::string>()> ownRotorsProblem = {},
+               std::function<std::optional<std::string>()> myRotorsProblem = {},
                std::function<const planner::RotorSet&(std::string_view)> rotorsFor = {})
-        : store_(store), rotors_(std::move(rotors)), ownRotorsProblem_(std::move(ownRotorsProblem)),
+        : store_(store), rotors_(std::move(rotors)), myRotorsProblem_(std::move(myRotorsProblem)),
           rotorsFor_(std::move(rotorsFor))
     {
     }
@@ -91,27 +91,27 @@ public:
         return rotorsFor_ ? rotorsFor_(name) : rotors_();
     }
     // Why the lab's rotors could not be read, where a read so far failed.
-    std::optional<std::string> ownRotorsProblem() const
+    std::optional<std::string> myRotorsProblem() const
     {
-        return ownRotorsProblem_ ? ownRotorsProblem_() : std::nullopt;
+        return myRotorsProblem_ ? myRotorsProblem_() : std::nullopt;
     }
     // For an answer that lists the lab's rotors (all rotors, or only theirs): refused with the
     // store's reason when they could not be read, so that a script can tell "none" from "could not
     // read". An answer from the catalogue alone goes on without them.
-    void needOwnRotors(const std::string& maker = {}) const
+    void needMyRotors(const std::string& maker = {}) const
     {
-        if (!maker.empty() && maker != planner::kOwnRotorsMaker)
+        if (!maker.empty() && maker != planner::kMyRotorsMaker)
             return;
         rotors_();
-        if (ownRotorsProblem_)
-            if (auto problem = ownRotorsProblem_())
+        if (myRotorsProblem_)
+            if (auto problem = myRotorsProblem_())
                 throw Refused(*problem);
     }
 
 private:
     const rotorstore::RotorStore& store_;
     std::function<const planner::RotorSet&()> rotors_;
-    std::function<std::optional<std::string>()> ownRotorsProblem_;
+    std::function<std::optional<std::string>()> myRotorsProblem_;
     std::function<const planner::RotorSet&(std::string_view)> rotorsFor_;
     std::vector<std::pair<const CLI::App*, CommandAction>> actions_;
 };

@@ -484,7 +484,7 @@ void SetUpCompare(CLI::App* sub, CommandSet& commands)
             query.maker = MakerNamed(o->maker);
         if (kind->count() > 0)
             query.kinds = KindsNamed(o->kinds);
-        commands.needOwnRotors(query.maker.value_or(""));
+        commands.needMyRotors(query.maker.value_or(""));
         if (capacity->count() > 0)
             query.minCapacityMl = ReadNumber(o->minCapacity, "--min-capacity", NumberRange::NotNegative);
         if (density->count() > 0)
@@ -525,10 +525,10 @@ void SetUpCompare(CLI::App* sub, CommandSet& commands)
             return cells;
         };
         Report report(columns);
-        std::vector<const Rotor*> shownRotors;
+        std::vector<const Rotor*> shmyRotors;
         for (const CompareRow& row : comparison.rows) {
             report.addRow(cellsOf(row));
-            shownRotors.push_back(row.rotor);
+            shmyRotors.push_back(row.rotor);
         }
 
         CommandOutput output;
@@ -545,7 +545,7 @@ void SetUpCompare(CLI::App* sub, CommandSet& commands)
         if (o->format == OutputFormat::Csv) {
             output.out = ComparisonCsv(comparison, withMinutes);
         } else {
-            output.out = WithCaveat(o->format, report.table(), shownRotors,
+            output.out = WithCaveat(o->format, report.table(), shmyRotors,
                                     query.rcfG ? query.radius : RadiusKind::Max);
         }
         if (!comparison.leftOut.empty()) {

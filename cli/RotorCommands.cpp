@@ -19,13 +19,13 @@ namespace rotaglen::cli {
 namespace {
 
 using rotorstore::Field;
-using rotorstore::OwnRotor;
+using rotorstore::MyRotor;
 
 // A list of a lab's rotors is a few kilobytes; a bound keeps a file given by mistake (a disk
 // image, a log) from filling the memory before it is refused.
 constexpr std::size_t kImportMaxBytes = 16 * 1024 * 1024;
 
-const std::string kMaker(planner::kOwnRotorsMaker);
+const std::string kMaker(planner::kMyRotorsMaker);
 
 struct FigureOption {
     Field field;
@@ -84,7 +84,7 @@ void AddFigureOptions(CLI::App* sub, FigureTexts& texts, bool adding)
 
 // The given figures written into `rotor`. An edit drops a figure given as "", so that a k factor
 // typed by mistake can be taken back; the speed and R max cannot be dropped.
-void ApplyFigures(const FigureTexts& texts, OwnRotor& rotor, bool editing)
+void ApplyFigures(const FigureTexts& texts, MyRotor& rotor, bool editing)
 {
     for (std::size_t i = 0; i < std::size(kFigureOptions); ++i) {
         const auto& [option, text] = texts.given[i];
@@ -161,7 +161,7 @@ template <class T> const T& Done(const rotorstore::Outcome<T>& outcome)
 }
 
 // The rotor as kept, in the columns `show` writes.
-std::string Kept(const OwnRotor& rotor, OutputFormat format)
+std::string Kept(const MyRotor& rotor, OutputFormat format)
 {
     Report report(RotorColumns());
     report.addRow(RotorCells(rotorstore::ToPlannerRotor(rotor)));
@@ -207,7 +207,7 @@ std::string ReadInput(const std::string& path)
     return text;
 }
 
-CommandError NotAmongOwnRotors(const std::string& name)
+CommandError NotAmongMyRotors(const std::string& name)
 {
     return UsageError("no rotor named " + Quoted(name) + " in " + kMaker +
                       " (rotaglen-cli rotor export lists them)");
@@ -226,11 +226,11 @@ void SetUpAdd(CLI::App* sub, CommandSet& commands)
     AddFigureOptions(sub, o->figures, true);
     AddFormatOption(sub, o->format);
     commands.add(sub, [o, store]() mutable {
-        OwnRotor rotor;
+        MyRotor rotor;
         rotor.name = o->name;
         ApplyFigures(o->figures, rotor, false);
         // What the store holds once the add is committed, read back, not the rotor as given.
-        OwnRotor kept;
+        MyRotor kept;
         Done(store.add(rotor, &kept));
         return CommandOutput{Kept(kept, o->format), {}};
     });
@@ -253,19 +253,19 @@ void SetUpEdit(CLI::App* sub, CommandSet& commands)
         if (rename->count() == 0 && !o->figures.any())
             throw UsageError("rotor edit needs a change: --name NEW or a figure such as --max-speed N");
         // The numbers are read first, so that a bad one is refused before the store is opened.
-        OwnRotor given;
+        MyRotor given;
         ApplyFigures(o->figures, given, true);
         // Only the fields given are changed, on the rotor as the store holds it inside the write,
         // so that another edit in between, of other fields, is kept.
-        const auto change = [&](OwnRotor& rotor) {
+        const auto change = [&](MyRotor& rotor) {
             if (rename->count() > 0)
                 rotor.name = o->newName;
             ApplyFigures(o->figures, rotor, true);
         };
-        OwnRotor kept;
+        MyRotor kept;
         const rotorstore::Status edited = store.edit(o->name, change, &kept);
         if (!edited && edited.error().problem == rotorstore::Problem::NoSuchRotor)
-            throw NotAmongOwnRotors(o->name);
+            throw NotAmongMyRotors(o->name);
         Done(edited);
         return CommandOutput{Kept(kept, o->format), {}};
     });
@@ -278,10 +278,10 @@ void SetUpRemove(CLI::App* sub, CommandSet& commands)
     sub->add_option("NAME", *name, "Its name, ignoring case and blanks")->required();
     commands.add(sub, [name, store]() mutable {
         // The name as it was kept, for the message.
-        OwnRotor removed;
+        MyRotor removed;
         const rotorstore::Status done = store.remove(*name, &removed);
         if (!done && done.error().problem == rotorstore::Problem::NoSuchRotor)
-            throw NotAmongOwnRotors(*name);
+            throw NotAmongMyRotors(*name);
         Done(done);
         return CommandOutput{"removed " + Quoted(removed.name) + " from " + kMaker + "\n", {}};
     });
@@ -309,7 +309,7 @@ void SetUpExport(CLI::App* sub, CommandSet& commands)
     AddFormatOption(sub, *format);
     commands.add(sub, [format, store]() {
         const rotorstore::StoreRead read = Done(store.read());
-        const std::vector<OwnRotor>& rotors = read.rotors;
+        const std::vector<MyRotor>& rotors = read.rotors;
         std::vector<std::string> leftOut;
         for (const rotorstore::LeftOutRow& row : read.leftOut)
             leftOut.push_back(row.reason);
@@ -329,7 +329,7 @@ void SetUpExport(CLI::App* sub, CommandSet& commands)
         const auto figure = [](std::optional<double> value) {
             return value ? Cell::Number(rotorstore::FigureText(*value)) : Cell::None();
         };
-        for (const OwnRotor& rotor : rotors) {
+        for (const MyRotor& rotor : rotors) {
             report.addRow({Cell::Text(rotor.name), figure(rotor.maxSpeedRpm), figure(rotor.maxRcfG),
                            figure(rotor.rMaxMm), figure(rotor.rMinMm), figure(rotor.rAvMm),
                            rotor.tubes ? Cell::Text(*rotor.tubes) : Cell::None(), figure(rotor.capacityMl),

@@ -10,7 +10,7 @@ namespace rotaglen::cli {
 
 namespace {
 
-constexpr std::string_view kOwnRotorsWord = "mine";
+constexpr std::string_view kMyRotorsWord = "mine";
 
 std::string Joined(const std::vector<std::string>& names)
 {
@@ -41,7 +41,7 @@ const planner::Rotor& RotorNamed(const CommandSet& commands, std::string_view na
     // A name nothing matches may be one of the lab's rotors that could not be read: "unknown"
     // would tell a script that the rotor does not exist.
     const planner::RotorSet::Found found = rotors.find(name);
-    if (found.rotor == nullptr && !found.ambiguous && commands.ownRotorsProblem())
+    if (found.rotor == nullptr && !found.ambiguous && commands.myRotorsProblem())
         throw Refused("rotor " + Quoted(name) +
                       " is not in the catalogue, and the lab's rotors could not be read" +
                       (found.closest.empty() ? "" : "; closest: " + Joined(found.closest)));
@@ -54,16 +54,16 @@ std::string MakerNamed(std::string_view maker)
     // for the lab's rotors before any were added gets an empty list, not an error.
     const std::string_view makers[] = {RotorCatalogue::DisplayName(Manufacturer::BeckmanInstruments),
                                        RotorCatalogue::DisplayName(Manufacturer::Sorvall),
-                                       planner::kOwnRotorsMaker};
+                                       planner::kMyRotorsMaker};
     for (const std::string_view name : makers) {
         if (planner::MakerMatches(name, maker))
             return std::string(name);
     }
     // "mine" is the short word the first word of "My rotors" is not.
-    if (basics::AsciiLower(maker) == kOwnRotorsWord)
-        return std::string(planner::kOwnRotorsMaker);
+    if (basics::AsciiLower(maker) == kMyRotorsWord)
+        return std::string(planner::kMyRotorsMaker);
     throw UsageError("unknown maker " + Quoted(maker) + "; use beckman, sorvall or " +
-                     std::string(kOwnRotorsWord));
+                     std::string(kMyRotorsWord));
 }
 
 } // namespace rotaglen::cli

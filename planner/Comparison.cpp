@@ -136,7 +136,7 @@ std::optional<Refusal> queryRefusal(const CompareQuery& query)
     if (query.maker && !IsKnownMaker(*query.maker))
         return NotKnownRefusal("no maker \"" + *query.maker +
                                "\": Beckman Instruments, Sorvall Centrifuges or " +
-                               std::string(kOwnRotorsMaker));
+                               std::string(kMyRotorsMaker));
     return std::nullopt;
 }
 

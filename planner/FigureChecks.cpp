@@ -39,7 +39,7 @@ Result<AverageRadius> AverageRadiusOf(const Rotor& rotor)
     if (!rotor.rAvMm) {
         // The catalogue's one rotor without R av (Type 42.2Ti) is shown without one, as its
         // makers give none; a lab's rotor entered without it gets the midpoint, marked derived.
-        if (rotor.maker == kOwnRotorsMaker && radiiKnown)
+        if (rotor.maker == kMyRotorsMaker && radiiKnown)
             return AverageRadius{(*rotor.rMinMm + rotor.rMaxMm) / 2, true, std::nullopt};
         return NotKnownRefusal(rotor.name + " has no R av");
     }
@@ -48,7 +48,7 @@ Result<AverageRadius> AverageRadiusOf(const Rotor& rotor)
     const double midpointMm = (*rotor.rMinMm + rotor.rMaxMm) / 2;
     const double statedMm = *rotor.rAvMm;
     // A lab's own figures are its manual's, entered on purpose (and checked as they are entered).
-    if (rotor.maker == kOwnRotorsMaker)
+    if (rotor.maker == kMyRotorsMaker)
         return AverageRadius{statedMm, false, std::nullopt};
     if (statedMm < *rotor.rMinMm || statedMm > rotor.rMaxMm || disagrees(midpointMm, statedMm))
         return AverageRadius{midpointMm, true, statedMm};
@@ -79,7 +79,7 @@ std::optional<CapacityFigure> CapacityOf(const Rotor& rotor)
             return CapacityFigure{*tubesMl, true, std::nullopt};
         return std::nullopt;
     }
-    if (tubesMl && rotor.maker != kOwnRotorsMaker && disagrees(*rotor.capacityMl, *tubesMl))
+    if (tubesMl && rotor.maker != kMyRotorsMaker && disagrees(*rotor.capacityMl, *tubesMl))
         return CapacityFigure{*tubesMl, true, *rotor.capacityMl};
     return CapacityFigure{*rotor.capacityMl, false, std::nullopt};
 }

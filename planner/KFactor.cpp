@@ -70,12 +70,12 @@ Result<KFactor> KFactorAtMax(const Rotor& rotor)
         // contradict by more than a tenth is a typo (F-28/50 stores 33 where its radii give 337).
         // A lab's own k is its manual's, entered on purpose, and is kept as given.
         const double stated = *rotor.kFactor;
-        if (fromRadii && rotor.maker != kOwnRotorsMaker &&
+        if (fromRadii && rotor.maker != kMyRotorsMaker &&
             std::fabs(*fromRadii - stated) > kKAgreement * stated)
             return KFactor{*fromRadii, KSource::Radii, rotor.maxSpeedRpm, stated};
         return KFactor{stated, KSource::Catalogue, rotor.maxSpeedRpm, stated};
     }
-    const std::string source = rotor.maker == kOwnRotorsMaker ? "given" : "in the catalogue";
+    const std::string source = rotor.maker == kMyRotorsMaker ? "given" : "in the catalogue";
     if (!rotor.rMinMm)
         return NotKnownRefusal(notKnownBecause(rotor, "neither k factor nor R min " + source));
     if (!fromRadii) {

@@ -39,6 +39,6 @@ struct Rotor {
 std::optional<double> CatalogueFigure(std::string_view text);
 
 // The maker of the lab's own rotors.
-inline constexpr std::string_view kOwnRotorsMaker = "My rotors";
+inline constexpr std::string_view kMyRotorsMaker = "My rotors";
 
 } // namespace rotaglen::planner

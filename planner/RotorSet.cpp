@@ -87,22 +87,22 @@ bool IsKnownMaker(std::string_view asked)
 {
     return MakerMatches(RotorCatalogue::DisplayName(Manufacturer::BeckmanInstruments), asked) ||
            MakerMatches(RotorCatalogue::DisplayName(Manufacturer::Sorvall), asked) ||
-           MakerMatches(kOwnRotorsMaker, asked);
+           MakerMatches(kMyRotorsMaker, asked);
 }
 
 RotorSet::RotorSet(std::vector<Rotor> rotors) : rotors_(std::move(rotors)) {}
 
-RotorSet RotorSet::Catalogue() { return WithOwnRotors({}); }
+RotorSet RotorSet::Catalogue() { return WithMyRotors({}); }
 
-RotorSet RotorSet::WithOwnRotors(std::vector<Rotor> ownRotors)
+RotorSet RotorSet::WithMyRotors(std::vector<Rotor> myRotors)
 {
     std::vector<Rotor> rotors;
-    rotors.reserve(kBeckmanRotors.size() + kSorvallRotors.size() + ownRotors.size());
+    rotors.reserve(kBeckmanRotors.size() + kSorvallRotors.size() + myRotors.size());
     for (const Manufacturer maker : {Manufacturer::BeckmanInstruments, Manufacturer::Sorvall}) {
         for (const CatalogueEntry& entry : RotorCatalogue::Rotors(maker))
             rotors.push_back(fromCatalogue(entry, RotorCatalogue::DisplayName(maker)));
     }
-    for (Rotor& own : ownRotors)
+    for (Rotor& own : myRotors)
         rotors.push_back(std::move(own));
     return RotorSet(std::move(rotors));
 }

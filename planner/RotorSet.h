@@ -14,7 +14,7 @@ namespace rotaglen::planner {
 class RotorSet {
 public:
     static RotorSet Catalogue();
-    static RotorSet WithOwnRotors(std::vector<Rotor> ownRotors); // the catalogue and then these
+    static RotorSet WithMyRotors(std::vector<Rotor> myRotors); // the catalogue and then these
     explicit RotorSet(std::vector<Rotor> rotors);
 
     std::span<const Rotor> all() const { return rotors_; }

@@ -38,13 +38,13 @@ std::string Text(const FieldBox* box) { return box->text().toStdString(); }
 
 } // namespace
 
-MyRotorDialog::MyRotorDialog(const QString& title, const QString& saveText, const OwnRotorTexts& texts,
+MyRotorDialog::MyRotorDialog(const QString& title, const QString& saveText, const MyRotorTexts& texts,
                              Save save, QWidget* parent)
     : QDialog(parent), save_(std::move(save)), note_(new QLabel(this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Cancel, this)),
       saveButton_(buttons_->addButton(saveText, QDialogButtonBox::AcceptRole))
 {
-    setObjectName(QStringLiteral("ownRotorDialog"));
+    setObjectName(QStringLiteral("myRotorDialog"));
     setWindowTitle(title);
     auto* grid = new QGridLayout(this);
     int row = 0;
@@ -70,7 +70,7 @@ MyRotorDialog::MyRotorDialog(const QString& title, const QString& saveText, cons
         connect(box, &QLineEdit::textChanged, this, [this] { recheck(); });
         boxes_[i] = box;
     }
-    note_->setObjectName(QStringLiteral("ownRotorNote"));
+    note_->setObjectName(QStringLiteral("myRotorNote"));
     note_->setTextFormat(Qt::PlainText);
     note_->setWordWrap(true);
     note_->setVisible(false);
@@ -92,10 +92,10 @@ MyRotorDialog::MyRotorDialog(const QString& title, const QString& saveText, cons
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-OwnRotorTexts MyRotorDialog::texts() const
+MyRotorTexts MyRotorDialog::texts() const
 {
     const auto at = [this](Field field) { return Text(box(field)); };
-    return OwnRotorTexts{at(Field::Name),  at(Field::MaxSpeed), at(Field::MaxRcf),
+    return MyRotorTexts{at(Field::Name),  at(Field::MaxSpeed), at(Field::MaxRcf),
                          at(Field::RMax),  at(Field::RMin),     at(Field::RAv),
                          at(Field::Tubes), at(Field::Capacity), at(Field::KFactor)};
 }
@@ -129,7 +129,7 @@ void MyRotorDialog::recheck()
     // figures would now be taken, so a mark goes as soon as its field is right.
     if (!tried_)
         return;
-    const Outcome<OwnRotor> checked = RotorFromTexts(texts());
+    const Outcome<MyRotor> checked = RotorFromTexts(texts());
     showProblem(checked ? std::nullopt : std::optional<Failure>(checked.error()));
 }
 

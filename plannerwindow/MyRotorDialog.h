@@ -5,7 +5,7 @@
 #include <array>
 #include <functional>
 
-#include "rotorstore/OwnRotor.h"
+#include "rotorstore/MyRotor.h"
 
 class QDialogButtonBox;
 class QLabel;
@@ -23,14 +23,14 @@ class MyRotorDialog final : public QDialog {
 public:
     // Gives the texts to `save`, which checks them and writes the rotor; the dialog closes when it
     // succeeds.
-    using Save = std::function<rotorstore::Status(const rotorstore::OwnRotorTexts&)>;
-    MyRotorDialog(const QString& title, const QString& saveText, const rotorstore::OwnRotorTexts& texts,
+    using Save = std::function<rotorstore::Status(const rotorstore::MyRotorTexts&)>;
+    MyRotorDialog(const QString& title, const QString& saveText, const rotorstore::MyRotorTexts& texts,
                   Save save, QWidget* parent);
 
     FieldBox* box(rotorstore::Field field) const { return boxes_[std::size_t(field)]; }
     QLabel* note() const { return note_; }
     QPushButton* saveButton() const { return saveButton_; }
-    rotorstore::OwnRotorTexts texts() const;
+    rotorstore::MyRotorTexts texts() const;
 
     // Checks and saves as the save button does.
     void trySave();

@@ -17,13 +17,13 @@ MyRotors::Reading ReadStore(const RotorStore& store)
     // The stamp before the rotors: a write that falls between the two is then seen again by the next
     // poll, never missed.
     reading.stamp = store.changeStamp();
-    Outcome<std::vector<OwnRotor>> read = store.rotors();
+    Outcome<std::vector<MyRotor>> read = store.rotors();
     if (read)
         reading.rotors = std::move(read.value());
     else
         reading.problem = read.error();
     reading.plannerRotors = std::make_shared<const planner::RotorSet>(
-        planner::RotorSet::WithOwnRotors(ToPlannerRotors(reading.rotors)));
+        planner::RotorSet::WithMyRotors(ToPlannerRotors(reading.rotors)));
     return reading;
 }
 
@@ -37,10 +37,10 @@ MyRotors::MyRotors(RotorStore store, QObject* parent)
 
 MyRotors::~MyRotors() = default;
 
-const OwnRotor* MyRotors::find(std::string_view name) const
+const MyRotor* MyRotors::find(std::string_view name) const
 {
     const std::string folded = planner::RotorSet::FoldedName(name);
-    for (const OwnRotor& rotor : rotors_) {
+    for (const MyRotor& rotor : rotors_) {
         if (planner::RotorSet::FoldedName(rotor.name) == folded)
             return &rotor;
     }
@@ -114,9 +114,9 @@ Status MyRotors::reloadAfter(Status written)
     return written;
 }
 
-Status MyRotors::add(const OwnRotor& rotor) { return reloadAfter(store_.add(rotor)); }
+Status MyRotors::add(const MyRotor& rotor) { return reloadAfter(store_.add(rotor)); }
 
-Status MyRotors::edit(std::string_view name, const OwnRotor& changed)
+Status MyRotors::edit(std::string_view name, const MyRotor& changed)
 {
     return reloadAfter(store_.edit(name, changed));
 }

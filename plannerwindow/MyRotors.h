@@ -33,10 +33,10 @@ public:
 
     const rotorstore::RotorStore& store() const { return store_; }
     // As last read; none before the first read, when there is no store or when it cannot be read.
-    const std::vector<rotorstore::OwnRotor>& rotors() const { return rotors_; }
+    const std::vector<rotorstore::MyRotor>& rotors() const { return rotors_; }
     // The catalogue and these rotors, as the planner plans over them.
     const std::shared_ptr<const planner::RotorSet>& plannerRotors() const { return plannerRotors_; }
-    const rotorstore::OwnRotor* find(std::string_view name) const;
+    const rotorstore::MyRotor* find(std::string_view name) const;
     // Why the store cannot be read, in one line naming the file; while there is one, the window
     // offers no writing, and the store refuses it, until the user moves the file away.
     const std::optional<rotorstore::Failure>& problem() const { return problem_; }
@@ -52,8 +52,8 @@ public:
 
     // Written through the store with its checks, then read back at once, so that the timer finds
     // nothing new and the window changes once for its own write.
-    rotorstore::Status add(const rotorstore::OwnRotor& rotor);
-    rotorstore::Status edit(std::string_view name, const rotorstore::OwnRotor& changed);
+    rotorstore::Status add(const rotorstore::MyRotor& rotor);
+    rotorstore::Status edit(std::string_view name, const rotorstore::MyRotor& changed);
     rotorstore::Status remove(std::string_view name);
 
 signals:
@@ -63,7 +63,7 @@ public:
     // One reading of the store, as either thread makes it.
     struct Reading {
         rotorstore::ChangeStamp stamp;
-        std::vector<rotorstore::OwnRotor> rotors;
+        std::vector<rotorstore::MyRotor> rotors;
         std::optional<rotorstore::Failure> problem;
         std::shared_ptr<const planner::RotorSet> plannerRotors;
     };
@@ -76,7 +76,7 @@ private:
     rotorstore::RotorStore store_;
     rotorstore::ChangeStamp stamp_;
     bool read_ = false;
-    std::vector<rotorstore::OwnRotor> rotors_;
+    std::vector<rotorstore::MyRotor> rotors_;
     std::shared_ptr<const planner::RotorSet> plannerRotors_;
     std::optional<rotorstore::Failure> problem_;
     QTimer* timer_ = nullptr;

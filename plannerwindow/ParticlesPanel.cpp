@@ -51,7 +51,7 @@ QString SourcesText(const Rotor& rotor, const ParticleRun& run, const Medium& me
         said << QStringLiteral("Speed: ") + Text(WholeText(run.speedRpm)) + QStringLiteral(" rpm for ") +
                     Text(WholeText(speed->value)) + QStringLiteral(" x g at R ") +
                     Text(RadiusKindText(speed->radius)) + QStringLiteral(".");
-    const bool own = rotor.maker == kOwnRotorsMaker;
+    const bool own = rotor.maker == kMyRotorsMaker;
     said << QStringLiteral("R min and R max: ") +
                 (own ? QStringLiteral("as My rotors give them.") : QStringLiteral("the catalogue's."));
     for (const auto& [caption, value] : FiguresUsed(rotor))

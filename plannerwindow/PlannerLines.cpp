@@ -14,7 +14,7 @@ std::string LimitsLine(const Rotor& rotor)
 std::string KFactorLine(const Rotor& rotor, const KFactor& k)
 {
     // The figures of My rotors are the lab's, not the catalogue's.
-    const std::string owner = rotor.maker == kOwnRotorsMaker ? "the rotor's own " : "the catalogue's ";
+    const std::string owner = rotor.maker == kMyRotorsMaker ? "the rotor's own " : "the catalogue's ";
     std::string line = KFactorText(k.value) + " at " + WholeText(k.atSpeedRpm) + " rpm, ";
     if (k.source == KSource::Catalogue) {
         line += "from " + owner + (rotor.kFactor ? KFactorText(*rotor.kFactor) : std::string("k"));
@@ -33,7 +33,7 @@ std::string KFactorLine(const Rotor& rotor, const KFactor& k)
 
 std::vector<std::pair<std::string, std::string>> FiguresUsed(const Rotor& rotor)
 {
-    const bool own = rotor.maker == kOwnRotorsMaker;
+    const bool own = rotor.maker == kMyRotorsMaker;
     const std::string owner = own ? "the rotor's own " : "the catalogue's ";
     std::vector<std::pair<std::string, std::string>> used;
     if (const Result<KFactor> k = KFactorAtMax(rotor); k && k->source == KSource::Radii) {
@@ -93,7 +93,7 @@ std::string AverageRadiusNote(const Rotor& rotor, const Conversion& conversion)
     std::string note = "R av " + MmText(rAv->mm) + " mm is derived, midway between R min and R max";
     if (conversion.statedRadiusMm)
         note += std::string("; ") +
-                (rotor.maker == kOwnRotorsMaker ? "the rotor's own " : "the catalogue's ") +
+                (rotor.maker == kMyRotorsMaker ? "the rotor's own " : "the catalogue's ") +
                 MmText(*conversion.statedRadiusMm) + " mm set aside, which its radii contradict";
     return note;
 }

@@ -385,20 +385,20 @@ void PlannerWindow::addToMyRotors() { openRotorDialog(nullptr); }
 
 void PlannerWindow::editMyRotor()
 {
-    if (const rotorstore::OwnRotor* rotor = myRotors_->find(chooser_->rotor().name);
-        rotor && chooser_->rotor().maker == planner::kOwnRotorsMaker)
+    if (const rotorstore::MyRotor* rotor = myRotors_->find(chooser_->rotor().name);
+        rotor && chooser_->rotor().maker == planner::kMyRotorsMaker)
         openRotorDialog(rotor);
 }
 
-void PlannerWindow::openRotorDialog(const rotorstore::OwnRotor* editing)
+void PlannerWindow::openRotorDialog(const rotorstore::MyRotor* editing)
 {
     if (rotorDialog_)
         rotorDialog_->close();
     // Copied: a store read anew while the dialog is open replaces the rotor it was opened for.
     const std::optional<std::string> editedName =
         editing ? std::optional<std::string>(editing->name) : std::nullopt;
-    const auto save = [this, editedName](const rotorstore::OwnRotorTexts& texts) -> rotorstore::Status {
-        const rotorstore::Outcome<rotorstore::OwnRotor> rotor = rotorstore::RotorFromTexts(texts);
+    const auto save = [this, editedName](const rotorstore::MyRotorTexts& texts) -> rotorstore::Status {
+        const rotorstore::Outcome<rotorstore::MyRotor> rotor = rotorstore::RotorFromTexts(texts);
         if (!rotor)
             return rotor.error();
         if (!editedName) {
@@ -407,7 +407,7 @@ void PlannerWindow::openRotorDialog(const rotorstore::OwnRotor* editing)
             if (added) {
                 // The new rotor is the one planned for, found in its maker's list.
                 for (const planner::Rotor& planned : rotors_->all()) {
-                    if (planned.maker == planner::kOwnRotorsMaker &&
+                    if (planned.maker == planner::kMyRotorsMaker &&
                         planner::RotorSet::FoldedName(planned.name) ==
                             planner::RotorSet::FoldedName(rotor->name))
                         chooser_->choose(planned);
@@ -428,8 +428,8 @@ void PlannerWindow::openRotorDialog(const rotorstore::OwnRotor* editing)
         }
         return changed;
     };
-    const rotorstore::OwnRotorTexts texts =
-        editing ? rotorstore::TextsOf(*editing) : rotorstore::OwnRotorTexts{};
+    const rotorstore::MyRotorTexts texts =
+        editing ? rotorstore::TextsOf(*editing) : rotorstore::MyRotorTexts{};
     rotorDialog_ = new MyRotorDialog(
         editing ? QStringLiteral("Edit %1").arg(ToQString(editing->name)) : QStringLiteral("Add a rotor"),
         editing ? QStringLiteral("&Save") : QStringLiteral("&Add"), texts, save, this);
@@ -439,7 +439,7 @@ void PlannerWindow::openRotorDialog(const rotorstore::OwnRotor* editing)
 
 bool PlannerWindow::removeMyRotor()
 {
-    if (chooser_->rotor().maker != planner::kOwnRotorsMaker)
+    if (chooser_->rotor().maker != planner::kMyRotorsMaker)
         return false;
     // Copied: removing it replaces the set the chosen rotor belongs to.
     const std::string name = chooser_->rotor().name;

@@ -206,7 +206,7 @@ void RotorChooser::setStoreProblem(const QString& problem)
 
 void RotorChooser::enableActions()
 {
-    const bool own = rotor_->maker == planner::kOwnRotorsMaker;
+    const bool own = rotor_->maker == planner::kMyRotorsMaker;
     const bool writable = storeProblem_.isEmpty();
     addAction_->setEnabled(writable);
     editAction_->setEnabled(writable && own);

@@ -110,7 +110,7 @@ std::string ColumnList()
     return list;
 }
 
-std::string* TextFor(OwnRotorTexts& texts, Field field)
+std::string* TextFor(MyRotorTexts& texts, Field field)
 {
     switch (field) {
     case Field::Name:
@@ -139,12 +139,12 @@ std::string* TextFor(OwnRotorTexts& texts, Field field)
 
 } // namespace
 
-std::string RotorsCsv(std::span<const OwnRotor> rotors)
+std::string RotorsCsv(std::span<const MyRotor> rotors)
 {
     std::string csv = ColumnList() + "\r\n";
     std::vector<std::string> fields;
     for (const auto& rotor : rotors) {
-        OwnRotorTexts texts = TextsOf(rotor);
+        MyRotorTexts texts = TextsOf(rotor);
         fields.clear();
         for (const Field field : kCsvFields)
             fields.push_back(*TextFor(texts, field));
@@ -189,7 +189,7 @@ Outcome<std::vector<CsvRotor>> ParseRotorsCsv(std::string_view text)
             return RowFailure(record->row, std::to_string(record->fields.size()) +
                                                " fields where the header names " +
                                                std::to_string(columns.size()));
-        OwnRotorTexts texts;
+        MyRotorTexts texts;
         for (std::size_t i = 0; i < columns.size(); ++i)
             *TextFor(texts, columns[i]) = planner::FormulaRestored(record->fields[i]);
         auto rotor = RotorFromTexts(texts);

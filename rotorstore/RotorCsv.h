@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rotorstore/OwnRotor.h"
+#include "rotorstore/MyRotor.h"
 #include "rotorstore/StoreOutcome.h"
 
 namespace rotaglen::rotorstore {
@@ -18,11 +18,11 @@ namespace rotaglen::rotorstore {
 // Columns "rotor,max_speed,max_rcf,r_max,r_min,r_av,tubes,capacity,k_factor,kind"; a figure not
 // given is an empty field (an empty max_rcf: the one the speed and R max give), as is a kind not
 // known.
-std::string RotorsCsv(std::span<const OwnRotor> rotors);
+std::string RotorsCsv(std::span<const MyRotor> rotors);
 
 struct CsvRotor {
     std::size_t row = 0; // as a spreadsheet numbers it: the header is row 1, blank lines count
-    OwnRotor rotor;
+    MyRotor rotor;
 };
 
 // Every row checked as an add is, and names given twice (ignoring case and blanks) refused; the

@@ -216,7 +216,7 @@ LeftOutRow LeftOut(long long id, const std::string& name, const std::string& why
 // The columns of kRotorColumns, then the id and the folded name. A row written by hand could hold
 // anything: it is used only as a rotor that passes every check an added one passes.
 struct RowRead {
-    std::optional<OwnRotor> rotor;
+    std::optional<MyRotor> rotor;
     std::optional<LeftOutRow> leftOut;
 };
 
@@ -229,7 +229,7 @@ RowRead ReadRotor(const SqliteStatement& row)
     if (!row.isText(0) || !row.isNumber(1) || !numberOrNull(2) || !row.isNumber(3) || !numberOrNull(4) ||
         !numberOrNull(5) || !textOrNull(6) || !numberOrNull(7) || !numberOrNull(8) || !textOrNull(9))
         return {std::nullopt, LeftOut(id, name, "a figure or text is missing or is not one")};
-    OwnRotor rotor;
+    MyRotor rotor;
     rotor.name = name;
     rotor.maxSpeedRpm = row.real(1);
     rotor.maxRcfG = row.optionalReal(2);
@@ -567,19 +567,19 @@ Outcome<long long> FindId(const std::filesystem::path& file, SqliteDatabase& db,
 }
 
 // The rotor of this id as a read gives it, checks and all; nothing when a read leaves it out.
-Outcome<std::optional<OwnRotor>> ReadUsable(const std::filesystem::path& file, SqliteDatabase& db, int format,
+Outcome<std::optional<MyRotor>> ReadUsable(const std::filesystem::path& file, SqliteDatabase& db, int format,
                                             long long id)
 {
     auto read = ReadRotors(file, db, format, id);
     if (!read)
         return read.error();
     if (read->rotors.empty())
-        return std::optional<OwnRotor>();
-    return std::optional<OwnRotor>(std::move(read.value().rotors.front()));
+        return std::optional<MyRotor>();
+    return std::optional<MyRotor>(std::move(read.value().rotors.front()));
 }
 
 // The rotor of this id as a read gives it, checks and all.
-Outcome<OwnRotor> ReadOne(const std::filesystem::path& file, SqliteDatabase& db, long long id)
+Outcome<MyRotor> ReadOne(const std::filesystem::path& file, SqliteDatabase& db, long long id)
 {
     auto read = ReadRotors(file, db, kStoreFormat, id);
     if (!read)
@@ -593,7 +593,7 @@ Outcome<OwnRotor> ReadOne(const std::filesystem::path& file, SqliteDatabase& db,
 
 // What the store holds of the rotor just written, into `kept` where the caller asks for it: what
 // the user is told was added or changed is what the file holds.
-Status ReadBack(const std::filesystem::path& file, SqliteDatabase& db, long long id, OwnRotor* kept)
+Status ReadBack(const std::filesystem::path& file, SqliteDatabase& db, long long id, MyRotor* kept)
 {
     if (!kept)
         return Done{};
@@ -604,11 +604,11 @@ Status ReadBack(const std::filesystem::path& file, SqliteDatabase& db, long long
     return Done{};
 }
 
-Failure NameTaken(const OwnRotor& rotor)
+Failure NameTaken(const MyRotor& rotor)
 {
     return Failure{Problem::BadRotor,
                    "a rotor named \"" + rotor.name + "\" is already in " +
-                       std::string(planner::kOwnRotorsMaker) +
+                       std::string(planner::kMyRotorsMaker) +
                        " (names are compared ignoring case, blanks and look-alike characters)",
                    Field::Name, std::nullopt};
 }
@@ -616,7 +616,7 @@ Failure NameTaken(const OwnRotor& rotor)
 Failure NoSuchRotor(std::string_view name)
 {
     return Failure{Problem::NoSuchRotor,
-                   "no rotor named \"" + std::string(name) + "\" in " + std::string(planner::kOwnRotorsMaker),
+                   "no rotor named \"" + std::string(name) + "\" in " + std::string(planner::kMyRotorsMaker),
                    std::nullopt, std::nullopt};
 }
 
@@ -626,7 +626,7 @@ bool Exists(const std::filesystem::path& file)
     return file.empty() || ::lstat(file.c_str(), &status) == 0 || errno != ENOENT;
 }
 
-void BindFigures(SqliteStatement& statement, const OwnRotor& rotor, std::string_view folded)
+void BindFigures(SqliteStatement& statement, const MyRotor& rotor, std::string_view folded)
 {
     statement.bind(1, std::string_view(rotor.name));
     statement.bind(2, rotor.maxSpeedRpm);
@@ -656,7 +656,7 @@ public:
 
     // The new rotor's id, found by its folded name: a RETURNING clause would cost an import more
     // than the look-up costs an add.
-    Outcome<long long> insert(const OwnRotor& rotor, bool giveId = false)
+    Outcome<long long> insert(const MyRotor& rotor, bool giveId = false)
     {
         const std::string folded = FoldedRotorName(rotor.name);
         auto taken = FindFoldedId(file_, db_, taken_, folded);
@@ -743,7 +743,7 @@ Outcome<StoreRead> RotorStore::read() const
     return ReadRotors(file_, db, (*contents)->format);
 }
 
-Outcome<std::optional<OwnRotor>> RotorStore::named(std::string_view name) const
+Outcome<std::optional<MyRotor>> RotorStore::named(std::string_view name) const
 {
     SqliteDatabase db;
     RollbackUnlessCommitted guard{db};
@@ -751,7 +751,7 @@ Outcome<std::optional<OwnRotor>> RotorStore::named(std::string_view name) const
     if (!contents)
         return contents.error();
     if (!*contents || (*contents)->empty)
-        return std::optional<OwnRotor>();
+        return std::optional<MyRotor>();
     const int format = (*contents)->format;
     const std::string folded = FoldedRotorName(name);
     if (format == 1) {
@@ -759,18 +759,18 @@ Outcome<std::optional<OwnRotor>> RotorStore::named(std::string_view name) const
         auto all = ReadRotors(file_, db, format);
         if (!all)
             return all.error();
-        for (OwnRotor& rotor : all.value().rotors) {
+        for (MyRotor& rotor : all.value().rotors) {
             if (FoldedRotorName(rotor.name) == folded)
-                return std::optional<OwnRotor>(std::move(rotor));
+                return std::optional<MyRotor>(std::move(rotor));
         }
-        return std::optional<OwnRotor>();
+        return std::optional<MyRotor>();
     }
     SqliteStatement select(db.handle(), kSelectIdByFoldedName);
     auto id = FindFoldedId(file_, db, select, folded);
     if (!id)
         return id.error();
     if (*id == 0)
-        return std::optional<OwnRotor>();
+        return std::optional<MyRotor>();
     return ReadUsable(file_, db, format, *id);
 }
 
@@ -784,7 +784,7 @@ Status RotorStore::readable() const
     return Done{};
 }
 
-Outcome<std::vector<OwnRotor>> RotorStore::rotors() const
+Outcome<std::vector<MyRotor>> RotorStore::rotors() const
 {
     auto all = read();
     if (!all)
@@ -792,7 +792,7 @@ Outcome<std::vector<OwnRotor>> RotorStore::rotors() const
     return std::move(all.value().rotors);
 }
 
-Status RotorStore::add(const OwnRotor& rotor, OwnRotor* kept)
+Status RotorStore::add(const MyRotor& rotor, MyRotor* kept)
 {
     auto checked = CheckRotor(rotor);
     if (!checked)
@@ -810,12 +810,12 @@ Status RotorStore::add(const OwnRotor& rotor, OwnRotor* kept)
         [&](SqliteDatabase& db) { return ReadBack(file_, db, id, kept); });
 }
 
-Status RotorStore::edit(std::string_view name, const OwnRotor& changed)
+Status RotorStore::edit(std::string_view name, const MyRotor& changed)
 {
-    return edit(name, [&](OwnRotor& rotor) { rotor = changed; });
+    return edit(name, [&](MyRotor& rotor) { rotor = changed; });
 }
 
-Status RotorStore::edit(std::string_view name, const std::function<void(OwnRotor&)>& change, OwnRotor* kept)
+Status RotorStore::edit(std::string_view name, const std::function<void(MyRotor&)>& change, MyRotor* kept)
 {
     if (!Exists(file_))
         return NoSuchRotor(name);
@@ -832,7 +832,7 @@ Status RotorStore::edit(std::string_view name, const std::function<void(OwnRotor
             auto current = ReadOne(file_, db, id);
             if (!current)
                 return current.error();
-            OwnRotor rotor = std::move(current.value());
+            MyRotor rotor = std::move(current.value());
             change(rotor);
             auto checked = CheckRotor(std::move(rotor));
             if (!checked)
@@ -855,7 +855,7 @@ Status RotorStore::edit(std::string_view name, const std::function<void(OwnRotor
         [&](SqliteDatabase& db) { return ReadBack(file_, db, id, kept); });
 }
 
-Status RotorStore::remove(std::string_view name, OwnRotor* removed)
+Status RotorStore::remove(std::string_view name, MyRotor* removed)
 {
     // Nothing to remove from a store that does not exist; do not create one to find that out.
     if (!Exists(file_))
@@ -946,7 +946,7 @@ PlannerRotors LoadPlannerRotors(const RotorStore& store)
     auto own = store.read();
     if (!own)
         return PlannerRotors{planner::RotorSet::Catalogue(), own.error(), {}};
-    return PlannerRotors{planner::RotorSet::WithOwnRotors(ToPlannerRotors(own->rotors)), std::nullopt,
+    return PlannerRotors{planner::RotorSet::WithMyRotors(ToPlannerRotors(own->rotors)), std::nullopt,
                          std::move(own.value().leftOut)};
 }
 
@@ -972,7 +972,7 @@ PlannerRotors LoadPlannerRotorsFor(const RotorStore& store, std::string_view nam
     };
     if (*own && ((*own)->name == name || (plainAscii(name) && planner::RotorSet::FoldedName((*own)->name) ==
                                                                   planner::RotorSet::FoldedName(name))))
-        return PlannerRotors{planner::RotorSet::WithOwnRotors({ToPlannerRotor(**own)}), std::nullopt, {}};
+        return PlannerRotors{planner::RotorSet::WithMyRotors({ToPlannerRotor(**own)}), std::nullopt, {}};
     return LoadPlannerRotors(store);
 }
 

@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "planner/RotorSet.h"
-#include "rotorstore/OwnRotor.h"
+#include "rotorstore/MyRotor.h"
 #include "rotorstore/StoreOutcome.h"
 
 namespace rotaglen::rotorstore {
@@ -62,7 +62,7 @@ struct LeftOutRow {
 };
 
 struct StoreRead {
-    std::vector<OwnRotor> rotors;
+    std::vector<MyRotor> rotors;
     std::vector<LeftOutRow> leftOut;
 };
 
@@ -80,31 +80,31 @@ public:
 
     // In the order they were added (an edit keeps a rotor's place); none when there is no file yet.
     // Rows that fail the checks are left out (see read()).
-    Outcome<std::vector<OwnRotor>> rotors() const;
+    Outcome<std::vector<MyRotor>> rotors() const;
     // The rotors, and the rows left out: a row that fails CheckRotor, or holds what no figure or
     // text is, or has a name that folds (FoldedRotorName) to an earlier row's.
     Outcome<StoreRead> read() const;
     // The rotor whose name folds (FoldedRotorName) as `name` does, as read() would give it, found
     // through the index of folded names without reading the others; nothing when there is none, or
     // when read() leaves its row out.
-    Outcome<std::optional<OwnRotor>> named(std::string_view name) const;
+    Outcome<std::optional<MyRotor>> named(std::string_view name) const;
     // Whether the store can be read, without reading a rotor: no file is a store of no rotors.
     Status readable() const;
 
     // Checked as CheckRotor checks, and refused when the name (ignoring case and blanks) is already
     // one of the lab's rotors. The rotor is kept as CheckRotor gives it back; `kept`, where given,
     // gets the rotor as the store holds it once the write is committed.
-    Status add(const OwnRotor& rotor, OwnRotor* kept = nullptr);
+    Status add(const MyRotor& rotor, MyRotor* kept = nullptr);
     // The rotor found by `name` (ignoring case and blanks) replaced by `changed`, which may rename it.
-    Status edit(std::string_view name, const OwnRotor& changed);
+    Status edit(std::string_view name, const MyRotor& changed);
     // The rotor found by `name` read, changed by `change` and written back in one transaction, so
     // that another program's edit of other fields in between is kept, not overwritten. `change` is
     // given the rotor as kept and sets only what the user changed; the result is checked as an add.
-    Status edit(std::string_view name, const std::function<void(OwnRotor&)>& change,
-                OwnRotor* kept = nullptr);
+    Status edit(std::string_view name, const std::function<void(MyRotor&)>& change,
+                MyRotor* kept = nullptr);
     // The rotor found by `name` (ignoring case and blanks) removed; `removed`, where given, gets it
     // as it was kept.
-    Status remove(std::string_view name, OwnRotor* removed = nullptr);
+    Status remove(std::string_view name, MyRotor* removed = nullptr);
 
     // Every row of the CSV text added in one transaction, or none; gives how many were added.
     Outcome<std::size_t> importCsv(std::string_view csvText);

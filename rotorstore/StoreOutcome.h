@@ -8,7 +8,7 @@
 #include <string>
 
 #include "basics/Result.h"
-#include "rotorstore/OwnRotorField.h"
+#include "rotorstore/MyRotorField.h"
 
 namespace rotaglen::rotorstore {
 

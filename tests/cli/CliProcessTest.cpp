@@ -271,9 +271,9 @@ const CommandCase kCases[] = {
     // Bad usage: exit 2, one line and a hint to --help.
     {"NoSubcommand", {}, 2, "subcommand"},
     {"UnknownSubcommand", {"frobnicate"}, 2, "unknown subcommand \"frobnicate\""},
-    {"UnknownRotor", {"show", "sw41"}, 2, "unknown rotor \"sw41\"; closest: SW 41Ti"},
+    {"UnknmyRotor", {"show", "sw41"}, 2, "unknown rotor \"sw41\"; closest: SW 41Ti"},
     {"UnknownMaker", {"rotors", "--maker", "eppendorf"}, 2, "unknown maker"},
-    {"UnknownRotorSubcommand", {"rotor", "list"}, 2, "unknown subcommand \"list\"; the subcommands of rotor"},
+    {"UnknmyRotorSubcommand", {"rotor", "list"}, 2, "unknown subcommand \"list\"; the subcommands of rotor"},
     {"MistypedSubcommandListsEveryOne",
      {"compar", "--format", "json"},
      2,
@@ -717,7 +717,7 @@ TEST(Completion, OffersSubcommandsOptionsChoicesAndRotorNames)
 
 // Rotor names come from the program itself, so the lab's own are offered wherever a rotor is, and
 // only they where one of them is meant.
-TEST(Completion, OffersTheLabsOwnRotors)
+TEST(Completion, OffersTheLabsMyRotors)
 {
     const clitest::Scratch scratch;
     for (const char* name : {"Lab JA-10", "Lab \"old\", 2"}) {

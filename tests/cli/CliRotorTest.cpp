@@ -259,7 +259,7 @@ TEST_F(LabRotor, EditChangesOnlyWhatIsGivenAndRemoveTakesItAway)
         const char* saying;
     } refusals[] = {
         {"NoChange", {"rotor", "edit", "Lab JA-10 old"}, "needs a change"},
-        {"NotAnOwnRotor",
+        {"NotOneOfMyRotors",
          {"rotor", "edit", "SW 41Ti", "--r-min", "1"},
          "no rotor named \"SW 41Ti\" in My rotors"},
         {"SpeedCannotBeDropped", {"rotor", "edit", "Lab JA-10 old", "--max-speed", ""}, "not a number"},

@@ -39,7 +39,7 @@ const fs::path& StoreFile()
         std::string pattern = (base / "rotaglen-fuzz-XXXXXX").string();
         Require(::mkdtemp(pattern.data()) != nullptr, "a scratch folder");
         const fs::path made = fs::path(pattern) / "rotors.sqlite";
-        rotaglen::rotorstore::OwnRotor bench{"Bench A", 10000, std::nullopt, 158, 50.0};
+        rotaglen::rotorstore::MyRotor bench{"Bench A", 10000, std::nullopt, 158, 50.0};
         Require(rotaglen::rotorstore::RotorStore(made).add(bench).ok(), "the store is made");
         return made;
     }();

@@ -15,7 +15,7 @@ namespace {
 
 using testing::Catalogue;
 using testing::CatalogueRotor;
-using testing::OwnRotor;
+using testing::MyRotor;
 
 std::vector<std::string> rowNames(const Comparison& comparison)
 {
@@ -35,17 +35,17 @@ std::vector<std::string> leftOutNames(const Comparison& comparison)
 
 // A lab's rotors chosen so that list order, name order and k order all differ: two of them share
 // every figure, one has only its radii, one has neither k nor R min.
-class CompareOwnRotors : public ::testing::Test {
+class CompareMyRotors : public ::testing::Test {
 protected:
     // k at 50000 rpm from the radii: 2.53e11 x ln 2 / 50000^2 = 70.15.
     RotorSet rotors{std::vector<Rotor>{
-        OwnRotor({.name = "Wide", .kFactor = 50, .capacityMl = 300}),
-        OwnRotor({.name = "Zeta", .maxSpeedRpm = 60000, .rMaxMm = 80, .kFactor = 20, .capacityMl = 100}),
-        OwnRotor({.name = "Radii", .rMinMm = 50, .capacityMl = 500}),
-        OwnRotor({.name = "Blank", .capacityMl = 250}),
-        OwnRotor({.name = "Alpha", .maxSpeedRpm = 60000, .rMaxMm = 80, .kFactor = 20, .capacityMl = 100}),
-        OwnRotor({.name = "Small", .kFactor = 10, .capacityMl = 50}),
-        OwnRotor({.name = "Unsized", .kFactor = 5}),
+        MyRotor({.name = "Wide", .kFactor = 50, .capacityMl = 300}),
+        MyRotor({.name = "Zeta", .maxSpeedRpm = 60000, .rMaxMm = 80, .kFactor = 20, .capacityMl = 100}),
+        MyRotor({.name = "Radii", .rMinMm = 50, .capacityMl = 500}),
+        MyRotor({.name = "Blank", .capacityMl = 250}),
+        MyRotor({.name = "Alpha", .maxSpeedRpm = 60000, .rMaxMm = 80, .kFactor = 20, .capacityMl = 100}),
+        MyRotor({.name = "Small", .kFactor = 10, .capacityMl = 50}),
+        MyRotor({.name = "Unsized", .kFactor = 5}),
     }};
 
     Comparison compare(const CompareQuery& query) const
@@ -56,7 +56,7 @@ protected:
     }
 };
 
-TEST_F(CompareOwnRotors, ByKFactorWithTiesInListOrder)
+TEST_F(CompareMyRotors, ByKFactorWithTiesInListOrder)
 {
     const Comparison comparison = compare({});
     EXPECT_EQ(rowNames(comparison),
@@ -73,7 +73,7 @@ TEST_F(CompareOwnRotors, ByKFactorWithTiesInListOrder)
 }
 
 // Too small is filtered away; a capacity not known is named, since the rotor might serve.
-TEST_F(CompareOwnRotors, CapacityAtLeastAsAsked)
+TEST_F(CompareMyRotors, CapacityAtLeastAsAsked)
 {
     const Comparison comparison = compare({.minCapacityMl = 100});
     EXPECT_EQ(rowNames(comparison), (std::vector<std::string>{"Zeta", "Alpha", "Wide", "Radii"}));
@@ -83,7 +83,7 @@ TEST_F(CompareOwnRotors, CapacityAtLeastAsAsked)
 
 // At a force the speed is each rotor's own; a rotor that cannot give the force is named with the
 // limit that stops it.
-TEST_F(CompareOwnRotors, AtAForceEachRotorsOwnSpeed)
+TEST_F(CompareMyRotors, AtAForceEachRotorsOwnSpeed)
 {
     // 280000 x g is above the 279250 x g of the 100 mm rotors at 50000 rpm; the 80 mm ones give it
     // at 55977 rpm.
@@ -99,10 +99,10 @@ TEST_F(CompareOwnRotors, AtAForceEachRotorsOwnSpeed)
     EXPECT_EQ(comparison.leftOut[0].reason, "RCF too high for this rotor! (max 279250 x g)");
 }
 
-TEST_F(CompareOwnRotors, AtAnAverageRadiusOnlyRotorsThatHaveOne)
+TEST_F(CompareMyRotors, AtAnAverageRadiusOnlyRotorsThatHaveOne)
 {
-    RotorSet withRAv{std::vector<Rotor>{OwnRotor({.name = "NoAv", .kFactor = 30}),
-                                        OwnRotor({.name = "HasAv", .kFactor = 40, .rAvMm = 70})}};
+    RotorSet withRAv{std::vector<Rotor>{MyRotor({.name = "NoAv", .kFactor = 30}),
+                                        MyRotor({.name = "HasAv", .kFactor = 40, .rAvMm = 70})}};
     const auto comparison = Compare(withRAv, {.rcfG = 10000, .radius = RadiusKind::Av});
     ASSERT_TRUE(comparison.ok());
     EXPECT_EQ(rowNames(*comparison), (std::vector<std::string>{"HasAv"}));
@@ -296,7 +296,7 @@ const HeldJob kHeldJobs[] = {
     {"Dense", [](const RotorSet&) { return CompareQuery{.density = 1.7}; }},
     {"DenseAtAnRcf", [](const RotorSet&) { return CompareQuery{.rcfG = 20000, .density = 1.7}; }},
     {"LeastCapacity", [](const RotorSet&) { return CompareQuery{.minCapacityMl = 250}; }},
-    {"OwnRotorsOnly", [](const RotorSet&) { return CompareQuery{.maker = "my rotors"}; }},
+    {"MyRotorsOnly", [](const RotorSet&) { return CompareQuery{.maker = "my rotors"}; }},
     {"OneMaker", [](const RotorSet&) { return CompareQuery{.rcfG = 30000, .maker = "sorvall"}; }},
     {"Particle", [](const RotorSet&) { return CompareQuery{.svedberg = 70}; }},
     {"ParticleInVerticals",
@@ -323,15 +323,15 @@ protected:
     // R min, no capacity, a maximum RCF below what its maximum speed gives, a figure no rotor has.
     static std::shared_ptr<const RotorSet> Rotors()
     {
-        Rotor slowerByRcf = OwnRotor({.name = "Held by RCF", .rMinMm = 40, .capacityMl = 400});
+        Rotor slowerByRcf = MyRotor({.name = "Held by RCF", .rMinMm = 40, .capacityMl = 400});
         slowerByRcf.maxRcfG -= 5000;
-        return std::make_shared<const RotorSet>(RotorSet::WithOwnRotors({
-            OwnRotor({.name = "Radii", .rMinMm = 50, .capacityMl = 500}),
-            OwnRotor({.name = "Blank", .capacityMl = 250}),
-            OwnRotor({.name = "Unsized", .kFactor = 5}),
-            OwnRotor({.name = "With R av", .rMinMm = 40, .kFactor = 60, .capacityMl = 300, .rAvMm = 75}),
+        return std::make_shared<const RotorSet>(RotorSet::WithMyRotors({
+            MyRotor({.name = "Radii", .rMinMm = 50, .capacityMl = 500}),
+            MyRotor({.name = "Blank", .capacityMl = 250}),
+            MyRotor({.name = "Unsized", .kFactor = 5}),
+            MyRotor({.name = "With R av", .rMinMm = 40, .kFactor = 60, .capacityMl = 300, .rAvMm = 75}),
             slowerByRcf,
-            OwnRotor({.name = "Too big", .rMaxMm = 5000, .rMinMm = 40, .capacityMl = 300}),
+            MyRotor({.name = "Too big", .rMaxMm = 5000, .rMinMm = 40, .capacityMl = 300}),
         }));
     }
 };
@@ -444,7 +444,7 @@ INSTANTIATE_TEST_SUITE_P(Jobs, CompareHeldRotors, ::testing::ValuesIn(kHeldJobs)
 TEST(CompareHeldRotors, KeepTheirSetAlive)
 {
     std::shared_ptr<const RotorSet> rotors =
-        std::make_shared<const RotorSet>(RotorSet::WithOwnRotors({OwnRotor({.name = "Mine", .kFactor = 9})}));
+        std::make_shared<const RotorSet>(RotorSet::WithMyRotors({MyRotor({.name = "Mine", .kFactor = 9})}));
     const ComparableRotors held(rotors);
     rotors.reset();
     const Result<Comparison> comparison = Compare(held, CompareQuery{.maker = "my rotors"});

@@ -24,7 +24,7 @@ namespace {
 
 using testing::Catalogue;
 using testing::CatalogueRotor;
-using testing::OwnRotor;
+using testing::MyRotor;
 
 struct Flagged {
     const char* rotor;
@@ -169,10 +169,10 @@ TEST(ContradictedFigures, TubesAreReadAsCountTimesVolume)
 }
 
 // The lab's figures are its manual's: kept as entered, with only what is missing derived.
-TEST(OwnRotorFigures, AreKeptAsEnteredAndWhatIsMissingIsDerived)
+TEST(MyRotorFigures, AreKeptAsEnteredAndWhatIsMissingIsDerived)
 {
     // Its radii give k 2943 at 10000 rpm; the 2000 entered is kept.
-    const Rotor given = OwnRotor({.name = "Given",
+    const Rotor given = MyRotor({.name = "Given",
                                   .maxSpeedRpm = 10000,
                                   .rMaxMm = 160,
                                   .rMinMm = 50,
@@ -188,7 +188,7 @@ TEST(OwnRotorFigures, AreKeptAsEnteredAndWhatIsMissingIsDerived)
     EXPECT_EQ(rAv->mm, 140);
     EXPECT_FALSE(rAv->fromRadii);
 
-    const Rotor bare = OwnRotor({.name = "Bare", .maxSpeedRpm = 10000, .rMaxMm = 160, .rMinMm = 50});
+    const Rotor bare = MyRotor({.name = "Bare", .maxSpeedRpm = 10000, .rMaxMm = 160, .rMinMm = 50});
     const auto derived = AverageRadiusOf(bare);
     ASSERT_TRUE(derived.ok());
     EXPECT_EQ(derived->mm, 105);
@@ -279,11 +279,11 @@ TEST(Bounds, EveryCatalogueFigureAndTheDensestSampleInUseAreWithin)
     EXPECT_TRUE(ConvertSpeed(CatalogueRotor("SS-34"), 1000, {RadiusKind::Mm, 107, 0}).ok());
     EXPECT_TRUE(ConvertSpeed(CatalogueRotor("SS-34"), 1000, {RadiusKind::Mm, 32.7, 0}).ok());
 
-    const auto fast = ImplausibleRotor(OwnRotor({.name = "Fast", .maxSpeedRpm = 1500000, .rMaxMm = 10}));
+    const auto fast = ImplausibleRotor(MyRotor({.name = "Fast", .maxSpeedRpm = 1500000, .rMaxMm = 10}));
     ASSERT_TRUE(fast.has_value());
     EXPECT_EQ(fast->reason, "Fast: a speed of 1500000 rpm is not plausible: above 200000 rpm (the fastest "
                             "preparative rotors, such as S150-AT, turn at 150000 rpm)");
-    const Rotor wideRotor = OwnRotor({.name = "Wide", .maxSpeedRpm = 1000, .rMaxMm = 980, .kFactor = 100});
+    const Rotor wideRotor = MyRotor({.name = "Wide", .maxSpeedRpm = 1000, .rMaxMm = 980, .kFactor = 100});
     const auto wide = ImplausibleRotor(wideRotor);
     ASSERT_TRUE(wide.has_value());
     EXPECT_EQ(wide->kind, RefusalKind::Implausible);
@@ -292,7 +292,7 @@ TEST(Bounds, EveryCatalogueFigureAndTheDensestSampleInUseAreWithin)
     EXPECT_EQ(PelletingTime(wideRotor, 100).error().reason, wide->reason);
     EXPECT_EQ(Derate(wideRotor, 1.7).error().reason, wide->reason);
     const auto compared =
-        Compare(RotorSet::WithOwnRotors({wideRotor}), {.maker = std::string(kOwnRotorsMaker)});
+        Compare(RotorSet::WithMyRotors({wideRotor}), {.maker = std::string(kMyRotorsMaker)});
     ASSERT_TRUE(compared.ok());
     ASSERT_EQ(compared->leftOut.size(), 1u);
     EXPECT_EQ(compared->leftOut[0].reason, wide->reason);

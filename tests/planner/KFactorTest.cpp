@@ -17,7 +17,7 @@ namespace {
 
 using testing::Catalogue;
 using testing::CatalogueRotor;
-using testing::OwnRotor;
+using testing::MyRotor;
 
 // Half a unit of the last digit of a published figure: "124" may stand for 123.5 to 124.5, "25.1"
 // for 25.05 to 25.15.
@@ -124,13 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NotKnownCase{"CatalogueWithoutKOrRMin", CatalogueRotor("HBB-6"),
                      "HBB-6: k factor not known (neither k factor nor R min in the catalogue)"},
-        NotKnownCase{"OwnWithoutKOrRMin", OwnRotor({.name = "Bench A"}),
+        NotKnownCase{"OwnWithoutKOrRMin", MyRotor({.name = "Bench A"}),
                      "Bench A: k factor not known (neither k factor nor R min given)"},
-        NotKnownCase{"OwnRMinBeyondRMax", OwnRotor({.name = "Bench B", .rMaxMm = 80, .rMinMm = 90}),
+        NotKnownCase{"OwnRMinBeyondRMax", MyRotor({.name = "Bench B", .rMaxMm = 80, .rMinMm = 90}),
                      "Bench B: k factor not known (R min 90 mm is not between 0 and R max 80 mm)"},
-        NotKnownCase{"OwnRMinAtRMax", OwnRotor({.name = "Bench C", .rMaxMm = 80, .rMinMm = 80}),
+        NotKnownCase{"OwnRMinAtRMax", MyRotor({.name = "Bench C", .rMaxMm = 80, .rMinMm = 80}),
                      "Bench C: k factor not known (R min 80 mm is not between 0 and R max 80 mm)"},
-        NotKnownCase{"OwnKOfZero", OwnRotor({.name = "Bench D", .rMinMm = 40, .kFactor = 0}),
+        NotKnownCase{"OwnKOfZero", MyRotor({.name = "Bench D", .rMinMm = 40, .kFactor = 0}),
                      "Bench D: k factor not known (the k factor given, 0, is not above 0)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -163,9 +163,9 @@ TEST(KFactorAtAForce, WhereverTheConversionAcceptsTheForce)
 {
     // A lab's rotor rated below what its speed gives: 178725 x g at R max is 40000.56 rpm, shown as
     // 40001, which gives 178728.9 x g.
-    Rotor edge = OwnRotor({.name = "Edge", .kFactor = 40});
+    Rotor edge = MyRotor({.name = "Edge", .kFactor = 40});
     edge.maxRcfG = 178725;
-    const RotorSet rotors = RotorSet::WithOwnRotors({edge});
+    const RotorSet rotors = RotorSet::WithMyRotors({edge});
     ASSERT_FALSE(ConvertSpeed(edge, 40001).ok());
 
     int refusedByConversion = 0;

@@ -18,7 +18,7 @@ namespace {
 
 using testing::Catalogue;
 using testing::CatalogueRotor;
-using testing::OwnRotor;
+using testing::MyRotor;
 
 Speed rpm(double value) { return {Speed::Kind::Rpm, value}; }
 Speed rcf(double value) { return {Speed::Kind::Rcf, value}; }
@@ -225,13 +225,13 @@ TEST(TopSpeed, HighestSpeedBothLimitsAllow)
 // Figures a lab might enter by mistake give no speed rather than a wrong one, and give it at once.
 TEST(TopSpeed, UnusableOwnFiguresGiveNoSpeed)
 {
-    Rotor noRadius = OwnRotor({.name = "No radius", .rMaxMm = 0});
+    Rotor noRadius = MyRotor({.name = "No radius", .rMaxMm = 0});
     EXPECT_EQ(TopSpeedRpm(noRadius), 0);
-    Rotor negativeRcf = OwnRotor({.name = "Negative"});
+    Rotor negativeRcf = MyRotor({.name = "Negative"});
     negativeRcf.maxRcfG = -1;
     EXPECT_EQ(TopSpeedRpm(negativeRcf), 0);
     // Rated at 1000 x g but said to turn 10^12 rpm: the force decides, 2992 rpm at 100 mm.
-    Rotor absurd = OwnRotor({.name = "Absurd", .maxSpeedRpm = 1e12});
+    Rotor absurd = MyRotor({.name = "Absurd", .maxSpeedRpm = 1e12});
     absurd.maxRcfG = 1000;
     EXPECT_EQ(TopSpeedRpm(absurd), 2992);
 }

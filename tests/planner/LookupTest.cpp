@@ -13,7 +13,7 @@ namespace rotaglen::planner {
 namespace {
 
 using testing::Catalogue;
-using testing::OwnRotor;
+using testing::MyRotor;
 
 struct FigureCase {
     const char* name;
@@ -90,10 +90,10 @@ TEST(CatalogueRotors, FiguresNotGivenAreNotKnownNeverZero)
     EXPECT_EQ(testing::CatalogueRotor("SL-250T").kFactor, 2233);
 }
 
-TEST(OwnRotors, FollowTheCatalogueInTheOrderGiven)
+TEST(MyRotors, FollowTheCatalogueInTheOrderGiven)
 {
     const RotorSet rotors =
-        RotorSet::WithOwnRotors({OwnRotor({.name = "Bench B"}), OwnRotor({.name = "Bench A"})});
+        RotorSet::WithMyRotors({MyRotor({.name = "Bench B"}), MyRotor({.name = "Bench A"})});
     ASSERT_EQ(rotors.all().size(), 141u);
     EXPECT_EQ(rotors.all()[0].name, "Type 100Ti");
     EXPECT_EQ(rotors.all()[139].name, "Bench B");
@@ -114,7 +114,7 @@ class RotorsOfMaker : public ::testing::TestWithParam<MakerCase> {};
 TEST_P(RotorsOfMaker, DisplayNameOrFirstWordIgnoringCase)
 {
     const MakerCase& c = GetParam();
-    const RotorSet rotors = RotorSet::WithOwnRotors({OwnRotor({.name = "Bench A"})});
+    const RotorSet rotors = RotorSet::WithMyRotors({MyRotor({.name = "Bench A"})});
     const auto found = rotors.ofMaker(c.asked);
     EXPECT_EQ(found.size(), c.count);
     for (const Rotor* rotor : found)
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MakerCase{"BeckmanDisplayName", "Beckman Instruments", 53, "Beckman Instruments"},
                       MakerCase{"SorvallUpperCase", "SORVALL", 86, "Sorvall Centrifuges"},
                       MakerCase{"SorvallDisplayName", "sorvall centrifuges", 86, "Sorvall Centrifuges"},
-                      MakerCase{"OwnRotors", "my rotors", 1, "My rotors"},
+                      MakerCase{"MyRotors", "my rotors", 1, "My rotors"},
                       MakerCase{"Misspelt", "sorval", 0, ""}, MakerCase{"SecondWord", "instruments", 0, ""},
                       MakerCase{"Empty", "", 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -187,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Names that match several rotors are the user's to tell apart; the planner names them all.
 TEST(FindRotor, AmbiguousMatchesAreListedNeverPicked)
 {
-    const RotorSet rotors = RotorSet::WithOwnRotors(
-        {OwnRotor({.name = "sw 41ti"}), OwnRotor({.name = "SS-34"}), OwnRotor({.name = "Bench A"})});
+    const RotorSet rotors = RotorSet::WithMyRotors(
+        {MyRotor({.name = "sw 41ti"}), MyRotor({.name = "SS-34"}), MyRotor({.name = "Bench A"})});
 
     const RotorSet::Found folded = rotors.find("SW41TI");
     EXPECT_TRUE(folded.ambiguous);
@@ -213,10 +213,10 @@ TEST(FindRotor, AmbiguousMatchesAreListedNeverPicked)
 
 TEST(FindRotor, ClosestAreTheNearestFiveInListOrderOfTies)
 {
-    const RotorSet rotors(std::vector<Rotor>{OwnRotor({.name = "AB-10"}), OwnRotor({.name = "AB-20"}),
-                                             OwnRotor({.name = "XY-99"}), OwnRotor({.name = "AB-30"}),
-                                             OwnRotor({.name = "AB-1"}), OwnRotor({.name = "AB-40"}),
-                                             OwnRotor({.name = "AB-50"})});
+    const RotorSet rotors(std::vector<Rotor>{MyRotor({.name = "AB-10"}), MyRotor({.name = "AB-20"}),
+                                             MyRotor({.name = "XY-99"}), MyRotor({.name = "AB-30"}),
+                                             MyRotor({.name = "AB-1"}), MyRotor({.name = "AB-40"}),
+                                             MyRotor({.name = "AB-50"})});
     const RotorSet::Found found = rotors.find("ab-11");
     EXPECT_EQ(found.rotor, nullptr);
     // AB-10 and AB-1 are one edit away; the other AB- rotors two, in list order; XY-99 is farthest.

@@ -31,7 +31,7 @@ inline const Rotor& CatalogueRotor(std::string_view name)
 
 // The lab's own rotor with the figures a test needs; its maximum RCF keeps the relation the
 // catalogue's rows keep.
-struct OwnRotorFigures {
+struct MyRotorFigures {
     std::string name;
     double maxSpeedRpm = 50000;
     double rMaxMm = 100;
@@ -41,11 +41,11 @@ struct OwnRotorFigures {
     std::optional<double> rAvMm = std::nullopt;
 };
 
-inline Rotor OwnRotor(const OwnRotorFigures& figures)
+inline Rotor MyRotor(const MyRotorFigures& figures)
 {
     Rotor rotor;
     rotor.name = figures.name;
-    rotor.maker = kOwnRotorsMaker;
+    rotor.maker = kMyRotorsMaker;
     rotor.maxSpeedRpm = figures.maxSpeedRpm;
     rotor.maxRcfG = WholeNumber(RcfAt(figures.rMaxMm, figures.maxSpeedRpm));
     rotor.rMaxMm = figures.rMaxMm;

@@ -14,7 +14,7 @@ namespace {
 
 using testing::Catalogue;
 using testing::CatalogueRotor;
-using testing::OwnRotor;
+using testing::MyRotor;
 
 struct KindCase {
     const char* rotor;
@@ -85,11 +85,11 @@ TEST(CatalogueKinds, EveryRotorHasOneAndTheUnknownAreFew)
 
 TEST(CatalogueKinds, ALabsRotorKeepsTheKindItWasGiven)
 {
-    Rotor own = OwnRotor({.name = "SW 99"});
+    Rotor own = MyRotor({.name = "SW 99"});
     own.kind = RotorKind::FixedAngle;
-    const RotorSet rotors = RotorSet::WithOwnRotors({own});
+    const RotorSet rotors = RotorSet::WithMyRotors({own});
     EXPECT_EQ(rotors.all().back().kind, RotorKind::FixedAngle);
-    EXPECT_EQ(CatalogueRotorKind(kOwnRotorsMaker, "SW 99"), RotorKind::Unknown);
+    EXPECT_EQ(CatalogueRotorKind(kMyRotorsMaker, "SW 99"), RotorKind::Unknown);
 }
 
 } // namespace

@@ -33,8 +33,8 @@ namespace {
 
 using namespace planner;
 using rotorstore::Field;
-using rotorstore::OwnRotor;
-using rotorstore::OwnRotorTexts;
+using rotorstore::MyRotor;
+using rotorstore::MyRotorTexts;
 using rotorstore::RotorStore;
 
 // The file as it is on the disk, or nothing when there is none: what a refused write must leave.
@@ -46,9 +46,9 @@ std::optional<std::string> Bytes(const std::filesystem::path& file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-OwnRotor Own(const char* name, double maxSpeedRpm, double rMaxMm, std::optional<double> rMinMm = {})
+MyRotor Own(const char* name, double maxSpeedRpm, double rMaxMm, std::optional<double> rMinMm = {})
 {
-    OwnRotor rotor;
+    MyRotor rotor;
     rotor.name = name;
     rotor.maxSpeedRpm = maxSpeedRpm;
     rotor.rMaxMm = rMaxMm;
@@ -61,10 +61,10 @@ class MyRotorsTest : public PlannerWindowTest {
 protected:
     void prepareStore() override
     {
-        for (const OwnRotor& rotor : startingRotors())
+        for (const MyRotor& rotor : startingRotors())
             ASSERT_TRUE(RotorStore().add(rotor)) << rotor.name;
     }
-    virtual std::vector<OwnRotor> startingRotors() const
+    virtual std::vector<MyRotor> startingRotors() const
     {
         return {Own("Lab Alpha", 20000, 98.5, 40.2), Own("Lab Beta", 15000, 120)};
     }
@@ -90,7 +90,7 @@ protected:
         return dialog;
     }
 
-    static void fill(MyRotorDialog& dialog, const OwnRotorTexts& texts)
+    static void fill(MyRotorDialog& dialog, const MyRotorTexts& texts)
     {
         const std::pair<Field, const std::string*> fields[] = {
             {Field::Name, &texts.name},       {Field::MaxSpeed, &texts.maxSpeed},
@@ -122,7 +122,7 @@ protected:
         const auto rotors = RotorStore().rotors();
         EXPECT_TRUE(rotors) << rotors.error().reason;
         if (rotors)
-            for (const OwnRotor& rotor : *rotors)
+            for (const MyRotor& rotor : *rotors)
                 names.push_back(rotor.name);
         return names;
     }
@@ -156,7 +156,7 @@ protected:
 
 struct BadRotor {
     const char* name;
-    OwnRotorTexts texts;
+    MyRotorTexts texts;
     Field field; // the field the refusal is marked at
 };
 
@@ -189,7 +189,7 @@ TEST_P(BadRotorTest, IsMarkedAtItsFieldAndNothingIsWritten)
     QTemporaryDir otherHome;
     ASSERT_TRUE(otherHome.isValid());
     RotorStore other(std::filesystem::path(otherHome.path().toStdString()) / "rotors.sqlite");
-    for (const OwnRotor& rotor : startingRotors())
+    for (const MyRotor& rotor : startingRotors())
         ASSERT_TRUE(other.add(rotor));
     const auto read = rotorstore::RotorFromTexts(bad.texts);
     const rotorstore::Failure expected = read ? other.add(*read).error() : read.error();
@@ -218,7 +218,7 @@ TEST_P(BadRotorTest, IsMarkedAtItsFieldAndNothingIsWritten)
     EXPECT_FALSE(dialog->note()->isVisible());
 
     EXPECT_EQ(Bytes(storePath()), before);
-    EXPECT_EQ(window->rotors().ofMaker(kOwnRotorsMaker).size(), startingRotors().size());
+    EXPECT_EQ(window->rotors().ofMaker(kMyRotorsMaker).size(), startingRotors().size());
     dialog->reject();
 }
 
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, BadRotorTest, ::testing::ValuesIn(kBadRotors),
 // With no store yet, a refused rotor creates none.
 class NoStoreTest : public MyRotorsTest {
 protected:
-    std::vector<OwnRotor> startingRotors() const override { return {}; }
+    std::vector<MyRotor> startingRotors() const override { return {}; }
 };
 
 TEST_F(NoStoreTest, ARefusedRotorLeavesNoStoreAndNoStoreIsNoProblem)
@@ -249,10 +249,10 @@ TEST_F(NoStoreTest, ARefusedRotorLeavesNoStoreAndNoStoreIsNoProblem)
 // then taken: shown under "My rotors", chosen, with the figures the planner gives for it everywhere.
 TEST_F(MyRotorsTest, AGoodRotorIsShownUnderMyRotorsWithThePlannersFigures)
 {
-    const OwnRotorTexts texts{"Lab 6x94", "21000", "", "98.5", "40.2", "69.4", "6 x 94", "564", ""};
+    const MyRotorTexts texts{"Lab 6x94", "21000", "", "98.5", "40.2", "69.4", "6 x 94", "564", ""};
     MyRotorDialog* dialog = openedDialog(window->chooser()->addButton());
     ASSERT_NE(dialog, nullptr);
-    OwnRotorTexts wrong = texts;
+    MyRotorTexts wrong = texts;
     wrong.rMax = "98,5";
     fill(*dialog, wrong);
     save(*dialog);
@@ -263,7 +263,7 @@ TEST_F(MyRotorsTest, AGoodRotorIsShownUnderMyRotorsWithThePlannersFigures)
     save(*dialog);
     QTRY_VERIFY(!window->rotorDialog());
 
-    const OwnRotor expected = *rotorstore::RotorFromTexts(texts);
+    const MyRotor expected = *rotorstore::RotorFromTexts(texts);
     const auto stored = RotorStore().rotors();
     ASSERT_TRUE(stored);
     ASSERT_EQ(stored->size(), 3u);
@@ -271,7 +271,7 @@ TEST_F(MyRotorsTest, AGoodRotorIsShownUnderMyRotorsWithThePlannersFigures)
 
     const Rotor planned = rotorstore::ToPlannerRotor(expected);
     RotorChooser& chooser = *window->chooser();
-    EXPECT_EQ(chooser.makerBox()->currentText().toStdString(), kOwnRotorsMaker);
+    EXPECT_EQ(chooser.makerBox()->currentText().toStdString(), kMyRotorsMaker);
     EXPECT_EQ(chooser.rotor().name, "Lab 6x94");
     ASSERT_TRUE(chooser.rotorList()->currentIndex().isValid());
     EXPECT_EQ(chooser.rotorList()->currentIndex().data().toString().toStdString(), "Lab 6x94");
@@ -296,7 +296,7 @@ TEST_F(MyRotorsTest, AGoodRotorIsShownUnderMyRotorsWithThePlannersFigures)
         table.match(table.index(0, ComparePanel::RotorColumn), Qt::DisplayRole, QStringLiteral("Lab 6x94"));
     ASSERT_EQ(row.size(), 1);
     EXPECT_EQ(table.index(row.front().row(), ComparePanel::MakerColumn).data().toString().toStdString(),
-              kOwnRotorsMaker);
+              kMyRotorsMaker);
     const Result<Comparison> expectedRows = Compare(window->rotors(), CompareQuery{});
     ASSERT_TRUE(expectedRows);
     const auto own = std::find_if(expectedRows->rows.begin(), expectedRows->rows.end(),
@@ -339,7 +339,7 @@ TEST_F(MyRotorsTest, EditKeepsThePlaceTheChoiceAndTheReference)
     ASSERT_TRUE(window->chooser()->editButton()->isEnabled());
     MyRotorDialog* dialog = openedDialog(window->chooser()->editButton());
     ASSERT_NE(dialog, nullptr);
-    const OwnRotorTexts stored = rotorstore::TextsOf(startingRotors().front());
+    const MyRotorTexts stored = rotorstore::TextsOf(startingRotors().front());
     EXPECT_EQ(dialog->texts().name, stored.name);
     EXPECT_EQ(dialog->texts().maxSpeed, stored.maxSpeed);
     EXPECT_EQ(dialog->texts().rMax, stored.rMax);
@@ -406,7 +406,7 @@ TEST_F(MyRotorsTest, RemoveAsksFirstAndTheReferenceWaitsForAnother)
 
 // Another program writing the store: rotaglen-cli in a terminal, run for real when the build has it,
 // else a store connection of the test's own, which is not the window's.
-void AddElsewhere(const OwnRotor& rotor)
+void AddElsewhere(const MyRotor& rotor)
 {
 #ifdef ROTAGLEN_CLI
     QProcess cli;
@@ -577,9 +577,9 @@ class LongTextsTest : public MyRotorsTest {
 protected:
     static std::string longName() { return "Lab " + std::string(60, 'W'); }
     static std::string longTubes() { return "12 x 1.5 in the blue adapters " + std::string(34, 'M'); }
-    std::vector<OwnRotor> startingRotors() const override
+    std::vector<MyRotor> startingRotors() const override
     {
-        OwnRotor rotor = Own("", 20000, 98.5, 40.2);
+        MyRotor rotor = Own("", 20000, 98.5, 40.2);
         rotor.name = longName();
         rotor.tubes = longTubes();
         return {rotor};
@@ -785,11 +785,11 @@ protected:
 TEST_F(ReadAfterFirstFrameTest, TheStoreIsReadJustAfterTheFirstFrame)
 {
     EXPECT_FALSE(window->myRotors()->hasBeenRead());
-    EXPECT_TRUE(window->rotors().ofMaker(kOwnRotorsMaker).empty());
+    EXPECT_TRUE(window->rotors().ofMaker(kMyRotorsMaker).empty());
     window->show();
     QTRY_VERIFY(window->myRotors()->hasBeenRead());
-    EXPECT_EQ(window->rotors().ofMaker(kOwnRotorsMaker).size(), startingRotors().size());
-    EXPECT_EQ(makers().back(), kOwnRotorsMaker);
+    EXPECT_EQ(window->rotors().ofMaker(kMyRotorsMaker).size(), startingRotors().size());
+    EXPECT_EQ(makers().back(), kMyRotorsMaker);
 }
 
 } // namespace

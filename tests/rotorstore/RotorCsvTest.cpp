@@ -19,7 +19,7 @@ const std::string kExportHeader = "rotor,max_speed,max_rcf,r_max,r_min,r_av,tube
 
 TEST(RotorsCsv, WritesTheHeaderAndOneRowARotorQuotingOnlyWhereNeeded)
 {
-    const std::vector<OwnRotor> rotors = {
+    const std::vector<MyRotor> rotors = {
         {"Lab JA-10", 10000, 17000.0, 158, 50.0, 100.5, std::string("6 x 500"), 3000.0, 2000.5},
         {"Bare", 20000, std::nullopt, 71.6},
         {"Rotor \"B\", left bay", 5000, std::nullopt, 120, std::nullopt, std::nullopt,
@@ -50,7 +50,7 @@ TEST(RotorsCsv, ATextThatWouldBeAFormulaIsWrittenAsTextAndReadBackExactly)
         {"Lab =1", "Lab =1"},
     };
     for (const Case& c : cases) {
-        OwnRotor rotor{c.name, 10000, std::nullopt, 158};
+        MyRotor rotor{c.name, 10000, std::nullopt, 158};
         rotor.tubes = c.name;
         const std::string csv = RotorsCsv({&rotor, 1});
         EXPECT_EQ(csv, kExportHeader + c.cell + ",10000,,158,,," + c.cell + ",,,\r\n") << c.name;
@@ -62,7 +62,7 @@ TEST(RotorsCsv, ATextThatWouldBeAFormulaIsWrittenAsTextAndReadBackExactly)
 
 TEST(RotorsCsv, TheKindIsTheLastColumnAndAFileWithoutItImports)
 {
-    OwnRotor rotor{"Lab V", 60000, std::nullopt, 70};
+    MyRotor rotor{"Lab V", 60000, std::nullopt, 70};
     rotor.kind = planner::RotorKind::NearVertical;
     const std::string csv = RotorsCsv({&rotor, 1});
     EXPECT_EQ(csv, kExportHeader + "Lab V,60000,,70,,,,,,near-vertical\r\n");
@@ -76,7 +76,7 @@ TEST(RotorsCsv, TheKindIsTheLastColumnAndAFileWithoutItImports)
 
 TEST(RotorsCsv, ReadsBackWhatItWrote)
 {
-    const std::vector<OwnRotor> rotors = {
+    const std::vector<MyRotor> rotors = {
         {"Lab JA-10", 10000, 17000.0, 158, 50.0, 100.5, std::string("6 x 500"), 3000.0, 2000.5},
         {"Awkward \"figures\", too", 12345.6789, std::nullopt, 0.1 + 0.2, std::nullopt, 0.2, std::nullopt,
          std::nullopt, 1e-3},
@@ -104,8 +104,8 @@ TEST(ParseRotorsCsv, TakesColumnsInAnyOrderLeftOutOptionalOnesLfEndsAndAByteOrde
         ParseRotorsCsv("\xEF\xBB\xBFR_Max,Rotor,Max_Speed\n158,Lab JA-10,10000\n\n71.6,Bare,20000");
     ASSERT_TRUE(good.ok()) << good.error().reason;
     ASSERT_EQ(good->size(), 2u);
-    EXPECT_EQ((*good)[0].rotor, (OwnRotor{"Lab JA-10", 10000, std::nullopt, 158}));
-    EXPECT_EQ((*good)[1].rotor, (OwnRotor{"Bare", 20000, std::nullopt, 71.6}));
+    EXPECT_EQ((*good)[0].rotor, (MyRotor{"Lab JA-10", 10000, std::nullopt, 158}));
+    EXPECT_EQ((*good)[1].rotor, (MyRotor{"Bare", 20000, std::nullopt, 71.6}));
     EXPECT_EQ((*good)[1].row, 4u) << "the blank line is a row in a spreadsheet";
 
     const auto headerOnly = ParseRotorsCsv(kHeader);

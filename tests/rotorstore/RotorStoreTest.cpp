@@ -38,9 +38,9 @@ std::vector<std::string> Names(const RotorStore& store)
     return names;
 }
 
-OwnRotor Simple(std::string name, double speedRpm = 10000, double rMaxMm = 158)
+MyRotor Simple(std::string name, double speedRpm = 10000, double rMaxMm = 158)
 {
-    return OwnRotor{std::move(name), speedRpm, std::nullopt, rMaxMm};
+    return MyRotor{std::move(name), speedRpm, std::nullopt, rMaxMm};
 }
 
 void Sql(const std::filesystem::path& file, const char* sql)
@@ -165,7 +165,7 @@ TEST_F(RotorStoreTest, AnEmptyFileIsAStoreWithNoRotorsYet)
 
 struct AddCase {
     const char* name;
-    OwnRotor rotor;
+    MyRotor rotor;
     std::optional<Field> refused;
     const char* reasonPart = "";
     const char* keptAs = ""; // the name as kept, when kept
@@ -215,7 +215,7 @@ TEST_P(RotorStoreAddTest, KeepsTheRotorOrRefusesItChangingNothing)
         const auto after = store.rotors().value();
         ASSERT_EQ(after.size(), 2u);
         EXPECT_EQ(after[0], before[0]);
-        OwnRotor expected = c.rotor;
+        MyRotor expected = c.rotor;
         expected.name = c.keptAs;
         EXPECT_EQ(after[1], expected) << "kept as given, in the order added";
         EXPECT_NE(store.changeStamp(), stampBefore);
@@ -238,7 +238,7 @@ TEST_F(RotorStoreTest, EditReplacesTheRotorInItsPlaceOrChangesNothing)
     for (const char* name : {"Bench A", "Bench B", "Bench C"})
         ASSERT_TRUE(store.add(Simple(name)).ok());
 
-    const OwnRotor faster{"Bench B", 12000, 20000.0, 158, 40.0, 90.0, std::string("4 x 250"), 1000.0, 900.0};
+    const MyRotor faster{"Bench B", 12000, 20000.0, 158, 40.0, 90.0, std::string("4 x 250"), 1000.0, 900.0};
     ASSERT_TRUE(store.edit("bench b", faster).ok());
     auto rotors = store.rotors().value();
     EXPECT_EQ(rotors[1], faster) << "found ignoring case, kept in its place";
@@ -251,7 +251,7 @@ TEST_F(RotorStoreTest, EditReplacesTheRotorInItsPlaceOrChangesNothing)
     const struct {
         const char* name;
         const char* editing;
-        OwnRotor changed;
+        MyRotor changed;
         Problem problem;
         std::optional<Field> field;
     } refusals[] = {
@@ -325,7 +325,7 @@ TEST_F(RotorStoreTest, ImportAddsEveryRowOrNone)
 TEST_F(RotorStoreTest, ExportThenImportGivesTheSameRotors)
 {
     RotorStore store;
-    const std::vector<OwnRotor> rotors = {
+    const std::vector<MyRotor> rotors = {
         {"Lab JA-10", 10000, 17000.0, 158, 50.0, 100.5, std::string("6 x 500"), 3000.0, 2000.5},
         Simple("Bare"),
         {"Quotes \"and\", commas", 12345.6789, std::nullopt, 0.1 + 0.2, std::nullopt, 0.2,
@@ -603,10 +603,10 @@ TEST_F(RotorStoreTest, AFirstFormatStoreIsReadAsItIsAndBroughtUpToDateByTheFirst
     const auto rotors = store.rotors();
     ASSERT_TRUE(rotors.ok());
     EXPECT_EQ((*rotors)[0],
-              (OwnRotor{"Bench A", 10000, 9000.0, 158, 50.0, std::nullopt, std::string("6 x 500")}));
+              (MyRotor{"Bench A", 10000, 9000.0, 158, 50.0, std::nullopt, std::string("6 x 500")}));
     // Found by the names as they are compared now: the decomposed accent is the composed one.
     EXPECT_TRUE(
-        store.edit("cafe\u0301 b", [](OwnRotor& r) { r.kind = planner::RotorKind::FixedAngle; }).ok());
+        store.edit("cafe\u0301 b", [](MyRotor& r) { r.kind = planner::RotorKind::FixedAngle; }).ok());
     EXPECT_EQ((*store.rotors())[1].kind, planner::RotorKind::FixedAngle);
 
     const std::filesystem::path fresh = home() / "fresh.sqlite";
@@ -716,16 +716,16 @@ INSTANTIATE_TEST_SUITE_P(Rows, BadRowTest, ::testing::ValuesIn(kBadRows),
 TEST_F(RotorStoreTest, AddAndEditGiveTheRotorAsTheStoreHoldsIt)
 {
     RotorStore store;
-    OwnRotor kept;
+    MyRotor kept;
     ASSERT_TRUE(store.add({"  Lab C ", 25000, std::nullopt, 80}, &kept).ok());
-    EXPECT_EQ(kept, (OwnRotor{"Lab C", 25000, std::nullopt, 80}));
+    EXPECT_EQ(kept, (MyRotor{"Lab C", 25000, std::nullopt, 80}));
     ASSERT_TRUE(store
                     .edit(
-                        "labc", [](OwnRotor& r) { r.kFactor = 120; }, &kept)
+                        "labc", [](MyRotor& r) { r.kFactor = 120; }, &kept)
                     .ok());
-    EXPECT_EQ(kept, (OwnRotor{"Lab C", 25000, std::nullopt, 80, std::nullopt, std::nullopt, std::nullopt,
+    EXPECT_EQ(kept, (MyRotor{"Lab C", 25000, std::nullopt, 80, std::nullopt, std::nullopt, std::nullopt,
                               std::nullopt, 120.0}));
-    EXPECT_EQ(store.edit("labc", [](OwnRotor& r) { r.maxSpeedRpm = -1; }).error().problem, Problem::BadRotor);
+    EXPECT_EQ(store.edit("labc", [](MyRotor& r) { r.maxSpeedRpm = -1; }).error().problem, Problem::BadRotor);
     EXPECT_EQ((*store.rotors())[0], kept) << "a refused change changed nothing";
 }
 
@@ -734,9 +734,9 @@ TEST_F(RotorStoreTest, AnEditChangesOnlyWhatItIsGivenOnTheRotorAsItIsThen)
     RotorStore store;
     ASSERT_TRUE(store.add({"Lab C", 25000, std::nullopt, 80}).ok());
     // Each edit reads the rotor inside its own write: the one before it is kept.
-    ASSERT_TRUE(store.edit("Lab C", [](OwnRotor& r) { r.tubes = "6 x 50"; }).ok());
-    ASSERT_TRUE(store.edit("Lab C", [](OwnRotor& r) { r.maxSpeedRpm = 20000; }).ok());
-    const OwnRotor rotor = (*store.rotors())[0];
+    ASSERT_TRUE(store.edit("Lab C", [](MyRotor& r) { r.tubes = "6 x 50"; }).ok());
+    ASSERT_TRUE(store.edit("Lab C", [](MyRotor& r) { r.maxSpeedRpm = 20000; }).ok());
+    const MyRotor rotor = (*store.rotors())[0];
     EXPECT_EQ(rotor.tubes, "6 x 50");
     EXPECT_EQ(rotor.maxSpeedRpm, 20000);
 }
@@ -920,9 +920,9 @@ TEST_F(RotorStoreTest, RemoveGivesTheRotorAsItWasKeptAndLeavesARowAReadLeavesOut
     ASSERT_TRUE(store.add({"Bench A", 10000, 9000.0, 158}).ok());
     Sql(storePath(),
         "INSERT INTO rotor (name, folded_name, max_speed_rpm, r_max_mm) VALUES ('Lab D', 'labd', -1, 50)");
-    OwnRotor removed;
+    MyRotor removed;
     ASSERT_TRUE(store.remove("bench a", &removed).ok());
-    EXPECT_EQ(removed, (OwnRotor{"Bench A", 10000, 9000.0, 158}));
+    EXPECT_EQ(removed, (MyRotor{"Bench A", 10000, 9000.0, 158}));
     EXPECT_EQ(store.remove("Lab D").error().problem, Problem::NoSuchRotor);
     EXPECT_EQ(store.read().value().leftOut.size(), 1u) << "the row left out is still there, as it was";
 }

@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     }
     rotaglen::rotorstore::RotorStore store;
     for (long i = 0; count == 0 || i < count; ++i) {
-        rotaglen::rotorstore::OwnRotor rotor;
+        rotaglen::rotorstore::MyRotor rotor;
         rotor.name = prefix + "-" + std::to_string(i);
         rotor.maxSpeedRpm = 10000 + static_cast<double>(i);
         rotor.rMaxMm = 100;

@@ -22,8 +22,8 @@ namespace {
 using namespace rotaglen::planner;
 using nlohmann::ordered_json;
 using rotorstore::Field;
-using rotorstore::OwnRotor;
-using rotorstore::OwnRotorTexts;
+using rotorstore::MyRotor;
+using rotorstore::MyRotorTexts;
 
 // What rotaglen-cli says for a figure past the range of a double, which has no digits to show.
 constexpr std::string_view kTooLarge = "the result is too large to compute";
@@ -249,8 +249,8 @@ ordered_json Makers(Answering& a)
         if (std::find(makers.begin(), makers.end(), rotor.maker) == makers.end())
             makers.push_back(rotor.maker);
     }
-    if (std::find(makers.begin(), makers.end(), kOwnRotorsMaker) == makers.end())
-        makers.push_back(kOwnRotorsMaker);
+    if (std::find(makers.begin(), makers.end(), kMyRotorsMaker) == makers.end())
+        makers.push_back(kMyRotorsMaker);
     return {{"makers", makers}};
 }
 
@@ -740,10 +740,10 @@ ordered_json CompareRotors(Answering& a)
     }
     // The note names the rows' rotors whose k or R av gives way to their radii: only those rows are
     // handed over, so that a keystroke over ten thousand rotors does not work out every k again.
-    std::vector<const Rotor*> shownRotors;
+    std::vector<const Rotor*> shmyRotors;
     for (const CompareRow& row : comparison->rows) {
         if ((row.k && row.k->contradicted()) || row.radiusFromRadii)
-            shownRotors.push_back(row.rotor);
+            shmyRotors.push_back(row.rotor);
     }
     // The rotors left out are counted; their lines are asked for when the list is opened
     // ("compare.leftOut"), as a lab's rotors can leave out thousands at every keystroke.
@@ -752,7 +752,7 @@ ordered_json CompareRotors(Answering& a)
             {"values", values},
             {"count", rows.size()},
             {"leftOutCount", comparison->leftOut.size()},
-            {"note", KNote(shownRotors, query->rcfG ? query->radius : RadiusKind::Max)}};
+            {"note", KNote(shmyRotors, query->rcfG ? query->radius : RadiusKind::Max)}};
 }
 
 // The comparison's rotors left out, a line each: the rotor's name and why, as rotaglen-cli gives
@@ -792,25 +792,25 @@ ordered_json CompareCsv(Answering& a)
 // ---- the lab's own rotors ----
 
 // The texts of an own rotor by the CSV export's column names, in its column order.
-constexpr std::pair<Field, std::string OwnRotorTexts::*> kOwnTexts[] = {
-    {Field::Name, &OwnRotorTexts::name},       {Field::MaxSpeed, &OwnRotorTexts::maxSpeed},
-    {Field::MaxRcf, &OwnRotorTexts::maxRcf},   {Field::RMax, &OwnRotorTexts::rMax},
-    {Field::RMin, &OwnRotorTexts::rMin},       {Field::RAv, &OwnRotorTexts::rAv},
-    {Field::Tubes, &OwnRotorTexts::tubes},     {Field::Capacity, &OwnRotorTexts::capacity},
-    {Field::KFactor, &OwnRotorTexts::kFactor}, {Field::Kind, &OwnRotorTexts::kind}};
+constexpr std::pair<Field, std::string MyRotorTexts::*> kOwnTexts[] = {
+    {Field::Name, &MyRotorTexts::name},       {Field::MaxSpeed, &MyRotorTexts::maxSpeed},
+    {Field::MaxRcf, &MyRotorTexts::maxRcf},   {Field::RMax, &MyRotorTexts::rMax},
+    {Field::RMin, &MyRotorTexts::rMin},       {Field::RAv, &MyRotorTexts::rAv},
+    {Field::Tubes, &MyRotorTexts::tubes},     {Field::Capacity, &MyRotorTexts::capacity},
+    {Field::KFactor, &MyRotorTexts::kFactor}, {Field::Kind, &MyRotorTexts::kind}};
 
-ordered_json TextsJson(const OwnRotor& rotor)
+ordered_json TextsJson(const MyRotor& rotor)
 {
-    const OwnRotorTexts texts = rotorstore::TextsOf(rotor);
+    const MyRotorTexts texts = rotorstore::TextsOf(rotor);
     ordered_json json = ordered_json::object();
     for (const auto& [field, member] : kOwnTexts)
         json[std::string(rotorstore::FieldKey(field))] = texts.*member;
     return json;
 }
 
-OwnRotorTexts TextsFrom(const auto& lookup)
+MyRotorTexts TextsFrom(const auto& lookup)
 {
-    OwnRotorTexts texts;
+    MyRotorTexts texts;
     for (const auto& [field, member] : kOwnTexts)
         texts.*member = lookup(rotorstore::FieldKey(field));
     return texts;
@@ -819,32 +819,32 @@ OwnRotorTexts TextsFrom(const auto& lookup)
 // The words the desktop's store gives for a name already among the lab's rotors.
 std::string NameTaken(const std::string& name)
 {
-    return "a rotor named \"" + name + "\" is already in " + std::string(kOwnRotorsMaker) +
+    return "a rotor named \"" + name + "\" is already in " + std::string(kMyRotorsMaker) +
            " (names are compared ignoring case, blanks and look-alike characters)";
 }
 
 // The names of the lab's rotors as the desktop's store compares them (look-alikes folded), to find
 // a name given twice.
-std::set<std::string> FoldedNames(const std::vector<OwnRotor>& rotors)
+std::set<std::string> FoldedNames(const std::vector<MyRotor>& rotors)
 {
     std::set<std::string> names;
-    for (const OwnRotor& rotor : rotors)
+    for (const MyRotor& rotor : rotors)
         names.insert(rotorstore::FoldedRotorName(rotor.name));
     return names;
 }
 
 // A rotor as the add and edit form gives it, checked as the desktop checks one: the rotor as it
 // would be kept, or the refused field with the reason.
-ordered_json CheckOwnRotor(Answering& a)
+ordered_json CheckMyRotor(Answering& a)
 {
-    const rotorstore::Outcome<OwnRotor> checked =
+    const rotorstore::Outcome<MyRotor> checked =
         rotorstore::RotorFromTexts(TextsFrom([&](std::string_view key) { return a.text(key); }));
     if (!checked) {
         const rotorstore::Failure& failure = checked.error();
         a.problem(failure.field ? rotorstore::FieldKey(*failure.field) : "rotor", failure.reason);
         return a.halt();
     }
-    std::set<std::string> taken = FoldedNames(a.state().ownRotors());
+    std::set<std::string> taken = FoldedNames(a.state().myRotors());
     taken.erase(rotorstore::FoldedRotorName(a.text("editing")));
     if (taken.contains(rotorstore::FoldedRotorName(checked->name))) {
         a.problem("rotor", NameTaken(checked->name));
@@ -855,9 +855,9 @@ ordered_json CheckOwnRotor(Answering& a)
 
 // The rotors the page keeps, each checked again as one read from a file is: a rotor edited in the
 // browser's storage by hand is left out and said, never used unchecked.
-ordered_json SetOwnRotors(Answering& a, const nlohmann::json& request)
+ordered_json SetMyRotors(Answering& a, const nlohmann::json& request)
 {
-    std::vector<OwnRotor> rotors;
+    std::vector<MyRotor> rotors;
     std::set<std::string> taken;
     ordered_json refused = ordered_json::array();
     const auto list = request.find("rotors");
@@ -867,7 +867,7 @@ ordered_json SetOwnRotors(Answering& a, const nlohmann::json& request)
                 const auto found = each.is_object() ? each.find(key) : each.end();
                 return found != each.end() && found->is_string() ? found->get<std::string>() : std::string();
             };
-            rotorstore::Outcome<OwnRotor> checked = rotorstore::RotorFromTexts(TextsFrom(text));
+            rotorstore::Outcome<MyRotor> checked = rotorstore::RotorFromTexts(TextsFrom(text));
             if (!checked)
                 refused.push_back(text("rotor") + ": " + checked.error().reason);
             else if (!taken.insert(rotorstore::FoldedRotorName(checked->name)).second)
@@ -877,14 +877,14 @@ ordered_json SetOwnRotors(Answering& a, const nlohmann::json& request)
         }
     }
     ordered_json kept = ordered_json::array();
-    for (const OwnRotor& rotor : rotors)
+    for (const MyRotor& rotor : rotors)
         kept.push_back(TextsJson(rotor));
-    a.state().setOwnRotors(std::move(rotors));
+    a.state().setMyRotors(std::move(rotors));
     return {{"rotors", kept}, {"refused", refused}};
 }
 
 // Every row of a CSV file added, or none: the first bad row refuses the file, with its number.
-ordered_json ImportOwnRotors(Answering& a)
+ordered_json ImportMyRotors(Answering& a)
 {
     const rotorstore::Outcome<std::vector<rotorstore::CsvRotor>> parsed =
         rotorstore::ParseRotorsCsv(a.text("csv"));
@@ -892,7 +892,7 @@ ordered_json ImportOwnRotors(Answering& a)
         a.problem("csv", parsed.error().reason);
         return a.halt();
     }
-    const std::set<std::string> taken = FoldedNames(a.state().ownRotors());
+    const std::set<std::string> taken = FoldedNames(a.state().myRotors());
     ordered_json added = ordered_json::array();
     for (const rotorstore::CsvRotor& row : *parsed) {
         if (taken.contains(rotorstore::FoldedRotorName(row.rotor.name))) {
@@ -904,7 +904,7 @@ ordered_json ImportOwnRotors(Answering& a)
     return {{"rotors", added}};
 }
 
-ordered_json ExportOwnRotors(Answering& a) { return {{"csv", rotorstore::RotorsCsv(a.state().ownRotors())}}; }
+ordered_json ExportMyRotors(Answering& a) { return {{"csv", rotorstore::RotorsCsv(a.state().myRotors())}}; }
 
 struct Question {
     std::string_view name;
@@ -928,21 +928,21 @@ constexpr Question kQuestions[] = {
     {"compare", FieldsOnly<CompareRotors>},
     {"compare.leftOut", FieldsOnly<CompareLeftOut>},
     {"compare.csv", FieldsOnly<CompareCsv>},
-    {"own.check", FieldsOnly<CheckOwnRotor>},
-    {"own.set", SetOwnRotors},
-    {"own.import", FieldsOnly<ImportOwnRotors>},
-    {"own.export", FieldsOnly<ExportOwnRotors>},
+    {"own.check", FieldsOnly<CheckMyRotor>},
+    {"own.set", SetMyRotors},
+    {"own.import", FieldsOnly<ImportMyRotors>},
+    {"own.export", FieldsOnly<ExportMyRotors>},
 };
 
 } // namespace
 
 PageState::PageState() : rotors_(std::make_shared<const RotorSet>(RotorSet::Catalogue())) { fold(); }
 
-void PageState::setOwnRotors(std::vector<OwnRotor> own)
+void PageState::setMyRotors(std::vector<MyRotor> own)
 {
     own_ = std::move(own);
     rotors_ = ComparableRotors(
-        std::make_shared<const RotorSet>(RotorSet::WithOwnRotors(rotorstore::ToPlannerRotors(own_))));
+        std::make_shared<const RotorSet>(RotorSet::WithMyRotors(rotorstore::ToPlannerRotors(own_))));
     fold();
 }
 

@@ -13,7 +13,7 @@
 
 #include "planner/ComparableRotors.h"
 #include "planner/RotorSet.h"
-#include "rotorstore/OwnRotor.h"
+#include "rotorstore/MyRotor.h"
 
 namespace rotaglen::web {
 
@@ -27,8 +27,8 @@ public:
     PageState();
     const planner::RotorSet& rotors() const { return rotors_.rotors(); }
     const planner::ComparableRotors& comparableRotors() const { return rotors_; }
-    const std::vector<rotorstore::OwnRotor>& ownRotors() const { return own_; }
-    void setOwnRotors(std::vector<rotorstore::OwnRotor> own);
+    const std::vector<rotorstore::MyRotor>& myRotors() const { return own_; }
+    void setMyRotors(std::vector<rotorstore::MyRotor> own);
     // Each rotor's name as a search compares it (RotorSet::FoldedName), in the set's order: made
     // once a set, as a search keystroke over the lab's thousands of names would fold each again.
     const std::vector<std::string>& foldedNames() const { return folded_; }
@@ -36,7 +36,7 @@ public:
 private:
     void fold();
 
-    std::vector<rotorstore::OwnRotor> own_;
+    std::vector<rotorstore::MyRotor> own_;
     planner::ComparableRotors rotors_;
     std::vector<std::string> folded_;
 };

@@ -2,7 +2,7 @@
 // is worked out here; every number shown is the core's text.
 import { drawCurve } from './chart.js';
 import { loadCore } from './core.js';
-import { readOwnRotors, writeOwnRotors } from './store.js';
+import { readMyRotors, writeMyRotors } from './store.js';
 
 const $ = (selector, root = document) => root.querySelector(selector);
 const $$ = (selector, root = document) => [...root.querySelectorAll(selector)];
@@ -11,7 +11,7 @@ const $$ = (selector, root = document) => [...root.querySelectorAll(selector)];
 const keystrokeTimes = (window.rotaglenKeystrokes = []);
 
 let core;
-let ownRotors = [];
+let myRotors = [];
 
 const makerBox = $('#maker');
 const searchBox = $('#search');
@@ -411,14 +411,14 @@ function renderOwnList() {
         list.replaceChildren();
         return;
     }
-    if (ownRotors.length === 0) {
+    if (myRotors.length === 0) {
         list.replaceChildren(element('p', { class: 'note' }, 'No rotors of your own yet: add one above, or import a CSV file exported by rotaglen-cli.'));
         return;
     }
     const headings = $$('.field label > span', ownForm).map((span) => span.textContent);
     const keys = $$('[data-field]', ownForm).map((box) => box.dataset.field);
     const head = element('tr', {}, ...headings.map((text) => element('th', { scope: 'col' }, text)), element('th', { scope: 'col' }, 'Change'));
-    const rows = ownRotors.map((rotor) =>
+    const rows = myRotors.map((rotor) =>
         element(
             'tr',
             {},
@@ -434,10 +434,10 @@ function renderOwnList() {
 }
 
 // The rotors checked by the core, kept in the browser and shown everywhere the catalogue's are.
-async function keepOwnRotors(rotors) {
+async function keepMyRotors(rotors) {
     const answer = core.ask('own.set', {}, { rotors });
-    ownRotors = answer.rotors;
-    await writeOwnRotors(ownRotors);
+    myRotors = answer.rotors;
+    await writeMyRotors(myRotors);
     fillMakers();
     fillRotors({ rotorsChanged: true });
     renderOwnList();
@@ -465,8 +465,8 @@ ownForm.addEventListener('submit', async (event) => {
         $('[aria-invalid=true]', ownForm)?.focus();
         return;
     }
-    const rotors = editing ? ownRotors.map((rotor) => (rotor.rotor === editing ? answer.rotor : rotor)) : [...ownRotors, answer.rotor];
-    await keepOwnRotors(rotors);
+    const rotors = editing ? myRotors.map((rotor) => (rotor.rotor === editing ? answer.rotor : rotor)) : [...myRotors, answer.rotor];
+    await keepMyRotors(rotors);
     announcer.textContent = `${answer.rotor.rotor} kept in My rotors`;
     resetOwnForm();
 });
@@ -476,7 +476,7 @@ $('#own-list').addEventListener('click', async (event) => {
     const edit = event.target.closest('[data-edit]')?.dataset.edit;
     const remove = event.target.closest('[data-remove]')?.dataset.remove;
     if (edit !== undefined) {
-        const rotor = ownRotors.find((each) => each.rotor === edit);
+        const rotor = myRotors.find((each) => each.rotor === edit);
         for (const box of $$('[data-field]', ownForm)) box.value = rotor[box.dataset.field];
         ownForm.dataset.editing = edit;
         $('#own-form-title').textContent = `Edit ${edit}`;
@@ -485,7 +485,7 @@ $('#own-list').addEventListener('click', async (event) => {
         $('[data-field=rotor]', ownForm).focus();
     }
     if (remove !== undefined) {
-        await keepOwnRotors(ownRotors.filter((each) => each.rotor !== remove));
+        await keepMyRotors(myRotors.filter((each) => each.rotor !== remove));
         announcer.textContent = `${remove} removed from My rotors`;
     }
 });
@@ -500,7 +500,7 @@ $('#own-import').addEventListener('change', async (event) => {
         ownProblem.textContent = `${file.name}: ${answer.problems[0].reason}`;
         return;
     }
-    await keepOwnRotors([...ownRotors, ...answer.rotors]);
+    await keepMyRotors([...myRotors, ...answer.rotors]);
     announcer.textContent = `${answer.rotors.length} rotors imported into My rotors`;
 });
 
@@ -521,13 +521,13 @@ async function start() {
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
     let stored = [];
     try {
-        stored = await readOwnRotors();
+        stored = await readMyRotors();
     } catch {
         status.textContent = 'This browser keeps no data for this page, so rotors of your own cannot be kept.';
     }
     if (stored.length) {
         const answer = core.ask('own.set', {}, { rotors: stored });
-        ownRotors = answer.rotors;
+        myRotors = answer.rotors;
         fillMakers();
         fillRotors({ rotorsChanged: true });
         if (answer.refused.length)

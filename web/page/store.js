@@ -13,7 +13,7 @@ function open() {
     });
 }
 
-export async function readOwnRotors() {
+export async function readMyRotors() {
     const db = await open();
     return new Promise((resolve, reject) => {
         const request = db.transaction(STORE).objectStore(STORE).get(KEY);
@@ -22,7 +22,7 @@ export async function readOwnRotors() {
     });
 }
 
-export async function writeOwnRotors(rotors) {
+export async function writeMyRotors(rotors) {
     const db = await open();
     return new Promise((resolve, reject) => {
         const transaction = db.transaction(STORE, 'readwrite');

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "planner/Rotor.h"
-#include "rotorstore/OwnRotorField.h"
+#include "rotorstore/MyRotorField.h"
 #include "rotorstore/StoreOutcome.h"
 
 namespace rotaglen::rotorstore {
 
 // What the user gave. A figure not given is empty, never 0.
-struct OwnRotor {
+struct MyRotor {
     std::string name;
     double maxSpeedRpm = 0;
     std::optional<double> maxRcfG = {}; // as given; without it the rotor's limit is DefaultMaxRcfG
@@ -28,12 +28,12 @@ struct OwnRotor {
     std::optional<double> kFactor = {}; // at the maximum speed
     planner::RotorKind kind = planner::RotorKind::Unknown;
 
-    friend bool operator==(const OwnRotor&, const OwnRotor&) = default;
+    friend bool operator==(const MyRotor&, const MyRotor&) = default;
 };
 
 // The figures as typed in a window's fields, given on the command line or read from a CSV cell.
 // An empty text is a figure not given.
-struct OwnRotorTexts {
+struct MyRotorTexts {
     std::string name, maxSpeed, maxRcf, rMax, rMin, rAv, tubes, capacity, kFactor;
     std::string kind = {}; // a word of RotorKindName; empty: not known
 };
@@ -43,7 +43,7 @@ struct OwnRotorTexts {
 double DefaultMaxRcfG(double maxSpeedRpm, double rMaxMm);
 
 // The rotor's maximum RCF: the one given, else the one its speed and R max give.
-double MaxRcfG(const OwnRotor& rotor);
+double MaxRcfG(const MyRotor& rotor);
 
 // The rotor as it is kept: blanks around the name and the tubes dropped, empty tubes not given;
 // refused, with the field and the reason, when a figure is not a number above 0, the radii are not
@@ -51,16 +51,16 @@ double MaxRcfG(const OwnRotor& rotor);
 // the name or the tubes break a rule of TextFault, or the name is empty or a catalogue rotor's
 // (compared as FoldedRotorName compares them, so no look-alike of one either).
 // Whether the name is already among the lab's rotors only the store can tell.
-Outcome<OwnRotor> CheckRotor(OwnRotor rotor);
+Outcome<MyRotor> CheckRotor(MyRotor rotor);
 
 // Reads the texts as plain decimals, as every front end reads a number ("12000", "+1.2e4", blanks
 // around ignored; "12,000" is refused with how to write it) and the kind as its word, ignoring
 // case, then checks the rotor as CheckRotor does.
-Outcome<OwnRotor> RotorFromTexts(const OwnRotorTexts& texts);
+Outcome<MyRotor> RotorFromTexts(const MyRotorTexts& texts);
 
 // The figures written back as texts, in the form the CSV export uses ("" for a figure not given and
 // for a kind not known).
-OwnRotorTexts TextsOf(const OwnRotor& rotor);
+MyRotorTexts TextsOf(const MyRotor& rotor);
 
 // A figure as the store writes it: the shortest "." decimal that reads back as the same number,
 // never in exponent form ("100000", "71.6").
@@ -68,7 +68,7 @@ std::string FigureText(double value);
 
 // The planner's rotor: maker "My rotors", texts made from the figures ("   - " where one is not
 // given), the maximum RCF as MaxRcfG gives it, and its kind.
-planner::Rotor ToPlannerRotor(const OwnRotor& rotor);
-std::vector<planner::Rotor> ToPlannerRotors(std::span<const OwnRotor> rotors);
+planner::Rotor ToPlannerRotor(const MyRotor& rotor);
+std::vector<planner::Rotor> ToPlannerRotors(std::span<const MyRotor> rotors);
 
 } // namespace rotaglen::rotorstore

@@ -15,31 +15,31 @@
 #include "planner/Result.h"
 #include "planner/Rotor.h"
 #include "planner/RotorSet.h"
-#include "rotorstore/OwnRotor.h"
+#include "rotorstore/MyRotor.h"
 #include "rotorstore/RotorText.h"
 
 namespace rotaglen::rotorstore {
 namespace {
 
-OwnRotorTexts Minimal(std::string name = "Lab JA-10")
+MyRotorTexts Minimal(std::string name = "Lab JA-10")
 {
-    OwnRotorTexts texts;
+    MyRotorTexts texts;
     texts.name = std::move(name);
     texts.maxSpeed = "10000";
     texts.rMax = "158";
     return texts;
 }
 
-template <class Change> OwnRotorTexts With(Change change)
+template <class Change> MyRotorTexts With(Change change)
 {
-    OwnRotorTexts texts = Minimal();
+    MyRotorTexts texts = Minimal();
     change(texts);
     return texts;
 }
 
 struct TextCase {
     const char* name;
-    OwnRotorTexts texts;
+    MyRotorTexts texts;
     std::optional<Field> refused; // nothing: kept
     const char* reasonPart = "";
 };
@@ -48,9 +48,9 @@ struct TextCase {
 void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
 
 // R max 100 mm at 30000 rpm gives 1.117 x 100 x 30^2 = 100530 x g exactly; 1 % above is 101535.3.
-OwnRotorTexts At30000On100(std::string maxRcf)
+MyRotorTexts At30000On100(std::string maxRcf)
 {
-    OwnRotorTexts texts = Minimal();
+    MyRotorTexts texts = Minimal();
     texts.maxSpeed = "30000";
     texts.rMax = "100";
     texts.maxRcf = std::move(maxRcf);
@@ -178,10 +178,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, RotorFromTextsTest, ::testing::ValuesIn(kTextCas
 
 TEST(RotorFromTexts, ReadsEveryFigureIntoItsOwnPlaceAndTrimsTheTexts)
 {
-    OwnRotorTexts texts{" Lab JA-10 ", "10000", "17000", "158", "50", "100", "  6 x 500 ", "3000", "2000.5"};
+    MyRotorTexts texts{" Lab JA-10 ", "10000", "17000", "158", "50", "100", "  6 x 500 ", "3000", "2000.5"};
     const auto rotor = RotorFromTexts(texts);
     ASSERT_TRUE(rotor.ok()) << rotor.error().reason;
-    const OwnRotor expected{"Lab JA-10", 10000, 17000.0, 158, 50.0, 100.0, std::string("6 x 500"),
+    const MyRotor expected{"Lab JA-10", 10000, 17000.0, 158, 50.0, 100.0, std::string("6 x 500"),
                             3000.0,      2000.5};
     EXPECT_EQ(*rotor, expected);
 
@@ -204,7 +204,7 @@ TEST(CheckRotor, NamesThatLookAlikeFoldToOneAndComposedEqualsDecomposed)
 
 TEST(RotorFromTexts, TheKindIsReadAsItsWordAndEmptyIsNotKnown)
 {
-    OwnRotorTexts texts = Minimal();
+    MyRotorTexts texts = Minimal();
     texts.kind = " vertical ";
     const auto vertical = RotorFromTexts(texts);
     ASSERT_TRUE(vertical.ok()) << vertical.error().reason;
@@ -222,7 +222,7 @@ TEST(RotorFromTexts, ReadsPointDecimalsWhateverTheLocale)
     const char* german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     if (!german)
         GTEST_SKIP() << "no German locale on this machine";
-    OwnRotorTexts texts = Minimal();
+    MyRotorTexts texts = Minimal();
     texts.rMax = "71.6";
     const auto rotor = RotorFromTexts(texts);
     const std::string written = FigureText(71.6);
@@ -256,7 +256,7 @@ TEST_P(DefaultMaxRcfTest, IsTheRcfAtTheMaxSpeedRoundedAsThePlannerShowsIt)
 {
     const DefaultCase& c = GetParam();
     EXPECT_EQ(DefaultMaxRcfG(c.speedRpm, c.rMaxMm), c.expectedG);
-    const OwnRotor rotor{"Mine", c.speedRpm, std::nullopt, c.rMaxMm};
+    const MyRotor rotor{"Mine", c.speedRpm, std::nullopt, c.rMaxMm};
     EXPECT_EQ(MaxRcfG(rotor), c.expectedG) << "a rotor without its own max RCF takes the default";
     const auto atMax = planner::ConvertSpeed(ToPlannerRotor(rotor), c.speedRpm);
     ASSERT_TRUE(atMax.ok()) << atMax.error().reason;
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Figures, DefaultMaxRcfTest, ::testing::ValuesIn(kDefaul
 // the rotor's own maximum speed was refused and every run was planned at 9999 rpm.
 TEST(DerivedMaxRcf, TakesTheRotorsOwnMaxSpeed)
 {
-    OwnRotorTexts texts = Minimal();
+    MyRotorTexts texts = Minimal();
     const auto rotor = RotorFromTexts(texts);
     ASSERT_TRUE(rotor.ok()) << rotor.error().reason;
     const planner::Rotor planned = ToPlannerRotor(*rotor);
@@ -324,7 +324,7 @@ TEST(DerivedMaxRcf, EveryRotorTakesItsOwnMaxSpeedAndTheLimitIsTheRcfItGives)
     for (int i = 0; i < kRotors; ++i) {
         const double speedRpm = speeds(random);
         const double rMaxMm = i % 2 == 0 ? tenthsOfMm(random) / 10.0 : measuredMm(random);
-        OwnRotor given{"Swept", speedRpm, std::nullopt, rMaxMm};
+        MyRotor given{"Swept", speedRpm, std::nullopt, rMaxMm};
         const auto rotor = CheckRotor(given);
         ASSERT_TRUE(rotor.ok()) << rotor.error().reason;
         const planner::Rotor planned = ToPlannerRotor(*rotor);
@@ -343,7 +343,7 @@ TEST(DerivedMaxRcf, EveryRotorTakesItsOwnMaxSpeedAndTheLimitIsTheRcfItGives)
 
 TEST(MaxRcf, AGivenFigureWinsOverTheDefault)
 {
-    const OwnRotor rated{"Mine", 30000, 90000.0, 100};
+    const MyRotor rated{"Mine", 30000, 90000.0, 100};
     EXPECT_EQ(MaxRcfG(rated), 90000);
 }
 
@@ -361,7 +361,7 @@ TEST(FigureText, ShortestDecimalThatReadsBackNeverAnExponent)
 
 TEST(ToPlannerRotor, MakesTextsFromTheFiguresAndPlaceholdersForTheRest)
 {
-    const OwnRotor full{"Lab JA-10", 10000, 17000.0, 158, 50.0, 100.5, std::string("6 x 500"),
+    const MyRotor full{"Lab JA-10", 10000, 17000.0, 158, 50.0, 100.5, std::string("6 x 500"),
                         3000.0,      2000.5};
     const planner::Rotor planned = ToPlannerRotor(full);
     EXPECT_EQ(planned.name, "Lab JA-10");
@@ -382,7 +382,7 @@ TEST(ToPlannerRotor, MakesTextsFromTheFiguresAndPlaceholdersForTheRest)
     EXPECT_EQ(planned.capacityMl, 3000.0);
     EXPECT_EQ(planned.kFactor, 2000.5);
 
-    const OwnRotor bare{"Bare", 10000, std::nullopt, 158};
+    const MyRotor bare{"Bare", 10000, std::nullopt, 158};
     const planner::Rotor plannedBare = ToPlannerRotor(bare);
     EXPECT_EQ(plannedBare.texts.maxRcf, "17649") << "1.117 x 158 x 100 = 17648.6, as 10000 rpm shows it";
     EXPECT_EQ(plannedBare.maxRcfG, 17649);
@@ -396,8 +396,8 @@ TEST(ToPlannerRotor, MakesTextsFromTheFiguresAndPlaceholdersForTheRest)
 
 TEST(ToPlannerRotor, TheLabsRotorsFollowTheCatalogueInTheirOrder)
 {
-    const OwnRotor rotors[] = {{"Zeta", 10000, std::nullopt, 158}, {"Alpha", 20000, std::nullopt, 100}};
-    const auto set = planner::RotorSet::WithOwnRotors(ToPlannerRotors(rotors));
+    const MyRotor rotors[] = {{"Zeta", 10000, std::nullopt, 158}, {"Alpha", 20000, std::nullopt, 100}};
+    const auto set = planner::RotorSet::WithMyRotors(ToPlannerRotors(rotors));
     const auto all = set.all();
     ASSERT_GE(all.size(), 2u);
     EXPECT_EQ(all[all.size() - 2].name, "Zeta");

@@ -1,4 +1,4 @@
-#include "rotorstore/OwnRotor.h"
+#include "rotorstore/MyRotor.h"
 
 #include <array>
 #include <charconv>
@@ -182,7 +182,7 @@ double DefaultMaxRcfG(double maxSpeedRpm, double rMaxMm)
     return planner::WholeNumber(planner::RcfAt(rMaxMm, maxSpeedRpm));
 }
 
-double MaxRcfG(const OwnRotor& rotor)
+double MaxRcfG(const MyRotor& rotor)
 {
     return rotor.maxRcfG ? *rotor.maxRcfG : DefaultMaxRcfG(rotor.maxSpeedRpm, rotor.rMaxMm);
 }
@@ -199,7 +199,7 @@ std::string FigureText(double value)
     return std::string(buffer.data(), end);
 }
 
-Outcome<OwnRotor> CheckRotor(OwnRotor rotor)
+Outcome<MyRotor> CheckRotor(MyRotor rotor)
 {
     rotor.name = std::string(basics::Trimmed(rotor.name));
     if (rotor.tubes) {
@@ -246,9 +246,9 @@ Outcome<OwnRotor> CheckRotor(OwnRotor rotor)
     return rotor;
 }
 
-Outcome<OwnRotor> RotorFromTexts(const OwnRotorTexts& texts)
+Outcome<MyRotor> RotorFromTexts(const MyRotorTexts& texts)
 {
-    OwnRotor rotor;
+    MyRotor rotor;
     rotor.name = texts.name;
     if (!texts.tubes.empty())
         rotor.tubes = texts.tubes;
@@ -291,9 +291,9 @@ Outcome<OwnRotor> RotorFromTexts(const OwnRotorTexts& texts)
     return CheckRotor(std::move(rotor));
 }
 
-OwnRotorTexts TextsOf(const OwnRotor& rotor)
+MyRotorTexts TextsOf(const MyRotor& rotor)
 {
-    return OwnRotorTexts{rotor.name,
+    return MyRotorTexts{rotor.name,
                          FigureText(rotor.maxSpeedRpm),
                          TextOr(rotor.maxRcfG, ""),
                          FigureText(rotor.rMaxMm),
@@ -307,11 +307,11 @@ OwnRotorTexts TextsOf(const OwnRotor& rotor)
                              : std::string(planner::RotorKindName(rotor.kind))};
 }
 
-planner::Rotor ToPlannerRotor(const OwnRotor& rotor)
+planner::Rotor ToPlannerRotor(const MyRotor& rotor)
 {
     planner::Rotor planned;
     planned.name = rotor.name;
-    planned.maker = std::string(planner::kOwnRotorsMaker);
+    planned.maker = std::string(planner::kMyRotorsMaker);
     planned.maxSpeedRpm = rotor.maxSpeedRpm;
     planned.maxRcfG = MaxRcfG(rotor);
     planned.rMaxMm = rotor.rMaxMm;
@@ -331,7 +331,7 @@ planner::Rotor ToPlannerRotor(const OwnRotor& rotor)
     return planned;
 }
 
-std::vector<planner::Rotor> ToPlannerRotors(std::span<const OwnRotor> rotors)
+std::vector<planner::Rotor> ToPlannerRotors(std::span<const MyRotor> rotors)
 {
     std::vector<planner::Rotor> planned;
     planned.reserve(rotors.size());

@@ -34,6 +34,8 @@ constexpr RotorKind kKinds[] = {RotorKind::FixedAngle, RotorKind::SwingingBucket
                                 RotorKind::NearVertical, RotorKind::Unknown};
 // The sort box's entry for the planner's own order, which sorts by no column.
 constexpr int kPlannersOrder = -1;
+// How many rows the columns are sized to.
+constexpr int kRowsSized = 40;
 // How many of the rotors left out the line under the table names; the list names every one.
 constexpr std::size_t kLeftOutNamed = 3;
 
@@ -127,10 +129,10 @@ void ComparePanel::setUpTable()
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->verticalHeader()->setVisible(false);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
-    // Columns are sized to the texts of the rows on the screen. Qt would otherwise measure the
-    // texts of a thousand rows, which holds the tab's first showing for a tenth of a second once
-    // the lab has thousands of rotors.
-    table_->verticalHeader()->setResizeContentsPrecision(0);
+    // Columns are sized to the texts of the first rows, a screenful and more. Qt would otherwise
+    // measure a thousand rows' texts, or every row's while the table is not yet on the screen,
+    // which held the tab's first showing for a tenth of a second with the lab's 10,000 rotors.
+    table_->horizontalHeader()->setResizeContentsPrecision(kRowsSized);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setAccessibleName(QStringLiteral("Rotors that can do the job"));
     table_->setTabKeyNavigation(false);

@@ -439,6 +439,8 @@ std::optional<CompareQuery> ComparePanel::readQuery()
 void ComparePanel::showComparison()
 {
     const std::optional<Comparison>& comparison = model_->comparison();
+    // The table takes its new rows' layout now, not on Qt's next pass, which would draw it a second
+    // time when the rows are fewer or more than before.
     table_->doItemsLayout();
     showLeftOut();
     // The minutes column, and the sort box's entry for it, come and go with the minutes; at a
@@ -463,43 +465,49 @@ void ComparePanel::showLeftOut()
     leftOut_->setVisible(any);
     whyLeftOut_->setVisible(any);
     if (leftOutHeading_)
-        leftOutHeading_->setText(
-            !comparison ? QStringLiteral("No comparison: its figures are not complete.")
-            : any ? QStringLiteral("%1 rotors cannot do the job as asked:").arg(comparison->leftOut.size())
-                  : QStringLiteral("Every rotor asked for can do the job."));
+        leftOutHeading_->setText(!comparison ? QStringLiteral("No comparison: its figures are not complete.")
+                                 : any       ? (comparison->leftOut.size() == 1
+                                                    ? QStringLiteral("1 rotor cannot do the job as asked:")
+                                                    : QStringLiteral("%1 rotors cannot do the job as asked:")
+                                                    .arg(comparison->leftOut.size()))
+                                             : QStringLiteral("Every rotor asked for can do the job."));
 }
 
 void ComparePanel::openLeftOutList()
 {
-    if (!leftOutList_) {
-        leftOutList_ = new QDialog(this);
-        leftOutList_->setObjectName(QStringLiteral("leftOutList"));
-        leftOutList_->setWindowTitle(QStringLiteral("Rotors left out of the comparison"));
-        leftOutHeading_ = new QLabel(leftOutList_);
-        leftOutHeading_->setWordWrap(true);
-        leftOutTable_ = new QTableView(leftOutList_);
-        leftOutTable_->setModel(new LeftOutModel(*model_));
-        leftOutTable_->setAccessibleName(QStringLiteral("Rotors left out, each with its reason"));
-        leftOutTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
-        leftOutTable_->setTabKeyNavigation(false);
-        leftOutTable_->verticalHeader()->setVisible(false);
-        leftOutTable_->horizontalHeader()->setStretchLastSection(true);
-        leftOutTable_->setColumnWidth(LeftOutModel::RotorColumn,
-                                      leftOutTable_->fontMetrics().averageCharWidth() * 24);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, leftOutList_);
-        connect(buttons, &QDialogButtonBox::rejected, leftOutList_, &QDialog::reject);
-        auto* layout = new QVBoxLayout(leftOutList_);
-        layout->addWidget(leftOutHeading_);
-        layout->addWidget(leftOutTable_, 1);
-        layout->addWidget(buttons);
-        leftOutList_->resize(leftOutTable_->fontMetrics().averageCharWidth() * 110,
-                             leftOutTable_->fontMetrics().height() * 30);
-        showLeftOut();
-    }
+    if (!leftOutList_)
+        makeLeftOutList();
     leftOutList_->show();
     leftOutList_->raise();
     leftOutList_->activateWindow();
     leftOutTable_->setFocus();
+}
+
+void ComparePanel::makeLeftOutList()
+{
+    leftOutList_ = new QDialog(this);
+    leftOutList_->setObjectName(QStringLiteral("leftOutList"));
+    leftOutList_->setWindowTitle(QStringLiteral("Rotors left out of the comparison"));
+    leftOutHeading_ = new QLabel(leftOutList_);
+    leftOutHeading_->setWordWrap(true);
+    leftOutTable_ = new QTableView(leftOutList_);
+    leftOutTable_->setModel(new LeftOutModel(*model_));
+    leftOutTable_->setAccessibleName(QStringLiteral("Rotors left out, each with its reason"));
+    leftOutTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    leftOutTable_->setTabKeyNavigation(false);
+    leftOutTable_->verticalHeader()->setVisible(false);
+    leftOutTable_->horizontalHeader()->setStretchLastSection(true);
+    leftOutTable_->setColumnWidth(LeftOutModel::RotorColumn,
+                                  leftOutTable_->fontMetrics().averageCharWidth() * 24);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, leftOutList_);
+    connect(buttons, &QDialogButtonBox::rejected, leftOutList_, &QDialog::reject);
+    auto* layout = new QVBoxLayout(leftOutList_);
+    layout->addWidget(leftOutHeading_);
+    layout->addWidget(leftOutTable_, 1);
+    layout->addWidget(buttons);
+    leftOutList_->resize(leftOutTable_->fontMetrics().averageCharWidth() * 110,
+                         leftOutTable_->fontMetrics().height() * 30);
+    showLeftOut();
 }
 
 void ComparePanel::sizeColumns()

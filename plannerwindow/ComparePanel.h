@@ -110,6 +110,9 @@ private:
     QHBoxLayout* placeLeftOut();
     void showLeftOut();
     void openLeftOutList();
+    // The list of every rotor left out with its reason, in a window of its own beside the main one,
+    // that follows the comparison while it is open.
+    void makeLeftOutList();
     void sizeColumns();
     void fillMakers();
     void fillSortBox();

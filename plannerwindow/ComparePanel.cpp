@@ -42,6 +42,8 @@ constexpr std::size_t kLeftOutNamed = 3;
 // "Left out: A, B, C and 4830 more.": as long for 4,833 rotors as for four.
 QString LeftOutLine(const std::vector<LeftOut>& leftOut)
 {
+    if (leftOut.empty())
+        return {};
     QStringList names;
     for (std::size_t i = 0; i < std::min(leftOut.size(), kLeftOutNamed); ++i)
         names << ToQString(leftOut[i].rotor->name);
@@ -53,6 +55,19 @@ QString LeftOutLine(const std::vector<LeftOut>& leftOut)
     return QStringLiteral("Left out: ") +
            (names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last) +
            QLatin1Char('.');
+}
+
+// What the list of the rotors left out says above them.
+QString LeftOutHeading(const std::optional<Comparison>& comparison)
+{
+    if (!comparison)
+        return QStringLiteral("No comparison: its figures are not complete.");
+    const std::size_t count = comparison->leftOut.size();
+    if (count == 0)
+        return QStringLiteral("Every rotor asked for can do the job.");
+    if (count == 1)
+        return QStringLiteral("1 rotor cannot do the job as asked:");
+    return QStringLiteral("%1 rotors cannot do the job as asked:").arg(count);
 }
 
 } // namespace
@@ -207,7 +222,7 @@ QHBoxLayout* ComparePanel::placeLeftOut()
     leftOut_->setObjectName(QStringLiteral("leftOut"));
     leftOut_->setWordWrap(true);
     leftOut_->setTextFormat(Qt::PlainText);
-    leftOut_->setAccessibleDescription(QStringLiteral("Why left out lists each one's reason"));
+    leftOut_->setAccessibleDescription(QStringLiteral("Each one's reason: the button Why left out"));
     whyLeftOut_->setAutoDefault(false);
     auto* line = new QHBoxLayout;
     line->addWidget(leftOut_, 1);
@@ -465,12 +480,7 @@ void ComparePanel::showLeftOut()
     leftOut_->setVisible(any);
     whyLeftOut_->setVisible(any);
     if (leftOutHeading_)
-        leftOutHeading_->setText(!comparison ? QStringLiteral("No comparison: its figures are not complete.")
-                                 : any       ? (comparison->leftOut.size() == 1
-                                                    ? QStringLiteral("1 rotor cannot do the job as asked:")
-                                                    : QStringLiteral("%1 rotors cannot do the job as asked:")
-                                                    .arg(comparison->leftOut.size()))
-                                             : QStringLiteral("Every rotor asked for can do the job."));
+        leftOutHeading_->setText(LeftOutHeading(comparison));
 }
 
 void ComparePanel::openLeftOutList()

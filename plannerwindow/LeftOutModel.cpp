@@ -25,11 +25,9 @@ QVariant LeftOutModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
+    // A name or a reason may be longer than its column is wide: the tooltip has it whole.
     const planner::LeftOut& out = comparison_.comparison()->leftOut[std::size_t(index.row())];
-    // A reason may be longer than its column is wide: the tooltip has it whole.
-    if (index.column() == RotorColumn)
-        return role == Qt::DisplayRole ? ToQString(out.rotor->name) : QVariant();
-    return ToQString(out.reason);
+    return ToQString(index.column() == RotorColumn ? out.rotor->name : out.reason);
 }
 
 QVariant LeftOutModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -144,17 +144,27 @@ TEST_P(CompareJobTest, ShowsThePlannersRowsAndWritesItsCsv)
     ComparePanel& p = *window->compare();
     ASSERT_TRUE(p.comparison().has_value());
     const bool withMinutes = query().reference.has_value();
-    std::vector<std::string> names, rpms, ks, minutes;
+    std::vector<std::string> names, rpms, ks, minutes, kinds, kSources;
+    // The words as the command-line tool's table writes them.
+    const std::vector<std::string> fields = ComparisonColumns(withMinutes);
+    const auto field = [&fields, withMinutes](const CompareRow& row, const char* name) {
+        const auto at = std::find(fields.begin(), fields.end(), name) - fields.begin();
+        return ComparisonShownFields(row, withMinutes)[std::size_t(at)];
+    };
     for (const CompareRow& row : expected->rows) {
         names.push_back(row.rotor->name);
         rpms.push_back(WholeText(row.speedRpm));
         ks.push_back(row.k ? KFactorText(row.k->value) : "");
         minutes.push_back(row.minutes ? MinutesText(*row.minutes) : "");
+        kinds.push_back(field(row, "kind"));
+        kSources.push_back(field(row, "k_source"));
     }
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(column(ComparePanel::RotorColumn), names);
     EXPECT_EQ(column(ComparePanel::RpmColumn), rpms);
     EXPECT_EQ(column(ComparePanel::KColumn), ks);
+    EXPECT_EQ(column(ComparePanel::KindColumn), kinds);
+    EXPECT_EQ(column(ComparePanel::KSourceColumn), kSources);
     EXPECT_EQ(p.table()->isColumnHidden(ComparePanel::MinutesColumn), !withMinutes);
     if (withMinutes) {
         EXPECT_EQ(column(ComparePanel::MinutesColumn), minutes);

@@ -300,6 +300,8 @@ int main(int argc, char** argv)
     figures.push_back(Typing("Compare sorted by rotor, least capacity, half left out",
                              *compare.minCapacityBox(), "250", runs));
     compare.sortBox()->setCurrentIndex(0);
+    compare.rcfBox()->clear();
+
     // Another program adds a rotor and takes it away again, with every tab built and Compare shown:
     // the window's look at the store, on its timer, finds it and shows the new set.
     Figure changed{"store changed by another program (add, remove; longest pass)", {}};

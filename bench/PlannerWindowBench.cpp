@@ -1,23 +1,24 @@
 // The run planner's window over a large store of My rotors: how long a keystroke takes to show its
-// result on the screen in each tab, and how long the window stands still when another program adds
-// or removes a rotor, or when the store is first read after the first frame.
+// result on the screen in each tab (and each tab to show, the first time), and how long the window stands
+// still when another program adds or removes a rotor, or when the store is first read after the first frame.
 //
 // The store is made in a folder of its own (XDG_DATA_HOME points there, so the user's own rotors
 // play no part), filled by one import, and the window is opened as the program opens it. A
 // keystroke is timed from the key press until the window has painted what it changed: the key is
 // sent, then events are handled until a pass paints nothing more.
 //
-//   rotaglen_planner_window_bench [--rotors N] [--runs N]
+//   rotaglen_planner_window_bench [--rotors N] [--runs N] [--only TEXT]
 //
-// It reports; it does not pass or fail on the goal.
+// --only times only the keystrokes whose line names TEXT ("Compare"), so that a profiler's record
+// holds one box's work and little else. It reports; it does not pass or fail on the goal.
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLocale>
-#include <QTableWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -111,8 +112,16 @@ double LongestPassUntil(const std::function<bool()>& done)
     return std::max(longest, UntilPainted(settle));
 }
 
-// The time from sending the key to its result painted.
-double KeyToPaint(QWidget& box, char key)
+struct Figure {
+    std::string what;
+    std::vector<double> ms;
+    // Of each keystroke's time, the part until the key's own handling returned: what the program
+    // did before it painted.
+    std::vector<double> handledMs = {};
+};
+
+// The time from sending the key to its result painted, and to the key handled.
+void KeyToPaint(QWidget& box, char key, Figure& figure)
 {
     UntilPainted(QElapsedTimer()); // nothing left over from before
     QElapsedTimer start;
@@ -121,13 +130,14 @@ double KeyToPaint(QWidget& box, char key)
         QTest::keyClick(&box, Qt::Key_Backspace);
     else
         QTest::keyClick(&box, key);
-    return UntilPainted(start);
+    figure.handledMs.push_back(double(start.nsecsElapsed()) / 1e6);
+    figure.ms.push_back(UntilPainted(start));
 }
 
-struct Figure {
-    std::string what;
-    std::vector<double> ms;
-};
+// The text --only asked for; empty: every figure.
+std::string only;
+
+bool Wanted(const std::string& what) { return what.find(only) != std::string::npos; }
 
 double Median(std::vector<double> values)
 {
@@ -135,23 +145,35 @@ double Median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+double Worst(const std::vector<double>& values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
 void Print(const Figure& figure)
 {
-    const double worst = figure.ms.empty() ? 0 : *std::max_element(figure.ms.begin(), figure.ms.end());
+    if (figure.ms.empty() || !Wanted(figure.what))
+        return; // not asked for
+    const double worst = Worst(figure.ms);
     std::printf("  %-52s median %7.2f ms  worst %7.2f ms  %s\n", figure.what.c_str(), Median(figure.ms),
                 worst, worst <= kFrameMs ? "within one frame" : "OVER one frame");
+    if (!figure.handledMs.empty())
+        std::printf("  %-52s median %7.2f ms  worst %7.2f ms\n", "    of which the key handled",
+                    Median(figure.handledMs), Worst(figure.handledMs));
 }
 
 // `keys` typed one by one into `box`, then taken back, `runs` times.
 Figure Typing(const std::string& what, QWidget& box, const std::string& keys, int runs)
 {
     Figure figure{what, {}};
+    if (!Wanted(what))
+        return figure;
     box.setFocus();
     for (int run = 0; run < runs; ++run) {
         for (const char key : keys)
-            figure.ms.push_back(KeyToPaint(box, key));
+            KeyToPaint(box, key, figure);
         for (std::size_t i = 0; i < keys.size(); ++i)
-            figure.ms.push_back(KeyToPaint(box, '\b'));
+            KeyToPaint(box, '\b', figure);
     }
     return figure;
 }
@@ -168,15 +190,22 @@ std::string StoreCsv(int rotors)
     return csv;
 }
 
-// The tab of that title, wherever it stands in the bar.
-void ShowTab(PlannerWindow& window, const QString& title)
+// The tab of that title, wherever it stands in the bar, shown as Alt and its letter shows it: the
+// time until it is painted, the page built the first time it is shown.
+Figure ShowTab(PlannerWindow& window, const QString& title)
 {
+    Figure figure{"tab first shown, " + title.toStdString(), {}};
+    UntilPainted(QElapsedTimer());
     QTabWidget& tabs = *window.tabs();
     for (int index = 0; index < tabs.count(); ++index) {
-        if (tabs.tabText(index).remove(QLatin1Char('&')) == title)
+        if (tabs.tabText(index).remove(QLatin1Char('&')) == title) {
+            QElapsedTimer start;
+            start.start();
             tabs.setCurrentIndex(index);
+            figure.ms.push_back(UntilPainted(start));
+        }
     }
-    UntilPainted(QElapsedTimer());
+    return figure;
 }
 
 } // namespace
@@ -189,6 +218,8 @@ int main(int argc, char** argv)
             rotors = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--runs") == 0)
             runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--only") == 0)
+            only = argv[i + 1];
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -234,35 +265,48 @@ int main(int argc, char** argv)
     figures.push_back(
         Typing("search box, \"lab\" (matches every one of My rotors)", *chooser.searchBox(), "lab", runs));
     figures.push_back(Typing("Convert, RCF", *window.convert()->rcfBox(), "12000", runs));
-    ShowTab(window, QStringLiteral("Change rotor"));
+    figures.push_back(ShowTab(window, QStringLiteral("Change rotor")));
     figures.push_back(Typing("Change rotor, run in rotor", *window.changeRotor()->fromRotorBox()->lineEdit(),
                              "sw28", runs));
     figures.push_back(Typing("Change rotor, minutes", *window.changeRotor()->minutesBox(), "30", runs));
-    ShowTab(window, QStringLiteral("Pelleting"));
+    figures.push_back(ShowTab(window, QStringLiteral("Pelleting")));
     figures.push_back(Typing("Pelleting, particle size", *window.pelleting()->svedbergBox(), "70", runs));
-    ShowTab(window, QStringLiteral("Dense samples"));
+    figures.push_back(ShowTab(window, QStringLiteral("Dense samples")));
     figures.push_back(Typing("Dense samples, density", *window.density()->densityBox(), "1.7", runs));
-    ShowTab(window, QStringLiteral("Particles"));
+    figures.push_back(ShowTab(window, QStringLiteral("Particles")));
     ParticleInput& particle = *window.particles()->particle();
     QTest::keyClicks(particle.densityBox(), QStringLiteral("1.1"));
     figures.push_back(Typing("Particles, diameter", *particle.diameterBox(), "100", runs));
-    ShowTab(window, QStringLiteral("Protocol"));
+    figures.push_back(ShowTab(window, QStringLiteral("Protocol")));
     // A step in one of My rotors, the rotor it names found among 10,000 of them.
     ProtocolPanel& protocol = *window.protocol();
     const char* step[] = {"Lab rotor 05000", "20000", "", "", "30", "pellet"};
     for (int column = 0; column < int(std::size(step)); ++column)
         protocol.steps()->item(0, column)->setText(QString::fromLatin1(step[column]));
     figures.push_back(Typing("Protocol, particle density", *protocol.particleDensityBox(), "1.1", runs));
-    ShowTab(window, QStringLiteral("Compare"));
+    figures.push_back(ShowTab(window, QStringLiteral("Compare")));
     ComparePanel& compare = *window.compare();
     figures.push_back(Typing("Compare, RCF", *compare.rcfBox(), "12000", runs));
     figures.push_back(Typing("Compare, least capacity", *compare.minCapacityBox(), "250", runs));
+    // At 60000 x g about half of My rotors cannot reach the force: each is named as left out.
+    figures.push_back(
+        Typing("Compare, RCF 60000 (half of My rotors left out)", *compare.rcfBox(), "60000", runs));
+    QTest::keyClicks(compare.rcfBox(), QStringLiteral("60000"));
+    figures.push_back(
+        Typing("Compare, least capacity, half left out", *compare.minCapacityBox(), "250", runs));
+
+    // Sorted by a column of words, every keystroke sorts the rows by their texts.
+    compare.sortBox()->setCurrentIndex(compare.sortBox()->findText(QStringLiteral("Rotor")));
+    figures.push_back(Typing("Compare sorted by rotor, least capacity, half left out",
+                             *compare.minCapacityBox(), "250", runs));
+    compare.sortBox()->setCurrentIndex(0);
+    compare.rcfBox()->clear();
 
     // Another program adds a rotor and takes it away again, with every tab built and Compare shown:
     // the window's look at the store, on its timer, finds it and shows the new set.
     Figure changed{"store changed by another program (add, remove; longest pass)", {}};
     rotorstore::RotorStore other;
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; run < runs && Wanted(changed.what); ++run) {
         rotorstore::MyRotor added;
         added.name = "Added elsewhere " + std::to_string(run);
         added.maxSpeedRpm = 30000;

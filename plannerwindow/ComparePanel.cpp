@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -9,8 +11,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include "planner/PlannerText.h"
+#include "plannerwindow/LeftOutModel.h"
 #include "plannerwindow/NumberBox.h"
 #include "plannerwindow/PanelParts.h"
 #include "plannerwindow/PlannerLines.h"
@@ -30,6 +34,41 @@ constexpr RotorKind kKinds[] = {RotorKind::FixedAngle, RotorKind::SwingingBucket
                                 RotorKind::NearVertical, RotorKind::Unknown};
 // The sort box's entry for the planner's own order, which sorts by no column.
 constexpr int kPlannersOrder = -1;
+// How many rows the columns are sized to.
+constexpr int kRowsSized = 40;
+// How many of the rotors left out the line under the table names; the list names every one.
+constexpr std::size_t kLeftOutNamed = 3;
+
+// "Left out: A, B, C and 4830 more.": as long for 4,833 rotors as for four.
+QString LeftOutLine(const std::vector<LeftOut>& leftOut)
+{
+    if (leftOut.empty())
+        return {};
+    QStringList names;
+    for (std::size_t i = 0; i < std::min(leftOut.size(), kLeftOutNamed); ++i)
+        names << ToQString(leftOut[i].rotor->name);
+    QString last = names.takeLast();
+    if (leftOut.size() > kLeftOutNamed) {
+        names << last;
+        last = QStringLiteral("%1 more").arg(leftOut.size() - kLeftOutNamed);
+    }
+    return QStringLiteral("Left out: ") +
+           (names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last) +
+           QLatin1Char('.');
+}
+
+// What the list of the rotors left out says above them.
+QString LeftOutHeading(const std::optional<Comparison>& comparison)
+{
+    if (!comparison)
+        return QStringLiteral("No comparison: its figures are not complete.");
+    const std::size_t count = comparison->leftOut.size();
+    if (count == 0)
+        return QStringLiteral("Every rotor asked for can do the job.");
+    if (count == 1)
+        return QStringLiteral("1 rotor cannot do the job as asked:");
+    return QStringLiteral("%1 rotors cannot do the job as asked:").arg(count);
+}
 
 } // namespace
 
@@ -47,7 +86,8 @@ ComparePanel::ComparePanel(std::shared_ptr<const RotorSet> rotors, QWidget* pare
           new SpeedInput(QStringLiteral("Reference sp&eed:"), QStringLiteral("Reference speed"), this,
                          SpeedRadius::Elsewhere)),
       model_(new ComparisonModel(this)), table_(new QTableView(this)), sortBy_(new QComboBox(this)),
-      sortOrder_(new QComboBox(this)), leftOut_(new QLabel(this)), note_(new QLabel(this)),
+      sortOrder_(new QComboBox(this)), leftOut_(new QLabel(this)),
+      whyLeftOut_(new QPushButton(QStringLiteral("Why left out\u2026"), this)), note_(new QLabel(this)),
       copy_(new QPushButton(QStringLiteral("Copy tab&le"), this)),
       export_(new QPushButton(QStringLiteral("E&xport CSV\u2026"), this)),
       print_(new QPushButton(QStringLiteral("Prin&t run sheet\u2026"), this)),
@@ -64,9 +104,6 @@ ComparePanel::ComparePanel(std::shared_ptr<const RotorSet> rotors, QWidget* pare
         kind_->addItem(ToQString(std::string(RotorKindName(kind))));
     svedberg_->setObjectName(QStringLiteral("compareSvedberg"));
     svedberg_->setPlaceholderText(QStringLiteral("Svedberg units, e.g. 70"));
-    leftOut_->setObjectName(QStringLiteral("leftOut"));
-    leftOut_->setWordWrap(true);
-    leftOut_->setTextFormat(Qt::PlainText);
     note_->setWordWrap(true);
     note_->setVisible(false);
 
@@ -88,7 +125,8 @@ ComparePanel::ComparePanel(std::shared_ptr<const RotorSet> rotors, QWidget* pare
     setTabOrder(referenceSpeed_->kindBox(), sortBy_);
     setTabOrder(sortBy_, sortOrder_);
     setTabOrder(sortOrder_, table_);
-    setTabOrder(table_, copy_);
+    setTabOrder(table_, whyLeftOut_);
+    setTabOrder(whyLeftOut_, copy_);
     setTabOrder(copy_, export_);
     setTabOrder(export_, print_);
     setTabOrder(print_, pdf_);
@@ -106,6 +144,10 @@ void ComparePanel::setUpTable()
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->verticalHeader()->setVisible(false);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
+    // Columns are sized to the texts of the first rows, a screenful and more. Qt would otherwise
+    // measure a thousand rows' texts, or every row's while the table is not yet on the screen,
+    // which held the tab's first showing for a tenth of a second with the lab's 10,000 rotors.
+    table_->horizontalHeader()->setResizeContentsPrecision(kRowsSized);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setAccessibleName(QStringLiteral("Rotors that can do the job"));
     table_->setTabKeyNavigation(false);
@@ -153,7 +195,7 @@ void ComparePanel::placeBoxes()
     grid->addLayout(sortRow, row++, 0, 1, 4);
     grid->addWidget(table_, row, 0, 1, 4);
     grid->setRowStretch(row++, 1);
-    grid->addWidget(leftOut_, row++, 0, 1, 4);
+    grid->addLayout(placeLeftOut(), row++, 0, 1, 4);
     // The table names, in each row's "k from", a published k set aside for its radii's; the note
     // says so once rather than list every such rotor of the catalogue again beneath it.
     kLimits_ =
@@ -173,6 +215,27 @@ void ComparePanel::placeBoxes()
     grid->addLayout(buttons, row++, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+}
+
+QHBoxLayout* ComparePanel::placeLeftOut()
+{
+    leftOut_->setObjectName(QStringLiteral("leftOut"));
+    leftOut_->setWordWrap(true);
+    leftOut_->setTextFormat(Qt::PlainText);
+    leftOut_->setAccessibleDescription(QStringLiteral("Each one's reason: the button Why left out"));
+    whyLeftOut_->setAutoDefault(false);
+    auto* line = new QHBoxLayout;
+    line->addWidget(leftOut_, 1);
+    line->addWidget(whyLeftOut_, 0, Qt::AlignTop);
+    // The line keeps its place while no rotor is left out, so that a keystroke that leaves one out,
+    // or takes the last back, moves nothing on the page: the table would be laid out and drawn anew.
+    for (QWidget* part : {static_cast<QWidget*>(leftOut_), static_cast<QWidget*>(whyLeftOut_)}) {
+        QSizePolicy policy = part->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        part->setSizePolicy(policy);
+        part->setVisible(false);
+    }
+    return line;
 }
 
 QGridLayout* ComparePanel::placeReferenceRun()
@@ -212,6 +275,7 @@ void ComparePanel::connectBoxes()
         connect(box, &QComboBox::currentIndexChanged, this, [this] { recompute(); });
     connect(referenceRotor_, &QComboBox::currentTextChanged, this, [this] { recompute(); });
     connect(referenceSpeed_, &SpeedInput::changed, this, [this] { recompute(); });
+    connect(whyLeftOut_, &QPushButton::clicked, this, [this] { openLeftOutList(); });
     connect(sortBy_, &QComboBox::currentIndexChanged, this, [this] { sortAsChosen(); });
     connect(sortOrder_, &QComboBox::currentIndexChanged, this, [this] { sortAsChosen(); });
     connect(table_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
@@ -390,28 +454,70 @@ std::optional<CompareQuery> ComparePanel::readQuery()
 void ComparePanel::showComparison()
 {
     const std::optional<Comparison>& comparison = model_->comparison();
-    QString leftOut;
-    if (comparison) {
-        // The names in one short line; each one's reason, which names the rotor, on demand.
-        QStringList names, reasons;
-        for (const LeftOut& out : comparison->leftOut) {
-            names << ToQString(out.rotor->name);
-            reasons << ToQString(out.reason);
-        }
-        leftOut = names.join(QStringLiteral(", "));
-        leftOut_->setToolTip(reasons.join(QLatin1Char('\n')));
-        leftOut_->setAccessibleDescription(reasons.join(QStringLiteral("; ")));
+    // The table takes its new rows' layout now, not on Qt's next pass, which would draw it a second
+    // time when the rows are fewer or more than before.
+    table_->doItemsLayout();
+    showLeftOut();
+    // The minutes column, and the sort box's entry for it, come and go with the minutes; at a
+    // keystroke that keeps them as they were, neither is touched.
+    const bool minutes = comparison && withMinutes();
+    if (table_->isColumnHidden(MinutesColumn) == minutes) {
+        table_->setColumnHidden(MinutesColumn, !minutes);
+        fillSortBox();
     }
-    leftOut_->setText(leftOut.isEmpty()
-                          ? QString()
-                          : QStringLiteral("Left out (each one's reason in the tooltip): ") + leftOut);
-    leftOut_->setVisible(!leftOut.isEmpty());
-    table_->setColumnHidden(MinutesColumn, !(comparison && withMinutes()));
-    fillSortBox();
     sizeColumns();
     for (QPushButton* button : {copy_, export_})
         button->setEnabled(comparison.has_value());
     emit comparisonChanged();
+}
+
+void ComparePanel::showLeftOut()
+{
+    const std::optional<Comparison>& comparison = model_->comparison();
+    const bool any = comparison && !comparison->leftOut.empty();
+    if (any)
+        leftOut_->setText(LeftOutLine(comparison->leftOut));
+    leftOut_->setVisible(any);
+    whyLeftOut_->setVisible(any);
+    if (leftOutHeading_)
+        leftOutHeading_->setText(LeftOutHeading(comparison));
+}
+
+void ComparePanel::openLeftOutList()
+{
+    if (!leftOutList_)
+        makeLeftOutList();
+    leftOutList_->show();
+    leftOutList_->raise();
+    leftOutList_->activateWindow();
+    leftOutTable_->setFocus();
+}
+
+void ComparePanel::makeLeftOutList()
+{
+    leftOutList_ = new QDialog(this);
+    leftOutList_->setObjectName(QStringLiteral("leftOutList"));
+    leftOutList_->setWindowTitle(QStringLiteral("Rotors left out of the comparison"));
+    leftOutHeading_ = new QLabel(leftOutList_);
+    leftOutHeading_->setWordWrap(true);
+    leftOutTable_ = new QTableView(leftOutList_);
+    leftOutTable_->setModel(new LeftOutModel(*model_));
+    leftOutTable_->setAccessibleName(QStringLiteral("Rotors left out, each with its reason"));
+    leftOutTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    leftOutTable_->setTabKeyNavigation(false);
+    leftOutTable_->verticalHeader()->setVisible(false);
+    leftOutTable_->horizontalHeader()->setStretchLastSection(true);
+    leftOutTable_->setColumnWidth(LeftOutModel::RotorColumn,
+                                  leftOutTable_->fontMetrics().averageCharWidth() * 24);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, leftOutList_);
+    connect(buttons, &QDialogButtonBox::rejected, leftOutList_, &QDialog::reject);
+    auto* layout = new QVBoxLayout(leftOutList_);
+    layout->addWidget(leftOutHeading_);
+    layout->addWidget(leftOutTable_, 1);
+    layout->addWidget(buttons);
+    leftOutList_->resize(leftOutTable_->fontMetrics().averageCharWidth() * 110,
+                         leftOutTable_->fontMetrics().height() * 30);
+    showLeftOut();
 }
 
 void ComparePanel::sizeColumns()

@@ -15,7 +15,9 @@
 
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -73,7 +75,13 @@ public:
     // planner's own order, quickest first) and whether ascending or descending.
     QComboBox* sortBox() const { return sortBy_; }
     QComboBox* sortOrderBox() const { return sortOrder_; }
+    // The rotors left out, in one line however many they are: the first few by name and how many
+    // more. The button beside it opens the list of every one with its reason.
     QLabel* leftOut() const { return leftOut_; }
+    QPushButton* whyLeftOutButton() const { return whyLeftOut_; }
+    // The list the button opens, none until it is first opened; it follows the comparison.
+    QDialog* leftOutList() const { return leftOutList_; }
+    QTableView* leftOutTable() const { return leftOutTable_; }
     QLabel* note() const { return note_; }
     // What the k factor cannot know, naming the rotors shown whose published k was set aside.
     QLabel* kLimits() const { return kLimits_; }
@@ -99,6 +107,12 @@ private:
     // The query of the boxes, or none while a figure is missing or wrong, each marked as it is read.
     std::optional<planner::CompareQuery> readQuery();
     void showComparison();
+    QHBoxLayout* placeLeftOut();
+    void showLeftOut();
+    void openLeftOutList();
+    // The list of every rotor left out with its reason, in a window of its own beside the main one,
+    // that follows the comparison while it is open.
+    void makeLeftOutList();
     void sizeColumns();
     void fillMakers();
     void fillSortBox();
@@ -129,6 +143,10 @@ private:
     QComboBox* sortBy_;
     QComboBox* sortOrder_;
     QLabel* leftOut_;
+    QPushButton* whyLeftOut_;
+    QDialog* leftOutList_ = nullptr;
+    QLabel* leftOutHeading_ = nullptr;
+    QTableView* leftOutTable_ = nullptr;
     QLabel* note_;
     QLabel* kLimits_ = nullptr;
     QPushButton* copy_;

@@ -17,9 +17,9 @@ const char* const kColumnTitles[] = {"Rotor",    "Maker",  "kind", "rpm",       
                                      "k factor", "k from", "min",  "capacity (ml)", "tubes"};
 static_assert(std::size(kColumnTitles) == ComparisonModel::ColumnCount);
 
-// The command-line tool's column each of the table's shows, where it shows one.
-const char* const kFieldOfColumn[] = {nullptr,    nullptr,    "kind",    "rpm",      "rcf",
-                                      "k_factor", "k_source", "minutes", "capacity", nullptr};
+// The command-line tool's column each of the table's figures is written in.
+const char* const kFieldOfColumn[] = {nullptr,    nullptr, nullptr,   "rpm",      "rcf",
+                                      "k_factor", nullptr, "minutes", "capacity", nullptr};
 static_assert(std::size(kFieldOfColumn) == ComparisonModel::ColumnCount);
 
 bool IsFigure(int column)
@@ -64,9 +64,10 @@ int ComparisonModel::columnCount(const QModelIndex& parent) const
 
 namespace {
 
-// A cell's text, from the row's texts as the command-line tool's table writes them.
-QString CellText(const CompareRow& row, int column, const std::vector<std::string>& columns,
-                 const std::vector<std::string>& fields)
+// The text of a column of words: the rotor's own, or the planner's word for it, as the
+// command-line tool's table writes it. None of the row's figures is written out for it: a table
+// sorted by such a column reads every row's at every keystroke.
+QString WordsText(const CompareRow& row, int column)
 {
     using C = ComparisonModel::Column;
     const Rotor& rotor = *row.rotor;
@@ -75,11 +76,24 @@ QString CellText(const CompareRow& row, int column, const std::vector<std::strin
         return ToQString(rotor.name);
     case C::MakerColumn:
         return ToQString(rotor.maker);
+    case C::KindColumn:
+        return ToQString(std::string(RotorKindName(rotor.kind)));
+    case C::KSourceColumn:
+        return row.k ? ToQString(KSourceShown(*row.k)) : QString();
     case C::TubesColumn:
         return ToQString(rotor.texts.tubesVol).trimmed();
     default:
-        break;
+        return {};
     }
+}
+
+// A cell's text, from the row's texts as the command-line tool's table writes them.
+QString CellText(const CompareRow& row, int column, const std::vector<std::string>& columns,
+                 const std::vector<std::string>& fields)
+{
+    using C = ComparisonModel::Column;
+    if (!IsFigure(column))
+        return WordsText(row, column);
     if ((column == C::KColumn && !row.k) || (column == C::MinutesColumn && !row.minutes) ||
         (column == C::CapacityColumn && !row.capacity))
         return {};
@@ -93,6 +107,8 @@ QString CellText(const CompareRow& row, int column, const std::vector<std::strin
 
 QString ComparisonModel::text(const CompareRow& row, int column) const
 {
+    if (!IsFigure(column))
+        return WordsText(row, column);
     return CellText(row, column, ComparisonColumns(withMinutes_), ComparisonShownFields(row, withMinutes_));
 }
 
@@ -156,7 +172,9 @@ ComparisonModel::SortKey ComparisonModel::sortKey(const CompareRow& row, int col
         // A capacity not known sorts as less than any, as the smallest.
         return {true, row.capacity ? row.capacity->ml : -1.0, {}};
     default:
-        return {true, 0, text(row, column)};
+        // Folded once a row, so that the sort compares plain texts: ignoring case pair by pair
+        // held a keystroke for several milliseconds over the lab's thousands of rotors.
+        return {true, 0, text(row, column).toCaseFolded()};
     }
 }
 
@@ -179,7 +197,7 @@ void ComparisonModel::putInOrder()
             return false;
         if (!b.known)
             return true;
-        return figure ? a.number < b.number : QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
+        return figure ? a.number < b.number : a.text < b.text;
     };
     if (sortOrder_ == Qt::AscendingOrder)
         std::stable_sort(order_.begin(), order_.end(), less);

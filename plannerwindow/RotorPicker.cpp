@@ -14,10 +14,20 @@ namespace rotaglen::plannerwindow {
 using planner::Rotor;
 using planner::RotorSet;
 
+namespace {
+
+constexpr int kNameCharacters = 16;
+
+} // namespace
+
 RotorPicker::RotorPicker(std::shared_ptr<const RotorSet> rotors, const QString& name, QWidget* parent)
     : QComboBox(parent), rotors_(std::move(rotors)), names_(new RotorListModel(this)),
       note_(new QLabel(parent))
 {
+    // As wide as a name of the catalogue's, not as the widest of the lab's thousands of rotors: to
+    // find that, Qt would measure every name whenever the box is laid out.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(kNameCharacters);
     list();
     setModel(names_);
     setEditable(true);

@@ -1,5 +1,7 @@
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QFile>
 #include <QHeaderView>
 #include <QMimeData>
@@ -12,6 +14,7 @@
 #include "planner/PlannerText.h"
 #include "plannerwindow/ComparePanel.h"
 #include "plannerwindow/ConvertPanel.h"
+#include "plannerwindow/LeftOutModel.h"
 #include "plannerwindow/PelletingPanel.h"
 #include "plannerwindow/RotorPicker.h"
 #include "plannerwindow/SpeedInput.h"
@@ -141,17 +144,27 @@ TEST_P(CompareJobTest, ShowsThePlannersRowsAndWritesItsCsv)
     ComparePanel& p = *window->compare();
     ASSERT_TRUE(p.comparison().has_value());
     const bool withMinutes = query().reference.has_value();
-    std::vector<std::string> names, rpms, ks, minutes;
+    std::vector<std::string> names, rpms, ks, minutes, kinds, kSources;
+    // The words as the command-line tool's table writes them.
+    const std::vector<std::string> fields = ComparisonColumns(withMinutes);
+    const auto field = [&fields, withMinutes](const CompareRow& row, const char* name) {
+        const auto at = std::find(fields.begin(), fields.end(), name) - fields.begin();
+        return ComparisonShownFields(row, withMinutes)[std::size_t(at)];
+    };
     for (const CompareRow& row : expected->rows) {
         names.push_back(row.rotor->name);
         rpms.push_back(WholeText(row.speedRpm));
         ks.push_back(row.k ? KFactorText(row.k->value) : "");
         minutes.push_back(row.minutes ? MinutesText(*row.minutes) : "");
+        kinds.push_back(field(row, "kind"));
+        kSources.push_back(field(row, "k_source"));
     }
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(column(ComparePanel::RotorColumn), names);
     EXPECT_EQ(column(ComparePanel::RpmColumn), rpms);
     EXPECT_EQ(column(ComparePanel::KColumn), ks);
+    EXPECT_EQ(column(ComparePanel::KindColumn), kinds);
+    EXPECT_EQ(column(ComparePanel::KSourceColumn), kSources);
     EXPECT_EQ(p.table()->isColumnHidden(ComparePanel::MinutesColumn), !withMinutes);
     if (withMinutes) {
         EXPECT_EQ(column(ComparePanel::MinutesColumn), minutes);
@@ -359,6 +372,108 @@ TEST_F(PlannerWindowTest, AReferenceRunWithoutItsSpeedSaysWhyTheTableIsEmpty)
     typeInto(*p.referenceSpeed()->box(), "45000");
     EXPECT_GT(p.table()->model()->rowCount(), 0);
     EXPECT_FALSE(p.note()->isVisible());
+}
+
+// The rotors left out, however many, are named in one line under the table: the first three in the
+// planner's order and how many more. The line keeps its place while none is left out, so that a
+// keystroke that leaves some out moves nothing on the page.
+struct LeftOutLine {
+    const char* name;
+    const char* maker; // empty: all makers
+    const char* rcf;
+    const char* line; // empty: none left out, the line hidden
+};
+
+const LeftOutLine kLeftOutLines[] = {
+    {"None", "Beckman Instruments", "30000", ""},
+    {"One", "Beckman Instruments", "40000", "Left out: Type 16."},
+    {"Two", "Beckman Instruments", "55000", "Left out: Type 19 and Type 16."},
+    {"Three", "Beckman Instruments", "60000", "Left out: Type 21, Type 19 and Type 16."},
+    {"Four", "Beckman Instruments", "95000", "Left out: Type 28, Type 21, Type 19 and 1 more."},
+    {"MoreThanAHundred", "", "600000", "Left out: Type 70Ti, Type 70.1Ti, Type 65 and 122 more."},
+};
+
+class LeftOutLineTest : public PlannerWindowTest, public ::testing::WithParamInterface<LeftOutLine> {};
+
+TEST_P(LeftOutLineTest, NamesAFewAndHowManyMoreWithoutMovingThePage)
+{
+    const LeftOutLine& c = GetParam();
+    showTab(CompareTab);
+    ComparePanel& p = *window->compare();
+    if (*c.maker)
+        p.makerBox()->setCurrentIndex(p.makerBox()->findText(QString::fromLatin1(c.maker)));
+    QCoreApplication::processEvents();
+    const QRect table = p.table()->geometry();
+    const QRect buttons = p.copyButton()->geometry();
+
+    typeInto(*p.rcfBox(), c.rcf);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(p.comparison().has_value());
+    const bool any = *c.line != 0;
+    EXPECT_EQ(p.leftOut()->isVisible(), any);
+    EXPECT_EQ(p.whyLeftOutButton()->isVisible(), any);
+    if (any) {
+        EXPECT_EQ(text(p.leftOut()), c.line);
+        // Screen readers read the line as it is shown.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(p.leftOut())->text(QAccessible::Name).toStdString(),
+                  c.line);
+    }
+    EXPECT_EQ(p.table()->geometry(), table);
+    EXPECT_EQ(p.copyButton()->geometry(), buttons);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, LeftOutLineTest, ::testing::ValuesIn(kLeftOutLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The button beside the line, reached by Tab from the table, lists every rotor left out with the
+// planner's reason for it; the list follows the comparison while it is open.
+TEST_F(PlannerWindowTest, TheListOfRotorsLeftOutGivesEachOnesReasonAndFollowsTheComparison)
+{
+    showTab(CompareTab);
+    ComparePanel& p = *window->compare();
+    typeInto(*p.rcfBox(), "600000");
+    p.table()->setFocus();
+    QTest::keyClick(p.table(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), p.whyLeftOutButton());
+    QTest::keyClick(p.whyLeftOutButton(), Qt::Key_Space);
+    ASSERT_NE(p.leftOutList(), nullptr);
+    EXPECT_TRUE(p.leftOutList()->isVisible());
+    EXPECT_FALSE(p.leftOutTable()->accessibleName().isEmpty());
+
+    const auto listed = [&p] {
+        std::vector<std::pair<std::string, std::string>> rows;
+        QAbstractItemModel& model = *p.leftOutTable()->model();
+        for (int row = 0; row < model.rowCount(); ++row)
+            rows.emplace_back(model.index(row, LeftOutModel::RotorColumn).data().toString().toStdString(),
+                              model.index(row, LeftOutModel::ReasonColumn).data().toString().toStdString());
+        return rows;
+    };
+    const auto planned = [this](double rcf) {
+        CompareQuery query;
+        query.rcfG = rcf;
+        const Result<Comparison> comparison = Compare(catalogue(), query);
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (const LeftOut& out : comparison->leftOut)
+            rows.emplace_back(out.rotor->name, out.reason);
+        return rows;
+    };
+    const auto expected = planned(600000);
+    ASSERT_GT(expected.size(), 100u);
+    EXPECT_EQ(listed(), expected);
+
+    // One digit taken back: the list is the new comparison's, and so is the count above it.
+    QTest::keyClick(p.rcfBox(), Qt::Key_Backspace);
+    const auto fewer = planned(60000);
+    ASSERT_LT(fewer.size(), expected.size());
+    EXPECT_EQ(listed(), fewer);
+    const QLabel* heading = p.leftOutList()->findChild<QLabel*>();
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(text(heading), std::to_string(fewer.size()) + " rotors cannot do the job as asked:");
+
+    // A figure the comparison cannot be made with: nothing is listed, and the list says why.
+    typeInto(*p.rcfBox(), "60000 g");
+    EXPECT_TRUE(listed().empty());
+    EXPECT_EQ(text(heading), "No comparison: its figures are not complete.");
 }
 
 TEST_F(PlannerWindowTest, ACsvFileThatCannotBeWrittenIsSaidSo)

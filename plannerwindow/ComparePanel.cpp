@@ -72,7 +72,8 @@ QString LeftOutHeading(const std::optional<Comparison>& comparison)
 
 } // namespace
 
-ComparePanel::ComparePanel(std::shared_ptr<const RotorSet> rotors, QWidget* parent)
+ComparePanel::ComparePanel(std::shared_ptr<const RotorSet> rotors, std::shared_ptr<const ComparableRotors> ready,
+                           QWidget* parent)
     : QWidget(parent), rotors_(std::move(rotors)), rcf_(new NumberBox(QStringLiteral("RCF (x g)"), this)),
       radius_(new QComboBox(this)), maker_(new QComboBox(this)),
       minCapacity_(new NumberBox(QStringLiteral("Least capacity (ml)"), this)),
@@ -93,6 +94,7 @@ ComparePanel::ComparePanel(std::shared_ptr<const RotorSet> rotors, QWidget* pare
       print_(new QPushButton(QStringLiteral("Prin&t run sheet\u2026"), this)),
       pdf_(new QPushButton(QStringLiteral("&Write run sheet to PDF\u2026"), this))
 {
+    takeSet(rotors_, std::move(ready));
     setObjectName(QStringLiteral("comparePanel"));
     rcf_->setPlaceholderText(QStringLiteral("top speed"));
     for (const char* radius : {"R max", "R av", "R min"})
@@ -344,10 +346,16 @@ void ComparePanel::rotorRenamed(const std::string& from, const std::string& to)
     referenceRotor_->renamed(from, to);
 }
 
-void ComparePanel::reload(std::shared_ptr<const RotorSet> rotors)
+void ComparePanel::takeSet(std::shared_ptr<const RotorSet> rotors, std::shared_ptr<const ComparableRotors> ready)
 {
     rotors_ = std::move(rotors);
-    comparable_.reset();
+    // Held ready over another set, its rows would name rotors this set no longer has.
+    comparable_ = ready && ready->shared() == rotors_ ? std::move(ready) : nullptr;
+}
+
+void ComparePanel::reload(std::shared_ptr<const RotorSet> rotors, std::shared_ptr<const ComparableRotors> ready)
+{
+    takeSet(std::move(rotors), std::move(ready));
     fillMakers();
     referenceRotor_->reload(rotors_);
     if (computed_)
@@ -383,7 +391,7 @@ void ComparePanel::recompute()
         return;
     }
     if (!comparable_)
-        comparable_.emplace(rotors_);
+        comparable_ = std::make_shared<const ComparableRotors>(rotors_);
     Result<Comparison> result = Compare(*comparable_, *query);
     if (!result) {
         const Refusal& refusal = result.error();

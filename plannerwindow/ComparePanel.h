@@ -34,7 +34,10 @@ class SpeedInput;
 class ComparePanel final : public QWidget {
     Q_OBJECT
 public:
-    ComparePanel(std::shared_ptr<const planner::RotorSet> rotors, QWidget* parent);
+    // `ready` is the set held ready for comparing where it was made already, or none: it is then
+    // made at the first comparison.
+    ComparePanel(std::shared_ptr<const planner::RotorSet> rotors,
+                 std::shared_ptr<const planner::ComparableRotors> ready, QWidget* parent);
 
     using enum ComparisonModel::Column;
 
@@ -42,7 +45,8 @@ public:
     // a table of every rotor is the dearest part of the window to build.
     void refresh();
     // The set was read anew: the comparison is worked out again over it if it was shown.
-    void reload(std::shared_ptr<const planner::RotorSet> rotors);
+    void reload(std::shared_ptr<const planner::RotorSet> rotors,
+                std::shared_ptr<const planner::ComparableRotors> ready);
 
     // The comparison shown, in the planner's order, and whether it has the minutes column.
     const std::optional<planner::Comparison>& comparison() const { return model_->comparison(); }
@@ -104,6 +108,9 @@ private:
     void setUpTable();
     void connectBoxes();
     void recompute();
+    // The set and, when it is over that very set, what holds it ready for comparing.
+    void takeSet(std::shared_ptr<const planner::RotorSet> rotors,
+                 std::shared_ptr<const planner::ComparableRotors> ready);
     // The query of the boxes, or none while a figure is missing or wrong, each marked as it is read.
     std::optional<planner::CompareQuery> readQuery();
     void showComparison();
@@ -120,8 +127,9 @@ private:
     void showSortOf(int column, Qt::SortOrder order);
 
     std::shared_ptr<const planner::RotorSet> rotors_;
-    // The rotors held ready for comparing, made at the first comparison over this set.
-    std::optional<planner::ComparableRotors> comparable_;
+    // The rotors held ready for comparing: as given with the set, or made at the first comparison
+    // over it. Shared, since the one given is made on the worker that read the store.
+    std::shared_ptr<const planner::ComparableRotors> comparable_;
     bool computed_ = false;
     // Columns are sized to their texts once, when they first have rows, rather than at every
     // keystroke; the minutes when they are first shown.

@@ -11,7 +11,11 @@ using namespace rotorstore;
 
 namespace {
 
-MyRotors::Reading ReadStore(const RotorStore& store)
+// Where the reading is made: a worker also holds the set ready for comparing, which the window's
+// thread leaves to the first comparison asked for.
+enum class ReadOn { WindowThread, Worker };
+
+MyRotors::Reading ReadStore(const RotorStore& store, ReadOn where)
 {
     MyRotors::Reading reading;
     // The stamp before the rotors: a write that falls between the two is then seen again by the next
@@ -24,6 +28,8 @@ MyRotors::Reading ReadStore(const RotorStore& store)
         reading.problem = read.error();
     reading.plannerRotors = std::make_shared<const planner::RotorSet>(
         planner::RotorSet::WithMyRotors(ToPlannerRotors(reading.rotors)));
+    if (where == ReadOn::Worker)
+        reading.comparable = std::make_shared<const planner::ComparableRotors>(reading.plannerRotors);
     return reading;
 }
 
@@ -73,7 +79,7 @@ void MyRotors::pollInBackground()
     watcher->setFuture(promise->future());
     promise->start();
     QThreadPool::globalInstance()->start([promise, store = store_] {
-        promise->addResult(ReadStore(store));
+        promise->addResult(ReadStore(store, ReadOn::Worker));
         promise->finish();
     });
 }
@@ -81,7 +87,7 @@ void MyRotors::pollInBackground()
 void MyRotors::reload()
 {
     ++readsHere_;
-    take(ReadStore(store_));
+    take(ReadStore(store_, ReadOn::WindowThread));
 }
 
 void MyRotors::take(Reading reading)
@@ -96,6 +102,7 @@ void MyRotors::take(Reading reading)
     rotors_ = std::move(reading.rotors);
     problem_ = std::move(reading.problem);
     plannerRotors_ = std::move(reading.plannerRotors);
+    comparable_ = std::move(reading.comparable);
     emit changed();
 }
 

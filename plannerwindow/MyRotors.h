@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "planner/ComparableRotors.h"
+#include "planner/RotorSet.h"
 #include "rotorstore/RotorStore.h"
 
 class QTimer;
@@ -23,8 +25,8 @@ namespace rotaglen::plannerwindow {
 // stamp is a stat while there is no store, and one open and a small read while there is.
 //
 // What the timer finds is read on a worker thread, with the set the planner plans over made there
-// too: reading thousands of rotors takes longer than a frame, and the window goes on answering
-// keystrokes meanwhile.
+// too, and held ready for comparing: reading thousands of rotors, and working out what each brings
+// to a comparison, takes longer than a frame, and the window goes on answering keystrokes meanwhile.
 class MyRotors final : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +38,10 @@ public:
     const std::vector<rotorstore::MyRotor>& rotors() const { return rotors_; }
     // The catalogue and these rotors, as the planner plans over them.
     const std::shared_ptr<const planner::RotorSet>& plannerRotors() const { return plannerRotors_; }
+    // That set held ready for comparing where it was read on a worker; none where it was read on
+    // the window's thread (the first set, and the window's own writes), where Compare makes it only
+    // once a comparison is asked for, so that a write costs nothing more while Compare is not shown.
+    const std::shared_ptr<const planner::ComparableRotors>& comparableRotors() const { return comparable_; }
     const rotorstore::MyRotor* find(std::string_view name) const;
     // Why the store cannot be read, in one line naming the file; while there is one, the window
     // offers no writing, and the store refuses it, until the user moves the file away.
@@ -66,6 +72,7 @@ public:
         std::vector<rotorstore::MyRotor> rotors;
         std::optional<rotorstore::Failure> problem;
         std::shared_ptr<const planner::RotorSet> plannerRotors;
+        std::shared_ptr<const planner::ComparableRotors> comparable; // over plannerRotors, or none
     };
 
 private:
@@ -78,6 +85,7 @@ private:
     bool read_ = false;
     std::vector<rotorstore::MyRotor> rotors_;
     std::shared_ptr<const planner::RotorSet> plannerRotors_;
+    std::shared_ptr<const planner::ComparableRotors> comparable_;
     std::optional<rotorstore::Failure> problem_;
     QTimer* timer_ = nullptr;
     // A worker's reading is taken only if nothing was read here since it started: a write of the

@@ -296,7 +296,7 @@ void PlannerWindow::buildPage(int index)
     case ComparePage:
         if (compare_)
             return;
-        compare_ = new ComparePanel(rotors_, this);
+        compare_ = new ComparePanel(rotors_, myRotors_->comparableRotors(), this);
         connect(compare_->copyButton(), &QPushButton::clicked, this, &PlannerWindow::copyComparison);
         connect(compare_->exportButton(), &QPushButton::clicked, this, &PlannerWindow::exportComparison);
         connect(compare_->printButton(), &QPushButton::clicked, this, &PlannerWindow::printRunSheet);
@@ -364,7 +364,7 @@ void PlannerWindow::showMyRotors()
     if (protocol_)
         protocol_->reload(rotors_);
     if (compare_)
-        compare_->reload(rotors_);
+        compare_->reload(rotors_, myRotors_->comparableRotors());
     chooser_->reload(rotors_, chosen);
     chooser_->setStoreProblem(myRotors_->problem() ? ToQString(myRotors_->problem()->reason) : QString());
     const bool gone =

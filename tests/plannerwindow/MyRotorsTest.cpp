@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <span>
 
 #include "planner/PlannerText.h"
 #include "plannerwindow/ComparePanel.h"
@@ -514,6 +515,89 @@ TEST_F(NoStoreTest, AReadingOlderThanTheWindowsOwnWriteDoesNotUndoIt)
     EXPECT_NE(window->rotors().find("Bench rotor").rotor, nullptr);
     ASSERT_EQ(window->myRotors()->rotors().size(), 2u);
 }
+
+// Compare over the set another program's change made, shown already or first shown after it: its
+// rows and the rotors left out are those of that very set, as the planner compares it.
+struct CompareAfterChange {
+    const char* name;
+    bool shownBefore;
+};
+
+class CompareAfterChangeTest : public MyRotorsTest, public ::testing::WithParamInterface<CompareAfterChange> {
+protected:
+    static std::vector<std::string> sorted(std::vector<std::string> names)
+    {
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // The rotors the table shows, and the rotors left out, each as the planner compares the set the
+    // window shows; every row a rotor of that set, not of one read before. At an RCF, so that My
+    // rotors without an R min, and so without a k factor, are rows too.
+    void expectComparisonOfTheSetShown()
+    {
+        showTab(CompareTab);
+        ComparePanel& compare = *window->compare();
+        if (compare.rcfBox()->text().isEmpty())
+            typeInto(*compare.rcfBox(), "1000");
+        ASSERT_TRUE(compare.comparison().has_value());
+        CompareQuery query;
+        query.rcfG = 1000;
+        const Result<Comparison> expected = Compare(window->rotors(), query);
+        ASSERT_TRUE(expected);
+        std::vector<std::string> expectedRows, expectedLeftOut, shownRows, leftOut;
+        for (const CompareRow& row : expected->rows)
+            expectedRows.push_back(row.rotor->name);
+        for (const LeftOut& out : expected->leftOut)
+            expectedLeftOut.push_back(out.rotor->name);
+        const QAbstractItemModel& table = *compare.table()->model();
+        for (int row = 0; row < table.rowCount(); ++row)
+            shownRows.push_back(table.index(row, ComparePanel::RotorColumn).data().toString().toStdString());
+        for (const LeftOut& out : compare.comparison()->leftOut)
+            leftOut.push_back(out.rotor->name);
+        EXPECT_EQ(sorted(shownRows), sorted(expectedRows));
+        EXPECT_EQ(sorted(leftOut), sorted(expectedLeftOut));
+        const std::span<const Rotor> all = window->rotors().all();
+        for (const CompareRow& row : compare.comparison()->rows)
+            ASSERT_TRUE(row.rotor >= all.data() && row.rotor < all.data() + all.size()) << row.rotor->name;
+    }
+
+    bool shown(const std::string& name) const
+    {
+        const QAbstractItemModel& table = *window->compare()->table()->model();
+        return !table.match(table.index(0, ComparePanel::RotorColumn), Qt::DisplayRole,
+                            QString::fromStdString(name), 1, Qt::MatchExactly)
+                    .isEmpty();
+    }
+};
+
+TEST_P(CompareAfterChangeTest, ComparesTheSetAnotherProgramsChangeMade)
+{
+    if (GetParam().shownBefore)
+        expectComparisonOfTheSetShown();
+    AddElsewhere(Own("Bench rotor", 15000, 80));
+    window->myRotors()->pollInBackground();
+    QTRY_VERIFY_WITH_TIMEOUT(window->rotors().find("Bench rotor").rotor != nullptr,
+                             3 * PlannerWindow::kStorePollMs);
+    expectComparisonOfTheSetShown();
+    EXPECT_TRUE(shown("Bench rotor"));
+
+    RemoveElsewhere("Lab Alpha");
+    window->myRotors()->pollInBackground();
+    QTRY_VERIFY_WITH_TIMEOUT(window->rotors().find("Lab Alpha").rotor == nullptr,
+                             3 * PlannerWindow::kStorePollMs);
+    expectComparisonOfTheSetShown();
+    EXPECT_FALSE(shown("Lab Alpha"));
+    EXPECT_TRUE(shown("Lab Beta"));
+}
+
+const CompareAfterChange kCompareAfterChange[] = {
+    {"ShownBefore", true},
+    {"FirstShownAfter", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Compare, CompareAfterChangeTest, ::testing::ValuesIn(kCompareAfterChange),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The rotor planned for, removed by another program: the window says so above the results, which
 // are now another rotor's, and the status line no longer says what was said of the rotor gone. The

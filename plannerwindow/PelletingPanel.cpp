@@ -193,10 +193,10 @@ void PelletingPanel::recompute()
         particleDensity_ = particle.densityGPerMl;
         medium_ = particle.medium;
     }
-    showParticle(*pelleting);
+    showParticle(*pelleting, sizes.diametersNm);
 }
 
-void PelletingPanel::showParticle(const Pelleting& pelleting)
+void PelletingPanel::showParticle(const Pelleting& pelleting, const std::vector<double>& diametersNm)
 {
     if (particleShown_)
         particleSvedberg_->setText(ToQString(DecimalsText(pelleting.svedberg, 1)));
@@ -205,7 +205,7 @@ void PelletingPanel::showParticle(const Pelleting& pelleting)
     // The cut-off of the run the page plans: at its speed, for the time it gives.
     const Result<SizesPelleted> shares =
         SizesPelletedIn(*rotor_, pelleting.speedRpm, *particleDensity_, *medium_, pelleting.hours * 60,
-                        ReadSizes(sizes_->text().toStdString()).diametersNm);
+                        diametersNm);
     if (!shares) {
         cutOffRefusal_ = shares.error().reason;
         cutOff_->setText(QStringLiteral("not known: ") + ToQString(cutOffRefusal_));

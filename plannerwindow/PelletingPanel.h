@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 #include "planner/KFactor.h"
 #include "planner/ParticleFigures.h"
@@ -51,7 +52,8 @@ public:
 private:
     void recompute();
     void clearResults(const QString& note = {});
-    void showParticle(const planner::Pelleting& pelleting);
+    // The particle's S, and with its density and medium the run's cut-off and the sizes given.
+    void showParticle(const planner::Pelleting& pelleting, const std::vector<double>& diametersNm);
 
     // A copy: the set the rotor came from is replaced when the store is read anew.
     std::optional<planner::Rotor> rotor_;

@@ -11,6 +11,7 @@
 #include "cli/ParticleOptions.h"
 #include "cli/RotorLookup.h"
 #include "planner/BalancedLoad.h"
+#include "planner/LoadPicture.h"
 #include "planner/PlannerText.h"
 #include "planner/Protocol.h"
 
@@ -306,20 +307,18 @@ void SetUpBalance(CLI::App* sub, CommandSet& commands)
             throw Refused(rotor.name + ": its tubes, " + Quoted(StatedText(rotor.texts.tubesVol)) +
                           ", give no number of places; say how many with --places M");
         }
-        if (tubes > placeCount)
-            throw Refused(std::to_string(tubes) + " tubes do not fit in the " + std::to_string(placeCount) +
-                          " places of " + rotor.name);
-        const auto positions = BalancedPositions(placeCount, tubes);
-        if (!positions)
-            throw Refused(NoBalancedLoadWords(rotor.name, placeCount, tubes));
+        // The load the window draws, refused in the same words where there is none.
+        const LoadPictureOrReason drawn = PictureLoad(rotor.name, placeCount, tubes);
+        if (!drawn.picture)
+            throw Refused(drawn.reason);
+        if (!drawn.picture->balanced)
+            throw Refused(drawn.picture->words);
+        const std::vector<int>& positions = drawn.picture->loaded;
         std::string listed, load;
-        std::vector<bool> filled(static_cast<std::size_t>(placeCount), false);
-        for (const int place : *positions) {
+        for (const int place : positions)
             listed += (listed.empty() ? "" : " ") + std::to_string(place);
-            filled[static_cast<std::size_t>(place - 1)] = true;
-        }
-        for (const bool used : filled)
-            load += used ? 'X' : '.';
+        for (const LoadPlace& place : drawn.picture->positions)
+            load += place.loaded ? 'X' : '.';
         Report report({{"rotor", "Rotor"},
                        {"places", "Places"},
                        {"tubes", "Tubes"},
@@ -330,7 +329,7 @@ void SetUpBalance(CLI::App* sub, CommandSet& commands)
         if (o->format != OutputFormat::Json)
             return CommandOutput{report.write(o->format, true), {}};
         nlohmann::ordered_json json = report.jsonObject();
-        json["positions"] = *positions;
+        json["positions"] = positions;
         return CommandOutput{JsonText(json), {}};
     });
 }

@@ -212,6 +212,8 @@ for (const [boxes, cliArgs] of leftOutJobs) {
     check((await summary.textContent()) === `Left out: ${expected.length}`, `${job}: the page counts the CLI's ${expected.length} rotors left out`,
         await summary.textContent());
     await summary.click();
+    // The list is made on the details' toggle event, which the browser fires after the click.
+    await page.locator('#panel-compare .result details li').first().waitFor();
     checkEqual(await page.$$eval('#panel-compare .result details li', (items) => items.map((item) => item.textContent)), expected,
         `${job}: the rotors left out, as the CLI leaves them out`);
 }

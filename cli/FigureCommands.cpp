@@ -525,10 +525,10 @@ void SetUpCompare(CLI::App* sub, CommandSet& commands)
             return cells;
         };
         Report report(columns);
-        std::vector<const Rotor*> shmyRotors;
+        std::vector<const Rotor*> shownRotors;
         for (const CompareRow& row : comparison.rows) {
             report.addRow(cellsOf(row));
-            shmyRotors.push_back(row.rotor);
+            shownRotors.push_back(row.rotor);
         }
 
         CommandOutput output;
@@ -545,7 +545,7 @@ void SetUpCompare(CLI::App* sub, CommandSet& commands)
         if (o->format == OutputFormat::Csv) {
             output.out = ComparisonCsv(comparison, withMinutes);
         } else {
-            output.out = WithCaveat(o->format, report.table(), shmyRotors,
+            output.out = WithCaveat(o->format, report.table(), shownRotors,
                                     query.rcfG ? query.radius : RadiusKind::Max);
         }
         if (!comparison.leftOut.empty()) {

@@ -271,9 +271,9 @@ const CommandCase kCases[] = {
     // Bad usage: exit 2, one line and a hint to --help.
     {"NoSubcommand", {}, 2, "subcommand"},
     {"UnknownSubcommand", {"frobnicate"}, 2, "unknown subcommand \"frobnicate\""},
-    {"UnknmyRotor", {"show", "sw41"}, 2, "unknown rotor \"sw41\"; closest: SW 41Ti"},
+    {"UnknownRotor", {"show", "sw41"}, 2, "unknown rotor \"sw41\"; closest: SW 41Ti"},
     {"UnknownMaker", {"rotors", "--maker", "eppendorf"}, 2, "unknown maker"},
-    {"UnknmyRotorSubcommand", {"rotor", "list"}, 2, "unknown subcommand \"list\"; the subcommands of rotor"},
+    {"UnknownRotorSubcommand", {"rotor", "list"}, 2, "unknown subcommand \"list\"; the subcommands of rotor"},
     {"MistypedSubcommandListsEveryOne",
      {"compar", "--format", "json"},
      2,

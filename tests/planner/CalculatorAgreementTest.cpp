@@ -60,7 +60,7 @@ public:
         return seen;
     }
 
-    std::string shmyRotor() const { return window_[Field::Combo1]; }
+    std::string shownRotor() const { return window_[Field::Combo1]; }
     std::string shownRMax() const { return window_[Field::Label21]; }
 
 private:
@@ -149,7 +149,7 @@ TEST(CalculatorAgreement, EveryRotorAtAndAroundBothLimitsAndAtRandom)
     int refused = 0;
     for (const Rotor& rotor : testing::Catalogue().all()) {
         WindowOnRotor window(rotor);
-        ASSERT_EQ(window.shmyRotor(), rotor.name);
+        ASSERT_EQ(window.shownRotor(), rotor.name);
         ASSERT_EQ(window.shownRMax(), rotor.texts.rMax);
         for (const Box box : {Box::Rcf, Box::Rpm}) {
             const auto values = box == Box::Rcf ? rcfValues(rotor, random) : rpmValues(rotor, random);

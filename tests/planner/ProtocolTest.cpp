@@ -146,7 +146,7 @@ TEST_P(ProtocolBadLine, NamedByNumberAndNothingRead)
 
 INSTANTIATE_TEST_SUITE_P(
     Planner, ProtocolBadLine,
-    ::testing::Values(BadLine{"UnknmyRotor", "SW 99,30000,,,10,", "no rotor \"SW 99\"; the closest"},
+    ::testing::Values(BadLine{"UnknownRotor", "SW 99,30000,,,10,", "no rotor \"SW 99\"; the closest"},
                       BadLine{"NoRotor", ",30000,,,10,", "no rotor"},
                       BadLine{"BothSpeeds", "SW 41Ti,30000,10000,,10,", "both rpm and rcf"},
                       BadLine{"NoSpeed", "SW 41Ti,,,,10,", "neither rpm nor rcf"},

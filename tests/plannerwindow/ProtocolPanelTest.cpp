@@ -227,7 +227,7 @@ struct BadStep {
 };
 
 const BadStep kBadSteps[] = {
-    {"UnknmyRotor", {"SW 99", "30000", "", "", "10", ""}, "no rotor \"SW 99\"; the closest: "},
+    {"UnknownRotor", {"SW 99", "30000", "", "", "10", ""}, "no rotor \"SW 99\"; the closest: "},
     {"RpmAndRcf", {"SW 41Ti", "30000", "1000", "", "10", ""}, "both rpm and rcf given"},
     {"NoSpeed", {"SW 41Ti", "", "", "", "10", ""}, "neither rpm nor rcf given"},
     {"UnknownRadius", {"SW 41Ti", "", "1000", "top", "10", ""}, "radius \"top\" is none of max, av, min"},

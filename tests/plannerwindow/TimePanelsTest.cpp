@@ -91,7 +91,7 @@ TEST_P(ChangeRotorTest, ShowsThePlannersTimeAndBothKFactors)
 INSTANTIATE_TEST_SUITE_P(Runs, ChangeRotorTest, ::testing::ValuesIn(kRuns),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PlannerWindowTest, AnUnknmyRotorNameIsMarkedWithTheClosestNames)
+TEST_F(PlannerWindowTest, AnUnknownRotorNameIsMarkedWithTheClosestNames)
 {
     showTab(1);
     ChangeRotorPanel& p = *window->changeRotor();

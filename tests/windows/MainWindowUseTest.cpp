@@ -91,7 +91,7 @@ TEST_F(MainWindowUse, ArrowKeysInTheRotorBoxChooseTheNextEntry)
 }
 
 // Choosing the rotor already shown still runs the choice, which empties the calculator.
-TEST_F(MainWindowUse, ChoosingTheShmyRotorAgainEmptiesTheCalculator)
+TEST_F(MainWindowUse, ChoosingTheShownRotorAgainEmptiesTheCalculator)
 {
     typeInto("Text9", "10000");
     press(Qt::Key_Return);
@@ -172,7 +172,7 @@ struct Refill {
 
 class RotorListAfterRefill : public MainWindowTest, public ::testing::WithParamInterface<Refill> {};
 
-TEST_P(RotorListAfterRefill, OpensWithTheShmyRotorInViewAsAFreshListDoes)
+TEST_P(RotorListAfterRefill, OpensWithTheShownRotorInViewAsAFreshListDoes)
 {
     const Refill& refill = GetParam();
     auto* combo = control<QComboBox>("Combo1");

@@ -740,10 +740,10 @@ ordered_json CompareRotors(Answering& a)
     }
     // The note names the rows' rotors whose k or R av gives way to their radii: only those rows are
     // handed over, so that a keystroke over ten thousand rotors does not work out every k again.
-    std::vector<const Rotor*> shmyRotors;
+    std::vector<const Rotor*> shownRotors;
     for (const CompareRow& row : comparison->rows) {
         if ((row.k && row.k->contradicted()) || row.radiusFromRadii)
-            shmyRotors.push_back(row.rotor);
+            shownRotors.push_back(row.rotor);
     }
     // The rotors left out are counted; their lines are asked for when the list is opened
     // ("compare.leftOut"), as a lab's rotors can leave out thousands at every keystroke.
@@ -752,7 +752,7 @@ ordered_json CompareRotors(Answering& a)
             {"values", values},
             {"count", rows.size()},
             {"leftOutCount", comparison->leftOut.size()},
-            {"note", KNote(shmyRotors, query->rcfG ? query->radius : RadiusKind::Max)}};
+            {"note", KNote(shownRotors, query->rcfG ? query->radius : RadiusKind::Max)}};
 }
 
 // The comparison's rotors left out, a line each: the rotor's name and why, as rotaglen-cli gives

@@ -700,21 +700,37 @@ std::vector<const CompareRow*> SortedRows(const std::vector<CompareRow>& rows, c
     return sorted;
 }
 
+// The comparison the boxes ask for, with their job; none where a box is wrong or where the planner
+// refuses the job, whose refusal is then marked at its box.
+struct AskedComparison {
+    CompareQuery query;
+    Comparison comparison;
+};
+
+std::optional<AskedComparison> ComparisonAsked(Answering& a)
+{
+    std::optional<CompareQuery> query = CompareJob(a);
+    if (!query)
+        return std::nullopt;
+    Result<Comparison> comparison = Compare(a.comparableRotors(), *query);
+    if (!comparison) {
+        a.refused(query->reference ? "reference" : "rcf", comparison.error());
+        return std::nullopt;
+    }
+    return AskedComparison{std::move(*query), std::move(comparison.value())};
+}
+
 // Every rotor that can do the job, sorted as asked; the first `shown` rows written out (all of them
 // when not given), the rest counted: the page shows a long list a part at a time.
 ordered_json CompareRotors(Answering& a)
 {
-    const std::optional<CompareQuery> query = CompareJob(a);
-    if (!query)
+    const std::optional<AskedComparison> asked = ComparisonAsked(a);
+    if (!asked)
         return a.halt();
-    Result<Comparison> comparison = Compare(a.comparableRotors(), *query);
-    if (!comparison) {
-        a.refused(query->reference ? "reference" : "rcf", comparison.error());
-        return a.halt();
-    }
-    const bool withMinutes = query->reference.has_value() || query->svedberg.has_value();
+    const auto& [query, comparison] = *asked;
+    const bool withMinutes = query.reference.has_value() || query.svedberg.has_value();
     const std::vector<const CompareRow*> rows =
-        SortedRows(comparison->rows, a.text("sort"), a.text("order") == "descending");
+        SortedRows(comparison.rows, a.text("sort"), a.text("order") == "descending");
     std::size_t shown = rows.size();
     if (const FieldReading asked = ReadField(a.text("shown"), Bound::ZeroOrMore);
         asked.value && *asked.value < double(shown))
@@ -730,7 +746,7 @@ ordered_json CompareRotors(Answering& a)
         const CompareRow& row = *rows[i];
         if (!std::isfinite(row.speedRpm) || !std::isfinite(row.rcfAtRMaxG) ||
             (row.k && !std::isfinite(row.k->value)) || (row.minutes && !std::isfinite(*row.minutes)))
-            return {{"problems", {{{"field", query->reference ? "minutes" : "rcf"}, {"reason", kTooLarge}}}}};
+            return {{"problems", {{{"field", query.reference ? "minutes" : "rcf"}, {"reason", kTooLarge}}}}};
         ordered_json shownRow = ordered_json::array();
         const std::vector<std::string> texts = ComparisonShownFields(row, withMinutes);
         for (std::size_t column = 0; column < texts.size(); ++column)
@@ -741,7 +757,7 @@ ordered_json CompareRotors(Answering& a)
     // The note names the rows' rotors whose k or R av gives way to their radii: only those rows are
     // handed over, so that a keystroke over ten thousand rotors does not work out every k again.
     std::vector<const Rotor*> shownRotors;
-    for (const CompareRow& row : comparison->rows) {
+    for (const CompareRow& row : comparison.rows) {
         if ((row.k && row.k->contradicted()) || row.radiusFromRadii)
             shownRotors.push_back(row.rotor);
     }
@@ -751,24 +767,20 @@ ordered_json CompareRotors(Answering& a)
             {"rows", table},
             {"values", values},
             {"count", rows.size()},
-            {"leftOutCount", comparison->leftOut.size()},
-            {"note", KNote(shownRotors, query->rcfG ? query->radius : RadiusKind::Max)}};
+            {"leftOutCount", comparison.leftOut.size()},
+            {"note", KNote(shownRotors, query.rcfG ? query.radius : RadiusKind::Max)}};
 }
 
 // The comparison's rotors left out, a line each: the rotor's name and why, as rotaglen-cli gives
 // them (the reason alone where it names the rotor already).
 ordered_json CompareLeftOut(Answering& a)
 {
-    const std::optional<CompareQuery> query = CompareJob(a);
-    if (!query)
+    const std::optional<AskedComparison> asked = ComparisonAsked(a);
+    if (!asked)
         return a.halt();
-    const Result<Comparison> comparison = Compare(a.comparableRotors(), *query);
-    if (!comparison) {
-        a.refused(query->reference ? "reference" : "rcf", comparison.error());
-        return a.halt();
-    }
+    const Comparison& comparison = asked->comparison;
     ordered_json leftOut = ordered_json::array();
-    for (const LeftOut& left : comparison->leftOut) {
+    for (const LeftOut& left : comparison.leftOut) {
         const bool named = left.reason.starts_with(left.rotor->name + ":");
         leftOut.push_back(named ? left.reason : left.rotor->name + ": " + left.reason);
     }
@@ -778,15 +790,11 @@ ordered_json CompareLeftOut(Answering& a)
 // The comparison as `rotaglen-cli compare --format csv` writes it for the same job.
 ordered_json CompareCsv(Answering& a)
 {
-    const std::optional<CompareQuery> query = CompareJob(a);
-    if (!query)
+    const std::optional<AskedComparison> asked = ComparisonAsked(a);
+    if (!asked)
         return a.halt();
-    const Result<Comparison> comparison = Compare(a.comparableRotors(), *query);
-    if (!comparison) {
-        a.refused(query->reference ? "reference" : "rcf", comparison.error());
-        return a.halt();
-    }
-    return {{"csv", ComparisonCsv(*comparison, query->reference.has_value() || query->svedberg.has_value())}};
+    const auto& [query, comparison] = *asked;
+    return {{"csv", ComparisonCsv(comparison, query.reference.has_value() || query.svedberg.has_value())}};
 }
 
 // ---- the lab's own rotors ----

@@ -1,4 +1,5 @@
 #include "PageAnswers.h"
+#include "PageForms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,14 +62,19 @@ Cell Plain(std::string text) { return {text, text}; }
 // One answer being made: the boxes' problems found so far, or the figures.
 class Answering {
 public:
-    Answering(PageState& state, const Fields& fields) : state_(state), fields_(fields) {}
+    Answering(PageState& state, const Fields& fields, const Form* form)
+        : state_(state), fields_(fields), form_(form)
+    {
+    }
 
     PageState& state() { return state_; }
     const RotorSet& rotors() const { return state_.rotors(); }
     const ComparableRotors& comparableRotors() const { return state_.comparableRotors(); }
 
-    std::string text(std::string_view field) const
+    std::string text(std::string_view field)
     {
+        if (form_ != nullptr && !form_->describes(field))
+            unsent_.emplace(field);
         const auto found = fields_.find(field);
         return found == fields_.end() ? std::string() : found->second;
     }
@@ -144,10 +150,14 @@ public:
         return cell;
     }
     bool tooLarge() const { return tooLarge_; }
+    // The names read that the question's form does not have, which its page therefore never sends.
+    const std::set<std::string, std::less<>>& unsent() const { return unsent_; }
 
 private:
     PageState& state_;
     const Fields& fields_;
+    const Form* form_;
+    std::set<std::string, std::less<>> unsent_;
     ordered_json problems_ = ordered_json::array();
     bool empty_ = false;
     bool tooLarge_ = false;
@@ -317,6 +327,9 @@ ordered_json Answered(Answering& a, const Result<planner::Answer>& answer, std::
 }
 
 // ---- the rotor chooser ----
+
+// The boxes of every form of the page, which it builds its forms from as it starts.
+ordered_json Forms(Answering&) { return FormsJson(); }
 
 // Every maker, whether or not the set holds rotors of it: the lab's own are a choice before any
 // was added, as on the command line.
@@ -1197,15 +1210,23 @@ ordered_json Balance(Answering& a)
     return answer;
 }
 
-// The number of places of the rotor chosen, for the run sheet's sample lines; none where its tubes
-// do not give them.
+// A sheet's sample lines from places typed: past this many, a slip of the keyboard, not a rotor.
+constexpr int kMostSheetPlacesTyped = 200;
+
+// The number of places of the rotor chosen, for the run sheet's sample lines: its tubes', else
+// the places typed for its load where they are a whole number the load could be drawn with; none
+// where neither gives them.
 ordered_json SheetPlaces(Answering& a)
 {
     const Rotor* rotor = a.rotor("rotor");
     if (!rotor)
         return a.halt();
-    const std::optional<int> places = PlacesOf(rotor->texts.tubesVol);
-    return {{"places", places ? ordered_json(*places) : ordered_json(nullptr)}};
+    if (const std::optional<int> places = PlacesOf(rotor->texts.tubesVol))
+        return {{"places", *places}};
+    if (const std::optional<int> typed = WholeCount(a, "places", Bound::AboveZero, false);
+        typed && *typed <= kMostSheetPlacesTyped)
+        return {{"places", *typed}};
+    return {{"places", nullptr}};
 }
 
 // The cells of a protocol's step as the page's table holds them: rotor, rpm, rcf, radius,
@@ -1397,6 +1418,7 @@ template <ordered_json (*F)(Answering&)> ordered_json FieldsOnly(Answering& a, c
 }
 
 constexpr Question kQuestions[] = {
+    {"forms", FieldsOnly<Forms>},
     {"makers", FieldsOnly<Makers>},
     {"search", FieldsOnly<Search>},
     {"names", FieldsOnly<Names>},
@@ -1444,10 +1466,34 @@ ordered_json Answer(PageState& state, std::string_view question, const Fields& f
                     const nlohmann::json& request)
 {
     for (const Question& each : kQuestions) {
-        if (each.name == question) {
-            Answering answering(state, fields);
-            return each.answer(answering, request);
+        if (each.name != question)
+            continue;
+        // The page sends a form's boxes and what the form says it sends beside them, and nothing
+        // else: a name the form lacks is a box the module would never read, its text lost unsaid.
+        const Form* form = FormOf(question);
+        ordered_json unknown = ordered_json::array();
+        if (form != nullptr) {
+            for (const auto& [name, text] : fields) {
+                if (!form->describes(name))
+                    unknown.push_back(
+                        {{"field", name}, {"reason", "the " + form->name + " form has no box named \"" + name + "\""}});
+            }
         }
+        if (!unknown.empty())
+            return {{"problems", unknown}};
+        Answering answering(state, fields, form);
+        ordered_json answer = each.answer(answering, request);
+        // A box read that the form does not describe is one the page never sends: its answer is
+        // the answer to a job the user did not give, and is not shown.
+        if (!answering.unsent().empty()) {
+            ordered_json unsent = ordered_json::array();
+            for (const std::string& name : answering.unsent())
+                unsent.push_back({{"field", name},
+                                  {"reason", "the module reads a box named \"" + name + "\" that the " + form->name +
+                                                 " form does not have"}});
+            return {{"problems", unsent}};
+        }
+        return answer;
     }
     return {{"problems",
              {{{"field", "question"}, {"reason", "no question named \"" + std::string(question) + "\""}}}}};

@@ -100,7 +100,7 @@ Form Convert()
     Form form{"convert", {"convert"}, {}, {}, {}};
     form.boxes = {rpm,
                   rcf,
-                  Needed(Choice("radius", "Radius", RadiiAndMm())),
+                  Choice("radius", "Radius", RadiiAndMm()),
                   ShownWith("radius", "mm", Needed(Figure("radiusMm", "Radius", "mm"))),
                   Figure("adapter", "Adapter", "mm", "0")};
     form.sends.chosenRotor = "rotor";

@@ -3,6 +3,7 @@
 import { drawCurve } from './chart.js';
 import { loadCore } from './core.js';
 import { drawFraction } from './fraction.js';
+import { boxOf, buildForms, nameOf, valuesOf } from './forms.js';
 import { drawLoad } from './load.js';
 import { entryForCore, readMyRotors, storedAsJson, writeMyRotors } from './store.js';
 
@@ -13,6 +14,8 @@ const $$ = (selector, root = document) => [...root.querySelectorAll(selector)];
 const keystrokeTimes = (window.rotaglenKeystrokes = []);
 
 let core;
+// The forms the core describes, by name, once built (see forms.js).
+let forms = new Map();
 let myRotors = [];
 // What the browser holds that the page cannot use: entries of the list the core refused, written
 // back as they were stored beside the rotors in use; or, when the record is no list at all, why,
@@ -102,10 +105,10 @@ function showRotor({ rotorsChanged = false } = {}) {
         $('#rotor-limits').textContent = noteOf(answer, 'limits');
         // The figures of the catalogue's row replaced on evidence, and why.
         $('#rotor-corrections').textContent = noteOf(answer, 'corrections');
-        for (const box of $$('[data-top-speed]')) box.placeholder = noteOf(answer, 'top_speed');
+        for (const box of $$('[data-hint-from]')) box.placeholder = noteOf(answer, box.dataset.hintFrom);
     }
     const panel = currentPanel();
-    if (rotorsChanged || panel.dataset.rotor) answerPanel(panel);
+    if (rotorsChanged || aboutChosenRotor(panel)) answerPanel(panel);
 }
 
 // ---- the questions ----
@@ -114,17 +117,34 @@ function currentPanel() {
     return $(`#${$('[role=tab][aria-selected=true]').getAttribute('aria-controls')}`);
 }
 
-function fieldsOf(panel) {
-    const fields = {};
-    for (const box of $$('[data-field]', panel)) fields[box.dataset.field] = box.value;
-    // A box of several choices (Compare's kinds) is sent as rotaglen-cli takes it: "a,b".
-    for (const box of $$('select[multiple][data-field]', panel))
-        fields[box.dataset.field] = [...box.selectedOptions].map((option) => option.value).join(',');
-    if (panel.dataset.rotor) fields[panel.dataset.rotor] = rotorBox.value;
-    if (panel.dataset.from) fields.from = panel.dataset.from;
-    for (const name of ['sort', 'order']) if (panel.dataset[name]) fields[name] = panel.dataset[name];
-    // The first rows of a long comparison, and the rest on asking: a keystroke lays out 25 rows.
-    if (panel.dataset.question === 'compare' && panel.dataset.all !== 'yes') fields.shown = '25';
+// The form a panel asks its question with: the one whose container is the panel's own, not one
+// inside it (Convert's balanced load).
+function formOf(panel) {
+    return forms.get(panel.querySelector(':scope > [data-form]')?.dataset.form);
+}
+
+// Whether a panel's question is about the rotor chosen above.
+function aboutChosenRotor(panel) {
+    return Boolean(formOf(panel)?.sends.chosenRotor);
+}
+
+// The boxes of which one is typed and the answer fills the others (Convert's speed and RCF).
+function eitherBoxes(form) {
+    return form.boxes.filter((box) => box.either).map((box) => box.name);
+}
+
+// The first rows of a long table, and the rest on asking: a keystroke lays out 25 rows.
+const firstRowsShown = 25;
+
+// A form's boxes, and what the page sends beside them, each under the name the form gives it.
+function fieldsOf(panel, form = formOf(panel)) {
+    const fields = valuesOf(form);
+    const { sends } = form;
+    if (sends.chosenRotor) fields[sends.chosenRotor] = rotorBox.value;
+    if (sends.typedLast && panel.dataset.typedLast) fields[sends.typedLast] = panel.dataset.typedLast;
+    if (sends.sortColumn && panel.dataset.sort) fields[sends.sortColumn] = panel.dataset.sort;
+    if (sends.sortOrder && panel.dataset.order) fields[sends.sortOrder] = panel.dataset.order;
+    if (sends.firstRows && panel.dataset.all !== 'yes') fields[sends.firstRows] = String(firstRowsShown);
     return fields;
 }
 
@@ -323,11 +343,14 @@ function answerPanel(panel) {
     const answer = core.ask(panel.dataset.question, fieldsOf(panel), extraOf(panel));
     render(panel, answer);
     afterAnswer[panel.dataset.question]?.(panel, answer);
-    // Convert: the box not typed in follows the one that was.
-    if (panel.dataset.question === 'convert') {
-        const other = panel.dataset.from === 'rcf' ? 'rpm' : 'rcf';
-        const box = $(`[data-field=${other}]`, panel);
-        if (answer.rows) box.value = answer.rows[0][answer.columns.findIndex((column) => column.key === other)];
+    // The boxes not typed in follow the one that was, each from the answer's column of its name.
+    const form = formOf(panel);
+    const either = eitherBoxes(form);
+    const typed = panel.dataset.typedLast ?? either[0];
+    for (const name of either) {
+        if (name === typed) continue;
+        const box = boxOf(form, name);
+        if (answer.rows) box.value = answer.rows[0][answer.columns.findIndex((column) => column.key === name)];
         else if (answer.problems) box.value = '';
     }
     return answer;
@@ -354,9 +377,10 @@ function reveal(panel) {
 
 for (const panel of $$('[data-question]')) {
     panel.addEventListener('input', (event) => {
-        const field = event.target.dataset.field;
-        if (panel.dataset.question === 'convert' && (field === 'rpm' || field === 'rcf')) panel.dataset.from = field;
-        if (panel.dataset.question === 'compare') delete panel.dataset.all;
+        const form = formOf(panel);
+        const field = nameOf(form, event.target);
+        if (eitherBoxes(form).includes(field)) panel.dataset.typedLast = field;
+        if (form.sends.firstRows) delete panel.dataset.all;
         if (event.target.matches('[data-rotor-names]')) suggestRotors(event.target);
         reveal(panel);
         timed(() => answerPanel(panel));
@@ -454,15 +478,16 @@ function renderOwnList() {
     const headings = $$('.field label > span', ownForm).map((span) => span.textContent);
     const keys = $$('[data-field]', ownForm).map((box) => box.dataset.field);
     const head = element('tr', {}, ...headings.map((text) => element('th', { scope: 'col' }, text)), element('th', { scope: 'col' }, 'Change'));
+    const named = forms.get('own').nameBox;
     const rows = myRotors.slice(0, ownRowsShown).map((rotor) =>
         element(
             'tr',
             {},
             ...keys.map((key) => element('td', { 'data-key': key }, rotor[key])),
             element('td', {},
-                element('button', { type: 'button', 'data-edit': rotor.rotor, 'aria-label': `Edit ${rotor.rotor}` }, 'Edit'),
+                element('button', { type: 'button', 'data-edit': rotor[named], 'aria-label': `Edit ${rotor[named]}` }, 'Edit'),
                 ' ',
-                element('button', { type: 'button', 'data-remove': rotor.rotor, 'aria-label': `Remove ${rotor.rotor}` }, 'Remove')),
+                element('button', { type: 'button', 'data-remove': rotor[named], 'aria-label': `Remove ${rotor[named]}` }, 'Remove')),
         ),
     );
     const table = element('div', { class: 'table-scroll', tabindex: '0', role: 'region', 'aria-label': 'My rotors' },
@@ -524,18 +549,19 @@ function resetOwnForm() {
 ownForm.addEventListener('submit', async (event) => {
     event.preventDefault();
     const fields = {};
-    for (const box of $$('[data-field]', ownForm)) fields[box.dataset.field] = box.value;
+    const form = forms.get('own');
     const editing = ownForm.dataset.editing ?? '';
-    const answer = core.ask('own.check', { ...fields, editing });
+    const answer = core.ask('own.check', { ...valuesOf(form), [form.sends.editing]: editing });
     clearProblems(ownForm);
     if (answer.problems) {
         showProblems(ownForm, answer.problems);
         $('[aria-invalid=true]', ownForm)?.focus();
         return;
     }
-    const rotors = editing ? myRotors.map((rotor) => (rotor.rotor === editing ? answer.rotor : rotor)) : [...myRotors, answer.rotor];
+    const named = form.nameBox;
+    const rotors = editing ? myRotors.map((rotor) => (rotor[named] === editing ? answer.rotor : rotor)) : [...myRotors, answer.rotor];
     if (!(await keepMyRotors(rotors))) return;
-    announcer.textContent = `${answer.rotor.rotor} kept in My rotors`;
+    announcer.textContent = `${answer.rotor[named]} kept in My rotors`;
     resetOwnForm();
 });
 $('#own-cancel').addEventListener('click', resetOwnForm);
@@ -549,17 +575,18 @@ $('#own-list').addEventListener('click', async (event) => {
     }
     const edit = event.target.closest('[data-edit]')?.dataset.edit;
     const remove = event.target.closest('[data-remove]')?.dataset.remove;
+    const form = forms.get('own');
     if (edit !== undefined) {
-        const rotor = myRotors.find((each) => each.rotor === edit);
+        const rotor = myRotors.find((each) => each[form.nameBox] === edit);
         for (const box of $$('[data-field]', ownForm)) box.value = rotor[box.dataset.field];
         ownForm.dataset.editing = edit;
         $('#own-form-title').textContent = `Edit ${edit}`;
         $('#own-save').textContent = 'Save rotor';
         $('#own-cancel').hidden = false;
-        $('[data-field=rotor]', ownForm).focus();
+        boxOf(form, form.nameBox).focus();
     }
     if (remove !== undefined) {
-        if (!(await keepMyRotors(myRotors.filter((each) => each.rotor !== remove)))) return;
+        if (!(await keepMyRotors(myRotors.filter((each) => each[form.nameBox] !== remove)))) return;
         announcer.textContent = `${remove} removed from My rotors`;
     }
 });
@@ -629,17 +656,23 @@ function extraOf(panel) {
 
 const load = $('#load');
 
+// The load's boxes, and the rotor chosen above, for its answer and for the run sheet's places.
+function loadFields() {
+    const form = forms.get('balance');
+    return { ...valuesOf(form), [form.sends.chosenRotor]: rotorBox.value };
+}
+
 function answerLoad() {
-    const fields = { rotor: rotorBox.value };
-    for (const box of $$('[data-load-field]', load)) fields[box.dataset.loadField] = box.value;
-    const answer = core.ask('balance', fields);
+    const answer = core.ask('balance', loadFields());
     for (const box of $$('[aria-invalid]', load)) {
         box.removeAttribute('aria-invalid');
         box.removeAttribute('aria-describedby');
     }
     for (const problem of $$('.problem', load)) problem.remove();
-    const placesField = $('#load-places-field');
-    if (answer.placesFromTubes !== undefined) placesField.hidden = answer.placesFromTubes;
+    for (const field of $$('[data-hidden-by-answer]', load)) {
+        const hidden = answer[field.dataset.hiddenByAnswer];
+        if (hidden !== undefined) field.hidden = hidden;
+    }
     $('#load-places-note').textContent = answer.placesNote ?? '';
     const result = $('.load-result', load);
     const figure = $('.load-picture', load);
@@ -790,11 +823,9 @@ const sheetBlanks = ['Date', 'Operator', 'Start time', 'End time', 'Temperature 
 // Where the rotor's tubes give no number of places and none is typed for its load.
 const sheetSampleLines = 12;
 
+// The rotor's places, from its tubes or as typed for its load, else the sheet's own count of lines.
 function sheetPlaces() {
-    const { places } = core.ask('sheet.places', { rotor: rotorBox.value });
-    if (places) return places;
-    const typed = $('[data-load-field=places]', load).value;
-    return /^\d+$/.test(typed) && Number(typed) > 0 && Number(typed) <= 200 ? Number(typed) : sheetSampleLines;
+    return core.ask('sheet.places', loadFields()).places ?? sheetSampleLines;
 }
 
 // A copy of a part of the page for paper: its texts as shown, without its controls.
@@ -811,7 +842,7 @@ function fillRunSheet() {
     const sheet = $('#run-sheet');
     const panel = currentPanel();
     const parts = [element('h1', {}, 'Rotaglen run sheet')];
-    const aboutRotor = Boolean(panel.dataset.rotor);
+    const aboutRotor = aboutChosenRotor(panel);
     if (aboutRotor) {
         parts.push(element('h2', {}, `Rotor: ${rotorBox.value}`));
         parts.push(paperCopy($('#rotor-texts')));
@@ -851,6 +882,7 @@ window.matchMedia('print').addEventListener('change', (event) => event.matches &
 async function start() {
     core = await loadCore('rotaglen.wasm');
     performance.mark('rotaglen-core-started');
+    forms = buildForms(core.ask('forms'));
     fillMakers();
     fillRotors({ rotorsChanged: true });
     document.body.dataset.ready = 'true';

@@ -27,6 +27,8 @@ const makerBox = $('#maker');
 const searchBox = $('#search');
 const rotorBox = $('#rotor');
 const announcer = $('#announce');
+const chooser = $('#chooser');
+const chooserToggle = $('#chooser-toggle');
 const status = $('#status');
 
 function element(tag, attributes = {}, ...children) {
@@ -90,6 +92,7 @@ function noteOf(answer, key) {
 
 function showRotor({ rotorsChanged = false } = {}) {
     const answer = core.ask('rotor', { rotor: rotorBox.value });
+    $('#chooser-name').textContent = answer.rows ? `: ${rotorBox.value}` : ': none';
     const list = $('#rotor-texts');
     if (!answer.rows) {
         list.replaceChildren();
@@ -205,7 +208,8 @@ function resultTable(answer, sortable) {
         {},
         ...answer.columns.map((column) => {
             if (column.programsOnly) return element('th', { scope: 'col', hidden: '' }, column.heading);
-            if (!sortable) return element('th', { scope: 'col' }, column.heading);
+            // The column's key beside its heading, as its cells have it, for the style sheet.
+            if (!sortable) return element('th', { scope: 'col', 'data-key': column.key }, column.heading);
             const th = element('th', { scope: 'col' }, element('button', { type: 'button', 'data-sort': column.key }, column.heading));
             if (sortable.key === column.key) th.setAttribute('aria-sort', sortable.order === 'descending' ? 'descending' : 'ascending');
             return th;
@@ -427,6 +431,8 @@ function selectTab(tab) {
         $(`#${each.getAttribute('aria-controls')}`).hidden = !selected;
     }
     document.body.dataset.tab = tab.id;
+    // On a phone the tabs are one row that scrolls: the tab chosen is brought into it.
+    tab.scrollIntoView({ block: 'nearest', inline: 'nearest' });
     renderOwnList();
     answerPanel(currentPanel());
 }
@@ -447,7 +453,44 @@ makerBox.addEventListener('change', () => {
     timed(fillRotors);
 });
 searchBox.addEventListener('input', () => timed(fillRotors));
-rotorBox.addEventListener('change', () => timed(() => showRotor()));
+rotorBox.addEventListener('change', () => {
+    timed(() => showRotor());
+    if (browsingRotors) browsingRotors = false;
+    else closeChooser();
+});
+
+// ---- the chooser on a phone: a bar naming the rotor, opened to choose another ----
+
+const phoneWidth = window.matchMedia('(max-width: 36rem)');
+
+function openChooser(open) {
+    chooser.toggleAttribute('data-collapsed', !open);
+    chooserToggle.setAttribute('aria-expanded', String(open));
+}
+
+// A rotor picked on a phone puts its answer in front again; the focus, in the chooser then hidden,
+// goes to the bar that opens it.
+function closeChooser() {
+    if (!phoneWidth.matches || chooser.hasAttribute('data-collapsed')) return;
+    const focused = $('#chooser-body').contains(document.activeElement);
+    openChooser(false);
+    if (focused) chooserToggle.focus();
+}
+
+// The arrow keys go through the list, each rotor's texts shown as it goes, and Enter picks the
+// one shown: the chooser closes on that, not on every step.
+let browsingRotors = false;
+rotorBox.addEventListener('keydown', (event) => {
+    browsingRotors = ['ArrowUp', 'ArrowDown', 'Home', 'End', 'PageUp', 'PageDown'].includes(event.key);
+    if (event.key !== 'Enter') return;
+    // Enter goes no further: with the focus moved to the bar's button, it would open the chooser again.
+    event.preventDefault();
+    closeChooser();
+});
+rotorBox.addEventListener('blur', () => (browsingRotors = false));
+chooserToggle.addEventListener('click', () => openChooser(chooser.hasAttribute('data-collapsed')));
+// A page opened on a phone opens on the question and its answer, the chooser closed.
+openChooser(!phoneWidth.matches);
 
 // ---- the lab's own rotors ----
 

@@ -90,5 +90,14 @@ check(await page.isVisible('#search'), '1280 x 800: the chooser is open');
 check(!(await page.isVisible('#chooser-toggle')), '1280 x 800: no button to open it');
 check((await page.textContent('#chooser-title')) !== '' && (await page.locator('#chooser-title').innerText()) === 'Rotor',
     '1280 x 800: the chooser\'s heading is "Rotor" as before');
+// Beside the taller chooser, each tab's boxes start right under the tabs, whatever their height.
+for (const tab of ['Convert', 'Change rotor', 'Dense samples', 'Compare', 'My rotors']) {
+    await chooseTab(page, tab);
+    const gap = await page.evaluate(() => {
+        const panel = document.querySelector('[role=tabpanel]:not([hidden])');
+        return panel.getBoundingClientRect().top - document.querySelector('.tabs').getBoundingClientRect().bottom;
+    });
+    check(gap >= 0 && gap <= 2, `1280 x 800, ${tab}: the tab's boxes start under the tabs`, `${gap} px between them`);
+}
 
 await finish(browser);

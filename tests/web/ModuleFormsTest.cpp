@@ -174,5 +174,28 @@ TEST(ModuleForms, ANameTheFormLacksIsRefused)
     }
 }
 
+// The protocol's table holds a file's steps in its columns' order: a file opened into the table,
+// sent back as its rows and saved, opens as the same steps.
+TEST(ModuleForms, AProtocolOpenedIntoTheTableIsReadBackAsItsSteps)
+{
+    PageState state;
+    const ordered_json opened = Answer(state, "protocol.open",
+                                       {{"text", "rotor,rpm,rcf,radius,minutes,label\r\n"
+                                                 "SW 41Ti,25000,,,60,pellet\r\n"
+                                                 "Type 70Ti,,100000,av,90.5,wash\r\n"}},
+                                       json::object());
+    ASSERT_TRUE(opened.contains("steps")) << opened.dump();
+    ASSERT_EQ(opened["steps"].size(), 2U);
+    const Form& form = *FormOf("protocol");
+    for (const auto& row : opened["steps"])
+        EXPECT_EQ(row.size(), form.tableColumns.size()) << row.dump();
+    const ordered_json saved =
+        Answer(state, "protocol.save", {{"format", "csv"}}, {{form.tableName, json::parse(opened["steps"].dump())}});
+    ASSERT_TRUE(saved.contains("text")) << saved.dump();
+    const ordered_json again = Answer(state, "protocol.open", {{"text", saved["text"]}}, json::object());
+    EXPECT_EQ(again["steps"], opened["steps"]) << saved["text"];
+    EXPECT_EQ(opened["steps"][1][form.tableColumns.size() - 1], "wash");
+}
+
 } // namespace
 } // namespace rotaglen::web

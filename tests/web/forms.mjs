@@ -82,6 +82,15 @@ for (const form of forms) {
     checkEqual(shown, form.boxes.map((box) => [box.name, box.unit ? `${box.label} (${box.unit})` : box.label]),
         `the ${form.name} form's boxes are the core's, in its order, each with its caption`);
 }
+// A protocol's steps are a table of the core's columns, each captioned as it says.
+{
+    const protocol = forms.find((form) => form.name === 'protocol');
+    const captions = protocol?.table?.columns.map((column) => (column.unit ? `${column.label} (${column.unit})` : column.label)) ?? [];
+    checkEqual(await page.$$eval('#panel-protocol table.steps thead th', (cells) => cells.map((cell) => cell.textContent)),
+        ['Line', ...captions, 'Change'], 'the protocol\'s steps are headed by the core\'s columns');
+    checkEqual(await page.$$eval('#protocol-steps tr:first-child [data-step-cell]', (boxes) => boxes.map((box) => box.getAttribute('aria-label'))),
+        captions.map((caption) => `Line 1: ${caption}`), 'each step\'s boxes are named by their columns');
+}
 // The page itself names no box: its boxes come from the core alone.
 const served = await (await fetch(`${browser.base}index.html`)).text();
 check(!/data-(load-)?field=/.test(served), 'the page as served holds no box of its own');

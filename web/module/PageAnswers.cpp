@@ -1229,9 +1229,18 @@ ordered_json SheetPlaces(Answering& a)
     return {{"places", nullptr}};
 }
 
-// The cells of a protocol's step as the page's table holds them: rotor, rpm, rcf, radius,
-// minutes, label.
-constexpr std::size_t kStepCells = 6;
+// The columns of a protocol's steps as the page's table holds them, which are a protocol file's:
+// rotor, rpm, rcf, radius, minutes, label.
+const Form& StepsForm() { return *FormOf("protocol"); }
+
+// The head of a protocol file whose columns are the table's, for a row of it to be read as a file.
+std::string StepsHead()
+{
+    std::string head;
+    for (const FormBox& column : StepsForm().tableColumns)
+        head += (head.empty() ? "" : ",") + column.name;
+    return head + "\r\n";
+}
 
 // The steps of the page's table, each row read as the one step of a file is, to the same reasons;
 // an empty row is no step, and a row's line is its place in the table, from 1.
@@ -1243,14 +1252,15 @@ struct StepsRead {
 StepsRead ReadSteps(Answering& a, const nlohmann::json& request)
 {
     StepsRead read;
-    const auto rows = request.find("steps");
+    const std::size_t stepCells = StepsForm().tableColumns.size();
+    const auto rows = request.find(StepsForm().tableName);
     if (rows == request.end() || !rows->is_array())
         return read;
     for (std::size_t at = 0; at < rows->size(); ++at) {
         const nlohmann::json& row = (*rows)[at];
-        std::vector<std::string> cells(kStepCells);
+        std::vector<std::string> cells(stepCells);
         bool blank = true;
-        for (std::size_t i = 0; i < kStepCells; ++i) {
+        for (std::size_t i = 0; i < stepCells; ++i) {
             if (row.is_array() && i < row.size() && row[i].is_string())
                 cells[i] = row[i].get<std::string>();
             blank = blank && cells[i].find_first_not_of(" \t") == std::string::npos;
@@ -1258,7 +1268,7 @@ StepsRead ReadSteps(Answering& a, const nlohmann::json& request)
         if (blank)
             continue;
         const int line = static_cast<int>(at + 1);
-        ProtocolFile file = ReadProtocol("rotor,rpm,rcf,radius,minutes,label\r\n" + CsvLine(cells), a.rotors());
+        ProtocolFile file = ReadProtocol(StepsHead() + CsvLine(cells), a.rotors());
         std::string reason;
         for (const ProtocolProblem& problem : file.problems)
             reason += (reason.empty() ? "" : "; ") + problem.reason;

@@ -84,6 +84,14 @@ std::vector<FormBox> MediumBoxes()
             ShownWith("medium", "given", Needed(Figure("viscosity", "Viscosity", "mPa s")))};
 }
 
+Form Named(std::string name, std::vector<std::string> questions)
+{
+    Form form;
+    form.name = std::move(name);
+    form.questions = std::move(questions);
+    return form;
+}
+
 std::vector<FormBox> Joined(std::vector<std::vector<FormBox>> parts)
 {
     std::vector<FormBox> boxes;
@@ -97,7 +105,7 @@ Form Convert()
     FormBox rpm = Figure("rpm", "Speed", "rpm");
     FormBox rcf = Figure("rcf", "RCF", "x g");
     rpm.either = rcf.either = true;
-    Form form{"convert", {"convert"}, {}, {}, {}};
+    Form form = Named("convert", {"convert"});
     form.boxes = {rpm,
                   rcf,
                   Choice("radius", "Radius", RadiiAndMm()),
@@ -110,7 +118,7 @@ Form Convert()
 
 Form ChangeRotor()
 {
-    Form form{"time", {"time"}, {}, {}, {}};
+    Form form = Named("time", {"time"});
     form.boxes = {Needed(Of(BoxKind::Rotor, Figure("from", "Protocol's rotor"))),
                   Needed(Figure("minutes", "Minutes")),
                   Needed(Figure("fromSpeed", "Protocol's speed")),
@@ -124,7 +132,7 @@ Form ChangeRotor()
 
 Form Pellet()
 {
-    Form form{"pellet", {"pellet"}, {}, {}, {}};
+    Form form = Named("pellet", {"pellet"});
     form.boxes = Joined({{Needed(Figure("svedberg", "Svedberg", "S")),
                           TopSpeedHinted(Figure("speed", "Speed")),
                           Choice("unit", "Speed in", kSpeedUnits),
@@ -136,7 +144,7 @@ Form Pellet()
 
 Form Particle()
 {
-    Form form{"particle", {"particle"}, {}, {}, {}};
+    Form form = Named("particle", {"particle"});
     form.boxes = Joined({{Needed(Figure("diameter", "Diameter", "nm")),
                           Needed(Figure("particleDensity", "Particle density", "g/ml"))},
                          MediumBoxes(),
@@ -151,7 +159,7 @@ Form Particle()
 
 Form Dense()
 {
-    Form form{"derate", {"derate"}, {}, {}, {}};
+    Form form = Named("derate", {"derate"});
     form.boxes = {
         Needed(Figure("density", "Density", "g/ml")),
         Figure("ratedDensity", "Rated for", "g/ml", "1.2"),
@@ -167,12 +175,19 @@ Form Dense()
 
 Form Protocol()
 {
-    Form form{"protocol", {"protocol"}, {}, {}, {}};
+    Form form = Named("protocol", {"protocol"});
     form.boxes = {Figure("particleDensity", "Particle density", "g/ml", "for the cut-off"),
                   Figure("temperature", "Water at", "\u00b0C", "4"),
                   Choice("topSpeed", "Steps' speeds",
                          {{"", "Each at the RCF it had"}, {"yes", "Steps in rpm at this rotor's top speed"}})};
     form.sends.chosenRotor = "rotor";
+    form.tableName = "steps";
+    form.tableColumns = {Of(BoxKind::Rotor, Figure("rotor", "Rotor")),
+                         Figure("rpm", "Speed", "rpm"),
+                         Figure("rcf", "RCF", "x g"),
+                         Of(BoxKind::Text, Figure("radius", "Radius", "", "max")),
+                         Figure("minutes", "Minutes"),
+                         Of(BoxKind::Text, Figure("label", "Label"))};
     return form;
 }
 
@@ -189,7 +204,7 @@ Form Compare()
     kinds.kind = BoxKind::Choices;
     kinds.rows = 5;
     kinds.note = "None chosen: every kind. Ctrl or \u2318 chooses more than one.";
-    Form form{"compare", {"compare", "compare.leftOut", "compare.csv"}, {}, {}, {}};
+    Form form = Named("compare", {"compare", "compare.leftOut", "compare.csv"});
     form.boxes = Joined({{Figure("rcf", "RCF", "x g"),
                           Choice("radius", "Radius", kRadii),
                           maker,
@@ -213,7 +228,7 @@ Form Compare()
 
 Form Balance()
 {
-    Form form{"balance", {"balance", "sheet.places"}, {}, {}, {}};
+    Form form = Named("balance", {"balance", "sheet.places"});
     FormBox places = Needed(Of(BoxKind::Whole, Figure("places", "Places in the rotor")));
     places.hiddenByAnswer = "placesFromTubes";
     form.boxes = {Needed(Of(BoxKind::Whole, Figure("tubes", "Tubes to load"))), places};
@@ -225,7 +240,7 @@ Form Balance()
 Form MyRotor()
 {
     const auto key = [](Field field) { return std::string(FieldKey(field)); };
-    Form form{"own", {"own.check"}, {}, {}, {}};
+    Form form = Named("own", {"own.check"});
     form.boxes = {Needed(Of(BoxKind::Text, Figure(key(Field::Name), "Name"))),
                   Needed(Figure(key(Field::MaxSpeed), "Max speed", "rpm")),
                   Figure(key(Field::MaxRcf), "Max RCF", "x g"),
@@ -345,6 +360,12 @@ ordered_json FormsJson()
         Optional(sends, "editing", form.sends.editing);
         ordered_json json = {{"name", form.name}, {"questions", form.questions}, {"boxes", boxes}, {"sends", sends}};
         Optional(json, "nameBox", form.nameBox);
+        if (!form.tableName.empty()) {
+            ordered_json columns = ordered_json::array();
+            for (const FormBox& column : form.tableColumns)
+                columns.push_back(BoxJson(column));
+            json["table"] = {{"name", form.tableName}, {"columns", columns}};
+        }
         forms.push_back(std::move(json));
     }
     return {{"forms", forms}};

@@ -66,6 +66,11 @@ struct Form {
     FormSends sends;
     // The box whose text names a record the form makes (My rotors' rotor name).
     std::string nameBox;
+    // A table of rows of boxes beside the form's boxes (a protocol's steps), sent under its name
+    // as a list of rows, each row's texts in its columns' order; its columns are named as the
+    // columns of the file it is saved as.
+    std::string tableName;
+    std::vector<FormBox> tableColumns;
 
     // Whether the page sends a value of this name with this form: a box's, or one of `sends`.
     bool describes(std::string_view field) const;

@@ -692,7 +692,8 @@ const afterAnswer = {
 
 // What a question asks beside its boxes' texts: a protocol's steps, as its table holds them.
 function extraOf(panel) {
-    return panel.dataset.question === 'protocol' ? { steps: protocolSteps() } : {};
+    const table = formOf(panel).table;
+    return table ? { [table.name]: tableRows() } : {};
 }
 
 // ---- the balanced load, on Convert ----
@@ -752,21 +753,30 @@ load.addEventListener('input', (event) => {
 // ---- Protocol: its steps typed in, opened from a file, saved as one ----
 
 const stepsBody = $('#protocol-steps');
-const stepCells = ['Rotor', 'Speed (rpm)', 'RCF (x g)', 'Radius', 'Minutes', 'Label'];
 const protocolNote = $('#protocol-file-note');
+
+// The steps' columns as the core describes them: each a caption, a kind and a hint.
+const stepColumns = () => forms.get('protocol').table.columns;
+const captionOf = (column) => (column.unit ? `${column.label} (${column.unit})` : column.label);
+
+// The table's head: each column's caption between the line's and the change's.
+function headSteps() {
+    const head = $('#panel-protocol table.steps thead tr');
+    head.lastElementChild.before(...stepColumns().map((column) => element('th', { scope: 'col' }, captionOf(column))));
+}
 
 function stepRow(cells = []) {
     const row = element('tr');
     const line = element('th', { scope: 'row' });
     row.append(line);
-    for (const [i, heading] of stepCells.entries()) {
+    for (const [i, column] of stepColumns().entries()) {
         const box = element('input', { 'data-step-cell': String(i), autocomplete: 'off', spellcheck: 'false' });
-        if (i === 0) {
+        if (column.kind === 'rotor') {
             box.setAttribute('list', 'protocol-rotor-names');
             box.setAttribute('data-rotor-names', '');
         }
-        if (i === 1 || i === 2 || i === 4) box.setAttribute('inputmode', 'decimal');
-        if (i === 3) box.placeholder = 'max';
+        if (column.kind === 'number') box.setAttribute('inputmode', 'decimal');
+        if (column.hint) box.placeholder = column.hint;
         box.value = cells[i] ?? '';
         row.append(element('td', {}, box));
     }
@@ -779,7 +789,7 @@ function numberSteps() {
     for (const [at, row] of [...stepsBody.rows].entries()) {
         row.dataset.line = String(at + 1);
         row.cells[0].textContent = String(at + 1);
-        for (const [i, box] of $$('[data-step-cell]', row).entries()) box.setAttribute('aria-label', `Line ${at + 1}: ${stepCells[i]}`);
+        for (const [i, box] of $$('[data-step-cell]', row).entries()) box.setAttribute('aria-label', `Line ${at + 1}: ${captionOf(stepColumns()[i])}`);
         $('[data-step-remove]', row).setAttribute('aria-label', `Remove line ${at + 1}`);
     }
 }
@@ -789,7 +799,8 @@ function showSteps(steps) {
     numberSteps();
 }
 
-function protocolSteps() {
+// The rows of a form's table, each its boxes' texts in its columns' order.
+function tableRows() {
     return [...stepsBody.rows].map((row) => $$('[data-step-cell]', row).map((box) => box.value));
 }
 
@@ -829,7 +840,7 @@ protocolPanel.addEventListener('click', (event) => {
     }
     if (action === 'protocol-save-csv' || action === 'protocol-save-json') {
         const format = action === 'protocol-save-json' ? 'json' : 'csv';
-        const answer = core.ask('protocol.save', { format }, { steps: protocolSteps() });
+        const answer = core.ask('protocol.save', { format }, extraOf(protocolPanel));
         if (answer.text === undefined) {
             const [first] = answer.problems ?? [];
             saidAboutFile(`Not saved: ${first?.line ? 'put the marked steps right first' : first?.reason ?? 'nothing to save'}.`);
@@ -857,7 +868,6 @@ $('#protocol-open').addEventListener('change', async (event) => {
     answerPanel(protocolPanel);
 });
 
-showSteps([]);
 
 // ---- the run sheet: what printing a tab gives ----
 
@@ -926,6 +936,8 @@ async function start() {
     core = await loadCore('rotaglen.wasm');
     performance.mark('rotaglen-core-started');
     forms = buildForms(core.ask('forms'));
+    headSteps();
+    showSteps([]);
     fillMakers();
     fillRotors({ rotorsChanged: true });
     document.body.dataset.ready = 'true';

@@ -591,7 +591,6 @@ function resetOwnForm() {
 
 ownForm.addEventListener('submit', async (event) => {
     event.preventDefault();
-    const fields = {};
     const form = forms.get('own');
     const editing = ownForm.dataset.editing ?? '';
     const answer = core.ask('own.check', { ...valuesOf(form), [form.sends.editing]: editing });
@@ -867,7 +866,6 @@ $('#protocol-open').addEventListener('change', async (event) => {
     saidAboutFile(`Opened ${file.name}: ${answer.steps.length} steps.`);
     answerPanel(protocolPanel);
 });
-
 
 // ---- the run sheet: what printing a tab gives ----
 

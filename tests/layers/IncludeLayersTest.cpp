@@ -47,6 +47,7 @@ const std::map<std::string, int, std::less<>> kLayers = {
     {"tests/calculator", 10},
     {"tests/catalogue", 10},
     {"tests/layers", 10},
+    {"tests/pgstore", 10},
     {"tests/rotorstore", 10},
     {"tests/cli", 11},
     {"tests/desktop", 11},

@@ -31,7 +31,9 @@ const std::map<std::string, int, std::less<>> kLayers = {
     {"calculator", 1},
     {"planner", 2},
     {"rotorstore", 3},
-    {"cli", 4},
+    // The facility's store on PostgreSQL, over the lab's rotors and their checks.
+    {"pgstore", 4},
+    {"cli", 5},
     // The page's module over the core, built for WebAssembly: a front end beside the CLI's.
     {"web", 4},
     {"web/module", 4},

@@ -50,7 +50,7 @@ protected:
 
     void TearDown() override { server_.reset(); }
 
-    PostgresServer& server() { return *server_; }
+    PostgresServer& server() const { return *server_; }
     // The test database as the superuser, or as `user`.
     std::string conninfo(std::string_view user = PostgresServer::kSuperuser) const
     {

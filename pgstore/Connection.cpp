@@ -55,8 +55,9 @@ Outcome<Connection> Connection::Open(std::string_view conninfo)
     Connection connection;
     connection.shown_ = std::move(address.shown);
     if (!address.readable)
-        return connection.failure(Problem::StoreUnreadable,
-                                  "cannot reach the facility store: libpq cannot read it as a connection string");
+        return connection.failure(
+            Problem::StoreUnreadable,
+            "cannot reach the facility store: libpq cannot read it as a connection string");
     // The string is libpq's dbname, expanded as a connection string; the application's name is only
     // a fallback, so that the string or PGAPPNAME can still give another.
     const std::string given(conninfo);
@@ -113,6 +114,17 @@ Outcome<Rows> Connection::exec(std::string_view sql, std::span<const Parameter> 
 Failure Connection::failure(Problem problem, std::string_view what) const
 {
     return Failure{problem, shown_ + ": " + std::string(what), std::nullopt, std::nullopt};
+}
+
+Failure Connection::failure(std::string_view what, const Failure& why) const
+{
+    Failure put = why;
+    const std::string prefix = shown_ + ": ";
+    const std::string_view reason = std::string_view(why.reason).starts_with(prefix)
+                                        ? std::string_view(why.reason).substr(prefix.size())
+                                        : why.reason;
+    put.reason = prefix + std::string(what) + ": " + std::string(reason);
+    return put;
 }
 
 } // namespace rotaglen::pgstore

@@ -70,6 +70,12 @@ public:
 
     // "<store>: <what>", as the store's own failures say it.
     Failure failure(Problem problem, std::string_view what) const;
+    // A failure of this store's with "<what>: " put before its reason, after the store's name.
+    Failure failure(std::string_view what, const Failure& why) const;
+
+    // `body` (giving an Outcome) run in one transaction: committed when it succeeds, rolled back
+    // when it fails, its failure and lastState() kept.
+    template <class Body> auto transaction(Body&& body) -> decltype(body());
 
 private:
     Connection() = default;
@@ -80,6 +86,22 @@ private:
     std::string shown_;
     std::string lastState_;
 };
+
+template <class Body> auto Connection::transaction(Body&& body) -> decltype(body())
+{
+    if (auto begun = exec("BEGIN"); !begun)
+        return begun.error();
+    auto result = body();
+    if (!result) {
+        const std::string state = lastState_;
+        exec("ROLLBACK");
+        lastState_ = state;
+        return result;
+    }
+    if (auto committed = exec("COMMIT"); !committed)
+        return committed.error();
+    return result;
+}
 
 // libpq's and the server's messages, several lines with tabs, as one line.
 std::string OneLine(std::string_view message);

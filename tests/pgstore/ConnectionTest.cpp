@@ -169,12 +169,14 @@ TEST_F(FacilityConnection, TakesSslmodeAsLibpqDoes)
 // libpq's message about a string it cannot read can repeat any piece of it, the password too.
 TEST(FacilityConnectionString, ThatLibpqCannotReadIsRefusedWithoutRepeatingIt)
 {
-    for (const char* given : {"host=db password='s3cret", "postgresql://alice@db/rotaglen?password=s3cret%zz"}) {
+    for (const char* given :
+         {"host=db password='s3cret", "postgresql://alice@db/rotaglen?password=s3cret%zz"}) {
         auto connection = Connection::Open(given);
         ASSERT_FALSE(connection);
         EXPECT_EQ(connection.error().problem, Problem::StoreUnreadable);
-        EXPECT_EQ(connection.error().reason, "a PostgreSQL connection string that libpq cannot read: cannot reach the "
-                                             "facility store: libpq cannot read it as a connection string");
+        EXPECT_EQ(connection.error().reason,
+                  "a PostgreSQL connection string that libpq cannot read: cannot reach the "
+                  "facility store: libpq cannot read it as a connection string");
     }
 }
 

@@ -65,7 +65,8 @@ TEST_P(ShownStoreAddress, HoldsNoPassword)
     const ShownAddress address = ShowAddress(test.given);
     EXPECT_EQ(address.shown, test.shown);
     EXPECT_EQ(address.shown.find("s3cret"), std::string::npos);
-    EXPECT_EQ(address.readable, test.shown != std::string("a PostgreSQL connection string that libpq cannot read"));
+    EXPECT_EQ(address.readable,
+              test.shown != std::string("a PostgreSQL connection string that libpq cannot read"));
     if (*test.password != '\0') {
         EXPECT_TRUE(HoldsSecret(std::string("libpq said: \"") + test.password + "\"", address.secrets));
     }

@@ -17,6 +17,11 @@ using rotorstore::RotorColumn;
 // finds the store the first made. The number is Rotaglen's own ("RtgF").
 constexpr std::string_view kInitLock = "SELECT pg_catalog.pg_advisory_xact_lock(1383360326)";
 
+// PostgreSQL's SQLSTATEs for a table or a schema that is not there, and for a right not given.
+constexpr std::string_view kNoSuchTable = "42P01";
+constexpr std::string_view kNoSuchSchema = "3F000";
+constexpr std::string_view kNotAllowed = "42501";
+
 // What a text or a figure of a rotor is kept as.
 std::string_view SqlType(const RotorColumn& column)
 {
@@ -148,6 +153,31 @@ std::string RotorTableSql()
                (rotorstore::Nullable(column) ? "" : " NOT NULL") + ",\n";
     }
     return sql + "    folded_name text NOT NULL UNIQUE\n)";
+}
+
+Status CheckFacilityStore(Connection& connection)
+{
+    auto mark = connection.exec("SELECT format FROM rotaglen.store_format");
+    if (!mark) {
+        const std::string& state = connection.lastState();
+        if (state == kNoSuchTable || state == kNoSuchSchema)
+            return connection.failure(Problem::StoreUnreadable,
+                                      "cannot read the facility store: the database holds none (store init "
+                                      "makes one in an empty database)");
+        if (state == kNotAllowed)
+            return connection.failure(
+                Problem::StoreUnreadable,
+                "cannot read the facility store: this role may not read it (the facility "
+                "gives its people the role " +
+                    std::string(kUserRole) + ")");
+        return connection.failure("cannot read the facility store", mark.error());
+    }
+    const std::string format = mark->count() == 1 ? std::string(mark->text(0, 0)) : "none";
+    if (format != std::to_string(kFacilityFormat))
+        return connection.failure(Problem::StoreUnreadable,
+                                  "cannot read the facility store: it is of format " + format +
+                                      "; this program reads format " + std::to_string(kFacilityFormat));
+    return Done{};
 }
 
 Outcome<Initialised> InitStore(Connection& connection)

@@ -40,6 +40,10 @@ enum class Initialised {
 // allowed to create roles (CREATEROLE) and to create a schema in the database; it owns the tables.
 Outcome<Initialised> InitStore(Connection& connection);
 
+// Whether the database is a facility store this program reads: refused in one line naming the store
+// when it holds none (or the role may not see it), or one of another format.
+Status CheckFacilityStore(Connection& connection);
+
 // The rotor table as InitStore makes it: a column of each of rotorstore's columns, typed and NOT
 // NULL as the field needs, with the row's id and the folded name, unique, that a rotor is found by.
 std::string RotorTableSql();

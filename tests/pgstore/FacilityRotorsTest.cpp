@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <libpq-fe.h>
 
 #include "WithPostgres.h"
 #include "pgstore/FacilityRotors.h"
@@ -208,6 +212,61 @@ TEST_F(FacilityRotorsTest, TheServerHoldsFoldedNamesUnique)
                "VALUES ('LAB A', 9000, 60, '" +
                    rotorstore::FoldedRotorName("Lab A") + "')");
     EXPECT_TRUE(error.starts_with("ERROR:  duplicate key value violates unique constraint")) << error;
+}
+
+// Two PCs adding one name at once: the second looks for the name before the first has committed,
+// finds none, and is held at the index until the first commits; then it is told the name is taken,
+// as if it had come second all along. The test waits (bounded, so that a fault fails instead of
+// hanging) until the second is held at the index before letting the first commit.
+TEST_F(FacilityRotorsTest, TwoPCsAddingOneNameAtOnceAddItOnce)
+{
+    PGconn* first = PQconnectdb((conninfo("lab_manager") + " password=manager-pass").c_str());
+    ASSERT_EQ(PQstatus(first), CONNECTION_OK) << PQerrorMessage(first);
+    const auto run = [&](const std::string& sql) {
+        PGresult* result = PQexec(first, sql.c_str());
+        const std::string error =
+            PQresultStatus(result) == PGRES_COMMAND_OK ? "" : PQresultErrorMessage(result);
+        PQclear(result);
+        return error;
+    };
+    ASSERT_EQ(run("BEGIN"), "");
+    ASSERT_EQ(
+        run("INSERT INTO rotaglen.rotor (name, max_speed_rpm, r_max_mm, folded_name) VALUES ('Lab A', 9000, "
+            "60, '" +
+            rotorstore::FoldedRotorName("Lab A") + "')"),
+        "");
+
+    std::optional<Status> second;
+    std::thread pc([&] { second = manager().add(Minimal("lab a")); });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // Watched from a connection of its own: a transaction sees the server's activity as it was at
+    // its first look.
+    PGconn* watcher = PQconnectdb(conninfo().c_str());
+    bool held = false;
+    while (PQstatus(watcher) == CONNECTION_OK && !held && std::chrono::steady_clock::now() < giveUp) {
+        PGresult* waiting =
+            PQexec(watcher, "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                            "AND application_name = 'rotaglen'");
+        held = PQresultStatus(waiting) == PGRES_TUPLES_OK && std::string(PQgetvalue(waiting, 0, 0)) == "1";
+        PQclear(waiting);
+        if (!held)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    PQfinish(watcher);
+    EXPECT_TRUE(held) << "the second add was never held at the index";
+    EXPECT_EQ(run("COMMIT"), "");
+    pc.join();
+    PQfinish(first);
+
+    ASSERT_TRUE(second.has_value());
+    ASSERT_FALSE(second->ok());
+    EXPECT_EQ(second->error().field, Field::Name);
+    EXPECT_EQ(second->error().reason, "a rotor named \"lab a\" is already in My rotors (names are compared "
+                                      "ignoring case, blanks and look-alike characters)");
+    auto rotors = manager().rotors();
+    ASSERT_TRUE(rotors) << rotors.error().reason;
+    ASSERT_EQ(rotors->size(), 1u);
+    EXPECT_EQ(rotors->front().maxSpeedRpm, 9000);
 }
 
 struct RoleCase {

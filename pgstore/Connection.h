@@ -10,6 +10,7 @@
 // (an empty search_path): every name a statement uses is written with its schema, so that nobody's
 // table, function or operator can stand in for the ones meant.
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>

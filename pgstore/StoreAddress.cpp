@@ -190,6 +190,9 @@ ShownAddress ShowAddress(std::string_view conninfo)
         if (conninfo.starts_with(prefix))
             address = WithoutPasswordsInUri(conninfo, prefix.size());
     }
+    // Neither a URI nor words with an "=": libpq takes the whole string as a database's name.
+    if (!address && conninfo.find('=') == std::string_view::npos)
+        return ShownAddress{std::string(conninfo), {}, true};
     if (!address)
         address = WithoutPasswordInWords(conninfo);
 

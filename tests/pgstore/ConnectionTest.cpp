@@ -86,6 +86,18 @@ TEST_F(FacilityConnection, BindsValuesAndReadsNoSchemaOfAnyonesByDefault)
               "rotaglen");
 }
 
+// A string that is neither a URI nor words is a database's name to libpq, found with the rest of
+// libpq's defaults (here PGHOST and PGUSER).
+TEST_F(FacilityConnection, TakesAPlainNameForTheDatabasesAsLibpqDoes)
+{
+    const SetVariable host("PGHOST", server().folder().string());
+    const SetVariable user("PGUSER", std::string(PostgresServer::kSuperuser));
+    auto connection = Connection::Open(std::string(kDatabase));
+    ASSERT_TRUE(connection) << connection.error().reason;
+    EXPECT_EQ(connection.value().shown(), kDatabase);
+    EXPECT_EQ(firstValue(connection.value(), "SELECT current_database()"), kDatabase);
+}
+
 TEST_F(FacilityConnection, ARefusedStatementIsOneLineNamingTheStoreAndKeepsItsState)
 {
     auto connection = Connection::Open(uri("lab_user:s3cret-Pass"));

@@ -41,6 +41,7 @@ const AddressCase kAddressCases[] = {
      "postgresql://alice@db.example/rotaglen", "s3cret"},
     {"BothKindsOfPasswordInOneUri", "postgresql://alice:first1@db/rotaglen?password=s3cret",
      "postgresql://alice@db/rotaglen", "s3cret"},
+    {"APlainDatabaseName", "rotaglen", "rotaglen", ""},
     {"WordsWithoutPasswordAreShownAsGiven", "host=db.example dbname=rotaglen sslmode=verify-full",
      "host=db.example dbname=rotaglen sslmode=verify-full", ""},
     {"PasswordWord", "host=db.example password=s3cret dbname=rotaglen", "host=db.example dbname=rotaglen",

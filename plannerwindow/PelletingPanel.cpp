@@ -9,11 +9,12 @@
 
 #include "planner/PlannerText.h"
 #include "planner/Refusals.h"
+#include "planner/RotorAnswer.h"
+#include "planner/RunAnswers.h"
 #include "planner/TubePath.h"
 #include "plannerwindow/NumberBox.h"
 #include "plannerwindow/PanelParts.h"
 #include "plannerwindow/ParticleInput.h"
-#include "plannerwindow/PlannerLines.h"
 #include "plannerwindow/SpeedInput.h"
 
 namespace rotaglen::plannerwindow {
@@ -21,8 +22,6 @@ namespace rotaglen::plannerwindow {
 using namespace planner;
 
 namespace {
-
-std::string ShortestSvedberg(const Pelleting& pelleting) { return DensityText(pelleting.svedberg); }
 
 std::string SizeLine(const SizeShare& share)
 {
@@ -153,6 +152,7 @@ void PelletingPanel::setRotor(const Rotor& rotor)
 void PelletingPanel::clearResults(const QString& note)
 {
     pelleting_.reset();
+    answer_.reset();
     hours_->clear();
     k_->clear();
     particleShown_.reset();
@@ -166,7 +166,6 @@ void PelletingPanel::clearResults(const QString& note)
     acrossTube_->clear();
     tubeShown_.reset();
     pathShown_.reset();
-    acrossMinutes_.reset();
     acrossCutOffNm_.reset();
     for (QWidget* widget : acrossRow_)
         widget->setVisible(false);
@@ -211,22 +210,29 @@ void PelletingPanel::recompute()
         return;
     }
     const Result<Pelleting> pelleting = PelletingTime(*rotor_, *s, speed.speed);
-    if (!pelleting) {
-        const Refusal& refusal = pelleting.error();
-        if (refusal.kind == RefusalKind::RpmTooHigh || refusal.kind == RefusalKind::RcfTooHigh) {
+    RunLines lines;
+    if (!svedberg.value && particle.particle())
+        lines.particleDiameterNm = particle.particle()->diameterNm;
+    const Result<Answer> answer = pelleting ? PelletAnswer(*rotor_, *pelleting, pelleting->radius, tube.tube, lines)
+                                            : Result<Answer>(pelleting.error());
+    if (!answer) {
+        // Marked at the box of the figure the planner refused: the speed, or the tube's diameter or
+        // angle; anything else is said beneath.
+        const Refusal& refusal = answer.error();
+        clearResults();
+        if (refusal.input == RefusalInput::Speed)
             speed_->box()->mark(ToQString(refusal.reason));
-            clearResults();
-        } else {
+        else if (!tube_->markRefusal(refusal))
             clearResults(ToQString(refusal.reason));
-        }
         return;
     }
     clearResults();
-    if (tube.tube && !showAcross(*pelleting, *tube.tube))
-        return;
     pelleting_ = *pelleting;
-    hours_->setText(ToQString(PelletingTimeText(*pelleting)));
-    k_->setText(ToQString(KFactorLine(*rotor_, pelleting->k)));
+    answer_ = *answer;
+    hours_->setText(AnswerNoteText(*answer_, "pelleting_time"));
+    k_->setText(AnswerNoteText(*answer_, "k_factor"));
+    if (tube.tube)
+        showAcross(*tube.tube);
     if (!svedberg.value)
         particleShown_ = particle.particle();
     if (particle.densityGPerMl && particle.medium) {
@@ -269,25 +275,18 @@ void PelletingPanel::showParticle(const Pelleting& pelleting, const std::vector<
     sizesPelleted_->setText(lines.join(QLatin1Char('\n')));
 }
 
-bool PelletingPanel::showAcross(const Pelleting& pelleting, const TiltedTube& tube)
+void PelletingPanel::showAcross(const TiltedTube& tube)
 {
-    // The k time scaled by the paths' logs, as rotaglen-cli pellet gives it, so that the two times
-    // shown agree in their k.
+    // The planner answered for this tube, so its path is sound; the cut-off across it is worked
+    // out along the same path.
     const Result<TubePath> path = TubePathIn(*rotor_, tube);
-    const Result<double> share = AcrossShare(*rotor_, tube);
-    if (!path || !share) {
-        const Refusal& refusal = path ? share.error() : path.error();
-        if (!tube_->markRefusal(*rotor_, tube, refusal))
-            clearResults(ToQString(refusal.reason));
-        return false;
-    }
+    if (!path)
+        return;
     tubeShown_ = tube;
     pathShown_ = *path;
-    acrossMinutes_ = pelleting.hours * 60 * *share;
-    acrossTube_->setText(ToQString(AcrossTubeShown(MinutesText(*acrossMinutes_) + " min", *path)));
+    acrossTube_->setText(AnswerNoteText(*answer_, "across_tube"));
     for (QWidget* widget : acrossRow_)
         widget->setVisible(true);
-    return true;
 }
 
 void PelletingPanel::fillSheet(RunSheet& sheet) const
@@ -297,41 +296,31 @@ void PelletingPanel::fillSheet(RunSheet& sheet) const
                     QStringLiteral("Brake")};
     if (rotor_)
         sheet.sampleLines = SampleLines(*rotor_);
-    if (!rotor_ || !pelleting_) {
+    if (!rotor_ || !pelleting_ || !answer_) {
         sheet.run = QStringLiteral("No run planned yet: type the particle's size on the Pelleting tab.");
         return;
     }
-    const Pelleting& p = *pelleting_;
-    sheet.run = QStringLiteral("The run: ") + ToQString(WholeText(p.speedRpm)) + QStringLiteral(" rpm for ") +
-                ToQString(PelletingTimeText(p, &*rotor_)) + QStringLiteral(", to pellet ") +
-                ToQString(ShortestSvedberg(p)) + QStringLiteral(" S");
-    if (const std::string bound = UpperBoundNote({&*rotor_}); !bound.empty())
-        sheet.footnote += (sheet.footnote.isEmpty() ? QString() : QStringLiteral(" ")) + ToQString(bound);
+    const Answer& a = *answer_;
+    sheet.run = AnswerNoteText(a, "run");
+    if (const QString bound = AnswerNoteText(a, "upper_bound"); !bound.isEmpty())
+        sheet.footnote += (sheet.footnote.isEmpty() ? QString() : QStringLiteral(" ")) + bound;
     RunSheet::Section run{QStringLiteral("Pelleting"), {}};
-    run.rows.emplace_back(QStringLiteral("Particle size (S)"), ToQString(ShortestSvedberg(p)));
-    run.rows.emplace_back(QStringLiteral("Speed (rpm)"), ToQString(WholeText(p.speedRpm)));
-    run.rows.emplace_back(QStringLiteral("RCF"), ToQString(RcfAtText(p.rcfG, p.radius, std::nullopt)));
-    run.rows.emplace_back(QStringLiteral("Run time"), ToQString(PelletingTimeText(p)));
-    run.rows.emplace_back(QStringLiteral("k factor"), ToQString(KFactorLine(*rotor_, p.k)));
+    run.rows.emplace_back(QStringLiteral("Particle size (S)"), AnswerText(a, "svedberg"));
+    run.rows.emplace_back(QStringLiteral("Speed (rpm)"), AnswerText(a, "rpm"));
+    run.rows.emplace_back(QStringLiteral("RCF"), AnswerNoteText(a, "rcf_at"));
+    run.rows.emplace_back(QStringLiteral("Run time"), AnswerNoteText(a, "pelleting_time"));
+    run.rows.emplace_back(QStringLiteral("k factor"), AnswerNoteText(a, "k_factor"));
     if (KTimeIsUpperBound(*rotor_))
         run.rows.emplace_back(QString::fromUtf8(kUpperBoundCaption), QString::fromUtf8(kUpperBoundValue));
-    if (tubeShown_ && pathShown_ && acrossMinutes_) {
-        run.rows.emplace_back(QStringLiteral("Tube (mm, \u00b0)"),
-                              ToQString(ExactText(tubeShown_->diameterMm)) + QStringLiteral(" mm at ") +
-                                  ToQString(ExactText(tubeShown_->angleDegrees)) + QStringLiteral("\u00b0"));
-        run.rows.emplace_back(QStringLiteral("Across the tube"),
-                              ToQString(AcrossTubeShown(MinutesText(*acrossMinutes_) + " min", *pathShown_)));
+    for (const char* key : {"tube", "across_tube"}) {
+        for (const AnswerNote& note : a.notesOf(key))
+            run.rows.emplace_back(ToQString(note.caption), ToQString(note.text));
     }
     sheet.right.push_back(run);
     if (!particleShown_ && !particleDensity_)
         return;
     RunSheet::Section particle{QStringLiteral("Particle"), {}};
     if (particleShown_) {
-        sheet.run = QStringLiteral("The run: ") + ToQString(WholeText(p.speedRpm)) +
-                    QStringLiteral(" rpm for ") + ToQString(PelletingTimeText(p, &*rotor_)) +
-                    QStringLiteral(", to pellet ") + ToQString(ExactText(particleShown_->diameterNm)) +
-                    QStringLiteral(" nm particles (") + ToQString(DecimalsText(p.svedberg, 1)) +
-                    QStringLiteral(" S)");
         particle.rows.emplace_back(QStringLiteral("Diameter (nm)"),
                                    ToQString(ExactText(particleShown_->diameterNm)));
     }

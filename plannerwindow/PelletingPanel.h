@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "planner/Answer.h"
 #include "planner/KFactor.h"
 #include "planner/ParticleFigures.h"
 #include "planner/Particles.h"
@@ -62,12 +63,13 @@ private:
     void clearResults(const QString& note = {});
     // The particle's S, and with its density and medium the run's cut-off and the sizes given.
     void showParticle(const planner::Pelleting& pelleting, const std::vector<double>& diametersNm);
-    // The time across the tube given; false where the planner refuses the tube.
-    bool showAcross(const planner::Pelleting& pelleting, const planner::TiltedTube& tube);
+    // The time across the tube the planner answered for.
+    void showAcross(const planner::TiltedTube& tube);
 
     // A copy: the set the rotor came from is replaced when the store is read anew.
     std::optional<planner::Rotor> rotor_;
     std::optional<planner::Pelleting> pelleting_;
+    std::optional<planner::Answer> answer_; // the planner's answer the labels and the sheet show
     NumberBox* svedberg_;
     SpeedInput* speed_;
     QLabel* hours_ = nullptr;
@@ -97,7 +99,6 @@ private:
     // The figures across the tube shown, for the run sheet.
     std::optional<planner::TiltedTube> tubeShown_;
     std::optional<planner::TubePath> pathShown_;
-    std::optional<double> acrossMinutes_;
     std::optional<double> acrossCutOffNm_;
 };
 

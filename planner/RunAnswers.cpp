@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "planner/ParticleFigures.h"
 #include "planner/PlannerText.h"
 #include "planner/Refusals.h"
 #include "planner/RotorKind.h"
@@ -438,6 +439,47 @@ void AddTimeLines(Answer& answer, const RunTime& run)
                 to.rotor->name);
 }
 
+std::string MediumText(const Medium& medium)
+{
+    return medium.waterCelsius ? "water at " + ExactText(*medium.waterCelsius) + " \u00b0C"
+                               : "given, " + DecimalsText(medium.densityGPerMl, 5) +
+                                     " g/ml and " + DecimalsText(medium.viscosityMPaS, 3) + " mPa s";
+}
+
+// The cut-off of the run planned, at its speed for the time it gives, along the k factor's path
+// and across the tube, and what it pellets of each size given.
+void AddCutOffLines(Answer& answer, const Rotor& rotor, const Pelleting& p, const std::optional<TiltedTube>& tube,
+                    const std::optional<TubePath>& path, const RunLines& lines)
+{
+    const double density = *lines.particleDensityGPerMl;
+    const Medium& medium = *lines.medium;
+    AddLine(answer, "particle_density", "Particle (g/ml)", DensityText(density));
+    AddLine(answer, "medium", "Medium", MediumText(medium));
+    const double minutes = p.hours * 60;
+    const Result<SizesPelleted> shares = SizesPelletedIn(rotor, p.speedRpm, density, medium, minutes, lines.sizesNm);
+    if (!shares) {
+        const std::string notKnown = "not known: " + shares.error().reason;
+        AddLine(answer, "cut_off", "Cut-off (nm)", notKnown);
+        AddLine(answer, "cut_off_shown", "Cut-off (nm)", notKnown);
+        return;
+    }
+    std::string cutOff = DecimalsText(shares->cutOffDiameterNm, 1);
+    AddLine(answer, "cut_off", "Cut-off (nm)", cutOff);
+    if (tube && path) {
+        // The same run's cut-off across the tube: the run is as long, its path shorter.
+        const Result<double> across = TubeCutOffDiameterNm(rotor, *tube, p.speedRpm, density, medium, minutes);
+        if (across) {
+            const std::string shown = AcrossTubeShown(DecimalsText(*across, 1) + " nm", *path);
+            AddLine(answer, "cut_off_across", "Cut-off across the tube", shown);
+            cutOff += "; " + shown;
+        }
+    }
+    AddLine(answer, "cut_off_shown", "Cut-off (nm)", cutOff);
+    for (const SizeShare& share : shares->sizes)
+        AddLine(answer, "size", ExactText(share.diameterNm) + " nm",
+                share.whole ? std::string("all pelleted") : DecimalsText(share.fraction, 3) + " pelleted");
+}
+
 void AddPelletLines(Answer& answer, const Rotor& rotor, const Pelleting& p, const std::optional<TiltedTube>& tube,
                     const std::optional<TubePath>& path, std::optional<double> acrossMinutes,
                     const RunLines& lines)
@@ -455,6 +497,12 @@ void AddPelletLines(Answer& answer, const Rotor& rotor, const Pelleting& p, cons
                 ExactText(tube->diameterMm) + " mm at " + ExactText(tube->angleDegrees) + "\u00b0");
         AddLine(answer, "across_tube", "Across the tube", AcrossTubeShown(MinutesText(*acrossMinutes) + " min", *path));
     }
+    if (lines.particleDiameterNm) {
+        AddLine(answer, "diameter", "Diameter (nm)", ExactText(*lines.particleDiameterNm));
+        AddLine(answer, "particle_svedberg", "The particle's S", DecimalsText(p.svedberg, 1));
+    }
+    if (lines.particleDensityGPerMl && lines.medium)
+        AddCutOffLines(answer, rotor, p, tube, path, lines);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "planner/Answer.h"
 #include "planner/Conversions.h"
@@ -36,6 +37,11 @@ struct RunLines {
     std::string adapterKeptFrom;
     // pellet: the particle's diameter, where it gave the S, named in the run's sentence.
     std::optional<double> particleDiameterNm;
+    // pellet: with the particle's density and its medium, the run's cut-off and what it pellets of
+    // each of the sizes given, in their order.
+    std::optional<double> particleDensityGPerMl;
+    std::optional<Medium> medium;
+    std::vector<double> sizesNm;
 };
 
 // Where a k factor comes from, with the figures it was worked out from, and the rotor's own figure
@@ -75,7 +81,10 @@ Result<Answer> TimeAnswer(const RunTime& run, RadiusKind radius,
 // Notes: "caveat", "average_radius" at R av, "upper_bound" for a fixed-angle rotor and, with a
 // tube, "across" (what the time across means). A tube that does not fit the rotor is refused at
 // the figure of the tube it is about; a figure too large, about the particle. With `lines`:
-// "pelleting_time", "rcf_at", "k_factor", "run" and, with a tube, "tube" and "across_tube".
+// "pelleting_time", "rcf_at", "k_factor", "run", with a tube "tube" and "across_tube"; with the
+// particle's diameter "diameter" and "particle_svedberg"; with its density and medium
+// "particle_density", "medium", "cut_off" (or why it is not known), with a tube
+// "cut_off_across", then "cut_off_shown" (the two in one line) and a "size" for each size given.
 Result<Answer> PelletAnswer(const Rotor& rotor, const Pelleting& pelleting, RadiusKind radius,
                             const std::optional<TiltedTube>& tube = std::nullopt,
                             const std::optional<RunLines>& lines = std::nullopt);

@@ -299,9 +299,10 @@ void ConvertPanel::recompute()
     }
     const Result<Conversion> result = source_ == Source::Speed ? ConvertSpeed(*rotor_, *typed.value, *choice)
                                                                : ConvertRcf(*rotor_, *typed.value, *choice);
-    const Result<Answer> answer =
-        result ? ConvertAnswer(*rotor_, *result, RunLines{choice->adapterMm, adapterFrom_, std::nullopt})
-               : Result<Answer>(result.error());
+    RunLines lines;
+    lines.adapterMm = choice->adapterMm;
+    lines.adapterKeptFrom = adapterFrom_;
+    const Result<Answer> answer = result ? ConvertAnswer(*rotor_, *result, lines) : Result<Answer>(result.error());
     if (!answer) {
         const Refusal& refusal = answer.error();
         const QString reason = ToQString(refusal.reason);

@@ -21,23 +21,6 @@ namespace rotaglen::plannerwindow {
 
 using namespace planner;
 
-namespace {
-
-std::string SizeLine(const SizeShare& share)
-{
-    return ExactText(share.diameterNm) + " nm: " +
-           (share.whole ? std::string("all pelleted") : DecimalsText(share.fraction, 3) + " pelleted");
-}
-
-std::string MediumText(const Medium& medium)
-{
-    return medium.waterCelsius ? "water at " + ExactText(*medium.waterCelsius) + " \u00b0C"
-                               : "given, " + DecimalsText(medium.densityGPerMl, 5) + " g/ml and " +
-                                     DecimalsText(medium.viscosityMPaS, 3) + " mPa s";
-}
-
-} // namespace
-
 PelletingPanel::PelletingPanel(QWidget* parent)
     : QWidget(parent), svedberg_(new NumberBox(QStringLiteral("Particle size (S)"), this)),
       speed_(new SpeedInput(QStringLiteral("Sp&eed:"), QStringLiteral("Speed"), this)),
@@ -155,18 +138,10 @@ void PelletingPanel::clearResults(const QString& note)
     answer_.reset();
     hours_->clear();
     k_->clear();
-    particleShown_.reset();
-    particleDensity_.reset();
-    medium_.reset();
-    shares_.reset();
-    cutOffRefusal_.clear();
     particleSvedberg_->clear();
     cutOff_->clear();
     sizesPelleted_->clear();
     acrossTube_->clear();
-    tubeShown_.reset();
-    pathShown_.reset();
-    acrossCutOffNm_.reset();
     for (QWidget* widget : acrossRow_)
         widget->setVisible(false);
     note_->setText(note);
@@ -210,9 +185,16 @@ void PelletingPanel::recompute()
         return;
     }
     const Result<Pelleting> pelleting = PelletingTime(*rotor_, *s, speed.speed);
+    // A particle typed in place of S is named; with its density and medium, the run's cut-off and
+    // the sizes given are worked out beside the time.
     RunLines lines;
     if (!svedberg.value && particle.particle())
         lines.particleDiameterNm = particle.particle()->diameterNm;
+    if (particle.densityGPerMl && particle.medium) {
+        lines.particleDensityGPerMl = particle.densityGPerMl;
+        lines.medium = particle.medium;
+        lines.sizesNm = sizes.diametersNm;
+    }
     const Result<Answer> answer = pelleting ? PelletAnswer(*rotor_, *pelleting, pelleting->radius, tube.tube, lines)
                                             : Result<Answer>(pelleting.error());
     if (!answer) {
@@ -231,62 +213,15 @@ void PelletingPanel::recompute()
     answer_ = *answer;
     hours_->setText(AnswerNoteText(*answer_, "pelleting_time"));
     k_->setText(AnswerNoteText(*answer_, "k_factor"));
-    if (tube.tube)
-        showAcross(*tube.tube);
-    if (!svedberg.value)
-        particleShown_ = particle.particle();
-    if (particle.densityGPerMl && particle.medium) {
-        particleDensity_ = particle.densityGPerMl;
-        medium_ = particle.medium;
-    }
-    showParticle(*pelleting, sizes.diametersNm);
-}
-
-void PelletingPanel::showParticle(const Pelleting& pelleting, const std::vector<double>& diametersNm)
-{
-    if (particleShown_)
-        particleSvedberg_->setText(ToQString(DecimalsText(pelleting.svedberg, 1)));
-    if (!particleDensity_ || !medium_)
-        return;
-    // The cut-off of the run the page plans: at its speed, for the time it gives.
-    const Result<SizesPelleted> shares =
-        SizesPelletedIn(*rotor_, pelleting.speedRpm, *particleDensity_, *medium_, pelleting.hours * 60,
-                        diametersNm);
-    if (!shares) {
-        cutOffRefusal_ = shares.error().reason;
-        cutOff_->setText(QStringLiteral("not known: ") + ToQString(cutOffRefusal_));
-        return;
-    }
-    shares_ = *shares;
-    std::string cutOff = DecimalsText(shares->cutOffDiameterNm, 1);
-    if (tubeShown_) {
-        // The same run's cut-off across the tube: the run is as long, its path shorter.
-        const Result<double> across = TubeCutOffDiameterNm(*rotor_, *tubeShown_, pelleting.speedRpm,
-                                                           *particleDensity_, *medium_, pelleting.hours * 60);
-        if (across) {
-            acrossCutOffNm_ = *across;
-            cutOff += "; " + AcrossTubeShown(DecimalsText(*across, 1) + " nm", *pathShown_);
-        }
-    }
-    cutOff_->setText(ToQString(cutOff));
-    QStringList lines;
-    for (const SizeShare& share : shares->sizes)
-        lines << ToQString(SizeLine(share));
-    sizesPelleted_->setText(lines.join(QLatin1Char('\n')));
-}
-
-void PelletingPanel::showAcross(const TiltedTube& tube)
-{
-    // The planner answered for this tube, so its path is sound; the cut-off across it is worked
-    // out along the same path.
-    const Result<TubePath> path = TubePathIn(*rotor_, tube);
-    if (!path)
-        return;
-    tubeShown_ = tube;
-    pathShown_ = *path;
     acrossTube_->setText(AnswerNoteText(*answer_, "across_tube"));
     for (QWidget* widget : acrossRow_)
-        widget->setVisible(true);
+        widget->setVisible(tube.tube.has_value());
+    particleSvedberg_->setText(AnswerNoteText(*answer_, "particle_svedberg"));
+    cutOff_->setText(AnswerNoteText(*answer_, "cut_off_shown"));
+    QStringList shares;
+    for (const AnswerNote& size : answer_->notesOf("size"))
+        shares << ToQString(size.line());
+    sizesPelleted_->setText(shares.join(QLatin1Char('\n')));
 }
 
 void PelletingPanel::fillSheet(RunSheet& sheet) const
@@ -317,32 +252,12 @@ void PelletingPanel::fillSheet(RunSheet& sheet) const
             run.rows.emplace_back(ToQString(note.caption), ToQString(note.text));
     }
     sheet.right.push_back(run);
-    if (!particleShown_ && !particleDensity_)
-        return;
     RunSheet::Section particle{QStringLiteral("Particle"), {}};
-    if (particleShown_) {
-        particle.rows.emplace_back(QStringLiteral("Diameter (nm)"),
-                                   ToQString(ExactText(particleShown_->diameterNm)));
+    for (const char* key : {"diameter", "particle_density", "medium", "cut_off", "cut_off_across", "size"}) {
+        for (const AnswerNote& note : a.notesOf(key))
+            particle.rows.emplace_back(ToQString(note.caption), ToQString(note.text));
     }
-    if (particleDensity_ && medium_) {
-        particle.rows.emplace_back(QStringLiteral("Particle (g/ml)"),
-                                   ToQString(DensityText(*particleDensity_)));
-        particle.rows.emplace_back(QStringLiteral("Medium"), ToQString(MediumText(*medium_)));
-        particle.rows.emplace_back(QStringLiteral("Cut-off (nm)"),
-                                   shares_ ? ToQString(DecimalsText(shares_->cutOffDiameterNm, 1))
-                                           : QStringLiteral("not known: ") + ToQString(cutOffRefusal_));
-        if (shares_ && acrossCutOffNm_ && pathShown_)
-            particle.rows.emplace_back(
-                QStringLiteral("Cut-off across the tube"),
-                ToQString(AcrossTubeShown(DecimalsText(*acrossCutOffNm_, 1) + " nm", *pathShown_)));
-        if (shares_) {
-            for (const SizeShare& share : shares_->sizes)
-                particle.rows.emplace_back(ToQString(ExactText(share.diameterNm)) + QStringLiteral(" nm"),
-                                           share.whole ? QStringLiteral("all pelleted")
-                                                       : ToQString(DecimalsText(share.fraction, 3)) +
-                                                             QStringLiteral(" pelleted"));
-        }
-    }
-    sheet.right.push_back(particle);
+    if (!particle.rows.empty())
+        sheet.right.push_back(particle);
 }
 } // namespace rotaglen::plannerwindow

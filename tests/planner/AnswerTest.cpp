@@ -272,10 +272,13 @@ TEST(RunAnswers, TheLinesBesideAnAnswerComeAfterItsNotesOnlyWhenAsked)
          [&](const auto& lines) { return DerateAnswer(type70, 1.7, 1.2, salt, lines); },
          {"covers", "run"}},
     };
+    RunLines keptAdapter;
+    keptAdapter.adapterMm = 5;
+    keptAdapter.adapterKeptFrom = "SW 28";
     for (const Asked& a : asked) {
         SCOPED_TRACE(a.job);
         const Result<Answer> without = a.answer(std::nullopt);
-        const Result<Answer> with = a.answer(RunLines{5, "SW 28", std::nullopt});
+        const Result<Answer> with = a.answer(keptAdapter);
         ASSERT_TRUE(without && with);
         EXPECT_EQ(with->columns.size(), without->columns.size());
         ASSERT_EQ(with->rows.size(), without->rows.size());
@@ -295,7 +298,7 @@ TEST(RunAnswers, TheLinesBesideAnAnswerComeAfterItsNotesOnlyWhenAsked)
         }
     }
     // The adapter and the rotor its height stayed from, said as the window says them.
-    const Answer lines = *ConvertAnswer(type70, c, RunLines{5, "SW 28", std::nullopt});
+    const Answer lines = *ConvertAnswer(type70, c, keptAdapter);
     EXPECT_EQ(lines.note("adapter_height"), "5, kept from SW 28");
     EXPECT_EQ(lines.note("radius_note").rfind("Radius used less a 5 mm adapter (kept from SW 28)", 0), 0u)
         << lines.note("radius_note");

@@ -11,6 +11,7 @@
 
 #include "planner/Conversions.h"
 #include "planner/KFactor.h"
+#include "planner/Particles.h"
 #include "planner/RunAnswers.h"
 #include "planner/SaltGradient.h"
 #include "plannerwindow/ChangeRotorPanel.h"
@@ -103,8 +104,9 @@ TEST_P(ConvertBinding, LabelsAndSheetAreTheAnswersTexts)
     const Rotor& r = rotor(job.rotor);
     const double adapter = *job.adapterMm ? std::stod(job.adapterMm) : 0;
     const Result<Conversion> c = ConvertSpeed(r, std::stod(job.rpm), {kRadii[job.radius], 0, adapter});
-    const Result<Answer> answer =
-        c ? ConvertAnswer(r, *c, RunLines{adapter, "", std::nullopt}) : Result<Answer>(c.error());
+    RunLines lines;
+    lines.adapterMm = adapter;
+    const Result<Answer> answer = c ? ConvertAnswer(r, *c, lines) : Result<Answer>(c.error());
     if (job.refused != RefusalInput::None) {
         ASSERT_FALSE(answer);
         ExpectMarkedAt(answer.error(), job.refused, {{RefusalInput::Speed, p.speedBox()},
@@ -273,6 +275,72 @@ TEST_P(PelletBinding, LabelsAndSheetAreTheAnswersTexts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, PelletBinding, ::testing::ValuesIn(kPelletJobs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A particle by its diameter and density in water stands in for S; the cut-off, across the tube too,
+// and what the run pellets of each size given are the answer's lines.
+struct ParticleJob {
+    const char* name;
+    const char* rotor;
+    const char* diameterNm;
+    const char* tubeDiameterMm;
+    const char* tubeAngle;
+};
+
+const ParticleJob kParticleJobs[] = {
+    {"SwingingBucket", "SW 28", "100", "", ""},
+    {"FixedAngleAcrossItsTube", "Type 70Ti", "100", "10", "23"},
+};
+
+class PelletParticleBinding : public PlannerWindowTest, public ::testing::WithParamInterface<ParticleJob> {};
+
+TEST_P(PelletParticleBinding, CutOffAndSizesAreTheAnswersLines)
+{
+    const ParticleJob& job = GetParam();
+    chooseRotor(job.rotor);
+    showTab(PelletingTab);
+    PelletingPanel& p = *window->pelleting();
+    typeInto(*p.tube()->diameterBox(), job.tubeDiameterMm);
+    typeInto(*p.tube()->angleBox(), job.tubeAngle);
+    typeInto(*p.particle()->densityBox(), "1.1");
+    typeInto(*p.sizesBox(), "50, 100, 200");
+    typeInto(*p.particle()->diameterBox(), job.diameterNm);
+
+    const Rotor& r = rotor(job.rotor);
+    const Medium water = *WaterAt(4); // the box's temperature until one is typed
+    const double s = *SvedbergOf({std::stod(job.diameterNm), 1.1}, water);
+    const std::optional<TiltedTube> tube =
+        *job.tubeDiameterMm ? std::optional(TiltedTube{std::stod(job.tubeDiameterMm), std::stod(job.tubeAngle)})
+                            : std::nullopt;
+    const Pelleting pelleting = *PelletingTime(r, s);
+    RunLines lines;
+    lines.particleDiameterNm = std::stod(job.diameterNm);
+    lines.particleDensityGPerMl = 1.1;
+    lines.medium = water;
+    lines.sizesNm = {50, 100, 200};
+    const Result<Answer> answer = PelletAnswer(r, pelleting, pelleting.radius, tube, lines);
+    ASSERT_TRUE(answer) << answer.error().reason;
+    EXPECT_EQ(text(p.hours()), NoteOf(*answer, "pelleting_time"));
+    EXPECT_EQ(text(p.particleSvedberg()), NoteOf(*answer, "particle_svedberg"));
+    EXPECT_EQ(text(p.cutOff()), NoteOf(*answer, "cut_off_shown"));
+    EXPECT_EQ(tube.has_value(), !answer->note("cut_off_across").empty());
+    const std::vector<AnswerNote> sizes = answer->notesOf("size");
+    ASSERT_EQ(sizes.size(), 3u);
+    EXPECT_EQ(text(p.sizesPelleted()), sizes[0].line() + "\n" + sizes[1].line() + "\n" + sizes[2].line());
+
+    RunSheet sheet;
+    p.fillSheet(sheet);
+    EXPECT_EQ(sheet.run.toStdString(), NoteOf(*answer, "run"));
+    EXPECT_NE(sheet.run.toStdString().find(std::string(job.diameterNm) + " nm particles"), std::string::npos);
+    EXPECT_EQ(SheetValue(sheet, "Medium"), NoteOf(*answer, "medium"));
+    EXPECT_EQ(SheetValue(sheet, "Cut-off (nm)"), NoteOf(*answer, "cut_off"));
+    EXPECT_EQ(SheetValue(sheet, "Cut-off across the tube"),
+              tube ? std::optional(NoteOf(*answer, "cut_off_across")) : std::nullopt);
+    for (const AnswerNote& size : sizes)
+        EXPECT_EQ(SheetValue(sheet, size.caption.c_str()), size.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, PelletParticleBinding, ::testing::ValuesIn(kParticleJobs),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Dense samples ----

@@ -63,8 +63,9 @@ std::string PelletingTimeText(const Pelleting& pelleting, const Rotor* rotor = n
 // A conversion's one row: the radius used (at R av, the midpoint where it stands in for the
 // rotor's figure, and the figure set aside), the speed and the RCF there. No notes. Refused,
 // about the speed typed, for a figure too large to compute. With `lines`: "rcf_at_r_max",
-// "radius_note" (the adapter and a derived R av, where either is), "rcf_at", "adapter_height",
-// "k_factor" (or why there is none) and "run".
+// "radius_note" (the adapter and a derived R av, where either is), "rcf_at",
+// "average_radius_used" (where R av is derived), "adapter_height", "k_factor" (or why there is
+// none) and "run".
 Result<Answer> ConvertAnswer(const Rotor& rotor, const Conversion& conversion,
                              const std::optional<RunLines>& lines = std::nullopt);
 

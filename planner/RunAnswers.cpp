@@ -205,7 +205,10 @@ std::vector<ColumnOf<PelletRow>> PelletColumns(RadiusKind radius, bool unsettled
         {{"k_source", "k from"}, [](R r) { return KSourceCell(r.p->k); }},
         {{"catalogue_k_factor", "Catalogue k factor", false, true}, [](R r) { return StatedKCell(r.p->k); }},
         {{"other_k_factor", "Other k factor", false, !unsettled}, [](R r) { return OtherKCell(r.p->k); }},
-        {{"svedberg", "Svedberg (S)"}, [](R r) { return Cell::Number(DensityText(r.p->svedberg)); }},
+        // S worked out from a particle's size has every digit; people read it to a tenth, as the
+        // particle's own answer gives it, and programs get the figure the time was worked from.
+        {{"svedberg", "Svedberg (S)"},
+         [](R r) { return Cell::Figure(DecimalsText(r.p->svedberg, 1), DensityText(r.p->svedberg)); }},
         {{"hours", "Hours"}, [](R r) { return Rounded(r.p->hours, HoursText); }},
         {{"minutes", "Minutes"}, [](R r) { return Rounded(r.p->hours * 60, MinutesText); }},
         {{"other_minutes", "Other minutes", false, !unsettled},

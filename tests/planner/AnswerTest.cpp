@@ -117,6 +117,28 @@ TEST(RunAnswers, APelletingTimeAcrossATubeSaysWhatItMeansAndARefusedTubeNamesIts
               RefusalInput::TubeDiameter);
 }
 
+// An S worked out from a particle's size carries every digit: people read it to a tenth (once the
+// table showed "354.640856555343"), programs keep the figure the time was worked from.
+TEST(RunAnswers, APelletingSReadsToATenthForPeopleAndInFullForPrograms)
+{
+    const Rotor& rotor = CatalogueRotor("SW 41Ti");
+    const struct {
+        double svedberg;
+        const char* people;
+        const char* programs;
+    } cases[] = {
+        {354.640856555343, "354.6", "354.640856555343"},
+        {70, "70.0", "70"},
+        {0.25, "0.3", "0.25"},
+    };
+    for (const auto& c : cases) {
+        const Result<Answer> answer = PelletAnswer(rotor, *PelletingTime(rotor, c.svedberg), RadiusKind::Max);
+        ASSERT_TRUE(answer) << c.svedberg;
+        EXPECT_EQ(answer->cell(0, "svedberg")->text, c.people) << c.svedberg;
+        EXPECT_EQ(answer->cell(0, "svedberg")->forPrograms(), c.programs) << c.svedberg;
+    }
+}
+
 // Across a tube the particle's answer gives the path, the time and, for a run of a given time, the
 // cut-off, and says what they mean; a tube that does not fit is refused at the figure it is about,
 // also where only the cut-off across it is stopped.

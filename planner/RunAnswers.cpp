@@ -213,19 +213,6 @@ std::vector<ColumnOf<PelletRow>> PelletColumns(RadiusKind radius, bool unsettled
     return columns;
 }
 
-RefusalInput TubeInput(TubeFigure figure)
-{
-    switch (figure) {
-    case TubeFigure::Diameter:
-        return RefusalInput::TubeDiameter;
-    case TubeFigure::Angle:
-        return RefusalInput::TubeAngle;
-    case TubeFigure::Rotor:
-        break;
-    }
-    return RefusalInput::Rotor;
-}
-
 // ---- particle ----
 
 struct ParticleRow {
@@ -381,7 +368,7 @@ Result<Answer> PelletAnswer(const Rotor& rotor, const Pelleting& p, RadiusKind r
         const Result<TubePath> path = TubePathIn(rotor, *tube);
         const Result<double> share = AcrossShare(rotor, *tube);
         if (!path || !share)
-            return About(TubeInput(TubeRefusedAt(rotor, *tube)), path ? share.error() : path.error());
+            return path ? share.error() : path.error();
         row.path = *path;
         row.acrossMinutes = p.hours * 60 * *share;
     }
@@ -409,12 +396,9 @@ Result<Answer> ParticleAnswer(const Rotor& rotor, const Particle& particle, cons
 {
     std::optional<TubeFigures> across;
     if (tube) {
-        // Whatever stops the figures across the tube, it is the tube's figure TubeRefusedAt names
-        // that the user puts right, or the rotor where neither does.
-        const auto refused = [&](Refusal refusal) {
-            refusal.input = TubeInput(TubeRefusedAt(rotor, *tube));
-            return refusal;
-        };
+        // A tube that does not fit the rotor is refused at the tube's figure the user puts right;
+        // whatever else stops the figures across it, at the rotor.
+        const auto refused = [](Refusal refusal) { return About(RefusalInput::Rotor, std::move(refusal)); };
         const Result<TubeFigures> figures = TubeFiguresOf(rotor, *tube, run.svedberg, run.speedRpm);
         if (!figures)
             return refused(figures.error());

@@ -99,10 +99,14 @@ public:
         bool problem = false;                    // a box is marked
     };
     Reading readAndMark();
-    // Marks the planner's refusal of `tube` at the box whose figure it is about; false where it is
-    // about the rotor, for the page to say elsewhere.
-    bool markRefusal(const planner::Rotor& rotor, const planner::TiltedTube& tube,
-                     const planner::Refusal& refusal);
+    // Marks the planner's refusal of a tube at the box of the input it names; false where it is
+    // about the rotor or anything else, for the panel to say elsewhere.
+    bool markRefusal(const planner::Refusal& refusal);
+    // The same, for a panel that still hands over the rotor and tube the refusal was of.
+    bool markRefusal(const planner::Rotor&, const planner::TiltedTube&, const planner::Refusal& refusal)
+    {
+        return markRefusal(refusal);
+    }
 
 signals:
     void changed();

@@ -253,7 +253,7 @@ void ParticlesPanel::recompute()
                 across_ = figures;
         }
         if (refused) {
-            if (!tube_->markRefusal(*rotor_, *tube.tube, *refused))
+            if (!tube_->markRefusal(*refused))
                 clearResults(ToQString(refused->reason));
             return;
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <sstream>
 
 #include "basics/RegularFile.h"
 #include "cli/CommandLineNumbers.h"
@@ -10,7 +11,7 @@
 #include "cli/ParticleOptions.h"
 #include "cli/RotorLookup.h"
 #include "planner/BalancedLoad.h"
-#include "planner/LoadPicture.h"
+#include "planner/LoadAnswer.h"
 #include "planner/PlannerText.h"
 #include "planner/Refusals.h"
 #include "planner/Protocol.h"
@@ -335,27 +336,16 @@ void SetUpBalance(CLI::App* sub, CommandSet& commands)
                           ", give no number of places; say how many with --places M");
         }
         // The load the window draws, refused in the same words where there is none.
-        const LoadPictureOrReason drawn = PictureLoad(rotor.name, placeCount, tubes);
-        if (!drawn.picture)
-            throw Refused(drawn.reason);
-        if (!drawn.picture->balanced)
-            throw Refused(drawn.picture->words);
-        const std::vector<int>& positions = drawn.picture->loaded;
-        std::string listed, load;
-        for (const int place : positions)
-            listed += (listed.empty() ? "" : " ") + std::to_string(place);
-        for (const LoadPlace& place : drawn.picture->positions)
-            load += place.loaded ? 'X' : '.';
-        Report report({{"rotor", "Rotor"},
-                       {"places", "Places"},
-                       {"tubes", "Tubes"},
-                       {"positions", "Load places"},
-                       {"load", "From place 1, clockwise"}});
-        report.addRow({Cell::Text(rotor.name), Cell::Number(std::to_string(placeCount)),
-                       Cell::Number(std::to_string(tubes)), Cell::Text(listed), Cell::Text(load)});
+        const planner::Answer answer = Answer(BalancedLoadAnswer(rotor.name, placeCount, tubes));
+        const Report report = Report::Of(answer);
         if (o->format != OutputFormat::Json)
             return CommandOutput{report.write(o->format, true), notes};
+        // Programs read the places to load as a list of numbers.
         nlohmann::ordered_json json = report.jsonObject();
+        std::vector<int> positions;
+        std::istringstream listed(answer.cell(0, "positions")->text);
+        for (int place = 0; listed >> place;)
+            positions.push_back(place);
         json["positions"] = positions;
         return CommandOutput{JsonText(json), notes};
     });

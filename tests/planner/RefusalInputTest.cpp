@@ -7,6 +7,7 @@
 
 #include "planner/Conversions.h"
 #include "planner/KFactor.h"
+#include "planner/LoadAnswer.h"
 #include "planner/RotorSet.h"
 #include "planner/RunAnswers.h"
 
@@ -141,6 +142,14 @@ const RefusalInputCase kCases[] = {
     {"SaltSampleAtSaturation",
      [](const RotorSet& r) { return Salted(r, 1.7, {Salt::CsCl, 1.19e9, 1.6, std::nullopt}); },
      RefusalInput::SaturationDensity},
+    {"LoadOfACountThatDoesNotBalance",
+     [](const RotorSet&) { return RefusalOf(BalancedLoadAnswer("SW 41Ti", 6, 5)); }, RefusalInput::Tubes},
+    {"LoadOfMoreTubesThanPlaces",
+     [](const RotorSet&) { return RefusalOf(BalancedLoadAnswer("SW 41Ti", 6, 7)); }, RefusalInput::Tubes},
+    {"LoadOfFewerThanNoTubes",
+     [](const RotorSet&) { return RefusalOf(BalancedLoadAnswer("SW 41Ti", 6, -1)); }, RefusalInput::Tubes},
+    {"LoadInARotorOfNoPlaces",
+     [](const RotorSet&) { return RefusalOf(BalancedLoadAnswer("SW 41Ti", 0, 0)); }, RefusalInput::Places},
 };
 
 class RefusalInputTest : public ::testing::TestWithParam<RefusalInputCase> {};

@@ -14,6 +14,7 @@
 #include "planner/BalancedLoad.h"
 #include "planner/ChartLines.h"
 #include "planner/ComparisonJob.h"
+#include "planner/LoadAnswer.h"
 #include "planner/LoadPicture.h"
 #include "planner/Makers.h"
 #include "planner/ParticleFigures.h"
@@ -1160,30 +1161,19 @@ ordered_json Balance(Answering& a)
     const std::optional<int> places = fromTubes ? fromTubes : WholeCount(a, "places", Bound::AboveZero, true);
     ordered_json answer;
     if (!a.stopped()) {
-        const LoadPictureOrReason drawn = PictureLoad(rotor->name, *places, *tubes);
-        if (!drawn.picture)
-            a.problem("tubes", drawn.reason);
-        else if (!drawn.picture->balanced)
-            a.problem("tubes", drawn.picture->words);
-        else {
-            const LoadPicture& picture = *drawn.picture;
-            std::string listed, load;
-            for (const int place : picture.loaded)
-                listed += (listed.empty() ? "" : " ") + std::to_string(place);
+        const Result<planner::Answer> load = BalancedLoadAnswer(rotor->name, *places, *tubes);
+        if (!load) {
+            a.refused(BoxOf(load.error(), {{RefusalInput::Tubes, "tubes"}, {RefusalInput::Places, "places"}}, "tubes"),
+                      load.error());
+        } else {
+            // The table as the planner gives it; the page says the load in its picture's words.
+            answer = AnswerJson(*load);
+            answer.erase("notes");
+            const LoadPicture picture = *PictureLoad(rotor->name, *places, *tubes).picture;
             ordered_json positions = ordered_json::array();
-            for (const LoadPlace& place : picture.positions) {
-                load += place.loaded ? 'X' : '.';
+            for (const LoadPlace& place : picture.positions)
                 positions.push_back(
                     {{"number", place.number}, {"x", place.x}, {"y", place.y}, {"loaded", place.loaded}});
-            }
-            answer = Table({{"rotor", "Rotor"},
-                            {"places", "Places"},
-                            {"tubes", "Tubes"},
-                            {"positions", "Load places"},
-                            {"load", "From place 1, clockwise"}},
-                           {{Plain(rotor->name), Plain(std::to_string(*places)), Plain(std::to_string(*tubes)),
-                             Plain(listed), Plain(load)}},
-                           false);
             answer["picture"] = {{"places", picture.places},
                                  {"positions", positions},
                                  {"words", picture.words},

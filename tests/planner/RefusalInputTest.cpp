@@ -8,6 +8,7 @@
 #include "planner/Conversions.h"
 #include "planner/KFactor.h"
 #include "planner/LoadAnswer.h"
+#include "planner/ProtocolAnswer.h"
 #include "planner/RotorSet.h"
 #include "planner/RunAnswers.h"
 
@@ -142,6 +143,12 @@ const RefusalInputCase kCases[] = {
     {"SaltSampleAtSaturation",
      [](const RotorSet& r) { return Salted(r, 1.7, {Salt::CsCl, 1.19e9, 1.6, std::nullopt}); },
      RefusalInput::SaturationDensity},
+    {"ProtocolParticleNoDenserThanWater",
+     [](const RotorSet& r) {
+         const ProtocolFile file = ReadProtocol("rotor,rpm,rcf,radius,minutes,label\nSW 41Ti,30000,,,60,x\n", r);
+         return RefusalOf(ProtocolAnswer(file.steps, {&Named(r, "SW 28")}, 0.9, *WaterAt(4)));
+     },
+     RefusalInput::Particle},
     {"LoadOfACountThatDoesNotBalance",
      [](const RotorSet&) { return RefusalOf(BalancedLoadAnswer("SW 41Ti", 6, 5)); }, RefusalInput::Tubes},
     {"LoadOfMoreTubesThanPlaces",

@@ -21,6 +21,7 @@
 #include "planner/Particles.h"
 #include "planner/PlannerText.h"
 #include "planner/Protocol.h"
+#include "planner/ProtocolAnswer.h"
 #include "planner/ProtocolJson.h"
 #include "planner/RotorAnswer.h"
 #include "planner/RunAnswers.h"
@@ -51,13 +52,6 @@ struct Column {
     bool programsOnly = false; // in rotaglen-cli's CSV and JSON only: people read it in another column
 };
 
-// A figure or text as people read it, and as rotaglen-cli's CSV and JSON write it (a k factor to
-// three significant figures and exact; "radii; catalogue 33" and "radii").
-struct Cell {
-    std::string shown;
-    std::string exact;
-};
-Cell Plain(std::string text) { return {text, text}; }
 
 // One answer being made: the boxes' problems found so far, or the figures.
 class Answering {
@@ -127,31 +121,12 @@ public:
         return {{"empty", true}};
     }
 
-    // A figure as rotaglen-cli writes it; one past the range of a double is refused as it refuses.
-    Cell figure(double value, std::string (*write)(double))
-    {
-        if (!std::isfinite(value)) {
-            tooLarge_ = true;
-            return {};
-        }
-        return Plain(write(value));
-    }
-    // A figure people read rounded and programs read exact.
-    Cell rounded(double value, std::string (*write)(double))
-    {
-        Cell cell = figure(value, write);
-        if (!tooLarge_)
-            cell.exact = ExactText(value);
-        return cell;
-    }
-    bool tooLarge() const { return tooLarge_; }
 
 private:
     PageState& state_;
     const Fields& fields_;
     ordered_json problems_ = ordered_json::array();
     bool empty_ = false;
-    bool tooLarge_ = false;
 };
 
 ordered_json Heads(const std::vector<Column>& columns)
@@ -240,38 +215,6 @@ RadiusKind SpeedRadius(Answering& a)
         return RadiusKind::Max;
     }
     return *named;
-}
-
-// The figures as the page shows them ("rows") and as rotaglen-cli's CSV writes them ("values"),
-// for the answers the planner does not yet give as one of its tables (particle, balance, protocol).
-ordered_json Table(const std::vector<Column>& columns, const std::vector<std::vector<Cell>>& rows,
-                   bool dashForNone = true)
-{
-    ordered_json shown = ordered_json::array(), exact = ordered_json::array();
-    for (const std::vector<Cell>& row : rows) {
-        ordered_json shownRow = ordered_json::array(), exactRow = ordered_json::array();
-        for (const Cell& cell : row) {
-            shownRow.push_back(dashForNone && cell.shown.empty() ? "-" : cell.shown);
-            exactRow.push_back(cell.exact);
-        }
-        shown.push_back(std::move(shownRow));
-        exact.push_back(std::move(exactRow));
-    }
-    return {{"columns", Heads(columns)}, {"rows", shown}, {"values", exact}};
-}
-
-Cell KCell(Answering& a, const KFactor& k) { return a.rounded(k.value, KFactorText); }
-Cell KSourceCell(const KFactor& k) { return {KSourceShown(k), KSourceText(k.source)}; }
-Cell OptionalWhole(Answering& a, const std::optional<double>& value)
-{
-    return value ? a.figure(*value, WholeText) : Cell{};
-}
-
-ordered_json Figures(Answering& a, const std::string& resultField, ordered_json table)
-{
-    if (a.tooLarge())
-        return {{"problems", {{{"field", resultField}, {"reason", kTooLarge}}}}};
-    return table;
 }
 
 // The box of a question that an input of the planner's is typed in.
@@ -1044,17 +987,6 @@ std::optional<Medium> MediumOf(Answering& a)
     return *water;
 }
 
-// A figure to a fixed number of decimals for people, every digit for programs, as rotaglen-cli's
-// particle and protocol tables write them.
-Cell Decimals(Answering& a, double value, int decimals)
-{
-    Cell cell = a.rounded(value, ExactText);
-    if (!a.tooLarge())
-        cell.shown = DecimalsText(value, decimals);
-    return cell;
-}
-
-
 // The fraction pelleted against time, the very figures the planner window's chart draws: its
 // curve, its time axis and ticks, the run marked where it is on the scale, and the chart in words.
 ordered_json FractionCurve(const ParticleRun& run)
@@ -1284,9 +1216,9 @@ ordered_json ProtocolSave(Answering& a, const nlohmann::json& request)
 // vesicles and viruses runs cold.
 constexpr double kProtocolWaterCelsius = 4;
 
-// The protocol's steps in the rotor chosen, each pelleting as it did; the columns and notes are
-// rotaglen-cli protocol's.
-ordered_json ProtocolAnswer(Answering& a, const nlohmann::json& request)
+// The protocol's steps in the rotor chosen, each pelleting as it did: the planner's answer, as
+// rotaglen-cli protocol prints it, its notes said as one paragraph.
+ordered_json ProtocolConverted(Answering& a, const nlohmann::json& request)
 {
     const Rotor* target = a.rotor("rotor");
     std::optional<double> particleDensity = a.number("particleDensity", Bound::AboveZero, false);
@@ -1307,73 +1239,18 @@ ordered_json ProtocolAnswer(Answering& a, const nlohmann::json& request)
     if (read.steps.empty())
         return {{"empty", true}};
     const StepSpeed speeds = a.text("topSpeed") == "yes" ? StepSpeed::TopSpeed : StepSpeed::KeepRcf;
-    const Result<std::vector<ConvertedStep>> converted =
-        ConvertProtocol(read.steps, *target, particleDensity, medium, speeds);
+    const Result<planner::Answer> converted = ProtocolAnswer(read.steps, {target}, particleDensity, medium, speeds);
     if (!converted) {
-        const bool particleRefused = particleDensity && !SvedbergOf({100, *particleDensity}, medium);
-        a.refused(particleRefused ? "particleDensity" : "rotor", converted.error());
+        a.refused(BoxOf(converted.error(), {{RefusalInput::Particle, "particleDensity"}}, "rotor"), converted.error());
         return a.halt();
     }
-    bool anyOther = false, anyShort = false;
-    for (const ConvertedStep& step : *converted)
-        anyOther = anyOther || step.run.to.otherMinutes.has_value();
-    std::vector<Column> columns = {
-        {"step", "Line"},       {"label", "Label"},     {"from_rotor", "From"},
-        {"from_rpm", "RPM"},    {"from_k_factor", "k"}, {"from_minutes", "Minutes"},
-        {"to_rotor", "To"},     {"rpm", "RPM"},         {"radius", "R"},
-        {"rcf", "RCF (x g)"},   {"k_factor", "k"},      {"k_source", "k from"},
-        {"minutes", "Minutes"}, {"under_a_minute", "Under a minute", true}};
-    if (particleDensity)
-        columns.push_back({"cut_off_nm", "Cut-off (nm)"});
-    if (anyOther)
-        columns.push_back({"other_minutes", "Other minutes"});
-    std::vector<std::vector<Cell>> rows;
-    std::vector<const Rotor*> spoken;
-    for (const ConvertedStep& step : *converted) {
-        const RunLeg& from = step.run.from;
-        const RunLeg& to = step.run.to;
-        Cell minutes = Decimals(a, to.minutes, 1);
-        // A table marks a step under a minute beside its time; programs read a flag.
-        if (step.underAMinute)
-            minutes.shown += " *";
-        std::vector<Cell> cells = {Plain(std::to_string(step.step->line)),
-                                   Plain(step.step->label),
-                                   Plain(from.rotor->name),
-                                   a.figure(from.speedRpm, WholeText),
-                                   KCell(a, from.k),
-                                   Decimals(a, from.minutes, 1),
-                                   Plain(target->name),
-                                   a.figure(to.speedRpm, WholeText),
-                                   Plain(RadiusKindText(to.radius)),
-                                   OptionalWhole(a, to.rcfG),
-                                   KCell(a, to.k),
-                                   KSourceCell(to.k),
-                                   minutes,
-                                   Plain(step.underAMinute ? "true" : "false")};
-        anyShort = anyShort || step.underAMinute;
-        if (particleDensity)
-            cells.push_back(step.cutOffDiameterNm ? Decimals(a, *step.cutOffDiameterNm, 1) : Cell{});
-        if (anyOther)
-            cells.push_back(to.otherMinutes ? Cell{OtherMinutesShown(*to.otherMinutes, to.k, &from.k),
-                                                   a.rounded(*to.otherMinutes, MinutesText).exact}
-                                            : Cell{});
-        rows.push_back(std::move(cells));
-        spoken.push_back(from.rotor);
-    }
-    spoken.push_back(target);
-    ordered_json answer = Table(columns, rows);
+    ordered_json answer = AnswerJson(*converted);
+    answer.erase("notes");
     std::string note;
-    if (anyShort)
-        note += "* under a minute: the rotor's acceleration and braking then pellet as much as the time at speed, so "
-                "the time alone says little. ";
-    note += KFactorCaveat(spoken);
-    if (const std::string bound = UpperBoundNote({target}); !bound.empty())
-        note += " " + bound;
-    if (particleDensity)
-        note += " Cut-off: the smallest particle of " + DensityText(*particleDensity) + " g/ml in water at " +
-                ExactText(*medium.waterCelsius) + " C that the step pellets whole. " + std::string(kParticleAssumptions);
+    for (const AnswerNote& each : converted->notes)
+        note += (note.empty() ? "" : " ") + each.line();
     answer["note"] = note;
-    return Figures(a, "rotor", std::move(answer));
+    return answer;
 }
 
 struct Question {
@@ -1405,7 +1282,7 @@ constexpr Question kQuestions[] = {
     {"particle", FieldsOnly<ParticleAnswer>},
     {"balance", FieldsOnly<Balance>},
     {"sheet.places", FieldsOnly<SheetPlaces>},
-    {"protocol", ProtocolAnswer},
+    {"protocol", ProtocolConverted},
     {"protocol.open", FieldsOnly<ProtocolOpen>},
     {"protocol.save", ProtocolSave},
 };

@@ -10,6 +10,7 @@
 
 #include "planner/PlannerText.h"
 #include "planner/Refusals.h"
+#include "planner/RunAnswers.h"
 #include "planner/TubePath.h"
 #include "plannerwindow/NumberBox.h"
 #include "plannerwindow/PanelParts.h"
@@ -23,11 +24,6 @@ namespace rotaglen::plannerwindow {
 using namespace planner;
 
 namespace {
-
-// The assumptions behind every figure of the page, as rotaglen-cli's particle table ends with them.
-constexpr const char* kAssumptions =
-    "Particles start evenly between R min and R max, in a tube filled to R min, and move straight out: "
-    "no wall effect in fixed-angle tubes, no diffusion (the k factor's own assumptions).";
 
 QString Text(const std::string& text) { return ToQString(text); }
 
@@ -146,7 +142,7 @@ ParticlesPanel::ParticlesPanel(QWidget* parent)
     page->addWidget(upperBound_);
     page->addWidget(chart_, 1);
     page->addWidget(sources_);
-    auto* assumptions = new QLabel(QString::fromUtf8(kAssumptions), this);
+    auto* assumptions = new QLabel(ToQString(std::string(kParticleAssumptions)), this);
     assumptions->setWordWrap(true);
     page->addWidget(assumptions);
 
@@ -352,7 +348,7 @@ void ParticlesPanel::fillSheet(RunSheet& sheet) const
                                   Text(DecimalsText(*across_->cutOffDiameterNm, 1)));
     }
     sheet.right.push_back(run);
-    sheet.footnote = QString::fromUtf8(kAssumptions);
+    sheet.footnote = ToQString(std::string(kParticleAssumptions));
     if (const std::string bound = UpperBoundNote({&*rotor_}); !bound.empty())
         sheet.footnote += QLatin1Char(' ') + Text(bound);
 }

@@ -26,8 +26,10 @@ struct StepRow {
 };
 
 Cell Whole(double value) { return Cell::Number(WholeText(value)); }
-// A figure to one decimal for people, exact for programs: a step's minutes and cut-off.
-Cell Tenths(double value) { return Cell::Figure(DecimalsText(value, 1), ExactText(value)); }
+// A step's minutes as every time is rounded for people, exact for programs.
+Cell Minutes(double value) { return Cell::Figure(MinutesText(value), ExactText(value)); }
+// A cut-off to a tenth of a nm for people, as the particle's are, exact for programs.
+Cell CutOff(double value) { return Cell::Figure(DecimalsText(value, 1), ExactText(value)); }
 Cell KCell(const KFactor& k) { return Cell::Figure(KFactorText(k.value), ExactText(k.value)); }
 
 std::vector<ColumnOf<StepRow>> StepColumns(bool cutOff, bool anyOther)
@@ -39,7 +41,7 @@ std::vector<ColumnOf<StepRow>> StepColumns(bool cutOff, bool anyOther)
         {{"from_rotor", "From"}, [](R r) { return Cell::Text(r.step->run.from.rotor->name); }},
         {{"from_rpm", "RPM"}, [](R r) { return Whole(r.step->run.from.speedRpm); }},
         {{"from_k_factor", "k"}, [](R r) { return KCell(r.step->run.from.k); }},
-        {{"from_minutes", "Minutes"}, [](R r) { return Tenths(r.step->run.from.minutes); }},
+        {{"from_minutes", "Minutes"}, [](R r) { return Minutes(r.step->run.from.minutes); }},
         {{"to_rotor", "To"}, [](R r) { return Cell::Text(r.target->name); }},
         {{"rpm", "RPM"}, [](R r) { return Whole(r.step->run.to.speedRpm); }},
         {{"radius", "R"}, [](R r) { return Cell::Text(RadiusKindText(r.step->run.to.radius)); }},
@@ -52,15 +54,15 @@ std::vector<ColumnOf<StepRow>> StepColumns(bool cutOff, bool anyOther)
         {{"minutes", "Minutes"},
          [](R r) {
              const double minutes = r.step->run.to.minutes;
-             return r.step->underAMinute ? Cell::Figure(DecimalsText(minutes, 1) + " *", ExactText(minutes))
-                                         : Tenths(minutes);
+             return r.step->underAMinute ? Cell::Figure(MinutesText(minutes) + " *", ExactText(minutes))
+                                         : Minutes(minutes);
          }},
         {{"under_a_minute", "Under a minute", false, true}, [](R r) { return Cell::Flag(r.step->underAMinute); }},
     };
     if (cutOff)
         columns.push_back({{"cut_off_nm", "Cut-off (nm)"},
                            [](R r) {
-                               return r.step->cutOffDiameterNm ? Tenths(*r.step->cutOffDiameterNm) : Cell::None();
+                               return r.step->cutOffDiameterNm ? CutOff(*r.step->cutOffDiameterNm) : Cell::None();
                            }});
     // A step's time from a k the catalogue contradicts, with nothing to settle it, has the time the
     // other figure gives beside it; a protocol without such a step reads as it always did.

@@ -255,8 +255,8 @@ std::vector<ColumnOf<ParticleRow>> ParticleColumns(RadiusKind radius, bool acros
         {{"rcf", "RCF at R " + RadiusKindText(radius)}, [](R r) { return OptionalWhole(r.run->rcfG); }},
         {{"r_min", "R min (mm)"}, [](R r) { return Cell::Number(MmText(r.run->rMinMm)); }},
         {{"r_max", "R max (mm)"}, [](R r) { return Cell::Number(MmText(r.run->rMaxMm)); }},
-        {{"pelleting_minutes", "Pellets in (min)"}, [](R r) { return ToDecimals(r.run->pelletingMinutes, 1); }},
-        {{"minutes", "Run (min)"}, [](R r) { return OptionalDecimals(r.run->minutes, 1); }},
+        {{"pelleting_minutes", "Pellets in (min)"}, [](R r) { return Rounded(r.run->pelletingMinutes, MinutesText); }},
+        {{"minutes", "Run (min)"}, [](R r) { return r.run->minutes ? Rounded(*r.run->minutes, MinutesText) : Cell::None(); }},
         {{"fraction_pelleted", "Fraction pelleted"}, [](R r) { return OptionalDecimals(r.run->fractionPelleted, 3); }},
         {{"cut_off_nm", "Cut-off (nm)"}, [](R r) { return OptionalDecimals(r.run->cutOffDiameterNm, 1); }},
         {{"upper_bound", "Upper bound", false, true},
@@ -267,7 +267,7 @@ std::vector<ColumnOf<ParticleRow>> ParticleColumns(RadiusKind radius, bool acros
                        {
                            {{"tube_path_mm", "Across tube (mm)"}, [](R r) { return ToDecimals(r.across->path.acrossMm, 1); }},
                            {{"tube_pelleting_minutes", "Across, pellets in (min)"},
-                            [](R r) { return ToDecimals(r.across->pelletingMinutes, 1); }},
+                            [](R r) { return Rounded(r.across->pelletingMinutes, MinutesText); }},
                            {{"tube_cut_off_nm", "Across, cut-off (nm)"},
                             [](R r) { return OptionalDecimals(r.across->cutOffDiameterNm, 1); }},
                        });

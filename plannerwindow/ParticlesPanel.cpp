@@ -259,7 +259,7 @@ void ParticlesPanel::recompute()
     shownParticle_ = particle;
     shownMedium_ = reading.medium;
     svedberg_->setText(Text(DecimalsText(r.svedberg, 1)));
-    pelletingMinutes_->setText(Text(DecimalsText(r.pelletingMinutes, 1)));
+    pelletingMinutes_->setText(Text(MinutesText(r.pelletingMinutes)));
     if (r.fractionPelleted)
         fraction_->setText(Text(DecimalsText(*r.fractionPelleted, 3)));
     if (r.cutOffDiameterNm)
@@ -279,7 +279,7 @@ void ParticlesPanel::recompute()
     sources_->setText(SourcesText(*rotor_, r, *reading.medium, speed.speed));
     if (across_) {
         tubePath_->setText(Text(DecimalsText(across_->path.acrossMm, 1)));
-        tubeMinutes_->setText(Text(DecimalsText(across_->pelletingMinutes, 1)));
+        tubeMinutes_->setText(Text(MinutesText(across_->pelletingMinutes)));
         if (across_->cutOffDiameterNm)
             tubeCutOff_->setText(Text(DecimalsText(*across_->cutOffDiameterNm, 1)));
         for (QWidget* widget : acrossShown_)
@@ -327,9 +327,9 @@ void ParticlesPanel::fillSheet(RunSheet& sheet) const
     run.rows.emplace_back(QStringLiteral("RCF"), Text(RcfAtText(r.rcfG, r.radius, std::nullopt)));
     run.rows.emplace_back(QStringLiteral("R min to R max (mm)"),
                           Text(MmText(r.rMinMm)) + QStringLiteral(" to ") + Text(MmText(r.rMaxMm)));
-    run.rows.emplace_back(QStringLiteral("Pellets in (min)"), Text(DecimalsText(r.pelletingMinutes, 1)));
+    run.rows.emplace_back(QStringLiteral("Pellets in (min)"), Text(MinutesText(r.pelletingMinutes)));
     if (r.minutes) {
-        run.rows.emplace_back(QStringLiteral("Run time (min)"), Text(DecimalsText(*r.minutes, 1)));
+        run.rows.emplace_back(QStringLiteral("Run time (min)"), Text(MinutesText(*r.minutes)));
         run.rows.emplace_back(QStringLiteral("Fraction pelleted"),
                               Text(DecimalsText(*r.fractionPelleted, 3)));
         run.rows.emplace_back(QStringLiteral("Cut-off (nm)"), r.cutOffDiameterNm
@@ -342,7 +342,7 @@ void ParticlesPanel::fillSheet(RunSheet& sheet) const
         run.rows.emplace_back(QStringLiteral("Across tube (mm)"),
                               Text(DecimalsText(across_->path.acrossMm, 1)));
         run.rows.emplace_back(QStringLiteral("Across, pellets in (min)"),
-                              Text(DecimalsText(across_->pelletingMinutes, 1)));
+                              Text(MinutesText(across_->pelletingMinutes)));
         if (across_->cutOffDiameterNm)
             run.rows.emplace_back(QStringLiteral("Across, cut-off (nm)"),
                                   Text(DecimalsText(*across_->cutOffDiameterNm, 1)));

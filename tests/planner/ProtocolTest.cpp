@@ -389,7 +389,7 @@ TEST(ProtocolAnswer, EveryStepInEachTargetWithItsNotes)
     const ConvertedStep& shortStep = converted->front();
     ASSERT_TRUE(shortStep.underAMinute);
     // People read a step under a minute with its mark, programs the minutes exact and a flag.
-    EXPECT_EQ(answer->cell(0, "minutes")->text, DecimalsText(shortStep.run.to.minutes, 1) + " *");
+    EXPECT_EQ(answer->cell(0, "minutes")->text, MinutesText(shortStep.run.to.minutes) + " *");
     EXPECT_EQ(answer->cell(0, "minutes")->forPrograms(), ExactText(shortStep.run.to.minutes));
     EXPECT_EQ(answer->cell(0, "under_a_minute")->kind, AnswerCell::Kind::Flag);
     EXPECT_EQ(answer->cell(0, "under_a_minute")->text, "true");

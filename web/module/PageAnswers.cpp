@@ -13,6 +13,7 @@
 #include "basics/TextCharacters.h"
 #include "planner/BalancedLoad.h"
 #include "planner/ChartLines.h"
+#include "planner/CompareAnswer.h"
 #include "planner/ComparisonJob.h"
 #include "planner/LoadAnswer.h"
 #include "planner/LoadPicture.h"
@@ -151,6 +152,22 @@ std::string ForPeople(std::string_view text, bool isText)
     return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
+// A cell as people read it, as rotaglen-cli's tables show it.
+std::string Shown(const AnswerCell& cell)
+{
+    switch (cell.kind) {
+    case AnswerCell::Kind::Text:
+        return ForPeople(cell.text, true);
+    case AnswerCell::Kind::Number:
+        return cell.text;
+    case AnswerCell::Kind::Flag:
+        return cell.text == "true" ? "yes" : "no";
+    case AnswerCell::Kind::None:
+        break;
+    }
+    return "-";
+}
+
 // The planner's answer as the page takes it: its columns, its cells as people read them ("rows")
 // and as rotaglen-cli's CSV writes them ("values"), and its notes, each with its key.
 ordered_json AnswerJson(const planner::Answer& answer)
@@ -159,20 +176,7 @@ ordered_json AnswerJson(const planner::Answer& answer)
     for (const std::vector<AnswerCell>& row : answer.rows) {
         ordered_json shownRow = ordered_json::array(), exactRow = ordered_json::array();
         for (const AnswerCell& cell : row) {
-            switch (cell.kind) {
-            case AnswerCell::Kind::Text:
-                shownRow.push_back(ForPeople(cell.text, true));
-                break;
-            case AnswerCell::Kind::Number:
-                shownRow.push_back(cell.text);
-                break;
-            case AnswerCell::Kind::Flag:
-                shownRow.push_back(cell.text == "true" ? "yes" : "no");
-                break;
-            case AnswerCell::Kind::None:
-                shownRow.push_back("-");
-                break;
-            }
+            shownRow.push_back(Shown(cell));
             exactRow.push_back(cell.forPrograms());
         }
         shown.push_back(std::move(shownRow));
@@ -189,18 +193,6 @@ ordered_json AnswerJson(const planner::Answer& answer)
     for (const AnswerNote& note : answer.notes)
         notes.push_back({{"key", note.key}, {"caption", note.caption}, {"text", note.text}, {"line", note.line()}});
     return {{"columns", heads}, {"rows", shown}, {"values", exact}, {"notes", notes}};
-}
-
-// The words rotaglen-cli prints under an answer worked out from k factors, naming the rotors whose
-// published k gives way; at R av, also those whose R av is the midpoint.
-std::string KNote(const std::vector<const Rotor*>& rotors, RadiusKind radius)
-{
-    std::string note = KFactorCaveat(rotors);
-    if (radius == RadiusKind::Av) {
-        if (const std::string average = AverageRadiusNote(rotors); !average.empty())
-            note += " " + average;
-    }
-    return note;
 }
 
 // The radius a speed in x g is read at: max, av or min.
@@ -584,13 +576,13 @@ std::optional<CompareQuery> CompareJob(Answering& a)
     return query;
 }
 
-std::vector<Column> CompareColumns(bool withMinutes)
+// The headings and the columns only programs read are the planner's answer's, so the page's table
+// says what the CLI's says.
+std::vector<Column> CompareHeads(bool withMinutes)
 {
-    // The headings and the columns only programs read are rotaglen-cli's own, so the page's table
-    // says what the CLI's says.
     std::vector<Column> columns;
-    for (const std::string& key : ComparisonColumns(withMinutes))
-        columns.push_back(Column{key, ComparisonHeading(key), ComparisonColumnForProgramsOnly(key)});
+    for (const ColumnOf<CompareRow>& each : CompareColumns(withMinutes))
+        columns.push_back(Column{each.column.key, each.column.heading, each.column.programsOnly});
     return columns;
 }
 
@@ -692,7 +684,7 @@ ordered_json CompareRotors(Answering& a)
     if (!asked)
         return a.halt();
     const auto& [query, comparison] = *asked;
-    const bool withMinutes = query.reference.has_value() || query.svedberg.has_value();
+    const bool withMinutes = ComparedWithMinutes(query);
     const std::vector<const CompareRow*> rows =
         SortedRows(comparison.rows, a.text("sort"), a.text("order") == "descending");
     std::size_t shown = rows.size();
@@ -700,46 +692,33 @@ ordered_json CompareRotors(Answering& a)
         asked.value && *asked.value < double(shown))
         shown = std::size_t(*asked.value);
 
-    // The columns of texts, as against figures; rotaglen-cli's table shows a text's absence as
-    // nothing and a figure's as "-".
-    static const std::set<std::string, std::less<>> textColumns = {
-        "rotor", "maker", "kind", "k_source", "capacity_source", "radius_source", "tubes"};
-    const std::vector<std::string> columns = ComparisonColumns(withMinutes);
     ordered_json table = ordered_json::array(), values = ordered_json::array();
     for (std::size_t i = 0; i < shown; ++i) {
         const CompareRow& row = *rows[i];
         if (!std::isfinite(row.speedRpm) || !std::isfinite(row.rcfAtRMaxG) ||
             (row.k && !std::isfinite(row.k->value)) || (row.minutes && !std::isfinite(*row.minutes)))
             return {{"problems", {{{"field", query.reference ? "minutes" : "rcf"}, {"reason", kTooLarge}}}}};
-        ordered_json shownRow = ordered_json::array();
-        const std::vector<std::string> texts = ComparisonShownFields(row, withMinutes);
-        for (std::size_t column = 0; column < texts.size(); ++column)
-            shownRow.push_back(ForPeople(texts[column], textColumns.contains(columns[column])));
+        ordered_json shownRow = ordered_json::array(), exactRow = ordered_json::array();
+        for (const AnswerCell& cell : CompareCells(row, withMinutes)) {
+            shownRow.push_back(Shown(cell));
+            exactRow.push_back(cell.forPrograms());
+        }
         table.push_back(std::move(shownRow));
-        values.push_back(ComparisonFields(row, withMinutes));
+        values.push_back(std::move(exactRow));
     }
-    // The note names the rows' rotors whose k or R av gives way to their radii: only those rows are
-    // handed over, so that a keystroke over ten thousand rotors does not work out every k again.
-    std::vector<const Rotor*> shownRotors;
-    for (const CompareRow& row : comparison.rows) {
-        if ((row.k && row.k->contradicted()) || row.radiusFromRadii || row.otherMinutes)
-            shownRotors.push_back(row.rotor);
+    // The notes under the rows, as rotaglen-cli compare prints them, in one paragraph; the rotors
+    // left out are counted, their lines asked for when the list is opened ("compare.leftOut"), as
+    // a lab's rotors can leave out thousands at every keystroke.
+    const std::vector<AnswerNote> notes = CompareNotes(query, comparison);
+    std::string job, note;
+    for (const AnswerNote& each : notes) {
+        if (each.key == "job")
+            job = each.text;
+        else if (each.key == "caveat" || each.key == "average_radius" || each.key == "upper_bound")
+            note += (note.empty() ? "" : " ") + each.text;
     }
-    std::string note = KNote(shownRotors, query.rcfG ? query.radius : RadiusKind::Max);
-    // A pelleting time from k / S is an upper bound in a fixed-angle rotor: said once, counting
-    // the rows it concerns, as rotaglen-cli compare says it. Not for a reference run's minutes.
-    if (query.svedberg) {
-        std::vector<const Rotor*> everyRow;
-        everyRow.reserve(comparison.rows.size());
-        for (const CompareRow& row : comparison.rows)
-            everyRow.push_back(row.rotor);
-        if (const std::string bound = UpperBoundRowsNote(everyRow); !bound.empty())
-            note += " " + bound;
-    }
-    // The rotors left out are counted; their lines are asked for when the list is opened
-    // ("compare.leftOut"), as a lab's rotors can leave out thousands at every keystroke.
-    return {{"job", CompareJobText(query, comparison)},
-            {"columns", Heads(CompareColumns(withMinutes))},
+    return {{"job", job},
+            {"columns", Heads(CompareHeads(withMinutes))},
             {"rows", table},
             {"values", values},
             {"count", rows.size()},
@@ -778,7 +757,7 @@ ordered_json CompareCsv(Answering& a)
     if (!asked)
         return a.halt();
     const auto& [query, comparison] = *asked;
-    return {{"csv", ComparisonCsv(comparison, query.reference.has_value() || query.svedberg.has_value())}};
+    return {{"csv", ComparisonCsv(comparison, ComparedWithMinutes(query))}};
 }
 
 // ---- the lab's own rotors ----

@@ -41,33 +41,6 @@ template <class T> T Answer(const Result<T>& result)
     return result.value();
 }
 
-std::string Finite(double value, std::string (*text)(double))
-{
-    if (!std::isfinite(value))
-        throw Refused(std::string(kTooLargeToCompute));
-    return text(value);
-}
-
-// A figure to a fixed number of decimals, "." whatever the locale.
-std::string Decimals(double value, int decimals)
-{
-    if (!std::isfinite(value))
-        throw Refused(std::string(kTooLargeToCompute));
-    return DecimalsText(value, decimals);
-}
-
-Cell Shown(double value, int decimals)
-{
-    return Cell::Figure(Decimals(value, decimals), Finite(value, ExactText));
-}
-
-Cell Whole(double value) { return Cell::Number(Finite(value, WholeText)); }
-
-Cell KCell(const KFactor& k)
-{
-    return Cell::Figure(Finite(k.value, KFactorText), Finite(k.value, ExactText));
-}
-
 // The option takes only max, av and min, so any other word is the default, max.
 RadiusKind RadiusNamed(const std::string& text) { return RadiusKindNamed(text).value_or(RadiusKind::Max); }
 

@@ -42,6 +42,7 @@ enum class RefusalInput {
     SaturationDensity, // the density of the saturated salt solution
     Tubes,             // the number of equal tubes to load
     Places,            // the rotor's number of places, where its tubes do not give it
+    Within,            // a comparison's time to finish within
 };
 
 struct Refusal {

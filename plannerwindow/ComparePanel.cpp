@@ -432,7 +432,7 @@ void ComparePanel::recompute()
         const Refusal& refusal = result.error();
         if (refusal.input == RefusalInput::Speed)
             referenceSpeed_->box()->mark(ToQString(refusal.reason));
-        else if (query->withinMinutes && !query->svedberg && !query->reference)
+        else if (refusal.input == RefusalInput::Within)
             within_->mark(ToQString(refusal.reason)); // a time to finish within, for a job with none
         else {
             note_->setText((query->reference ? QStringLiteral("The reference run cannot be worked out: ")

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "planner/Comparison.h"
 #include "planner/Conversions.h"
 #include "planner/KFactor.h"
 #include "planner/LoadAnswer.h"
@@ -149,6 +150,12 @@ const RefusalInputCase kCases[] = {
          return RefusalOf(ProtocolAnswer(file.steps, {&Named(r, "SW 28")}, 0.9, *WaterAt(4)));
      },
      RefusalInput::Particle},
+    {"CompareWithinATimeForAJobWithoutMinutes",
+     [](const RotorSet& r) { return RefusalOf(Compare(r, {.rcfG = 1000, .withinMinutes = 30})); },
+     RefusalInput::Within},
+    {"CompareWithinANegativeTime",
+     [](const RotorSet& r) { return RefusalOf(Compare(r, {.svedberg = 100, .withinMinutes = -1})); },
+     RefusalInput::Within},
     {"LoadOfACountThatDoesNotBalance",
      [](const RotorSet&) { return RefusalOf(BalancedLoadAnswer("SW 41Ti", 6, 5)); }, RefusalInput::Tubes},
     {"LoadOfMoreTubesThanPlaces",

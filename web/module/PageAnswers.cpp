@@ -668,9 +668,9 @@ std::optional<AskedComparison> ComparisonAsked(Answering& a)
         return std::nullopt;
     Result<Comparison> comparison = Compare(a.comparableRotors(), *query);
     if (!comparison) {
-        // A time to finish within, for a job that gives none, is the within box's problem.
-        const bool withinRefused = query->withinMinutes && !query->svedberg && !query->reference;
-        a.refused(withinRefused ? "within" : query->reference ? "reference" : "rcf", comparison.error());
+        // A time to finish within that no job can hold rotors to is the within box's problem.
+        a.refused(BoxOf(comparison.error(), {{RefusalInput::Within, "within"}}, query->reference ? "reference" : "rcf"),
+                  comparison.error());
         return std::nullopt;
     }
     return AskedComparison{std::move(*query), std::move(comparison.value())};

@@ -230,19 +230,6 @@ std::vector<ColumnOf<PelletRow>> PelletColumns(RadiusKind radius, bool unsettled
     return columns;
 }
 
-RefusalInput TubeInput(TubeFigure figure)
-{
-    switch (figure) {
-    case TubeFigure::Diameter:
-        return RefusalInput::TubeDiameter;
-    case TubeFigure::Angle:
-        return RefusalInput::TubeAngle;
-    case TubeFigure::Rotor:
-        break;
-    }
-    return RefusalInput::Rotor;
-}
-
 // ---- particle ----
 
 struct ParticleRow {
@@ -285,8 +272,8 @@ std::vector<ColumnOf<ParticleRow>> ParticleColumns(RadiusKind radius, bool acros
         {{"rcf", "RCF at R " + RadiusKindText(radius)}, [](R r) { return OptionalWhole(r.run->rcfG); }},
         {{"r_min", "R min (mm)"}, [](R r) { return Cell::Number(MmText(r.run->rMinMm)); }},
         {{"r_max", "R max (mm)"}, [](R r) { return Cell::Number(MmText(r.run->rMaxMm)); }},
-        {{"pelleting_minutes", "Pellets in (min)"}, [](R r) { return ToDecimals(r.run->pelletingMinutes, 1); }},
-        {{"minutes", "Run (min)"}, [](R r) { return OptionalDecimals(r.run->minutes, 1); }},
+        {{"pelleting_minutes", "Pellets in (min)"}, [](R r) { return Rounded(r.run->pelletingMinutes, MinutesText); }},
+        {{"minutes", "Run (min)"}, [](R r) { return r.run->minutes ? Rounded(*r.run->minutes, MinutesText) : Cell::None(); }},
         {{"fraction_pelleted", "Fraction pelleted"}, [](R r) { return OptionalDecimals(r.run->fractionPelleted, 3); }},
         {{"cut_off_nm", "Cut-off (nm)"}, [](R r) { return OptionalDecimals(r.run->cutOffDiameterNm, 1); }},
         {{"upper_bound", "Upper bound", false, true},
@@ -297,7 +284,7 @@ std::vector<ColumnOf<ParticleRow>> ParticleColumns(RadiusKind radius, bool acros
                        {
                            {{"tube_path_mm", "Across tube (mm)"}, [](R r) { return ToDecimals(r.across->path.acrossMm, 1); }},
                            {{"tube_pelleting_minutes", "Across, pellets in (min)"},
-                            [](R r) { return ToDecimals(r.across->pelletingMinutes, 1); }},
+                            [](R r) { return Rounded(r.across->pelletingMinutes, MinutesText); }},
                            {{"tube_cut_off_nm", "Across, cut-off (nm)"},
                             [](R r) { return OptionalDecimals(r.across->cutOffDiameterNm, 1); }},
                        });
@@ -591,7 +578,7 @@ Result<Answer> PelletAnswer(const Rotor& rotor, const Pelleting& p, RadiusKind r
         const Result<TubePath> path = TubePathIn(rotor, *tube);
         const Result<double> share = AcrossShare(rotor, *tube);
         if (!path || !share)
-            return About(TubeInput(TubeRefusedAt(rotor, *tube)), path ? share.error() : path.error());
+            return path ? share.error() : path.error();
         row.path = *path;
         row.acrossMinutes = p.hours * 60 * *share;
     }
@@ -621,12 +608,9 @@ Result<Answer> ParticleAnswer(const Rotor& rotor, const Particle& particle, cons
 {
     std::optional<TubeFigures> across;
     if (tube) {
-        // Whatever stops the figures across the tube, it is the tube's figure TubeRefusedAt names
-        // that the user puts right, or the rotor where neither does.
-        const auto refused = [&](Refusal refusal) {
-            refusal.input = TubeInput(TubeRefusedAt(rotor, *tube));
-            return refusal;
-        };
+        // A tube that does not fit the rotor is refused at the tube's figure the user puts right;
+        // whatever else stops the figures across it, at the rotor.
+        const auto refused = [](Refusal refusal) { return About(RefusalInput::Rotor, std::move(refusal)); };
         const Result<TubeFigures> figures = TubeFiguresOf(rotor, *tube, run.svedberg, run.speedRpm);
         if (!figures)
             return refused(figures.error());

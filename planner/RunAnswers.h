@@ -99,9 +99,9 @@ inline constexpr std::string_view kParticleAssumptions =
 // run of a given time, the fraction pelleted and the cut-off; with a fixed-angle rotor's tube, the
 // path across it, the time to cross it and, for a run of a given time, the cut-off across it.
 // Notes: "assumptions" (what the figures assume of the particles), "upper_bound" for a fixed-angle
-// rotor and, with a tube, "across" (what the figures across mean). A tube the figures across cannot
-// be worked out for is refused at the figure of the tube TubeRefusedAt names; a figure too large,
-// about the particle.
+// rotor and, with a tube, "across" (what the figures across mean). A tube that does not fit the
+// rotor is refused at the figure of the tube it is about, anything else that stops the figures
+// across it at the rotor; a figure too large, about the particle.
 Result<Answer> ParticleAnswer(const Rotor& rotor, const Particle& particle, const Medium& medium,
                               const ParticleRun& run, const std::optional<TiltedTube>& tube = std::nullopt);
 

@@ -30,6 +30,8 @@ const std::map<std::string, int, std::less<>> kLayers = {
     {"catalogue", 0},
     {"calculator", 1},
     {"planner", 2},
+    // The register and run log: rules over plain values, a peer of the planner.
+    {"rotorlog", 2},
     {"rotorstore", 3},
     {"cli", 4},
     // The page's module over the core, built for WebAssembly: a front end beside the CLI's.
@@ -47,6 +49,7 @@ const std::map<std::string, int, std::less<>> kLayers = {
     {"tests/calculator", 10},
     {"tests/catalogue", 10},
     {"tests/layers", 10},
+    {"tests/rotorlog", 10},
     {"tests/rotorstore", 10},
     {"tests/cli", 11},
     {"tests/desktop", 11},

@@ -188,6 +188,13 @@ void SetUpAdd(CLI::App* sub, CommandSet& commands)
             rotor.made = ReadDay(o->made, "--made");
         if (bought->count() > 0)
             rotor.bought = ReadDay(o->bought, "--bought");
+        // A day to come is a typing slip: its life would be counted from a day it has not seen.
+        const Date today = DayOf(commands.now() + LocalOffset(commands.now()));
+        for (const auto& [day, what] : {std::pair{rotor.made, "--made"}, std::pair{rotor.bought, "--bought"}}) {
+            if (day && *day > today)
+                throw UsageError(std::string(what) + " " + DateText(*day) + " is a day to come (today is " +
+                                 DateText(today) + ")");
+        }
         if (name->count() > 0)
             rotor.name = o->name;
         RotorRegister store(path);

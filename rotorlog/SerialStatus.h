@@ -74,7 +74,8 @@ struct NewRun {
 // of years: a run logged late is judged by the day it ran.
 std::optional<LogRefusal> RunRefusal(const StatusInputs& before, const NewRun& run);
 
-// The RPM figure as the status writes it: at most 15 significant digits ("36000", "12500.5").
+// A figure as the register's words write it, a speed or a number of years: at most 15 significant
+// digits, no trailing zeros ("36000", "12500.5", "7.5"), as the planner's reasons write theirs.
 std::string RpmText(double rpm);
 
 } // namespace rotaglen::rotorlog

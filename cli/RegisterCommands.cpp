@@ -420,10 +420,14 @@ void SetUpCorrect(CLI::App* sub, CommandSet& commands)
             correction.rpm = ReadNumber(o->rpm, "--rpm", NumberRange::AboveZero);
         if (minutes->count())
             correction.minutes = ReadNumber(o->minutes, "--minutes", NumberRange::AboveZero);
-        const Correction kept = Done(RotorRegister(path).correct(correction, commands.now()));
+        std::optional<std::string> warning;
+        const Correction kept = Done(RotorRegister(path).correct(correction, commands.now(), &warning));
+        std::vector<std::string> notes;
+        if (warning)
+            notes.push_back(*warning);
         return CommandOutput{"correction " + std::to_string(kept.id) + " of run " + std::to_string(kept.runId) +
                                  " logged\n",
-                             {}};
+                             notes};
     });
 }
 

@@ -75,6 +75,16 @@ std::string RpmText(double rpm)
     return text;
 }
 
+double MaxSpeedForRun(double modelMaxRpm, const LifeRules& rules, long long runNumber)
+{
+    double speed = modelMaxRpm;
+    for (const DerateStep& step : rules.derating) {
+        if (runNumber - 1 >= step.afterRuns)
+            speed = step.maxRpm;
+    }
+    return speed;
+}
+
 std::string_view StatusWordText(StatusWord word)
 {
     switch (word) {

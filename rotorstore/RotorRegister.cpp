@@ -491,7 +491,8 @@ Outcome<LoggedRun> RotorRegister::log(const LoggedRun& run, Instant now)
     return kept;
 }
 
-Outcome<Correction> RotorRegister::correct(const Correction& correction, Instant now)
+Outcome<Correction> RotorRegister::correct(const Correction& correction, Instant now,
+                                           std::optional<std::string>* warning)
 {
     Correction withTime = correction;
     withTime.at = now;
@@ -522,6 +523,24 @@ Outcome<Correction> RotorRegister::correct(const Correction& correction, Instant
         }
         if (auto refusal = CorrectionRefusal(kept.runId, kind, voided))
             return Refused(*refusal);
+        if (kept.rpm && warning) {
+            // Against the limit the rules set for that run, as they stand now.
+            SqliteStatement select(file.handle(), SelectSql(SerialTable()) + " WHERE id = ?1");
+            select.bind(1, serialId);
+            TRY(file.gotRow(select.step()));
+            SerialRow row = ReadSerial(select);
+            if (!row.rotor)
+                return Trouble(file.path(), "holds a serial that cannot be used: " + row.leftOutReason);
+            const FoundSerial found{row.id, std::move(*row.rotor)};
+            TRY_ASSIGN(const planner::Rotor model, ModelOfSerial(file_, found.rotor));
+            TRY_ASSIGN(const Worked worked, EntryOf(file, found, model, now));
+            const double limit = MaxSpeedForRun(model.maxSpeedRpm, worked.entry.rules, runNumber);
+            if (*kept.rpm > limit)
+                *warning = "run " + std::to_string(kept.runId) + " of serial " + found.rotor.serial + " is now at " +
+                           RpmText(*kept.rpm) + " rpm, above the " + RpmText(limit) +
+                           " rpm in force for it: tell the safety officer, and have the rotor inspected as its "
+                           "manual asks after a run above its limit";
+        }
         SqliteStatement insert(file.handle(), InsertSql(LogTable()));
         BindCorrection(insert, serialId, runNumber, kept);
         TRY(file.finished(insert.step()));

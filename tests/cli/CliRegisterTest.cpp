@@ -118,6 +118,27 @@ TEST(CliRegister, ASerialWhoseModelIsGoneFromMyRotorsSaysSo)
     EXPECT_NE(listed.err.find("serial \"L1\" is left out: its model"), std::string::npos) << listed.err;
 }
 
+TEST(CliRegister, ACorrectionThatPutsARunAboveItsLimitIsKeptAndSaidAloud)
+{
+    const Scratch scratch;
+    Register(scratch);
+    Ok(scratch, {"register", "rules", "SW 41Ti", "--derate-after", "1", "--derated-speed", "38000"});
+    Ok(scratch, {"log", "add", "A06", "--rpm", "37000", "--minutes", "30", "--at", "2026-05-31T08:00Z"});
+    Ok(scratch, {"log", "add", "A06", "--rpm", "37000", "--minutes", "30", "--at", "2026-05-31T09:00Z"});
+    const Ran within = Cli(scratch, {"log", "correct", "4", "--reason", "typo", "--rpm", "38000"});
+    EXPECT_EQ(within.status, 0) << within.err;
+    EXPECT_EQ(within.err, "") << "38000 rpm is the limit for the third run";
+    const Ran above = Cli(scratch, {"log", "correct", "4", "--reason", "the display said 39000", "--rpm", "39000"});
+    EXPECT_EQ(above.status, 0) << above.err;
+    EXPECT_EQ(above.out, "correction 6 of run 4 logged\n");
+    EXPECT_NE(above.err.find("run 4 of serial A06 is now at 39000 rpm, above the 38000 rpm in force for it"),
+              std::string::npos)
+        << above.err;
+    const Ran listed = Cli(scratch, {"log", "list", "A06", "--format", "json"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(Json(listed)[2]["rpm"], 39000) << "the log keeps what happened";
+}
+
 TEST(CliRegister, ShowGivesTheStatusProgramsReadAndWarnsFromNinetyPercent)
 {
     const Scratch scratch;

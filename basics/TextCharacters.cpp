@@ -75,4 +75,28 @@ std::string CodePointName(char32_t c)
     return text;
 }
 
+std::optional<std::string> TextFaultWords(std::string_view text, const std::optional<CharacterFault>& fault,
+                                          std::size_t maxCharacters)
+{
+    if (fault) {
+        switch (fault->kind) {
+        case CharacterFault::Kind::NotUtf8:
+            return std::string("is not valid UTF-8 text");
+        case CharacterFault::Kind::Control:
+            return std::string("cannot hold line breaks, tabs or other control characters");
+        case CharacterFault::Kind::Invisible:
+            return "cannot hold invisible or direction-changing characters such as " +
+                   CodePointName(fault->codePoint);
+        }
+    }
+    // UTF-8 by now: every byte but a continuation byte begins a character.
+    std::size_t characters = 0;
+    for (const char c : text)
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    if (characters > maxCharacters)
+        return "is longer than " + std::to_string(maxCharacters) + " characters (" +
+               std::to_string(characters) + ")";
+    return std::nullopt;
+}
+
 } // namespace rotaglen::basics

@@ -39,6 +39,13 @@ std::optional<std::u32string> DecodedUtf8(std::string_view text);
 // names the same byte.
 std::optional<std::size_t> FirstNonUtf8Byte(std::string_view text);
 
+// Why a text cannot stand where people read it, as the end of a sentence that begins with the
+// field ("is not valid UTF-8 text", "is longer than 64 characters (70)"): the words for `fault`
+// (FindCharacterFault's of the text), else for more than `maxCharacters` characters; nothing when
+// it can. One wording for every text the program keeps, whichever rule found the fault.
+std::optional<std::string> TextFaultWords(std::string_view text, const std::optional<CharacterFault>& fault,
+                                          std::size_t maxCharacters);
+
 // "U+202E": a character named in a message, where showing it would do what it was refused for.
 std::string CodePointName(char32_t c);
 

@@ -1,6 +1,6 @@
 // Writes the tables the web page's build reads in place of ICU, from the ICU the desktop's build
 // links: TextCharacterTables.inc, the characters no text may hold (TextCharacterTables.cpp), and
-// UnicodeTables.inc, how rotor names are folded (rotorstore/RotorTextTables.cpp). The page's texts
+// UnicodeTables.inc, how names are folded (basics/FoldedNameTables.cpp). The page's texts
 // must be refused, and its names compared, as the desktop's are, by the same version of Unicode.
 // Run by the build; its one argument is the folder to write them in.
 

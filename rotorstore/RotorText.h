@@ -29,10 +29,8 @@ std::optional<std::string> TextFault(std::string_view text);
 std::optional<std::string> TextFaultFor(std::string_view text,
                                         const std::optional<basics::CharacterFault>& fault);
 
-// The name as names are compared: NFKC with case folding, so that a fullwidth "ＳＷ４１Ｔｉ", a
-// no-break space or "café" typed with a combining accent compare equal to their plain forms, and
-// white space dropped ("sw41ti" is "SW 41Ti").
-// Text that is not UTF-8 is given back as it is.
+// The name as names are compared (basics::FoldedName): "sw41ti" is "SW 41Ti", a fullwidth or
+// combining-accent look-alike is the plain name; text that is not UTF-8 is given back as it is.
 std::string FoldedRotorName(std::string_view name);
 
 } // namespace rotaglen::rotorstore

@@ -1,13 +1,11 @@
 #include "rotorstore/RotorText.h"
 #include "rotorstore/RotorTextTables.h"
 
-// The web page's build has no ICU: its texts are refused and its names folded by the tables written
-// from the desktop's ICU, which a test holds against ICU itself, code point by code point.
+// The web page's build has no ICU: its texts are refused by the tables written from the desktop's
+// ICU, which a test holds against ICU itself, code point by code point.
 
 namespace rotaglen::rotorstore {
 
 std::optional<std::string> TextFault(std::string_view text) { return tables::TextFault(text); }
-
-std::string FoldedRotorName(std::string_view name) { return tables::FoldedRotorName(name); }
 
 } // namespace rotaglen::rotorstore

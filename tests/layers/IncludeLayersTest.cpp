@@ -30,6 +30,8 @@ const std::map<std::string, int, std::less<>> kLayers = {
     {"catalogue", 0},
     {"calculator", 1},
     {"planner", 2},
+    // The register and run log: rules over plain values, a peer of the planner.
+    {"rotorlog", 2},
     {"rotorstore", 3},
     // The facility's store on PostgreSQL, over the lab's rotors and their checks.
     {"pgstore", 4},
@@ -50,6 +52,7 @@ const std::map<std::string, int, std::less<>> kLayers = {
     {"tests/catalogue", 10},
     {"tests/layers", 10},
     {"tests/pgstore", 10},
+    {"tests/rotorlog", 10},
     {"tests/rotorstore", 10},
     {"tests/cli", 11},
     {"tests/desktop", 11},

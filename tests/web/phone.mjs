@@ -74,6 +74,77 @@ for (const [tab, panel, boxes, main, what] of jobs) {
     check(seen.shown && seen.onTop && seen.top >= 0 && seen.bottom <= seen.height && seen.left >= 0 && seen.right <= seen.width,
         `phone, ${tab}: ${what} on the first screen`, JSON.stringify(seen));
 }
+// Particles, Protocol and Compare ask more than the first screen holds: the line at the top of
+// each holds its main figure, the very text of the result's cell, on the first screen, and leads
+// to the result.
+const longJobs = [
+    ['Particles', '#panel-particle', [['[data-field=diameter]', '100'], ['[data-field=particleDensity]', '1.1'], ['[data-field=minutes]', '10']],
+        'td[data-key=pelleting_minutes]'],
+    ['Protocol', '#panel-protocol', [['[data-step-cell="0"]', 'Type 70Ti'], ['[data-step-cell="1"]', '30000'], ['[data-step-cell="4"]', '60'],
+        ['[data-field=particleDensity]', '1.1']], 'td[data-key=minutes]'],
+    ['Compare', '#panel-compare', [['[data-field=rcf]', '100000'], ['[data-field=svedberg]', '50']], 'tbody tr:first-child td[data-key=minutes]'],
+    ['Compare', '#panel-compare', [['[data-field=svedberg]', '']], 'tbody tr:first-child td[data-key=k_factor]'],
+];
+for (const [tab, panel, boxes, main] of longJobs) {
+    await chooseTab(page, tab);
+    for (const [box, value] of boxes) await page.fill(`${panel} ${box}`, value);
+    await page.locator(`${panel} .result ${main}`).waitFor();
+    const seen = await page.$eval(panel, (shown, cellAt) => {
+        window.scrollTo(0, 0);
+        const cell = shown.querySelector(`.result ${cellAt}`);
+        const link = shown.querySelector('.answer-line a');
+        const figure = link?.querySelector(`[data-key="${cell.dataset.key}"]`);
+        if (!figure) return { figure: null };
+        const rect = figure.getBoundingClientRect();
+        const middle = document.elementFromPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        return { figure: figure.textContent, cell: cell.textContent, leadsTo: document.querySelector(link.getAttribute('href')) === cell.closest('.result'),
+            inView: figure.checkVisibility() && link.contains(middle) && rect.top >= 0 && rect.bottom <= innerHeight && rect.right <= innerWidth,
+            cellBelow: cell.getBoundingClientRect().bottom > innerHeight };
+    }, main);
+    check(seen.figure !== null && seen.figure === seen.cell && seen.leadsTo && seen.inView,
+        `phone, ${tab}: the answer's ${main} on the first screen, as the result has it, leading to the result`, JSON.stringify(seen));
+}
+// A form refused has no answer, and no line says one.
+await chooseTab(page, 'Particles');
+await page.fill('#panel-particle [data-field=diameter]', 'x');
+check(!(await page.isVisible('#panel-particle .answer-line')), 'phone, Particles: no answer line while the form is refused');
+
+// Every choice box on every tab, and the chooser's, is read whole at 360 px whichever choice is
+// chosen: each choice alone in a copy of its box laid out as wide as it needs is no wider than the
+// box. A typed figure is read whole in its box.
+const cutOff = (panel) => {
+    const cut = [];
+    for (const box of panel.querySelectorAll('select')) {
+        if (!box.checkVisibility()) continue;
+        for (const choice of box.options) {
+            const alone = box.cloneNode(false);
+            alone.removeAttribute('id');
+            alone.append(new Option(choice.text, choice.value));
+            alone.style.cssText = 'position: absolute; visibility: hidden; width: max-content; min-width: 0; max-width: none';
+            box.after(alone);
+            const needed = alone.getBoundingClientRect().width;
+            alone.remove();
+            const width = box.getBoundingClientRect().width;
+            if (needed > width + 0.5) cut.push(`"${choice.text}" needs ${needed} px, its box is ${width}`);
+        }
+    }
+    for (const box of panel.querySelectorAll('input')) {
+        if (box.checkVisibility() && box.value !== '' && box.scrollWidth > box.clientWidth) cut.push(`"${box.value}" in a box ${box.clientWidth} px wide`);
+    }
+    return cut;
+};
+for (const tab of ['Convert', 'Change rotor', 'Pelleting', 'Particles', 'Dense samples', 'Protocol', 'Compare', 'My rotors']) {
+    await chooseTab(page, tab);
+    for (const [panel, box, value] of [['#panel-derate', 'salt', 'cscl'], ['#panel-particle', 'medium', 'given'], ['#panel-compare', 'medium', 'given']])
+        if (await page.isVisible(panel)) await page.selectOption(`${panel} [data-field=${box}]`, value);
+    const cut = await page.$eval('[role=tabpanel]:not([hidden])', cutOff);
+    check(cut.length === 0, `phone, ${tab}: every choice and figure read whole`, cut.join('; '));
+}
+await page.getByRole('button', { name: 'Change', exact: true }).click();
+const cutInChooser = await page.$eval('#chooser', cutOff);
+check(cutInChooser.length === 0, 'phone, the chooser: every choice read whole', cutInChooser.join('; '));
+await page.getByRole('button', { name: 'Change', exact: true }).click();
+
 // The tabs are one row that scrolls within itself: the tab chosen is in view, the page is not
 // scrolled sideways.
 await chooseTab(page, 'My rotors');

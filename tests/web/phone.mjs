@@ -99,10 +99,12 @@ for (const [tab, panel, boxes, main] of longJobs) {
         const middle = document.elementFromPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
         return { figure: figure.textContent, cell: cell.textContent, leadsTo: document.querySelector(link.getAttribute('href')) === cell.closest('.result'),
             inView: figure.checkVisibility() && link.contains(middle) && rect.top >= 0 && rect.bottom <= innerHeight && rect.right <= innerWidth,
-            cellBelow: cell.getBoundingClientRect().bottom > innerHeight };
+            cellBelow: cell.getBoundingClientRect().bottom > innerHeight, said: document.querySelector('#announce').textContent };
     }, main);
     check(seen.figure !== null && seen.figure === seen.cell && seen.leadsTo && seen.inView,
         `phone, ${tab}: the answer's ${main} on the first screen, as the result has it, leading to the result`, JSON.stringify(seen));
+    check(seen.figure !== null && seen.said.startsWith('Answer: ') && seen.said.split('. ')[0].endsWith(seen.figure),
+        `phone, ${tab}: the live region says the main figure first`, seen.said);
 }
 // A form refused has no answer, and no line says one.
 await chooseTab(page, 'Particles');

@@ -348,7 +348,7 @@ const mainFigures = { particle: ['pelleting_minutes'], protocol: ['minutes'], co
 
 // The line at the top of a long tab: the answer's main figure, the very text of its cell in the
 // result, and a link down to the result. A comparison's is its first row's, with that rotor's name;
-// a protocol's, every step's. The figures are said by the live region with the rest of the answer.
+// a protocol's, every step's. The live region says it first, before the rest of the answer.
 function showAnswerLine(panel, answer) {
     const line = $(':scope > .answer-line', panel);
     if (!line) return;
@@ -362,7 +362,10 @@ function showAnswerLine(panel, answer) {
     const figures = rows.flatMap((row, r) => [...(r ? [', '] : []), element('span', { 'data-key': key }, row[column])]);
     const rotor = answer.columns.findIndex((each) => each.key === 'rotor');
     const first = panel.dataset.question === 'compare' ? [`${answer.rows[0][rotor]} first: `] : [];
-    $('a', line).replaceChildren('Answer: ', ...first, `${heading} `, ...figures, ' — see below');
+    const link = $('a', line);
+    link.replaceChildren('Answer: ', ...first, `${heading} `, ...figures);
+    announcer.textContent = `${link.textContent}. ${announcer.textContent}`;
+    link.append(' — see below');
 }
 
 function answerPanel(panel) {
@@ -431,7 +434,10 @@ for (const panel of $$('[data-question]')) {
         if (action === 'compare-csv') {
             const answer = core.ask('compare.csv', fieldsOf(panel));
             if (answer.csv !== undefined) download('rotaglen-compare.csv', answer.csv);
-            else render(panel, answer);
+            else {
+                render(panel, answer);
+                showAnswerLine(panel, answer);
+            }
         }
     });
 }

@@ -3,7 +3,7 @@
 // going through the list and Enter picking), and closed again once one is picked; each tab's main
 // figure for a typical job is on the first screen, in view and under nothing. Wider, the chooser is
 // always open and has no bar.
-import { check, checkEqual, chooseTab, finish, openPage, startBrowser } from './harness.mjs';
+import { check, checkEqual, chooseTab, cutOffTexts, finish, openPage, startBrowser } from './harness.mjs';
 
 const phone = { width: 360, height: 740 };
 const browser = await startBrowser({ viewport: phone });
@@ -112,38 +112,16 @@ await page.fill('#panel-particle [data-field=diameter]', 'x');
 check(!(await page.isVisible('#panel-particle .answer-line')), 'phone, Particles: no answer line while the form is refused');
 
 // Every choice box on every tab, and the chooser's, is read whole at 360 px whichever choice is
-// chosen: each choice alone in a copy of its box laid out as wide as it needs is no wider than the
-// box. A typed figure is read whole in its box.
-const cutOff = (panel) => {
-    const cut = [];
-    for (const box of panel.querySelectorAll('select')) {
-        if (!box.checkVisibility()) continue;
-        for (const choice of box.options) {
-            const alone = box.cloneNode(false);
-            alone.removeAttribute('id');
-            alone.append(new Option(choice.text, choice.value));
-            alone.style.cssText = 'position: absolute; visibility: hidden; width: max-content; min-width: 0; max-width: none';
-            box.after(alone);
-            const needed = alone.getBoundingClientRect().width;
-            alone.remove();
-            const width = box.getBoundingClientRect().width;
-            if (needed > width + 0.5) cut.push(`"${choice.text}" needs ${needed} px, its box is ${width}`);
-        }
-    }
-    for (const box of panel.querySelectorAll('input')) {
-        if (box.checkVisibility() && box.value !== '' && box.scrollWidth > box.clientWidth) cut.push(`"${box.value}" in a box ${box.clientWidth} px wide`);
-    }
-    return cut;
-};
+// chosen, and a typed figure in its box.
 for (const tab of ['Convert', 'Change rotor', 'Pelleting', 'Particles', 'Dense samples', 'Protocol', 'Compare', 'My rotors']) {
     await chooseTab(page, tab);
     for (const [panel, box, value] of [['#panel-derate', 'salt', 'cscl'], ['#panel-particle', 'medium', 'given'], ['#panel-compare', 'medium', 'given']])
         if (await page.isVisible(panel)) await page.selectOption(`${panel} [data-field=${box}]`, value);
-    const cut = await page.$eval('[role=tabpanel]:not([hidden])', cutOff);
+    const cut = await page.$eval('[role=tabpanel]:not([hidden])', cutOffTexts);
     check(cut.length === 0, `phone, ${tab}: every choice and figure read whole`, cut.join('; '));
 }
 await page.getByRole('button', { name: 'Change', exact: true }).click();
-const cutInChooser = await page.$eval('#chooser', cutOff);
+const cutInChooser = await page.$eval('#chooser', cutOffTexts);
 check(cutInChooser.length === 0, 'phone, the chooser: every choice read whole', cutInChooser.join('; '));
 await page.getByRole('button', { name: 'Change', exact: true }).click();
 

@@ -3,7 +3,7 @@
 // going through the list and Enter picking), and closed again once one is picked; each tab's main
 // figure for a typical job is on the first screen, in view and under nothing. Wider, the chooser is
 // always open and has no bar.
-import { check, checkEqual, chooseTab, cutOffTexts, finish, openPage, startBrowser } from './harness.mjs';
+import { axeSource, check, checkEqual, chooseTab, cutOffTexts, finish, openPage, startBrowser } from './harness.mjs';
 
 const phone = { width: 360, height: 740 };
 const browser = await startBrowser({ viewport: phone });
@@ -106,6 +106,29 @@ for (const [tab, panel, boxes, main] of longJobs) {
     check(seen.figure !== null && seen.said.startsWith('Answer: ') && seen.said.split('. ')[0].endsWith(seen.figure),
         `phone, ${tab}: the live region says the main figure first`, seen.said);
 }
+// By keyboard, the line's link takes the focus to the result, the boxes before it still in the
+// tab order.
+await chooseTab(page, 'Particles');
+await page.focus('#panel-particle .answer-line a');
+await page.keyboard.press('Enter');
+check((await page.evaluate(() => document.activeElement.id)) === 'panel-particle-result', 'phone, Particles: the answer line leads the focus to the result');
+await page.keyboard.press('Shift+Tab');
+check((await page.evaluate(() => document.activeElement.closest('[data-form=particle]') !== null)), 'phone, Particles: the boxes are before it by keyboard');
+
+// With its answer line shown, each of them passes axe-core's WCAG 2.1 AA checks, light and dark.
+await page.addScriptTag({ content: axeSource });
+for (const tab of ['Particles', 'Protocol', 'Compare']) {
+    await chooseTab(page, tab);
+    for (const colorScheme of ['light', 'dark']) {
+        await page.emulateMedia({ colorScheme });
+        const { violations } = await page.evaluate(() =>
+            window.axe.run(document, { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] } }));
+        check(violations.length === 0, `phone, ${tab}, ${colorScheme}: axe-core finds no violation`,
+            violations.map((v) => `${v.id}: ${v.nodes.map((node) => node.target.join(' ')).slice(0, 3).join(', ')}`).join('; '));
+    }
+}
+await page.emulateMedia({ colorScheme: 'light' });
+
 // A form refused has no answer, and no line says one.
 await chooseTab(page, 'Particles');
 await page.fill('#panel-particle [data-field=diameter]', 'x');

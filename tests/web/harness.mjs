@@ -141,6 +141,30 @@ export function cliTexts(output) {
     return [lines.map((line) => line.replace(/^\S+(?: \S+)*\s{2,}/, '').trim())];
 }
 
+// The texts cut off in a part of the page (for page.$eval): a choice box's choice, each alone in a
+// copy of its box laid out as wide as it needs, wider than the box; a figure typed wider than its box.
+export const cutOffTexts = (panel) => {
+    const cut = [];
+    for (const box of panel.querySelectorAll('select')) {
+        if (!box.checkVisibility()) continue;
+        for (const choice of box.options) {
+            const alone = box.cloneNode(false);
+            alone.removeAttribute('id');
+            alone.append(new Option(choice.text, choice.value));
+            alone.style.cssText = 'position: absolute; visibility: hidden; width: max-content; min-width: 0; max-width: none';
+            box.after(alone);
+            const needed = alone.getBoundingClientRect().width;
+            alone.remove();
+            const width = box.getBoundingClientRect().width;
+            if (needed > width + 0.5) cut.push(`"${choice.text}" needs ${needed} px, its box is ${width}`);
+        }
+    }
+    for (const box of panel.querySelectorAll('input')) {
+        if (box.checkVisibility() && box.value !== '' && box.scrollWidth > box.clientWidth) cut.push(`"${box.value}" in a box ${box.clientWidth} px wide`);
+    }
+    return cut;
+};
+
 export async function finish(browser) {
     if (browser) await browser.close();
     rmSync(scratch, { recursive: true, force: true });

@@ -1,12 +1,15 @@
 // From a 360 px phone to a wide screen: no tab scrolls sideways at 360 x 640, nor at 200 % zoom of
-// a 1280 px window (640 CSS px), with each tab's figures shown; long tables scroll in their own box.
-import { check, chooseRotor, chooseTab, finish, openPage, startBrowser } from './harness.mjs';
+// a 1280 px window (640 CSS px), with each tab's figures shown, nor cuts off a choice or a figure in
+// its box; long tables scroll in their own box.
+import { check, chooseRotor, chooseTab, cutOffTexts, finish, openPage, startBrowser } from './harness.mjs';
 
 const tabs = [
     ['Convert', [['#panel-convert [data-field=rpm]', '30000']]],
     ['Change rotor', [['#panel-time [data-field=from]', 'Type 70Ti'], ['#panel-time [data-field=minutes]', '60'], ['#panel-time [data-field=fromSpeed]', '30000']]],
     ['Pelleting', [['#panel-pellet [data-field=svedberg]', '100']]],
+    ['Particles', [['#panel-particle [data-field=diameter]', '100'], ['#panel-particle [data-field=particleDensity]', '1.1']]],
     ['Dense samples', [['#panel-derate [data-field=density]', '1.7']]],
+    ['Protocol', [['#panel-protocol [data-field=particleDensity]', '1.1']]],
     ['Compare', [['#panel-compare [data-field=rcf]', '100000']]],
     ['My rotors', []],
 ];
@@ -25,6 +28,8 @@ for (const [width, height, what] of [[360, 640, '360 x 640'], [640, 450, '200 % 
             clientWidth: document.documentElement.clientWidth,
         }));
         check(scrollWidth <= clientWidth, `${what}, ${tab}: no sideways scrolling`, `${scrollWidth} px wide in ${clientWidth}`);
+        const cut = await page.$eval('[role=tabpanel]:not([hidden])', cutOffTexts);
+        check(cut.length === 0, `${what}, ${tab}: every choice and figure read whole`, cut.join('; '));
     }
 }
 

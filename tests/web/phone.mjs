@@ -3,7 +3,7 @@
 // going through the list and Enter picking), and closed again once one is picked; each tab's main
 // figure for a typical job is on the first screen, in view and under nothing. Wider, the chooser is
 // always open and has no bar.
-import { check, checkEqual, chooseTab, finish, openPage, startBrowser } from './harness.mjs';
+import { axeSource, check, checkEqual, chooseTab, cutOffTexts, finish, openPage, startBrowser } from './harness.mjs';
 
 const phone = { width: 360, height: 740 };
 const browser = await startBrowser({ viewport: phone });
@@ -74,6 +74,80 @@ for (const [tab, panel, boxes, main, what] of jobs) {
     check(seen.shown && seen.onTop && seen.top >= 0 && seen.bottom <= seen.height && seen.left >= 0 && seen.right <= seen.width,
         `phone, ${tab}: ${what} on the first screen`, JSON.stringify(seen));
 }
+// Particles, Protocol and Compare ask more than the first screen holds: the line at the top of
+// each holds its main figure, the very text of the result's cell, on the first screen, and leads
+// to the result.
+const longJobs = [
+    ['Particles', '#panel-particle', [['[data-field=diameter]', '100'], ['[data-field=particleDensity]', '1.1'], ['[data-field=minutes]', '10']],
+        'td[data-key=pelleting_minutes]'],
+    ['Protocol', '#panel-protocol', [['[data-step-cell="0"]', 'Type 70Ti'], ['[data-step-cell="1"]', '30000'], ['[data-step-cell="4"]', '60'],
+        ['[data-field=particleDensity]', '1.1']], 'td[data-key=minutes]'],
+    ['Compare', '#panel-compare', [['[data-field=rcf]', '100000'], ['[data-field=svedberg]', '50']], 'tbody tr:first-child td[data-key=minutes]'],
+    ['Compare', '#panel-compare', [['[data-field=svedberg]', '']], 'tbody tr:first-child td[data-key=k_factor]'],
+];
+for (const [tab, panel, boxes, main] of longJobs) {
+    await chooseTab(page, tab);
+    for (const [box, value] of boxes) await page.fill(`${panel} ${box}`, value);
+    await page.locator(`${panel} .result ${main}`).waitFor();
+    const seen = await page.$eval(panel, (shown, cellAt) => {
+        window.scrollTo(0, 0);
+        const cell = shown.querySelector(`.result ${cellAt}`);
+        const link = shown.querySelector('.answer-line a');
+        const figure = link?.querySelector(`[data-key="${cell.dataset.key}"]`);
+        if (!figure) return { figure: null };
+        const rect = figure.getBoundingClientRect();
+        const middle = document.elementFromPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        return { figure: figure.textContent, cell: cell.textContent, leadsTo: document.querySelector(link.getAttribute('href')) === cell.closest('.result'),
+            inView: figure.checkVisibility() && link.contains(middle) && rect.top >= 0 && rect.bottom <= innerHeight && rect.right <= innerWidth,
+            cellBelow: cell.getBoundingClientRect().bottom > innerHeight, said: document.querySelector('#announce').textContent };
+    }, main);
+    check(seen.figure !== null && seen.figure === seen.cell && seen.leadsTo && seen.inView,
+        `phone, ${tab}: the answer's ${main} on the first screen, as the result has it, leading to the result`, JSON.stringify(seen));
+    check(seen.figure !== null && seen.said.startsWith('Answer: ') && seen.said.split('. ')[0].endsWith(seen.figure),
+        `phone, ${tab}: the live region says the main figure first`, seen.said);
+}
+// By keyboard, the line's link takes the focus to the result, the boxes before it still in the
+// tab order.
+await chooseTab(page, 'Particles');
+await page.focus('#panel-particle .answer-line a');
+await page.keyboard.press('Enter');
+check((await page.evaluate(() => document.activeElement.id)) === 'panel-particle-result', 'phone, Particles: the answer line leads the focus to the result');
+await page.keyboard.press('Shift+Tab');
+check((await page.evaluate(() => document.activeElement.closest('[data-form=particle]') !== null)), 'phone, Particles: the boxes are before it by keyboard');
+
+// With its answer line shown, each of them passes axe-core's WCAG 2.1 AA checks, light and dark.
+await page.addScriptTag({ content: axeSource });
+for (const tab of ['Particles', 'Protocol', 'Compare']) {
+    await chooseTab(page, tab);
+    for (const colorScheme of ['light', 'dark']) {
+        await page.emulateMedia({ colorScheme });
+        const { violations } = await page.evaluate(() =>
+            window.axe.run(document, { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] } }));
+        check(violations.length === 0, `phone, ${tab}, ${colorScheme}: axe-core finds no violation`,
+            violations.map((v) => `${v.id}: ${v.nodes.map((node) => node.target.join(' ')).slice(0, 3).join(', ')}`).join('; '));
+    }
+}
+await page.emulateMedia({ colorScheme: 'light' });
+
+// A form refused has no answer, and no line says one.
+await chooseTab(page, 'Particles');
+await page.fill('#panel-particle [data-field=diameter]', 'x');
+check(!(await page.isVisible('#panel-particle .answer-line')), 'phone, Particles: no answer line while the form is refused');
+
+// Every choice box on every tab, and the chooser's, is read whole at 360 px whichever choice is
+// chosen, and a typed figure in its box.
+for (const tab of ['Convert', 'Change rotor', 'Pelleting', 'Particles', 'Dense samples', 'Protocol', 'Compare', 'My rotors']) {
+    await chooseTab(page, tab);
+    for (const [panel, box, value] of [['#panel-derate', 'salt', 'cscl'], ['#panel-particle', 'medium', 'given'], ['#panel-compare', 'medium', 'given']])
+        if (await page.isVisible(panel)) await page.selectOption(`${panel} [data-field=${box}]`, value);
+    const cut = await page.$eval('[role=tabpanel]:not([hidden])', cutOffTexts);
+    check(cut.length === 0, `phone, ${tab}: every choice and figure read whole`, cut.join('; '));
+}
+await page.getByRole('button', { name: 'Change', exact: true }).click();
+const cutInChooser = await page.$eval('#chooser', cutOffTexts);
+check(cutInChooser.length === 0, 'phone, the chooser: every choice read whole', cutInChooser.join('; '));
+await page.getByRole('button', { name: 'Change', exact: true }).click();
+
 // The tabs are one row that scrolls within itself: the tab chosen is in view, the page is not
 // scrolled sideways.
 await chooseTab(page, 'My rotors');

@@ -178,8 +178,9 @@ Form Protocol()
     Form form = Named("protocol", {"protocol"});
     form.boxes = {Figure("particleDensity", "Particle density", "g/ml", "for the cut-off"),
                   Figure("temperature", "Water at", "\u00b0C", "4"),
+                  // Each choice short enough to be read whole in a phone's row of 20 rem.
                   Choice("topSpeed", "Steps' speeds",
-                         {{"", "Each at the RCF it had"}, {"yes", "Steps in rpm at this rotor's top speed"}})};
+                         {{"", "Each at the RCF it had"}, {"yes", "Steps in rpm: this rotor's top speed"}})};
     form.sends.chosenRotor = "rotor";
     form.tableName = "steps";
     form.tableColumns = {Of(BoxKind::Rotor, Figure("rotor", "Rotor")),

@@ -342,10 +342,37 @@ function render(panel, answer) {
     announcer.textContent = spoken(answer);
 }
 
+// The figure each long tab's answer is asked for, by its column's key: a particle's time to pellet,
+// each step's minutes in this rotor, a comparison's minutes (or its k factor where it has none).
+const mainFigures = { particle: ['pelleting_minutes'], protocol: ['minutes'], compare: ['minutes', 'k_factor'] };
+
+// The line at the top of a long tab: the answer's main figure, the very text of its cell in the
+// result, and a link down to the result. A comparison's is its first row's, with that rotor's name;
+// a protocol's, every step's. The live region says it first, before the rest of the answer.
+function showAnswerLine(panel, answer) {
+    const line = $(':scope > .answer-line', panel);
+    if (!line) return;
+    const column = answer.rows?.length
+        ? mainFigures[panel.dataset.question].map((key) => answer.columns.findIndex((each) => each.key === key)).find((at) => at >= 0)
+        : undefined;
+    line.hidden = column === undefined;
+    if (line.hidden) return;
+    const { key, heading } = answer.columns[column];
+    const rows = panel.dataset.question === 'compare' ? answer.rows.slice(0, 1) : answer.rows;
+    const figures = rows.flatMap((row, r) => [...(r ? [', '] : []), element('span', { 'data-key': key }, row[column])]);
+    const rotor = answer.columns.findIndex((each) => each.key === 'rotor');
+    const first = panel.dataset.question === 'compare' ? [`${answer.rows[0][rotor]} first: `] : [];
+    const link = $('a', line);
+    link.replaceChildren('Answer: ', ...first, `${heading} `, ...figures);
+    announcer.textContent = `${link.textContent}. ${announcer.textContent}`;
+    link.append(' — see below');
+}
+
 function answerPanel(panel) {
     if (!panel.dataset.question) return null;
     const answer = core.ask(panel.dataset.question, fieldsOf(panel), extraOf(panel));
     render(panel, answer);
+    showAnswerLine(panel, answer);
     afterAnswer[panel.dataset.question]?.(panel, answer);
     // The boxes not typed in follow the one that was, each from the answer's column of its name.
     const form = formOf(panel);
@@ -407,7 +434,10 @@ for (const panel of $$('[data-question]')) {
         if (action === 'compare-csv') {
             const answer = core.ask('compare.csv', fieldsOf(panel));
             if (answer.csv !== undefined) download('rotaglen-compare.csv', answer.csv);
-            else render(panel, answer);
+            else {
+                render(panel, answer);
+                showAnswerLine(panel, answer);
+            }
         }
     });
 }

@@ -4,6 +4,7 @@
 #include "cli/FigureCommands.h"
 #include "cli/ParticleProtocolBalanceCommands.h"
 #include "cli/RotorCommands.h"
+#include "cli/StoreCommands.h"
 
 namespace rotaglen::cli {
 
@@ -23,6 +24,9 @@ const Subcommand kToolSubcommands[] = {
     {"balance", "Where to put N tubes so that the rotor runs balanced", SetUpBalance},
     {"rotor", "Keep the lab's own rotors, listed under \"My rotors\": add, edit, remove, import, export",
      SetUpRotorGroup},
+    {"store", "The store My rotors are kept in, a SQLite file or the facility's PostgreSQL database: init, "
+              "check, upgrade, copy",
+     SetUpStoreGroup},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <new>
 #include <optional>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "cli/CommandSet.h"
 #include "cli/CommandTable.h"
 #include "cli/MessageText.h"
+#include "storechoice/MyRotorsStore.h"
 
 namespace rotaglen::cli {
 
@@ -27,6 +29,8 @@ constexpr const char* kDescription =
 
 constexpr const char* kFooter =
     "Every subcommand takes --help. Numbers are plain decimals with \".\": 12000, 1.5, 1.2e4.\n"
+    "My rotors are kept where --store or ROTAGLEN_STORE says: a SQLite file, or the facility's PostgreSQL\n"
+    "database (postgresql://...).\n"
     "Exit status: 0 done; 1 refused by a rotor's limit or not computable for it; 2 bad usage.";
 
 void SetUpApp(CLI::App& app)
@@ -100,7 +104,32 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
 {
     CLI::App app(kDescription, kProgram);
     SetUpApp(app);
-    const rotorstore::RotorStore store(storeFile);
+    // Before the subcommands are added, so that every one of them takes --store too, after its name.
+    app.fallthrough();
+    std::string storeNamed;
+    CLI::Option* storeOption =
+        app.add_option("--store", storeNamed,
+                       "Where My rotors are kept: a SQLite file's path, or a PostgreSQL URI "
+                       "(postgresql://...) for the facility's store; default $ROTAGLEN_STORE, else the "
+                       "lab's file")
+            ->type_name("STORE");
+    // Chosen once the command line is parsed, and only when a subcommand uses the store.
+    const auto storeName = [&]() -> std::string {
+        if (storeOption->count() > 0)
+            return storeNamed;
+        if (const auto named = storechoice::StoreFromEnvironment())
+            return *named;
+        return storeFile.string();
+    };
+    std::unique_ptr<storechoice::MyRotorsStore> chosenStore;
+    const auto storeOf = [&]() -> storechoice::MyRotorsStore& {
+        if (!chosenStore) {
+            const std::string named = storeName();
+            chosenStore = storechoice::NamesFacilityStore(named) ? storechoice::OpenStore(named)
+                                                                 : storechoice::LabStore(named);
+        }
+        return *chosenStore;
+    };
     // Read only when a subcommand asks for rotors, so that --help and bad usage never touch the
     // store. A store that cannot be read leaves the catalogue, and one line saying why. A rotor
     // named on the command line is looked up by its name, without reading the store's others where
@@ -108,10 +137,10 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
     std::optional<rotorstore::PlannerRotors> loaded;
     std::deque<rotorstore::PlannerRotors> readForNames;
     CommandSet commands(
-        store,
+        storeOf,
         [&]() -> const planner::RotorSet& {
             if (!loaded)
-                loaded = rotorstore::LoadPlannerRotors(store);
+                loaded = storechoice::LoadPlannerRotors(storeOf());
             return loaded->rotors;
         },
         [&]() -> std::optional<std::string> {
@@ -125,7 +154,7 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
         [&](std::string_view name) -> const planner::RotorSet& {
             if (loaded)
                 return loaded->rotors;
-            return readForNames.emplace_back(rotorstore::LoadPlannerRotorsFor(store, name)).rotors;
+            return readForNames.emplace_back(storechoice::LoadPlannerRotorsFor(storeOf(), name)).rotors;
         });
     // What the run read of the store, for its warnings: the whole of it where it was read whole.
     const auto readOfStore = [&]() -> const rotorstore::PlannerRotors* {
@@ -148,6 +177,7 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
         for (const std::string& line : rotorstore::LeftOutLines(read->leftOut))
             err << kProgram << ": " << OneLine(line, kMessageMax) << "\n";
     };
+    commands.setStoreName(storeName);
     AddSubcommands(app, ToolSubcommands(), commands);
 
     if (const auto unknown = UnknownSubcommand(app, args)) {
@@ -183,6 +213,10 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
         return kExitUsage;
     }
 
+    if (storeOption->count() > 0 && storeNamed.empty()) {
+        Fail(err, "--store needs a SQLite file's path or a PostgreSQL URI", HelpHint(app));
+        return kExitUsage;
+    }
     const CLI::App* chosen = Chosen(app);
     const CommandAction* action = commands.actionFor(chosen);
     if (action == nullptr) {

@@ -726,15 +726,19 @@ TEST(Help, ListsEverySubcommandAndEachHasItsOwn)
 {
     const std::vector<std::string> names = Subcommands();
     EXPECT_EQ(names, (std::vector<std::string>{"rotors", "show", "convert", "time", "pellet", "derate",
-                                               "compare", "particle", "protocol", "balance", "rotor"}));
+                                               "compare", "particle", "protocol", "balance", "rotor", "store"}));
     const std::vector<std::string> rotorNames = Subcommands({"rotor"});
     EXPECT_EQ(rotorNames, (std::vector<std::string>{"add", "edit", "remove", "import", "export"}));
+    const std::vector<std::string> storeNames = Subcommands({"store"});
+    EXPECT_EQ(storeNames, (std::vector<std::string>{"init", "check", "upgrade", "copy"}));
 
     std::vector<std::vector<std::string>> commands;
     for (const std::string& name : names)
         commands.push_back({name});
     for (const std::string& name : rotorNames)
         commands.push_back({"rotor", name});
+    for (const std::string& name : storeNames)
+        commands.push_back({"store", name});
     for (const std::vector<std::string>& command : commands) {
         std::string words;
         for (const std::string& word : command)
@@ -747,7 +751,7 @@ TEST(Help, ListsEverySubcommandAndEachHasItsOwn)
         EXPECT_NE(ran.out.find("Usage: rotaglen-cli" + words), std::string::npos) << ran.out;
         // Whatever writes figures or rotors can write them for programs too.
         const bool writesNothingToFormat =
-            words == " rotor" || words == " rotor remove" || words == " rotor import";
+            words == " rotor" || words == " rotor remove" || words == " rotor import" || words.starts_with(" store");
         EXPECT_EQ(ran.out.find("\n  --format F") != std::string::npos, !writesNothingToFormat) << ran.out;
     }
 }

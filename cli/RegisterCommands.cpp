@@ -169,7 +169,7 @@ void SetUpAdd(CLI::App* sub, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    const std::filesystem::path path = commands.store().path();
+    const std::filesystem::path path = commands.storeName();
     sub->add_option("SERIAL", o->serial, "The serial number as printed on the rotor")->required();
     sub->add_option("--rotor", o->rotor, "Its model: a catalogue rotor or one of My rotors")->required();
     CLI::Option* made = sub->add_option("--made", o->made, "The day it was made, 2026-03-01")->type_name("DATE");
@@ -213,7 +213,7 @@ void SetUpRules(CLI::App* sub, CommandSet& commands)
         std::vector<std::string> deratedAfter, deratedSpeed;
     };
     auto o = std::make_shared<Options>();
-    const std::filesystem::path path = commands.store().path();
+    const std::filesystem::path path = commands.storeName();
     CLI::Option* rotor = sub->add_option("ROTOR", o->rotor, "The model whose every serial the rules hold for");
     CLI::Option* serial =
         sub->add_option("--serial", o->serial, "One serial, whose own rules replace its model's")->type_name("SERIAL");
@@ -264,7 +264,7 @@ void SetUpRules(CLI::App* sub, CommandSet& commands)
 void SetUpList(CLI::App* sub, CommandSet& commands)
 {
     auto format = std::make_shared<OutputFormat>(OutputFormat::Table);
-    const std::filesystem::path path = commands.store().path();
+    const std::filesystem::path path = commands.storeName();
     AddFormatOption(sub, *format);
     commands.add(sub, [format, path, &commands]() {
         const rotorstore::RegisterRead read = Done(RotorRegister(path).list(commands.now()));
@@ -281,7 +281,7 @@ void SetUpList(CLI::App* sub, CommandSet& commands)
 void SetUpShow(CLI::App* sub, CommandSet& commands)
 {
     auto o = std::make_shared<SerialOptions>();
-    const std::filesystem::path path = commands.store().path();
+    const std::filesystem::path path = commands.storeName();
     sub->add_option("SERIAL", o->serial, "The serial, compared ignoring case and blanks")->required();
     AddFormatOption(sub, o->format);
     commands.add(sub, [o, path, &commands]() {
@@ -295,7 +295,7 @@ void SetUpShow(CLI::App* sub, CommandSet& commands)
 void SetUpRetire(CLI::App* sub, CommandSet& commands)
 {
     auto o = std::make_shared<std::pair<std::string, std::string>>();
-    const std::filesystem::path path = commands.store().path();
+    const std::filesystem::path path = commands.storeName();
     sub->add_option("SERIAL", o->first, "The serial")->required();
     sub->add_option("--reason", o->second, "Why it is taken out of service, for its log")->required();
     commands.add(sub, [o, path]() {
@@ -310,7 +310,7 @@ void SetUpInspected(CLI::App* sub, CommandSet& commands)
         std::string serial, date, note, user;
     };
     auto o = std::make_shared<Options>();
-    const std::filesystem::path path = commands.store().path();
+    const std::filesystem::path path = commands.storeName();
     sub->add_option("SERIAL", o->serial, "The serial")->required();
     sub->add_option("--date", o->date, "The day it was inspected")->type_name("DATE")->required();
     CLI::Option* note = sub->add_option("--note", o->note, "What the inspection found")->type_name("TEXT");
@@ -359,7 +359,7 @@ void SetUpLogAdd(CLI::App* sub, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    const std::filesystem::path path = commands.store().path();
+    const std::filesystem::path path = commands.storeName();
     sub->add_option("SERIAL", o->serial, "The serial the run was on")->required();
     sub->add_option("--rpm", o->rpm, "Its speed in rpm")->type_name("N")->required();
     sub->add_option("--minutes", o->minutes, "Its time at speed in minutes")->type_name("T")->required();
@@ -399,7 +399,7 @@ void SetUpCorrect(CLI::App* sub, CommandSet& commands)
         bool voids = false;
     };
     auto o = std::make_shared<Options>();
-    const std::filesystem::path path = commands.store().path();
+    const std::filesystem::path path = commands.storeName();
     sub->add_option("RUN", o->run, "The run's number in the log (log list shows it)")->required();
     sub->add_option("--reason", o->reason, "Why it is corrected, for the log")->required();
     CLI::Option* voids = sub->add_flag("--void", o->voids, "The run did not happen: it no longer counts");
@@ -438,7 +438,7 @@ void SetUpLogList(CLI::App* sub, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    const std::filesystem::path path = commands.store().path();
+    const std::filesystem::path path = commands.storeName();
     CLI::Option* serial = sub->add_option("SERIAL", o->serial, "One serial's runs; default every serial's");
     CLI::Option* since = sub->add_option("--since", o->since, "Runs from this day on")->type_name("DATE");
     CLI::Option* until = sub->add_option("--until", o->until, "Runs up to and with this day")->type_name("DATE");
@@ -513,7 +513,7 @@ void WriteWhole(const std::string& path, const std::string& bytes)
 void SetUpPrint(CLI::App* sub, CommandSet& commands)
 {
     auto o = std::make_shared<std::pair<std::string, std::string>>();
-    const std::filesystem::path path = commands.store().path();
+    const std::filesystem::path path = commands.storeName();
     sub->add_option("SERIAL", o->first, "The serial")->required();
     sub->add_option("--output", o->second, "The PDF file to write the logbook to")
         ->type_name("FILE.pdf")

@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "pgstore/RegisterSchema.h"
 #include "rotorstore/RotorRows.h"
 #include "rotorstore/Try.h"
 
@@ -170,6 +171,7 @@ Outcome<Initialised> MakeStore(Connection& connection)
     for (const std::string_view grant : kGrants)
         TRY(connection.exec(grant));
     TRY(MakeChangeCount(connection));
+    TRY(MakeRegisterTables(connection));
     return Initialised::Made;
 }
 
@@ -187,8 +189,13 @@ Outcome<Upgraded> UpgradeInTransaction(Connection& connection)
     TRY_ASSIGN(const std::string format, FormatMark(connection));
     if (format == std::to_string(kFacilityFormat))
         return Upgraded::AlreadyCurrent;
-    // Format 1 had no count of changes.
-    TRY(MakeChangeCount(connection));
+    // Format 1 had no count of changes; formats 1 and 2 had no register and no log.
+    if (format == std::to_string(kFirstFacilityFormat))
+        TRY(MakeChangeCount(connection));
+    TRY_ASSIGN(const Rows hasRegister,
+               connection.exec("SELECT pg_catalog.to_regclass('rotaglen.serial') IS NOT NULL"));
+    if (hasRegister.text(0, 0) != "t")
+        TRY(MakeRegisterTables(connection));
     TRY(connection.exec("UPDATE rotaglen.store_format SET format = $1", {std::to_string(kFacilityFormat)}));
     return Upgraded::Upgraded;
 }
@@ -224,7 +231,13 @@ Status CheckFacilityStore(Connection& connection)
         return connection.failure("cannot read the facility store", mark.error());
     }
     const std::string format = mark->count() == 1 ? std::string(mark->text(0, 0)) : "none";
-    if (format != std::to_string(kFacilityFormat) && format != std::to_string(kFirstFacilityFormat))
+    const bool known = [&] {
+        for (int each = kFirstFacilityFormat; each <= kFacilityFormat; ++each)
+            if (format == std::to_string(each))
+                return true;
+        return false;
+    }();
+    if (!known)
         return connection.failure(Problem::StoreUnreadable,
                                   "cannot read the facility store: it is of format " + format +
                                       "; this program reads formats " + std::to_string(kFirstFacilityFormat) + " to " +

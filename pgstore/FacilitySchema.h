@@ -22,8 +22,9 @@ namespace rotaglen::pgstore {
 
 // The format this program makes, and the oldest it reads. Format 1 had no count of changes
 // (store_changes); it is read as it is, but written only once store upgrade has brought it to this
-// one.
-inline constexpr int kFacilityFormat = 2;
+// one. Format 2 had no register of serials and no run log (RegisterSchema.h); its rotors are read
+// and written as they are, and its register is empty until store upgrade makes it.
+inline constexpr int kFacilityFormat = 3;
 inline constexpr int kFirstFacilityFormat = 1;
 
 inline constexpr std::string_view kSchema = "rotaglen";

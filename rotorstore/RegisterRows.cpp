@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "rotorlog/LogDates.h"
+#include "rotorstore/RowCheck.h"
 
 namespace rotaglen::rotorstore {
 
@@ -34,7 +35,7 @@ const RegisterTable* const kTables[] = {&kSerial, &kRules, &kDerate, &kInspectio
 // A SELECT made by SelectSql gives the id first.
 int Col(int column) { return column + 1; }
 
-std::optional<std::string> OptionalText(const SqliteStatement& select, int column)
+template <class S> std::optional<std::string> OptionalText(const S& select, int column)
 {
     if (select.isNull(Col(column)))
         return std::nullopt;
@@ -43,19 +44,40 @@ std::optional<std::string> OptionalText(const SqliteStatement& select, int colum
 
 // Whether the value at `column` is what the table's type says: a text, a number, or NULL where
 // that may be.
-bool IsText(const SqliteStatement& s, int column, bool nullable = false)
+template <class S> bool IsText(const S& s, int column, bool nullable = false)
 {
     return s.isText(Col(column)) || (nullable && s.isNull(Col(column)));
 }
-bool IsNumber(const SqliteStatement& s, int column, bool nullable = false)
+template <class S> bool IsNumber(const S& s, int column, bool nullable = false)
 {
     return (s.isNumber(Col(column)) && std::isfinite(s.real(Col(column)))) || (nullable && s.isNull(Col(column)));
 }
 
-std::optional<double> OptionalNumber(const SqliteStatement& s, int column)
+template <class S> std::optional<double> OptionalNumber(const S& s, int column)
 {
     return s.isNull(Col(column)) ? std::nullopt : std::optional<double>(s.real(Col(column)));
 }
+
+// A row read from any database as values (RowCheck.h), the id first, read as a statement's columns
+// are, so that a row of either store passes the same checks in the same words.
+class ValueCells {
+public:
+    explicit ValueCells(std::span<const RowValue> values) : values_(values) {}
+    bool isNull(int column) const { return at(column).kind == RowValue::Kind::Null; }
+    bool isNumber(int column) const { return at(column).kind == RowValue::Kind::Number; }
+    bool isText(int column) const { return at(column).kind == RowValue::Kind::Text; }
+    double real(int column) const { return at(column).number; }
+    long long integer(int column) const { return static_cast<long long>(at(column).number); }
+    std::string text(int column) const { return at(column).text; }
+
+private:
+    const RowValue& at(int column) const
+    {
+        static const RowValue missing;
+        return static_cast<std::size_t>(column) < values_.size() ? values_[column] : missing;
+    }
+    std::span<const RowValue> values_;
+};
 
 } // namespace
 
@@ -84,7 +106,9 @@ std::string SelectSql(const RegisterTable& table)
     return sql + " FROM " + std::string(table.name);
 }
 
-SerialRow ReadSerial(const SqliteStatement& s)
+namespace {
+
+template <class S> SerialRow ReadSerialOf(const S& s)
 {
     SerialRow row;
     row.id = s.integer(0);
@@ -130,7 +154,7 @@ SerialRow ReadSerial(const SqliteStatement& s)
     return row;
 }
 
-LogRow ReadLogEntry(const SqliteStatement& s, const std::string& serial)
+template <class S> LogRow ReadLogEntryOf(const S& s, const std::string& serial)
 {
     LogRow row;
     row.id = s.integer(0);
@@ -192,6 +216,20 @@ LogRow ReadLogEntry(const SqliteStatement& s, const std::string& serial)
     }
     row.correction = std::move(*checked);
     return row;
+}
+
+} // namespace
+
+SerialRow ReadSerial(const SqliteStatement& select) { return ReadSerialOf(select); }
+SerialRow SerialFromValues(std::span<const RowValue> values) { return ReadSerialOf(ValueCells(values)); }
+
+LogRow ReadLogEntry(const SqliteStatement& select, const std::string& serial)
+{
+    return ReadLogEntryOf(select, serial);
+}
+LogRow LogEntryFromValues(std::span<const RowValue> values, const std::string& serial)
+{
+    return ReadLogEntryOf(ValueCells(values), serial);
 }
 
 void BindSerial(SqliteStatement& insert, const rotorlog::RegisteredRotor& rotor)

@@ -11,6 +11,7 @@
 
 #include "rotorlog/Register.h"
 #include "rotorlog/RunLog.h"
+#include "rotorstore/RowCheck.h"
 #include "rotorstore/SqliteDatabase.h"
 
 namespace rotaglen::rotorstore {
@@ -64,6 +65,10 @@ struct LogRow {
 };
 // `serial` is the serial the row's serial id is (the caller knows it); empty where it knows none.
 LogRow ReadLogEntry(const SqliteStatement& select, const std::string& serial);
+// The same checks of a row another database holds, given as its id and then its columns in the
+// table's order (RowValue::Number for the id and every figure and count).
+SerialRow SerialFromValues(std::span<const RowValue> values);
+LogRow LogEntryFromValues(std::span<const RowValue> values, const std::string& serial);
 
 void BindSerial(SqliteStatement& insert, const rotorlog::RegisteredRotor& rotor);
 void BindRun(SqliteStatement& insert, long long serialId, long long runNumber, const rotorlog::LoggedRun& run);

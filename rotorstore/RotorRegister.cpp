@@ -14,6 +14,7 @@
 #include "planner/Refusals.h"
 #include "planner/RotorSet.h"
 #include "rotorstore/RegisterRows.h"
+#include "rotorstore/RegisterWords.h"
 #include "rotorstore/StoreFile.h"
 #include "rotorstore/StoreSchema.h"
 #include "rotorstore/StoreTransaction.h"
@@ -24,11 +25,7 @@
 
 namespace rotaglen::rotorstore {
 
-namespace {
-
 using namespace rotorlog;
-
-constexpr int kFirstFormatWithRegister = 4;
 
 Failure Refused(const LogRefusal& refusal)
 {
@@ -45,11 +42,6 @@ Failure NoSuchSerial(std::string_view serial)
                    std::nullopt, std::nullopt, LogInput::Serial};
 }
 
-bool HasRegister(const std::optional<Contents>& contents)
-{
-    return contents && !contents->empty && contents->format >= kFirstFormatWithRegister;
-}
-
 // The model as the planner finds it by name: the catalogue's rotor or one of My rotors.
 Outcome<planner::Rotor> ModelFrom(const PlannerRotors& rotors, std::string_view name)
 {
@@ -62,6 +54,76 @@ Outcome<planner::Rotor> ModelFrom(const PlannerRotors& rotors, std::string_view 
     return Refused(std::move(reason), LogInput::Model);
 }
 
+Outcome<planner::Rotor> ModelOfSerialFrom(Outcome<planner::Rotor> model, const RegisteredRotor& rotor)
+{
+    if (model)
+        return model;
+    return Failure{Problem::Refused,
+                   "the model of serial " + basics::QuotedShort(rotor.serial) + ", " + basics::QuotedShort(rotor.model) +
+                       ", is no rotor the planner knows now (" + model.error().reason +
+                       "): add it to My rotors again under that name",
+                   std::nullopt, std::nullopt, LogInput::Model};
+}
+
+Failure AlreadyRegistered(std::string_view serial, std::string_view held)
+{
+    return Refused("serial " + basics::QuotedShort(serial) + " is already registered" +
+                       (held.empty() || held == serial ? "" : " as " + basics::QuotedShort(held)) +
+                       " (serials are compared ignoring case, blanks and look-alike characters)",
+                   LogInput::Serial);
+}
+
+Failure AlreadyRetired(const RegisteredRotor& rotor)
+{
+    return Refused("serial " + basics::QuotedShort(rotor.serial) + " is retired already (" + rotor.retiredReason + ")",
+                   LogInput::Serial);
+}
+
+Status CheckInspection(const Inspection& inspection)
+{
+    if (auto refusal = TextRefusal("the user", inspection.user, kMaxShortText))
+        return Refused(*refusal, LogInput::User);
+    if (inspection.user.empty())
+        return Refused("give who inspected it", LogInput::User);
+    if (inspection.note) {
+        if (auto refusal = TextRefusal("the note", *inspection.note, kMaxLongText))
+            return Refused(*refusal, LogInput::Note);
+    }
+    return Done{};
+}
+
+Status InspectionDayRefusal(Date on, Instant now, const RegisteredRotor& rotor, const std::optional<Date>& last)
+{
+    if (on > DayOf(now))
+        return Refused("the inspection's day, " + DateText(on) + ", is in the future", LogInput::At);
+    if (on < StartDate(rotor))
+        return Refused("the inspection's day, " + DateText(on) + ", is before the rotor was " +
+                           std::string(StartWord(rotor)) + " (" + DateText(StartDate(rotor)) + ")",
+                       LogInput::At);
+    if (last && on < *last)
+        return Refused("the inspection's day, " + DateText(on) + ", is before the last inspection (" +
+                           DateText(*last) + ")",
+                       LogInput::At);
+    return Done{};
+}
+
+std::string AboveLimitWarning(long long runId, std::string_view serial, double rpm, double limit)
+{
+    return "run " + std::to_string(runId) + " of serial " + std::string(serial) + " is now at " + RpmText(rpm) +
+           " rpm, above the " + RpmText(limit) +
+           " rpm in force for it: tell the safety officer, and have the rotor inspected as its "
+           "manual asks after a run above its limit";
+}
+
+namespace {
+
+constexpr int kFirstFormatWithRegister = 4;
+
+bool HasRegister(const std::optional<Contents>& contents)
+{
+    return contents && !contents->empty && contents->format >= kFirstFormatWithRegister;
+}
+
 Outcome<planner::Rotor> ModelNamed(const std::filesystem::path& path, std::string_view name)
 {
     return ModelFrom(LoadPlannerRotorsFor(RotorStore(path), name), name);
@@ -71,14 +133,7 @@ Outcome<planner::Rotor> ModelNamed(const std::filesystem::path& path, std::strin
 // serial's entry is kept, and the user is told which serial and model the store no longer matches.
 Outcome<planner::Rotor> ModelOfSerial(const std::filesystem::path& path, const RegisteredRotor& rotor)
 {
-    auto model = ModelNamed(path, rotor.model);
-    if (model)
-        return model;
-    return Failure{Problem::Refused,
-                   "the model of serial " + basics::QuotedShort(rotor.serial) + ", " + basics::QuotedShort(rotor.model) +
-                       ", is no rotor the planner knows now (" + model.error().reason +
-                       "): add it to My rotors again under that name",
-                   std::nullopt, std::nullopt, LogInput::Model};
+    return ModelOfSerialFrom(ModelNamed(path, rotor.model), rotor);
 }
 
 // Runs a statement to its one row and gives its first column as a whole number (0 for NULL).
@@ -317,11 +372,8 @@ Outcome<RegisteredRotor> RotorRegister::add(const RegisteredRotor& rotor)
         SqliteStatement taken(file.handle(), SelectSql(SerialTable()) + " WHERE folded_serial = ?1");
         taken.bind(1, std::string_view(FoldedSerial(checked.serial)));
         if (const int code = taken.step(); code == SQLITE_ROW) {
-            const std::string held = taken.isText(At(kSerialText)) ? taken.text(At(kSerialText)) : "";
-            return Refused("serial " + basics::QuotedShort(checked.serial) + " is already registered" +
-                               (held.empty() || held == checked.serial ? "" : " as " + basics::QuotedShort(held)) +
-                               " (serials are compared ignoring case, blanks and look-alike characters)",
-                           LogInput::Serial);
+            return AlreadyRegistered(checked.serial,
+                                     taken.isText(At(kSerialText)) ? taken.text(At(kSerialText)) : std::string());
         } else {
             TRY(file.finished(code));
         }
@@ -416,9 +468,7 @@ Status RotorRegister::retire(std::string_view serial, std::string_view reason)
     return Write(file_, [&](StoreFile& file) -> Status {
         TRY_ASSIGN(FoundSerial found, SerialNamed(file, serial));
         if (found.rotor.retired)
-            return Refused("serial " + basics::QuotedShort(found.rotor.serial) + " is retired already (" +
-                               found.rotor.retiredReason + ")",
-                           LogInput::Serial);
+            return AlreadyRetired(found.rotor);
         found.rotor.retired = true;
         found.rotor.retiredReason = std::string(reason);
         TRY_ASSIGN(const RegisteredRotor checked, Checked(CheckRegisteredRotor(found.rotor)));
@@ -433,28 +483,12 @@ Status RotorRegister::inspected(std::string_view serial, const Inspection& inspe
 {
     if (!Exists(file_))
         return NoSuchSerial(serial);
-    Inspection checked = inspection;
-    if (auto refusal = TextRefusal("the user", checked.user, kMaxShortText))
-        return Refused(*refusal, LogInput::User);
-    if (checked.user.empty())
-        return Refused("give who inspected it", LogInput::User);
-    if (checked.note) {
-        if (auto refusal = TextRefusal("the note", *checked.note, kMaxLongText))
-            return Refused(*refusal, LogInput::Note);
-    }
+    const Inspection& checked = inspection;
+    TRY(CheckInspection(checked));
     return Write(file_, [&](StoreFile& file) -> Status {
         TRY_ASSIGN(const FoundSerial found, SerialNamed(file, serial));
-        if (checked.on > DayOf(now))
-            return Refused("the inspection's day, " + DateText(checked.on) + ", is in the future", LogInput::At);
-        if (checked.on < StartDate(found.rotor))
-            return Refused("the inspection's day, " + DateText(checked.on) + ", is before the rotor was " +
-                               std::string(StartWord(found.rotor)) + " (" + DateText(StartDate(found.rotor)) + ")",
-                           LogInput::At);
         TRY_ASSIGN(const Counted counted, CountsOf(file, found.id));
-        if (counted.counts.lastInspection && checked.on < *counted.counts.lastInspection)
-            return Refused("the inspection's day, " + DateText(checked.on) + ", is before the last inspection (" +
-                               DateText(*counted.counts.lastInspection) + ")",
-                           LogInput::At);
+        TRY(InspectionDayRefusal(checked.on, now, found.rotor, counted.counts.lastInspection));
         SqliteStatement insert(file.handle(), InsertSql(InspectionTable()));
         insert.bind(At(kInspectedSerialId), found.id);
         insert.bind(At(kOnDate), std::string_view(DateText(checked.on)));
@@ -536,10 +570,7 @@ Outcome<Correction> RotorRegister::correct(const Correction& correction, Instant
             TRY_ASSIGN(const Worked worked, EntryOf(file, found, model, now));
             const double limit = MaxSpeedForRun(model.maxSpeedRpm, worked.entry.rules, runNumber);
             if (*kept.rpm > limit)
-                *warning = "run " + std::to_string(kept.runId) + " of serial " + found.rotor.serial + " is now at " +
-                           RpmText(*kept.rpm) + " rpm, above the " + RpmText(limit) +
-                           " rpm in force for it: tell the safety officer, and have the rotor inspected as its "
-                           "manual asks after a run above its limit";
+                *warning = AboveLimitWarning(kept.runId, found.rotor.serial, *kept.rpm, limit);
         }
         SqliteStatement insert(file.handle(), InsertSql(LogTable()));
         BindCorrection(insert, serialId, runNumber, kept);

@@ -82,7 +82,7 @@ TEST_F(CliFacilityStore, ACopyListsTheSameRotorsByteForByteFromEitherStore)
     const Ran checked = run({"store", "check", "--store", uri()});
     ASSERT_EQ(checked.status, 0) << checked.err;
     EXPECT_EQ(checked.out, "store: " + uri() +
-                               "\nkind: the facility's store, a PostgreSQL database\nformat: 2 (this program's)\n"
+                               "\nkind: the facility's store, a PostgreSQL database\nformat: 3 (this program's)\n"
                                "schema: this program's\nrotors: 3\nrows left out: 0\n");
 }
 

@@ -1,0 +1,159 @@
+#include "pgstore/RegisterSchema.h"
+
+#include "rotorstore/Try.h"
+
+namespace rotaglen::pgstore {
+
+namespace {
+
+// The columns and their names are the lab's file's (rotorstore/StoreSchema.cpp); "user" is written
+// quoted, as PostgreSQL keeps the word for itself.
+constexpr std::string_view kRegisterSql[] = {
+    R"sql(CREATE TABLE rotaglen.serial (
+    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    serial text NOT NULL,
+    folded_serial text NOT NULL UNIQUE,
+    model text NOT NULL,
+    made text,
+    bought text,
+    name text,
+    retired integer NOT NULL,
+    retired_reason text
+))sql",
+    R"sql(CREATE TABLE rotaglen.life_rules (
+    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    folded_model text UNIQUE,
+    serial_id bigint UNIQUE REFERENCES rotaglen.serial (id),
+    max_runs bigint,
+    max_years double precision,
+    inspect_every_runs bigint,
+    inspect_every_years double precision
+))sql",
+    R"sql(CREATE TABLE rotaglen.derate_step (
+    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    rules_id bigint NOT NULL REFERENCES rotaglen.life_rules (id),
+    after_runs bigint NOT NULL,
+    max_rpm double precision NOT NULL,
+    UNIQUE (rules_id, after_runs)
+))sql",
+    R"sql(CREATE TABLE rotaglen.inspection (
+    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    serial_id bigint NOT NULL REFERENCES rotaglen.serial (id),
+    on_date text NOT NULL,
+    after_run bigint NOT NULL,
+    "user" text NOT NULL,
+    note text
+))sql",
+    "CREATE INDEX inspection_of_serial ON rotaglen.inspection (serial_id)",
+    R"sql(CREATE TABLE rotaglen.log_entry (
+    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    serial_id bigint NOT NULL REFERENCES rotaglen.serial (id),
+    run_number bigint NOT NULL,
+    corrects bigint REFERENCES rotaglen.log_entry (id),
+    at bigint NOT NULL,
+    "user" text NOT NULL,
+    rpm double precision,
+    minutes double precision,
+    density double precision,
+    temperature double precision,
+    note text,
+    voids integer NOT NULL,
+    reason text,
+    logged_by name NOT NULL DEFAULT CURRENT_USER
+))sql",
+    "CREATE UNIQUE INDEX log_run_number ON rotaglen.log_entry (serial_id, run_number) WHERE corrects IS NULL",
+    "CREATE INDEX log_void ON rotaglen.log_entry (serial_id, run_number) WHERE voids = 1",
+    "CREATE INDEX log_correction ON rotaglen.log_entry (corrects) WHERE corrects IS NOT NULL",
+    "CREATE INDEX log_time ON rotaglen.log_entry (serial_id, at)",
+
+    // The hold every writer of a serial's entries takes first: the program before it counts the
+    // runs, the trigger before any entry is added, psql's too.
+    R"sql(CREATE FUNCTION rotaglen.hold_serial(held bigint) RETURNS boolean LANGUAGE plpgsql
+    SECURITY DEFINER SET search_path = '' AS $body$
+BEGIN
+    PERFORM 1 FROM rotaglen.serial WHERE id = held FOR UPDATE;
+    RETURN FOUND;
+END
+$body$)sql",
+    // Who logged an entry, for the policy on corrections, which may not read the log through itself.
+    R"sql(CREATE FUNCTION rotaglen.entry_logged_by(entry bigint) RETURNS name LANGUAGE sql STABLE
+    SECURITY DEFINER SET search_path = '' AS $body$
+    SELECT logged_by FROM rotaglen.log_entry WHERE id = entry
+$body$)sql",
+    R"sql(CREATE FUNCTION rotaglen.check_entry() RETURNS trigger LANGUAGE plpgsql
+    SECURITY DEFINER SET search_path = '' AS $body$
+DECLARE
+    held rotaglen.serial%ROWTYPE;
+    named rotaglen.log_entry%ROWTYPE;
+BEGIN
+    SELECT * INTO held FROM rotaglen.serial WHERE id = NEW.serial_id FOR UPDATE;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'no serial % in the register', NEW.serial_id USING ERRCODE = '23503';
+    END IF;
+    IF NEW.corrects IS NULL THEN
+        IF held.retired <> 0 THEN
+            RAISE EXCEPTION 'serial % is retired: no run is logged on it', held.serial USING ERRCODE = '23514';
+        END IF;
+        IF NEW.voids <> 0 OR NEW.reason IS NOT NULL THEN
+            RAISE EXCEPTION 'a run is no correction' USING ERRCODE = '23514';
+        END IF;
+        IF NEW.run_number <> COALESCE((SELECT max(run_number) FROM rotaglen.log_entry
+                                       WHERE serial_id = NEW.serial_id AND corrects IS NULL), 0) + 1 THEN
+            RAISE EXCEPTION 'run % of serial % is not the next of its runs', NEW.run_number, held.serial
+                USING ERRCODE = '23514';
+        END IF;
+        RETURN NEW;
+    END IF;
+    SELECT * INTO named FROM rotaglen.log_entry WHERE id = NEW.corrects;
+    IF named.corrects IS NOT NULL OR named.serial_id <> NEW.serial_id OR named.run_number <> NEW.run_number THEN
+        RAISE EXCEPTION 'entry % is no run of serial % to correct', NEW.corrects, held.serial USING ERRCODE = '23514';
+    END IF;
+    IF EXISTS (SELECT 1 FROM rotaglen.log_entry WHERE corrects = NEW.corrects AND voids = 1) THEN
+        RAISE EXCEPTION 'run % is void already', NEW.corrects USING ERRCODE = '23514';
+    END IF;
+    RETURN NEW;
+END
+$body$)sql",
+    "CREATE TRIGGER check_entry BEFORE INSERT ON rotaglen.log_entry FOR EACH ROW "
+    "EXECUTE FUNCTION rotaglen.check_entry()",
+    // An inspection counts from the serial's last run: it is recorded under the same hold.
+    R"sql(CREATE FUNCTION rotaglen.hold_inspected() RETURNS trigger LANGUAGE plpgsql
+    SECURITY DEFINER SET search_path = '' AS $body$
+BEGIN
+    PERFORM 1 FROM rotaglen.serial WHERE id = NEW.serial_id FOR UPDATE;
+    RETURN NEW;
+END
+$body$)sql",
+    "CREATE TRIGGER hold_inspected BEFORE INSERT ON rotaglen.inspection FOR EACH ROW "
+    "EXECUTE FUNCTION rotaglen.hold_inspected()",
+
+    "ALTER TABLE rotaglen.log_entry ENABLE ROW LEVEL SECURITY",
+    "CREATE POLICY everyone_reads ON rotaglen.log_entry FOR SELECT TO rotaglen_user USING (true)",
+    R"sql(CREATE POLICY own_entries ON rotaglen.log_entry FOR INSERT TO rotaglen_user WITH CHECK (
+    logged_by = CURRENT_USER
+    AND (corrects IS NULL OR rotaglen.entry_logged_by(corrects) = CURRENT_USER
+         OR pg_catalog.pg_has_role(CURRENT_USER, 'rotaglen_manager', 'MEMBER'))))sql",
+
+    "REVOKE ALL ON FUNCTION rotaglen.hold_serial(bigint), rotaglen.entry_logged_by(bigint), "
+    "rotaglen.check_entry(), rotaglen.hold_inspected() FROM PUBLIC",
+    "GRANT EXECUTE ON FUNCTION rotaglen.hold_serial(bigint), rotaglen.entry_logged_by(bigint) TO rotaglen_user",
+    "GRANT SELECT ON rotaglen.serial, rotaglen.life_rules, rotaglen.derate_step, rotaglen.inspection, "
+    "rotaglen.log_entry TO rotaglen_user",
+    // Every column but logged_by, which is always the session's role.
+    "GRANT INSERT (serial_id, run_number, corrects, at, \"user\", rpm, minutes, density, temperature, note, "
+    "voids, reason) ON rotaglen.log_entry TO rotaglen_user",
+    "GRANT INSERT, UPDATE ON rotaglen.serial TO rotaglen_manager",
+    "GRANT INSERT, UPDATE, DELETE ON rotaglen.life_rules, rotaglen.derate_step TO rotaglen_manager",
+    "GRANT INSERT ON rotaglen.inspection TO rotaglen_manager",
+};
+
+} // namespace
+
+Status MakeRegisterTables(Connection& connection)
+{
+    for (const std::string_view sql : kRegisterSql)
+        TRY(connection.exec(sql));
+    return Done{};
+}
+
+} // namespace rotaglen::pgstore

@@ -18,6 +18,7 @@
 #include "planner/SaltGradient.h"
 #include "planner/TubePath.h"
 #include "rotorstore/RotorRegister.h"
+#include "storechoice/RegisterStore.h"
 
 namespace rotaglen::cli {
 
@@ -418,8 +419,8 @@ void SetUpCompare(CLI::App* sub, CommandSet& commands)
         // the comparison that points into them.
         std::shared_ptr<const RotorSet> withSerial;
         if (serial->count() > 0) {
-            const rotorstore::RotorRegister store(std::filesystem::path(commands.storeName()));
-            const auto entry = store.show(o->serial, commands.now());
+            const auto store = storechoice::OpenRegister(commands.storeName());
+            const auto entry = store->show(o->serial, commands.now());
             if (!entry)
                 throw RegisterError(entry.error());
             auto serialRotor = rotorstore::SerialRotor(*entry);

@@ -18,13 +18,13 @@
 #include "cli/MessageText.h"
 #include "planner/Refusals.h"
 #include "rotorstore/RotorRegister.h"
+#include "storechoice/RegisterStore.h"
 
 namespace rotaglen::cli {
 
 namespace {
 
 using namespace rotorlog;
-using rotorstore::RotorRegister;
 
 } // namespace
 
@@ -169,7 +169,6 @@ void SetUpAdd(CLI::App* sub, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    const std::filesystem::path path = commands.storeName();
     sub->add_option("SERIAL", o->serial, "The serial number as printed on the rotor")->required();
     sub->add_option("--rotor", o->rotor, "Its model: a catalogue rotor or one of My rotors")->required();
     CLI::Option* made = sub->add_option("--made", o->made, "The day it was made, 2026-03-01")->type_name("DATE");
@@ -178,7 +177,7 @@ void SetUpAdd(CLI::App* sub, CommandSet& commands)
             ->type_name("DATE");
     CLI::Option* name = sub->add_option("--name", o->name, "A name or place the lab knows it by")->type_name("TEXT");
     AddFormatOption(sub, o->format);
-    commands.add(sub, [o, made, bought, name, path, &commands]() {
+    commands.add(sub, [o, made, bought, name, &commands]() {
         if (made->count() == 0 && bought->count() == 0)
             throw UsageError("register add needs --made DATE or --bought DATE: the rotor's life is counted from it");
         RegisteredRotor rotor;
@@ -197,9 +196,9 @@ void SetUpAdd(CLI::App* sub, CommandSet& commands)
         }
         if (name->count() > 0)
             rotor.name = o->name;
-        RotorRegister store(path);
-        const RegisteredRotor kept = Done(store.add(rotor));
-        const rotorstore::RegisterEntry entry = Done(store.show(kept.serial, commands.now()));
+        const auto store = storechoice::OpenRegister(commands.storeName());
+        const RegisteredRotor kept = Done(store->add(rotor));
+        const rotorstore::RegisterEntry entry = Done(store->show(kept.serial, commands.now()));
         Report report(StatusColumns());
         report.addRow(StatusCells(entry));
         return CommandOutput{report.write(o->format, true), {}};
@@ -213,7 +212,6 @@ void SetUpRules(CLI::App* sub, CommandSet& commands)
         std::vector<std::string> deratedAfter, deratedSpeed;
     };
     auto o = std::make_shared<Options>();
-    const std::filesystem::path path = commands.storeName();
     CLI::Option* rotor = sub->add_option("ROTOR", o->rotor, "The model whose every serial the rules hold for");
     CLI::Option* serial =
         sub->add_option("--serial", o->serial, "One serial, whose own rules replace its model's")->type_name("SERIAL");
@@ -227,7 +225,7 @@ void SetUpRules(CLI::App* sub, CommandSet& commands)
         ->type_name("N");
     sub->add_option("--derated-speed", o->deratedSpeed, "The lower maximum speed in rpm, one for each --derate-after")
         ->type_name("RPM");
-    commands.add(sub, [o, rotor, serial, path]() {
+    commands.add(sub, [o, rotor, serial, &commands]() {
         if (rotor->count() == 0 && serial->count() == 0)
             throw UsageError("register rules needs a ROTOR model or --serial SERIAL");
         if (o->deratedAfter.size() != o->deratedSpeed.size())
@@ -251,11 +249,11 @@ void SetUpRules(CLI::App* sub, CommandSet& commands)
         for (std::size_t i = 0; i < o->deratedAfter.size(); ++i)
             rules.derating.push_back({*count(o->deratedAfter[i], "--derate-after"),
                                       ReadNumber(o->deratedSpeed[i], "--derated-speed", NumberRange::AboveZero)});
-        RotorRegister store(path);
+        const auto store = storechoice::OpenRegister(commands.storeName());
         if (serial->count() > 0)
-            Done(store.setSerialRules(o->serial, rules));
+            Done(store->setSerialRules(o->serial, rules));
         else
-            Done(store.setModelRules(o->rotor, rules));
+            Done(store->setModelRules(o->rotor, rules));
         const std::string whose = serial->count() > 0 ? "serial " + Quoted(o->serial) : Quoted(o->rotor);
         return CommandOutput{(rules.empty() ? "no life rules now for " : "life rules set for ") + whose + "\n", {}};
     });
@@ -264,10 +262,9 @@ void SetUpRules(CLI::App* sub, CommandSet& commands)
 void SetUpList(CLI::App* sub, CommandSet& commands)
 {
     auto format = std::make_shared<OutputFormat>(OutputFormat::Table);
-    const std::filesystem::path path = commands.storeName();
     AddFormatOption(sub, *format);
-    commands.add(sub, [format, path, &commands]() {
-        const rotorstore::RegisterRead read = Done(RotorRegister(path).list(commands.now()));
+    commands.add(sub, [format, &commands]() {
+        const rotorstore::RegisterRead read = Done(storechoice::OpenRegister(commands.storeName())->list(commands.now()));
         Report report(StatusColumns());
         for (const rotorstore::RegisterEntry& entry : read.entries)
             report.addRow(StatusCells(entry));
@@ -281,11 +278,10 @@ void SetUpList(CLI::App* sub, CommandSet& commands)
 void SetUpShow(CLI::App* sub, CommandSet& commands)
 {
     auto o = std::make_shared<SerialOptions>();
-    const std::filesystem::path path = commands.storeName();
     sub->add_option("SERIAL", o->serial, "The serial, compared ignoring case and blanks")->required();
     AddFormatOption(sub, o->format);
-    commands.add(sub, [o, path, &commands]() {
-        const rotorstore::RegisterEntry entry = Done(RotorRegister(path).show(o->serial, commands.now()));
+    commands.add(sub, [o, &commands]() {
+        const rotorstore::RegisterEntry entry = Done(storechoice::OpenRegister(commands.storeName())->show(o->serial, commands.now()));
         Report report(StatusColumns());
         report.addRow(StatusCells(entry));
         return CommandOutput{report.write(o->format, true), {}};
@@ -295,11 +291,10 @@ void SetUpShow(CLI::App* sub, CommandSet& commands)
 void SetUpRetire(CLI::App* sub, CommandSet& commands)
 {
     auto o = std::make_shared<std::pair<std::string, std::string>>();
-    const std::filesystem::path path = commands.storeName();
     sub->add_option("SERIAL", o->first, "The serial")->required();
     sub->add_option("--reason", o->second, "Why it is taken out of service, for its log")->required();
-    commands.add(sub, [o, path]() {
-        Done(RotorRegister(path).retire(o->first, o->second));
+    commands.add(sub, [o, &commands]() {
+        Done(storechoice::OpenRegister(commands.storeName())->retire(o->first, o->second));
         return CommandOutput{"retired serial " + Quoted(o->first) + "\n", {}};
     });
 }
@@ -310,16 +305,15 @@ void SetUpInspected(CLI::App* sub, CommandSet& commands)
         std::string serial, date, note, user;
     };
     auto o = std::make_shared<Options>();
-    const std::filesystem::path path = commands.storeName();
     sub->add_option("SERIAL", o->serial, "The serial")->required();
     sub->add_option("--date", o->date, "The day it was inspected")->type_name("DATE")->required();
     CLI::Option* note = sub->add_option("--note", o->note, "What the inspection found")->type_name("TEXT");
     CLI::Option* user = sub->add_option("--user", o->user, "Who inspected it; default the account's user")
                             ->type_name("NAME");
-    commands.add(sub, [o, note, user, path, &commands]() {
+    commands.add(sub, [o, note, user, &commands]() {
         rotorstore::Inspection inspection{ReadDay(o->date, "--date"), user->count() ? o->user : AccountUser(),
                                           note->count() ? std::optional<std::string>(o->note) : std::nullopt};
-        Done(RotorRegister(path).inspected(o->serial, inspection, commands.now()));
+        Done(storechoice::OpenRegister(commands.storeName())->inspected(o->serial, inspection, commands.now()));
         return CommandOutput{"inspection of serial " + Quoted(o->serial) + " on " + DateText(inspection.on) +
                                  " recorded\n",
                              {}};
@@ -359,7 +353,6 @@ void SetUpLogAdd(CLI::App* sub, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    const std::filesystem::path path = commands.storeName();
     sub->add_option("SERIAL", o->serial, "The serial the run was on")->required();
     sub->add_option("--rpm", o->rpm, "Its speed in rpm")->type_name("N")->required();
     sub->add_option("--minutes", o->minutes, "Its time at speed in minutes")->type_name("T")->required();
@@ -384,7 +377,7 @@ void SetUpLogAdd(CLI::App* sub, CommandSet& commands)
             run.temperature = ReadNumber(o->temperature, "--temperature", NumberRange::Signed);
         if (note->count())
             run.note = o->note;
-        const LoggedRun kept = Done(RotorRegister(path).log(run, commands.now()));
+        const LoggedRun kept = Done(storechoice::OpenRegister(commands.storeName())->log(run, commands.now()));
         Report report(RunColumns());
         report.addRow(RunCells(CorrectedRun{kept, kept, false, {}}, ""));
         return CommandOutput{report.write(o->format, true), {}};
@@ -399,7 +392,6 @@ void SetUpCorrect(CLI::App* sub, CommandSet& commands)
         bool voids = false;
     };
     auto o = std::make_shared<Options>();
-    const std::filesystem::path path = commands.storeName();
     sub->add_option("RUN", o->run, "The run's number in the log (log list shows it)")->required();
     sub->add_option("--reason", o->reason, "Why it is corrected, for the log")->required();
     CLI::Option* voids = sub->add_flag("--void", o->voids, "The run did not happen: it no longer counts");
@@ -421,7 +413,7 @@ void SetUpCorrect(CLI::App* sub, CommandSet& commands)
         if (minutes->count())
             correction.minutes = ReadNumber(o->minutes, "--minutes", NumberRange::AboveZero);
         std::optional<std::string> warning;
-        const Correction kept = Done(RotorRegister(path).correct(correction, commands.now(), &warning));
+        const Correction kept = Done(storechoice::OpenRegister(commands.storeName())->correct(correction, commands.now(), &warning));
         std::vector<std::string> notes;
         if (warning)
             notes.push_back(*warning);
@@ -438,12 +430,11 @@ void SetUpLogList(CLI::App* sub, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    const std::filesystem::path path = commands.storeName();
     CLI::Option* serial = sub->add_option("SERIAL", o->serial, "One serial's runs; default every serial's");
     CLI::Option* since = sub->add_option("--since", o->since, "Runs from this day on")->type_name("DATE");
     CLI::Option* until = sub->add_option("--until", o->until, "Runs up to and with this day")->type_name("DATE");
     AddFormatOption(sub, o->format);
-    commands.add(sub, [=]() {
+    commands.add(sub, [=, &commands]() {
         rotorstore::LogQuery query;
         if (serial->count())
             query.serial = o->serial;
@@ -456,7 +447,7 @@ void SetUpLogList(CLI::App* sub, CommandSet& commands)
             query.since = dayStart(ReadDay(o->since, "--since"));
         if (until->count())
             query.until = dayStart(ReadDay(o->until, "--until") + std::chrono::days(1));
-        const rotorstore::LogRead read = Done(RotorRegister(path).runs(query));
+        const rotorstore::LogRead read = Done(storechoice::OpenRegister(commands.storeName())->runs(query));
         Report report(RunColumns());
         for (const CorrectedRun& run : Corrected(read.runs, read.corrections)) {
             std::string corrected;
@@ -513,18 +504,17 @@ void WriteWhole(const std::string& path, const std::string& bytes)
 void SetUpPrint(CLI::App* sub, CommandSet& commands)
 {
     auto o = std::make_shared<std::pair<std::string, std::string>>();
-    const std::filesystem::path path = commands.storeName();
     sub->add_option("SERIAL", o->first, "The serial")->required();
     sub->add_option("--output", o->second, "The PDF file to write the logbook to")
         ->type_name("FILE.pdf")
         ->required();
-    commands.add(sub, [o, path, &commands]() {
+    commands.add(sub, [o, &commands]() {
         const std::string& output = o->second;
         if (output.size() < 4 || !basics::EqualIgnoringAsciiCase(output.substr(output.size() - 4), ".pdf"))
             throw UsageError("--output " + Quoted(output) + " must name a .pdf file");
-        const RotorRegister store(path);
-        const rotorstore::RegisterEntry entry = Done(store.show(o->first, commands.now()));
-        const rotorstore::LogRead log = Done(store.runs({entry.rotor.serial, {}, {}}));
+        const auto store = storechoice::OpenRegister(commands.storeName());
+        const rotorstore::RegisterEntry entry = Done(store->show(o->first, commands.now()));
+        const rotorstore::LogRead log = Done(store->runs({entry.rotor.serial, {}, {}}));
         const std::string pdf = LogbookPdf(entry, log, commands.now(), LocalOffset);
         if (pdf.empty())
             throw Refused("the logbook of serial " + Quoted(entry.rotor.serial) + " could not be drawn");

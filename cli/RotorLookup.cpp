@@ -5,6 +5,7 @@
 #include "cli/MessageText.h"
 #include "cli/RegisterCommands.h"
 #include "rotorstore/RotorRegister.h"
+#include "storechoice/RegisterStore.h"
 #include "planner/Makers.h"
 
 namespace rotaglen::cli {
@@ -62,8 +63,8 @@ const planner::Rotor& RotorOrSerial(const CommandSet& commands, const std::strin
             throw UsageError("give the rotor: " + rotorWord + " or --serial SERIAL");
         return RotorNamed(commands, name);
     }
-    const rotorstore::RotorRegister store(std::filesystem::path(commands.storeName()));
-    const auto entry = store.show(serial, commands.now());
+    const auto store = storechoice::OpenRegister(commands.storeName());
+    const auto entry = store->show(serial, commands.now());
     if (!entry)
         throw RegisterError(entry.error());
     auto rotor = rotorstore::SerialRotor(*entry);

@@ -1,0 +1,101 @@
+// register and log on the facility's store, as real processes against a real PostgreSQL server:
+// one lab's work, refusals and all, says byte for byte what it says on the lab's file. Every life
+// rule here is written for the test.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CliProcess.h"
+#include "WithPostgres.h"
+
+namespace rotaglen::clitest {
+namespace {
+
+using pgstore::testing::PostgresServer;
+
+// 2026-06-01T12:00:00Z.
+const std::vector<std::string> kClock = {"ROTAGLEN_NOW_EPOCH=1780315200", "TZ=UTC"};
+
+// In order, on a store of its own: registering, rules, runs up to a derated speed, an inspection
+// due and recorded, the last run a rule allows, a correction above the limit, a void, refusals, and
+// what the register and the log then show, and a retired serial planned on.
+const std::vector<std::vector<std::string>> kWork = {
+    {"register", "add", "A1", "--rotor", "SW 41Ti", "--made", "2020-01-01"},
+    {"register", "add", "a 1", "--rotor", "SW 41Ti", "--made", "2020-01-01"},
+    {"register", "add", "B2", "--rotor", "SW 41Ti", "--bought", "2021-03-01", "--name", "Cold room"},
+    {"register", "add", "C3", "--rotor", "No such rotor", "--made", "2020-01-01"},
+    {"register", "rules", "SW 41Ti", "--max-runs", "4", "--inspect-every-runs", "3", "--derate-after", "2",
+     "--derated-speed", "36000"},
+    {"register", "rules", "--serial", "B2", "--max-runs", "2"},
+    {"log", "add", "A1", "--rpm", "41000", "--minutes", "60", "--at", "2026-05-01T10:00Z", "--user", "ada"},
+    {"log", "add", "A1", "--rpm", "40000", "--minutes", "30", "--at", "2026-05-02T10:00Z", "--user", "ada",
+     "--density", "1.2", "--temperature", "4", "--note", "gradient"},
+    {"log", "add", "A1", "--rpm", "40000", "--minutes", "30", "--at", "2026-05-03T10:00Z", "--user", "ada"},
+    {"log", "add", "A1", "--rpm", "36000", "--minutes", "30", "--at", "2026-05-03T10:00Z", "--user", "bo"},
+    {"register", "show", "A1", "--format", "json"},
+    {"convert", "--rpm", "36000", "--serial", "A1"},
+    {"log", "add", "A1", "--rpm", "36000", "--minutes", "30", "--at", "2026-05-04T10:00Z", "--user", "bo"},
+    {"register", "inspected", "A1", "--date", "2026-05-20", "--note", "no cracks", "--user", "bo"},
+    {"register", "inspected", "A1", "--date", "2026-05-10", "--user", "bo"},
+    {"log", "add", "A1", "--rpm", "36000", "--minutes", "30", "--at", "2026-05-21T10:00Z", "--user", "bo"},
+    {"log", "add", "A1", "--rpm", "36000", "--minutes", "30", "--at", "2026-05-22T10:00Z", "--user", "bo"},
+    {"log", "add", "B2", "--rpm", "30000", "--minutes", "10", "--at", "2026-05-22T11:00Z", "--user", "cy"},
+    {"log", "correct", "1", "--reason", "typed 41000 for 42000", "--rpm", "42000", "--user", "ada"},
+    {"log", "correct", "5", "--reason", "not run", "--void", "--user", "cy"},
+    {"log", "correct", "5", "--reason", "again", "--void", "--user", "cy"},
+    {"log", "correct", "6", "--reason", "a correction", "--void", "--user", "cy"},
+    {"register", "retire", "B2", "--reason", "cracked"},
+    {"register", "retire", "B2", "--reason", "cracked"},
+    {"log", "add", "B2", "--rpm", "30000", "--minutes", "10", "--user", "cy"},
+    {"log", "add", "Z9", "--rpm", "30000", "--minutes", "10", "--user", "cy"},
+    {"register", "list"},
+    {"register", "list", "--format", "csv"},
+    {"register", "show", "A1", "--format", "json"},
+    {"register", "show", "b 2"},
+    {"log", "list"},
+    {"log", "list", "A1", "--since", "2026-05-02", "--format", "json"},
+    {"convert", "--rpm", "30000", "--serial", "A1"},
+};
+
+class CliRegisterStore : public pgstore::testing::WithPostgres {
+protected:
+    std::string uri() const
+    {
+        return "postgresql:///" + std::string(kDatabase) + "?host=" + server().socketFolder().string() +
+               "&user=" + std::string(PostgresServer::kSuperuser);
+    }
+    Ran run(std::vector<std::string> args, const std::vector<std::string>& env) const
+    {
+        std::vector<std::string> withClock = kClock;
+        withClock.insert(withClock.end(), env.begin(), env.end());
+        return RunIn(scratch, ROTAGLEN_CLI, args, withClock);
+    }
+    Scratch scratch;
+};
+
+TEST_F(CliRegisterStore, ALabsWorkSaysTheSameOnEitherStore)
+{
+    const Ran made = run({"store", "init", "--store", uri()}, {});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string lab = scratch.path() + "/lab.sqlite";
+    int refused = 0;
+    for (const std::vector<std::string>& command : kWork) {
+        std::vector<std::string> inLab = command;
+        inLab.insert(inLab.end(), {"--store", lab});
+        const Ran fromLab = run(inLab, {});
+        // The facility's store named by the environment, as a PC is set up for it.
+        const Ran fromFacility = run(command, {"ROTAGLEN_STORE=" + uri()});
+        const std::string said = command[0] + " " + command[1] + " " + command[2];
+        EXPECT_EQ(fromFacility.status, fromLab.status) << said << "\n" << fromFacility.err;
+        EXPECT_EQ(fromFacility.out, fromLab.out) << said;
+        EXPECT_EQ(fromFacility.err, fromLab.err) << said;
+        refused += fromLab.status != 0 ? 1 : 0;
+    }
+    // The work is refused where a lab is refused: a table with no refusals would hold nothing to.
+    EXPECT_EQ(refused, 12);
+}
+
+} // namespace
+} // namespace rotaglen::clitest

@@ -205,6 +205,25 @@ std::variant<std::unique_ptr<PostgresServer>, std::string> PostgresServer::Start
 
 PostgresServer::~PostgresServer() { stop(); }
 
+bool PostgresServer::restart()
+{
+    auto account = ServerAccount();
+    if (!std::holds_alternative<Account>(account))
+        return false;
+    std::vector<std::string> restart = std::get<Account>(account).prefix;
+    const fs::path data = folder_ / "data";
+    restart.insert(restart.end(), {(fs::path(kBinaries) / "pg_ctl").string(), "-D", data.string(), "-l",
+                                   (folder_ / "server.log").string(), "-m", "fast", "-w", "-t", "60", "restart"});
+    if (Run(restart, folder_ / "pg_ctl.log") != 0)
+        return false;
+    std::ifstream pidFile(data / "postmaster.pid");
+    long pid = 0;
+    if (!(pidFile >> pid) || pid <= 0)
+        return false;
+    serverPid_ = static_cast<pid_t>(pid);
+    return true;
+}
+
 void PostgresServer::stop()
 {
     if (guardPipe_ >= 0) {

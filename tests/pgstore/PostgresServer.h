@@ -37,6 +37,10 @@ public:
     PostgresServer& operator=(const PostgresServer&) = delete;
     ~PostgresServer();
 
+    // pg_ctl restart -m fast: every session ended, the server back on the same data and socket, as a
+    // facility's server is restarted under its PCs; false where it did not come back.
+    bool restart();
+
     // Stops the server and removes its folder; what the destructor does, for a test to see it done.
     void stop();
 

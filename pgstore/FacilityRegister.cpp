@@ -10,6 +10,7 @@
 #include "pgstore/FacilityRotors.h"
 #include "pgstore/FacilitySchema.h"
 #include "pgstore/RegisterSchema.h"
+#include "planner/RotorSet.h"
 #include "rotorstore/PlannerRotorsOf.h"
 #include "rotorstore/RegisterRows.h"
 #include "rotorstore/RegisterWords.h"
@@ -325,6 +326,12 @@ namespace {
 
 Outcome<planner::Rotor> ModelNamed(const std::string& conninfo, std::string_view name)
 {
+    // A catalogue rotor is found without a second connection to the store: no rotor of the lab's
+    // may be named as one (LoadPlannerRotorsOf finds the catalogue's first too), and a run logged
+    // on a PC costs one connection, as psql's does.
+    static const planner::RotorSet catalogue = planner::RotorSet::Catalogue();
+    if (const planner::Rotor* rotor = catalogue.find(name).rotor)
+        return *rotor;
     return rotorstore::ModelFrom(rotorstore::LoadPlannerRotorsOf(FacilityRotors(conninfo), name), name);
 }
 

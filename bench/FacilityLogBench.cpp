@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "basics/FoldedName.h"
 #include "bench/ProcessRuns.h"
 #include "pgstore/Connection.h"
 #include "pgstore/FacilityRegister.h"
@@ -150,8 +151,9 @@ bool FillStore(const Server& server, const std::string& database)
     if (!connection)
         return false;
     return Exec(connection.value(), "ALTER TABLE rotaglen.log_entry DISABLE TRIGGER check_entry") &&
-           Exec(connection.value(), "INSERT INTO rotaglen.serial (serial, folded_serial, model, made, retired) SELECT 's' || n, "
-                             "'s' || n, 'SW 41Ti', '2020-01-01', 0 FROM generate_series(1, " +
+           Exec(connection.value(), "INSERT INTO rotaglen.serial (serial, folded_serial, model, made, retired, folded_model) SELECT "
+                             "'s' || n, 's' || n, 'SW 41Ti', '2020-01-01', 0, '" + basics::FoldedName("SW 41Ti") +
+                                 "' FROM generate_series(1, " +
                                  std::to_string(kSerials - 1) + ") n") &&
            Exec(connection.value(), "INSERT INTO rotaglen.log_entry (serial_id, run_number, at, \"user\", rpm, minutes, voids) "
                              "SELECT s.id, n, " + std::to_string(kNowEpoch - 86400LL * 365) +

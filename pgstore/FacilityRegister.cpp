@@ -170,6 +170,38 @@ Failure WriteRefused(Connection& connection, std::string_view what, std::string_
 }
 constexpr std::string_view kManagers = "the facility's managers (the role rotaglen_manager)";
 
+// The serial table's columns, then the folded name of its model, which the server's check of a run
+// finds the model's rules by.
+std::string SelectSerialsSql()
+{
+    const std::string select = SelectOf(rotorstore::SerialTable());
+    const std::string from = " FROM rotaglen.serial";
+    return select.substr(0, select.size() - from.size()) + ", folded_model" + from;
+}
+
+std::string InsertSerialSql()
+{
+    std::string sql = InsertOf(rotorstore::SerialTable());
+    const std::size_t columnsEnd = sql.find(") VALUES (");
+    sql.insert(columnsEnd, ", folded_model");
+    const std::size_t valuesEnd = sql.find(") RETURNING");
+    return sql.insert(valuesEnd, ", $" + std::to_string(rotorstore::SerialTable().columns.size() + 1));
+}
+
+// A serial row read with the lab's checks, and left out too where its model's folded name is not
+// its model's: the server would then hold it to another model's rules.
+SerialRow SerialOf(const Rows& rows, int at)
+{
+    SerialRow row = rotorstore::SerialFromValues(ValuesOf(rows, at, rotorstore::SerialTable()));
+    const int folded = static_cast<int>(rotorstore::SerialTable().columns.size()) + 1;
+    if (row.rotor && (rows.isNull(at, folded) || rows.text(at, folded) != basics::FoldedName(row.rotor->model))) {
+        row.leftOutReason = "serial " + std::to_string(row.id) + " \"" + row.rotor->serial +
+                            "\" is left out: its folded model does not match its model";
+        row.rotor.reset();
+    }
+    return row;
+}
+
 struct FoundSerial {
     long long id = 0;
     RegisteredRotor rotor;
@@ -177,12 +209,10 @@ struct FoundSerial {
 
 Outcome<std::optional<FoundSerial>> FindSerial(Connection& connection, std::string_view serial, bool hold)
 {
-    TRY_ASSIGN(const Rows rows,
-               connection.exec(SelectOf(rotorstore::SerialTable()) + " WHERE folded_serial = $1",
-                               {FoldedSerial(serial)}));
+    TRY_ASSIGN(const Rows rows, connection.exec(SelectSerialsSql() + " WHERE folded_serial = $1", {FoldedSerial(serial)}));
     if (rows.count() == 0)
         return std::optional<FoundSerial>();
-    SerialRow row = rotorstore::SerialFromValues(ValuesOf(rows, 0, rotorstore::SerialTable()));
+    SerialRow row = SerialOf(rows, 0);
     if (!row.rotor)
         return connection.failure(Problem::StoreUnreadable, "holds a serial that cannot be used: " + row.leftOutReason);
     if (hold) {
@@ -361,7 +391,9 @@ Outcome<RegisteredRotor> FacilityRegister::add(const RegisteredRotor& rotor)
                                                      {FoldedSerial(checked.serial)}));
         if (taken.count() > 0)
             return rotorstore::AlreadyRegistered(checked.serial, taken.text(0, 0));
-        auto inserted = connection.exec(InsertOf(rotorstore::SerialTable()), SerialParameters(checked));
+        std::vector<Parameter> parameters = SerialParameters(checked);
+        parameters.push_back(basics::FoldedName(checked.model));
+        auto inserted = connection.exec(InsertSerialSql(), parameters);
         if (!inserted) {
             // Two PCs registering one serial at once: the unique index lets one in.
             if (connection.lastState() == "23505")
@@ -426,12 +458,12 @@ Outcome<RegisterRead> FacilityRegister::list(Instant now) const
         TRY_ASSIGN(const bool has, HasRegister(connection));
         if (!has)
             return read;
-        TRY_ASSIGN(const Rows rows, connection.exec(SelectOf(rotorstore::SerialTable()) + " ORDER BY id"));
+        TRY_ASSIGN(const Rows rows, connection.exec(SelectSerialsSql() + " ORDER BY id"));
         if (rows.count() == 0)
             return read;
         const rotorstore::PlannerRotors rotors = rotorstore::LoadPlannerRotorsOf(FacilityRotors(conninfo_));
         for (int at = 0; at < rows.count(); ++at) {
-            SerialRow row = rotorstore::SerialFromValues(ValuesOf(rows, at, rotorstore::SerialTable()));
+            SerialRow row = SerialOf(rows, at);
             if (!row.rotor) {
                 read.leftOut.push_back({row.id, row.leftOutReason});
                 continue;
@@ -568,8 +600,8 @@ Outcome<Correction> FacilityRegister::correct(const Correction& correction, Inst
             return rotorstore::Refused(*refusal);
         if (kept.rpm && warning) {
             TRY_ASSIGN(const Rows rows,
-                       connection.exec(SelectOf(rotorstore::SerialTable()) + " WHERE id = $1", {Whole(serialId)}));
-            SerialRow row = rotorstore::SerialFromValues(ValuesOf(rows, 0, rotorstore::SerialTable()));
+                       connection.exec(SelectSerialsSql() + " WHERE id = $1", {Whole(serialId)}));
+            SerialRow row = SerialOf(rows, 0);
             if (!row.rotor)
                 return connection.failure(Problem::StoreUnreadable,
                                           "holds a serial that cannot be used: " + row.leftOutReason);
@@ -604,9 +636,9 @@ Outcome<LogRead> FacilityRegister::runs(const rotorstore::LogQuery& query) const
         }
         std::map<long long, std::string> serials;
         {
-            TRY_ASSIGN(const Rows rows, connection.exec(SelectOf(rotorstore::SerialTable()) + " ORDER BY id"));
+            TRY_ASSIGN(const Rows rows, connection.exec(SelectSerialsSql() + " ORDER BY id"));
             for (int at = 0; at < rows.count(); ++at) {
-                SerialRow row = rotorstore::SerialFromValues(ValuesOf(rows, at, rotorstore::SerialTable()));
+                SerialRow row = SerialOf(rows, at);
                 if (row.rotor)
                     serials.emplace(row.id, row.rotor->serial);
             }

@@ -18,7 +18,8 @@ constexpr std::string_view kRegisterSql[] = {
     bought text,
     name text,
     retired integer NOT NULL,
-    retired_reason text
+    retired_reason text,
+    folded_model text NOT NULL
 ))sql",
     R"sql(CREATE TABLE rotaglen.life_rules (
     id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
@@ -85,6 +86,11 @@ $body$)sql",
 DECLARE
     held rotaglen.serial%ROWTYPE;
     named rotaglen.log_entry%ROWTYPE;
+    rules rotaglen.life_rules%ROWTYPE;
+    runs bigint;
+    after bigint;
+    since bigint;
+    step_rpm double precision;
 BEGIN
     SELECT * INTO held FROM rotaglen.serial WHERE id = NEW.serial_id FOR UPDATE;
     IF NOT FOUND THEN
@@ -101,6 +107,32 @@ BEGIN
                                        WHERE serial_id = NEW.serial_id AND corrects IS NULL), 0) + 1 THEN
             RAISE EXCEPTION 'run % of serial % is not the next of its runs', NEW.run_number, held.serial
                 USING ERRCODE = '23514';
+        END IF;
+        -- The rules counted in runs, as the program counts them: the serial's own, else its model's.
+        SELECT * INTO rules FROM rotaglen.life_rules WHERE serial_id = held.id;
+        IF NOT FOUND THEN
+            SELECT * INTO rules FROM rotaglen.life_rules WHERE folded_model = held.folded_model;
+        END IF;
+        IF FOUND THEN
+            runs := NEW.run_number - 1 - (SELECT count(*) FROM rotaglen.log_entry
+                                          WHERE serial_id = held.id AND voids = 1 AND run_number > 0);
+            IF rules.max_runs IS NOT NULL AND runs >= rules.max_runs THEN
+                RAISE EXCEPTION 'serial % is retired: it has had the % runs its rules allow', held.serial, rules.max_runs
+                    USING ERRCODE = '23514';
+            END IF;
+            after := COALESCE((SELECT after_run FROM rotaglen.inspection WHERE serial_id = held.id
+                               ORDER BY id DESC LIMIT 1), 0);
+            since := NEW.run_number - 1 - after - (SELECT count(*) FROM rotaglen.log_entry
+                                                  WHERE serial_id = held.id AND voids = 1 AND run_number > after);
+            IF rules.inspect_every_runs IS NOT NULL AND since >= rules.inspect_every_runs THEN
+                RAISE EXCEPTION 'serial % must be inspected before its next run', held.serial USING ERRCODE = '23514';
+            END IF;
+            SELECT max_rpm INTO step_rpm FROM rotaglen.derate_step WHERE rules_id = rules.id AND after_runs <= runs
+                ORDER BY after_runs DESC LIMIT 1;
+            IF step_rpm IS NOT NULL AND NEW.rpm > step_rpm THEN
+                RAISE EXCEPTION '% rpm is above the % rpm in force for serial %', NEW.rpm, step_rpm, held.serial
+                    USING ERRCODE = '23514';
+            END IF;
         END IF;
         RETURN NEW;
     END IF;

@@ -14,8 +14,12 @@
 // - A trigger, as the owner, holds the serial's row for the rest of the transaction before any entry
 //   is added, so that two PCs' entries on one serial are added one after the other, and refuses an
 //   entry that breaks the log itself: a run on a retired serial or out of its serial's sequence, a
-//   correction of no run, of a void run, or of another serial's. The life rules are checked by
-//   the program under that same hold (FacilityRegister.h).
+//   correction of no run, of a void run, or of another serial's; and a run the life rules counted
+//   in runs forbid (the runs allowed, an inspection due, a derated speed), counted as the program
+//   counts them, so that a user with psql cannot log what the program would refuse. For that the
+//   serial's row also keeps its model's folded name (folded_model), which the rules of a model are
+//   found by; the rules in years and the model's own maximum speed (the catalogue's, which the
+//   database does not hold) are checked by the program, under the same hold (FacilityRegister.h).
 
 #include "pgstore/Connection.h"
 

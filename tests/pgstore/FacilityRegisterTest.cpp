@@ -145,7 +145,7 @@ TEST_F(FacilityRegisterTest, GivesTheLabFilesAnswersToADaysWork)
               8);
 }
 
-TEST_F(FacilityRegisterTest, ReadsEveryRowWithTheLabsChecks)
+TEST_F(FacilityRegisterTest, ReadsEveryRowWithTheLabsChecksAndItsOwn)
 {
     FacilityRegister facility = manager();
     ASSERT_TRUE(facility.add(Serial("A1")));
@@ -153,14 +153,17 @@ TEST_F(FacilityRegisterTest, ReadsEveryRowWithTheLabsChecks)
     ASSERT_TRUE(facility.log(ARun("A1"), kNow));
     // What only the store's owner could write: a serial with no day, a run at no speed.
     AsSuperuser("UPDATE rotaglen.serial SET made = 'yesterday' WHERE serial = 'B2'");
+    ASSERT_TRUE(facility.add(Serial("C3")));
+    AsSuperuser("UPDATE rotaglen.serial SET folded_model = 'sw55ti' WHERE serial = 'C3'");
     AsSuperuser("ALTER TABLE rotaglen.log_entry DISABLE TRIGGER check_entry");
     AsSuperuser("INSERT INTO rotaglen.log_entry (serial_id, run_number, at, \"user\", rpm, minutes, voids) "
                 "SELECT id, 2, 1780000000, 'x', -5, 10, 0 FROM rotaglen.serial WHERE serial = 'A1'");
     const auto list = facility.list(kNow);
     ASSERT_TRUE(list) << list.error().reason;
     ASSERT_EQ(list->entries.size(), 1u);
-    ASSERT_EQ(list->leftOut.size(), 1u);
+    ASSERT_EQ(list->leftOut.size(), 2u);
     EXPECT_EQ(list->leftOut[0].reason, "serial 2 \"B2\" is left out: a date of it is not a day in ISO 8601");
+    EXPECT_EQ(list->leftOut[1].reason, "serial 3 \"C3\" is left out: its folded model does not match its model");
     const auto runs = facility.runs();
     ASSERT_TRUE(runs) << runs.error().reason;
     EXPECT_EQ(runs->runs.size(), 1u);
@@ -169,7 +172,8 @@ TEST_F(FacilityRegisterTest, ReadsEveryRowWithTheLabsChecks)
 }
 
 // What each role may send as psql sends it, held by the server: the refusal's words, or "" where it
-// is allowed. Runs are logged by ada (entry 1) and bo (entry 2) on A1 first; B2 is retired.
+// is allowed. Runs are logged by ada (entry 1) and bo (entry 2) on A1 first, and by ada on D4
+// (entry 3); B2 is retired.
 struct Sent {
     const char* role;
     const char* sql;
@@ -206,6 +210,20 @@ const Sent kSent[] = {
     {"ada", "INSERT INTO rotaglen.log_entry (serial_id, run_number, corrects, at, \"user\", voids, reason) "
             "VALUES (1, 1, 1, 1780000000, 'ada', 1, 'not run')", ""},
     {"ada", "SELECT count(*) FROM rotaglen.log_entry", ""},
+    // What the life rules counted in runs forbid, from psql as from the program: A1's model allows 3
+    // runs (one of its 4 is void), D4's own rules a lower speed after 1 run and an inspection every 2.
+    {"ada", "INSERT INTO rotaglen.log_entry (serial_id, run_number, at, \"user\", rpm, minutes, voids) "
+            "VALUES (1, 4, 1780000000, 'ada', 1000, 10, 0)", ""},
+    {"ada", "INSERT INTO rotaglen.log_entry (serial_id, run_number, at, \"user\", rpm, minutes, voids) "
+            "VALUES (1, 5, 1780000000, 'ada', 1000, 10, 0)", "has had the 3 runs its rules allow"},
+    {"ada", "INSERT INTO rotaglen.log_entry (serial_id, run_number, at, \"user\", rpm, minutes, voids) "
+            "VALUES (4, 2, 1780000000, 'ada', 25000, 10, 0)", "above the 20000 rpm in force"},
+    {"ada", "INSERT INTO rotaglen.log_entry (serial_id, run_number, at, \"user\", rpm, minutes, voids) "
+            "VALUES (4, 2, 1780000000, 'ada', 15000, 10, 0)", ""},
+    {"ada", "INSERT INTO rotaglen.log_entry (serial_id, run_number, at, \"user\", rpm, minutes, voids) "
+            "VALUES (4, 3, 1780000000, 'ada', 15000, 10, 0)", "must be inspected before its next run"},
+    // Nor may a serial be moved to another model's rules behind the program's back.
+    {"ada", "UPDATE rotaglen.serial SET folded_model = 'none' WHERE id = 4", "permission denied for table serial"},
     // A manager neither changes nor removes the log.
     {"boss", "UPDATE rotaglen.log_entry SET rpm = 1000", "permission denied for table log_entry"},
     {"boss", "DELETE FROM rotaglen.inspection", "permission denied for table inspection"},
@@ -220,6 +238,16 @@ TEST_F(FacilityRegisterTest, HoldsEveryRoleToItsRightsAsPsqlSendsThem)
     ASSERT_TRUE(FacilityRegister(as("ada")).log(ARun("A1"), kNow));
     ASSERT_TRUE(FacilityRegister(as("bo")).log(ARun("A1", 30000, kNow - hours(1), "bo"), kNow));
     ASSERT_TRUE(facility.retire("B2", "cracked"));
+    ASSERT_TRUE(facility.add(Serial("C3")));
+    ASSERT_TRUE(facility.add(Serial("D4")));
+    LifeRules ofModel;
+    ofModel.maxRuns = 3;
+    ASSERT_TRUE(facility.setModelRules("SW 41Ti", ofModel));
+    LifeRules ofD4;
+    ofD4.inspectEveryRuns = 2;
+    ofD4.derating = {{1, 20000}};
+    ASSERT_TRUE(facility.setSerialRules("D4", ofD4));
+    ASSERT_TRUE(FacilityRegister(as("ada")).log(ARun("D4"), kNow));
     for (const Sent& each : kSent) {
         const std::string said = sent(each.role, each.sql);
         if (std::string(each.refusal).empty())

@@ -61,10 +61,11 @@ const std::vector<std::vector<std::string>> kWork = {
 
 class CliRegisterStore : public pgstore::testing::WithPostgres {
 protected:
-    std::string uri() const
+    std::string uri(const std::string& user = std::string(PostgresServer::kSuperuser),
+                    const std::string& password = {}) const
     {
         return "postgresql:///" + std::string(kDatabase) + "?host=" + server().socketFolder().string() +
-               "&user=" + std::string(PostgresServer::kSuperuser);
+               "&user=" + user + (password.empty() ? "" : "&password=" + password);
     }
     Ran run(std::vector<std::string> args, const std::vector<std::string>& env) const
     {
@@ -95,6 +96,22 @@ TEST_F(CliRegisterStore, ALabsWorkSaysTheSameOnEitherStore)
     }
     // The work is refused where a lab is refused: a table with no refusals would hold nothing to.
     EXPECT_EQ(refused, 12);
+}
+
+TEST_F(CliRegisterStore, AUserIsToldInOneLineWhatOnlyAManagerMayDo)
+{
+    const Ran made = run({"store", "init", "--store", uri()}, {});
+    ASSERT_EQ(made.status, 0) << made.err;
+    AsSuperuser("CREATE ROLE ada LOGIN PASSWORD 'ada-pass' IN ROLE rotaglen_user");
+    const std::string ada = uri("ada", "ada-pass");
+    const Ran added = run({"register", "add", "A1", "--rotor", "SW 41Ti", "--made", "2020-01-01", "--store", ada}, {});
+    EXPECT_NE(added.status, 0);
+    EXPECT_EQ(added.out, "");
+    EXPECT_EQ(added.err, "rotaglen-cli: " + uri("ada") +
+                             ": cannot register a serial: only the facility's managers (the role rotaglen_manager) "
+                             "may\n");
+    const Ran listed = run({"register", "list", "--store", ada}, {});
+    EXPECT_EQ(listed.status, 0) << listed.err;
 }
 
 } // namespace

@@ -36,20 +36,23 @@ extern const std::span<const CatalogueEntry> kBeckmanRotors;
 extern const std::span<const CatalogueEntry> kSorvallRotors;
 
 // A maker whose rotors the catalogue holds: the name every list shows, the one lower-case word
-// the command line and its completion take for it, and its rows.
+// the command line and its completion take for it, the name a sentence about the catalogue gives
+// it ("139 Beckman Instruments and Sorvall rotors"), and its rows.
 struct CatalogueMaker {
     Manufacturer id;
     std::string_view displayName;
     std::string_view word;
+    std::string_view proseName;
     const std::span<const CatalogueEntry>& rotors;
 };
 
 // Every maker of the catalogue, in the order the planner lists them and their rotors. Each
-// front end reads its makers from here, so a maker added here is offered everywhere.
+// front end reads its makers from here, so a maker added here is offered everywhere, and the
+// command line's description and manual name it.
 // clang-format off
 inline constexpr CatalogueMaker kCatalogueMakers[] = {
-    {Manufacturer::BeckmanInstruments, "Beckman Instruments", "beckman", kBeckmanRotors},
-    {Manufacturer::Sorvall,            "Sorvall Centrifuges", "sorvall", kSorvallRotors},
+    {Manufacturer::BeckmanInstruments, "Beckman Instruments", "beckman", "Beckman Instruments", kBeckmanRotors},
+    {Manufacturer::Sorvall,            "Sorvall Centrifuges", "sorvall", "Sorvall",             kSorvallRotors},
 };
 // clang-format on
 

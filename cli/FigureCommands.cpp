@@ -9,6 +9,7 @@
 #include "cli/MessageText.h"
 #include "cli/ParticleOptions.h"
 #include "cli/RotorLookup.h"
+#include "planner/CompareAnswer.h"
 #include "planner/ComparisonJob.h"
 #include "planner/PlannerText.h"
 #include "planner/Refusals.h"
@@ -88,20 +89,6 @@ CLI::Option* AddSpeedOption(CLI::App* sub, const std::string& name, std::string&
                             const std::string& help)
 {
     return sub->add_option(name, value, help)->type_name(name.ends_with("rpm") ? "N" : "G");
-}
-
-// A table's closing note on the k factor's limits, naming each rotor of the answer whose
-// published k its radii contradict.
-// What a table of these rotors' figures is followed by.
-std::string Caveat(const std::vector<const Rotor*>& rotors, RadiusKind radius)
-{
-    std::string text = "\n" + Wrapped(KFactorCaveat(rotors));
-    // At R av, the rotors whose R av is the midpoint in place of their own figure.
-    if (radius == RadiusKind::Av) {
-        if (const std::string note = AverageRadiusNote(rotors); !note.empty())
-            text += Wrapped(note);
-    }
-    return text;
 }
 
 // The answer in the format asked for; under a table for people, its notes, each wrapped.
@@ -468,7 +455,7 @@ void SetUpCompare(CLI::App* sub, CommandSet& commands)
         }
         const auto shared = std::make_shared<const Comparison>(Computed(Compare(rotors, query)));
         const Comparison& comparison = *shared;
-        const bool withMinutes = query.reference.has_value() || query.svedberg.has_value();
+        const bool withMinutes = ComparedWithMinutes(query);
 
         // Checked as Figure checks, so that no "inf" reaches a table or a JSON number, and all of
         // them before a line is written: a refusal never leaves half a list written.
@@ -478,53 +465,32 @@ void SetUpCompare(CLI::App* sub, CommandSet& commands)
                 throw Refused(std::string(kTooLargeToCompute));
         }
 
-        // A lab's store can hold 100,000 rotors: each row's texts are made as the row is written,
+        // A lab's store can hold 100,000 rotors: each row's cells are made as the row is written,
         // and the list is written to its end without being held.
         CommandOutput output;
         const OutputFormat format = o->format;
-        const RadiusKind caveatRadius = query.rcfG ? query.radius : RadiusKind::Max;
-        const bool svedbergJob = query.svedberg.has_value();
-        const std::string job = CompareJobText(query, comparison);
-        output.write = [shared, format, withMinutes, caveatRadius, svedbergJob, job](std::ostream& out) {
+        const std::vector<AnswerNote> notes = CompareNotes(query, comparison);
+        output.write = [shared, format, withMinutes, notes](std::ostream& out) {
             const Comparison& compared = *shared;
             if (format == OutputFormat::Csv) {
                 ComparisonCsvLines(compared, withMinutes, [&](const std::string& line) { out << line; });
                 return;
             }
-            std::vector<Column> columns;
-            std::vector<bool> textColumns;
-            for (const std::string& key : ComparisonColumns(withMinutes)) {
-                columns.push_back(
-                    {key, ComparisonHeading(key), key == "capacity", ComparisonColumnForProgramsOnly(key)});
-                textColumns.push_back(key == "rotor" || key == "maker" || key == "kind" ||
-                                      key == "k_source" || key == "capacity_source" ||
-                                      key == "radius_source" || key == "tubes");
-            }
-            const auto cellsOf = [&](std::size_t r) {
-                const CompareRow& row = compared.rows[r];
-                std::vector<std::string> exact = ComparisonFields(row, withMinutes);
-                // JSON writes only the exact figures; the rounded ones are for people's tables.
-                std::vector<std::string> shown =
-                    format == OutputFormat::Table ? ComparisonShownFields(row, withMinutes) : exact;
-                std::vector<Cell> cells;
-                cells.reserve(exact.size());
-                for (std::size_t i = 0; i < exact.size(); ++i) {
-                    if (textColumns[i])
-                        cells.push_back(Cell::Worded(std::move(shown[i]), std::move(exact[i])));
-                    else
-                        cells.push_back(exact[i].empty()
-                                            ? Cell::None()
-                                            : Cell::Figure(std::move(shown[i]), std::move(exact[i])));
+            const auto noteOf = [&](std::string_view key) {
+                for (const AnswerNote& note : notes) {
+                    if (note.key == key)
+                        return note.text;
                 }
-                return cells;
+                return std::string();
             };
-            const Report report(columns, compared.rows.size(), cellsOf);
+            const Report report(ColumnsOf(CompareColumns(withMinutes)), compared.rows.size(),
+                                [&](std::size_t r) { return CompareCells(compared.rows[r], withMinutes); });
             if (format == OutputFormat::Json) {
                 // As JsonText writes {"job": ..., "rows": [...], "left_out": [...],
                 // "left_out_groups": [...]}, a row at a time.
                 out << "{\n  " << JsonKey("job")
-                    << nlohmann::ordered_json(job).dump(-1, ' ', false,
-                                                        nlohmann::json::error_handler_t::replace);
+                    << nlohmann::ordered_json(noteOf("job")).dump(-1, ' ', false,
+                                                                  nlohmann::json::error_handler_t::replace);
                 out << ",\n  " << JsonKey("rows");
                 report.writeJsonArray(out, 2);
                 out << ",\n  " << JsonKey("left_out");
@@ -551,27 +517,24 @@ void SetUpCompare(CLI::App* sub, CommandSet& commands)
                 out << "\n}\n";
                 return;
             }
-            out << Wrapped(job);
+            // The job above the table; under it what a k factor assumes, at R av the midpoints, and
+            // for pelleting times the rows whose minutes are upper bounds, each wrapped.
+            out << Wrapped(noteOf("job"));
             report.writeTable(out);
-            std::vector<const Rotor*> shownRotors;
-            shownRotors.reserve(compared.rows.size());
-            for (const CompareRow& row : compared.rows)
-                shownRotors.push_back(row.rotor);
-            out << Caveat(shownRotors, caveatRadius);
-            // A pelleting time from k / S in a fixed-angle rotor is an upper bound, said once for
-            // the rows it concerns. A reference run's matched minutes keep that run's pelleting,
-            // whatever its tubes, and are not said to be one.
-            if (svedbergJob) {
-                if (const std::string bound = UpperBoundRowsNote(shownRotors); !bound.empty())
-                    out << Wrapped(bound);
+            out << "\n";
+            for (const char* key : {"caveat", "average_radius", "upper_bound"}) {
+                if (const std::string note = noteOf(key); !note.empty())
+                    out << Wrapped(note);
             }
         };
         if (o->format == OutputFormat::Json)
             return output;
         // Each reason once, a line each, with the first few rotors it leaves out: the JSON names
         // every one.
-        for (const LeftOutGroup& group : LeftOutGroups(comparison.leftOut))
-            output.notes.push_back("left out: " + LeftOutGroupText(group, kLeftOutNamesShown));
+        for (const AnswerNote& note : notes) {
+            if (note.key == "left_out")
+                output.notes.push_back(note.line());
+        }
         return output;
     });
 }

@@ -59,19 +59,20 @@ std::string OneLine(std::string_view message, std::size_t max) { return Escaped(
 
 // A note folded at word boundaries into lines of at most 96 characters, as the tables are read in
 // a terminal.
-std::string Wrapped(const std::string& text)
+std::string Wrapped(const std::string& text, std::size_t width, std::string_view indent)
 {
-    constexpr std::size_t kWidth = 96;
     std::string out, line;
+    std::size_t lineStart = 0; // where the line's words start: after the indent on every line but the first
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = std::min(text.find(' ', start), text.size());
         const std::string word = text.substr(start, end - start);
-        if (!line.empty() && line.size() + 1 + word.size() > kWidth) {
+        if (line.size() > lineStart && line.size() + 1 + word.size() > width) {
             out += line + "\n";
-            line.clear();
+            line = indent;
+            lineStart = line.size();
         }
-        line += (line.empty() ? "" : " ") + word;
+        line += (line.size() > lineStart ? " " : "") + word;
         start = end + 1;
     }
     return out + line + "\n";

@@ -22,8 +22,8 @@ std::string Quoted(std::string_view text);
 // argument (the parser's own) are cut short at `max` characters.
 std::string OneLine(std::string_view message, std::size_t max = std::string_view::npos);
 
-// A note folded at word boundaries into lines of at most 96 characters, as the tables are read in
-// a terminal; ending in a line feed.
-std::string Wrapped(const std::string& text);
+// A note folded at word boundaries into lines of at most `width` characters (96, as the tables are
+// read in a terminal), each line after the first set in by `indent`; ending in a line feed.
+std::string Wrapped(const std::string& text, std::size_t width = 96, std::string_view indent = {});
 
 } // namespace rotaglen::cli

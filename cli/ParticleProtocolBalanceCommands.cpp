@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <sstream>
 
 #include "basics/RegularFile.h"
 #include "cli/CommandLineNumbers.h"
@@ -10,10 +11,11 @@
 #include "cli/ParticleOptions.h"
 #include "cli/RotorLookup.h"
 #include "planner/BalancedLoad.h"
-#include "planner/LoadPicture.h"
+#include "planner/LoadAnswer.h"
 #include "planner/PlannerText.h"
 #include "planner/Refusals.h"
 #include "planner/Protocol.h"
+#include "planner/ProtocolAnswer.h"
 #include "planner/RunAnswers.h"
 #include "planner/TubePath.h"
 
@@ -39,33 +41,6 @@ template <class T> T Answer(const Result<T>& result)
     return result.value();
 }
 
-std::string Finite(double value, std::string (*text)(double))
-{
-    if (!std::isfinite(value))
-        throw Refused(std::string(kTooLargeToCompute));
-    return text(value);
-}
-
-// A figure to a fixed number of decimals, "." whatever the locale.
-std::string Decimals(double value, int decimals)
-{
-    if (!std::isfinite(value))
-        throw Refused(std::string(kTooLargeToCompute));
-    return DecimalsText(value, decimals);
-}
-
-Cell Shown(double value, int decimals)
-{
-    return Cell::Figure(Decimals(value, decimals), Finite(value, ExactText));
-}
-
-Cell Whole(double value) { return Cell::Number(Finite(value, WholeText)); }
-
-Cell KCell(const KFactor& k)
-{
-    return Cell::Figure(Finite(k.value, KFactorText), Finite(k.value, ExactText));
-}
-
 // The option takes only max, av and min, so any other word is the default, max.
 RadiusKind RadiusNamed(const std::string& text) { return RadiusKindNamed(text).value_or(RadiusKind::Max); }
 
@@ -76,11 +51,8 @@ CLI::Option* AddRadiusOption(CLI::App* sub, std::string& value)
         ->check(CLI::IsMember({"max", "av", "min"}));
 }
 
-std::string AssumptionsNote()
-{
-    return "\nParticles start evenly between R min and R max, in a tube filled to R min, and move straight\n"
-           "out: no wall effect in fixed-angle tubes, no diffusion (the k factor's own assumptions).\n";
-}
+// A footnote under a table is set narrower than the notes under it, its mark standing out.
+constexpr std::size_t kFootnoteWidth = 84;
 
 // Under a fixed-angle rotor's figures: why they are upper bounds, and what the figures across the
 // tube mean or the options that give them.
@@ -215,80 +187,19 @@ void SetUpProtocol(CLI::App* sub, CommandSet& commands)
             throw Refused(message);
         }
 
-        std::vector<Column> columns = {
-            {"step", "Line"},      {"label", "Label"},     {"from_rotor", "From"},
-            {"from_rpm", "RPM"},   {"from_k_factor", "k"}, {"from_minutes", "Minutes"},
-            {"to_rotor", "To"},    {"rpm", "RPM"},         {"radius", "R"},
-            {"rcf", "RCF (x g)"},  {"k_factor", "k"},      {"k_source", "k from"},
-            {"minutes", "Minutes"}, {"under_a_minute", "", false, true}};
-        if (particleDensity)
-            columns.push_back({"cut_off_nm", "Cut-off (nm)"});
         const StepSpeed speeds = o->topSpeed ? StepSpeed::TopSpeed : StepSpeed::KeepRcf;
-        std::vector<std::vector<ConvertedStep>> converted;
-        bool anyOther = false;
-        for (const Rotor* target : targets) {
-            converted.push_back(
-                Answer(ConvertProtocol(file.steps, *target, particleDensity, medium, speeds)));
-            for (const ConvertedStep& step : converted.back())
-                anyOther = anyOther || step.run.to.otherMinutes.has_value();
-        }
-        // A step's time from a k the catalogue contradicts, with nothing to settle it, has the time
-        // the other figure gives beside it; a protocol without such a step reads as it always did.
-        if (anyOther)
-            columns.push_back({"other_minutes", "Other minutes"});
-        Report report(columns);
-        std::vector<const Rotor*> spoken;
-        bool anyShort = false;
-        for (std::size_t t = 0; t < targets.size(); ++t) {
-            const Rotor* target = targets[t];
-            for (const ConvertedStep& step : converted[t]) {
-                std::vector<Cell> cells = {
-                    Cell::Number(std::to_string(step.step->line)),
-                    Cell::Text(step.step->label),
-                    Cell::Text(step.run.from.rotor->name),
-                    Whole(step.run.from.speedRpm),
-                    KCell(step.run.from.k),
-                    Shown(step.run.from.minutes, 1),
-                    Cell::Text(target->name),
-                    Whole(step.run.to.speedRpm),
-                    Cell::Text(RadiusKindText(step.run.to.radius)),
-                    step.run.to.rcfG ? Whole(*step.run.to.rcfG) : Cell::None(),
-                    KCell(step.run.to.k),
-                    Cell::Worded(KSourceShown(step.run.to.k), KSourceText(step.run.to.k.source)),
-                    // A table marks a step under a minute beside its time; programs read a flag.
-                    step.underAMinute ? Cell::Figure(Decimals(step.run.to.minutes, 1) + " *",
-                                                     Finite(step.run.to.minutes, ExactText))
-                                      : Shown(step.run.to.minutes, 1),
-                    Cell::Flag(step.underAMinute)};
-                anyShort = anyShort || step.underAMinute;
-                if (particleDensity)
-                    cells.push_back(step.cutOffDiameterNm ? Shown(*step.cutOffDiameterNm, 1) : Cell::None());
-                if (anyOther) {
-                    const std::optional<double>& other = step.run.to.otherMinutes;
-                    cells.push_back(
-                        other ? Cell::Figure(OtherMinutesShown(*other, step.run.to.k, &step.run.from.k),
-                                             Finite(*other, ExactText))
-                              : Cell::None());
-                }
-                report.addRow(std::move(cells));
-                spoken.push_back(step.run.from.rotor);
-            }
-            spoken.push_back(target);
-        }
-        std::string out = report.write(o->format, false);
+        const planner::Answer answer = Answer(ProtocolAnswer(file.steps, targets, particleDensity, medium, speeds));
+        std::string out = Report::Of(answer).write(o->format, false);
         if (o->format == OutputFormat::Table) {
-            if (anyShort)
-                out += "\n* under a minute: the rotor's acceleration and braking then pellet as much as the\n"
-                       "  time at speed, so the time alone says little.\n";
-            out += "\n" + KFactorCaveat(spoken) + "\n";
-            // On one line, as the k factor's caveat above it.
-            if (const std::string bound = UpperBoundNote(targets); !bound.empty())
+            // The mark's footnote with its lines set in under the mark.
+            if (const std::string short_ = answer.note("under_a_minute"); !short_.empty())
+                out += "\n" + Wrapped(short_, kFootnoteWidth, "  ");
+            // The k factor's caveat and the upper bound on a line each, as the other answers say them.
+            out += "\n" + answer.note("caveat") + "\n";
+            if (const std::string bound = answer.note("upper_bound"); !bound.empty())
                 out += bound + "\n";
-            if (particleDensity)
-                out += "Cut-off: the smallest particle of " + DensityText(*particleDensity) + " g/ml in " +
-                       (medium.waterCelsius ? "water at " + ExactText(*medium.waterCelsius) + " C"
-                                            : "the medium given") +
-                       " that the step pellets whole." + AssumptionsNote();
+            for (const AnswerNote& cutOff : answer.notesOf("cut_off"))
+                out += cutOff.line() + "\n" + Wrapped(answer.note("assumptions"));
         }
         return CommandOutput{out, {}};
     });
@@ -335,27 +246,16 @@ void SetUpBalance(CLI::App* sub, CommandSet& commands)
                           ", give no number of places; say how many with --places M");
         }
         // The load the window draws, refused in the same words where there is none.
-        const LoadPictureOrReason drawn = PictureLoad(rotor.name, placeCount, tubes);
-        if (!drawn.picture)
-            throw Refused(drawn.reason);
-        if (!drawn.picture->balanced)
-            throw Refused(drawn.picture->words);
-        const std::vector<int>& positions = drawn.picture->loaded;
-        std::string listed, load;
-        for (const int place : positions)
-            listed += (listed.empty() ? "" : " ") + std::to_string(place);
-        for (const LoadPlace& place : drawn.picture->positions)
-            load += place.loaded ? 'X' : '.';
-        Report report({{"rotor", "Rotor"},
-                       {"places", "Places"},
-                       {"tubes", "Tubes"},
-                       {"positions", "Load places"},
-                       {"load", "From place 1, clockwise"}});
-        report.addRow({Cell::Text(rotor.name), Cell::Number(std::to_string(placeCount)),
-                       Cell::Number(std::to_string(tubes)), Cell::Text(listed), Cell::Text(load)});
+        const planner::Answer answer = Answer(BalancedLoadAnswer(rotor.name, placeCount, tubes));
+        const Report report = Report::Of(answer);
         if (o->format != OutputFormat::Json)
             return CommandOutput{report.write(o->format, true), notes};
+        // Programs read the places to load as a list of numbers.
         nlohmann::ordered_json json = report.jsonObject();
+        std::vector<int> positions;
+        std::istringstream listed(answer.cell(0, "positions")->text);
+        for (int place = 0; listed >> place;)
+            positions.push_back(place);
         json["positions"] = positions;
         return CommandOutput{JsonText(json), notes};
     });

@@ -13,6 +13,7 @@
 #include "cli/CommandSet.h"
 #include "cli/CommandTable.h"
 #include "cli/MessageText.h"
+#include "planner/Makers.h"
 #include "storechoice/MyRotorsStore.h"
 
 namespace rotaglen::cli {
@@ -21,11 +22,21 @@ namespace {
 
 constexpr const char* kProgram = "rotaglen-cli";
 constexpr std::size_t kMessageMax = 1000;
+// As wide as the options' lines below it.
+constexpr std::size_t kDescriptionWidth = 100;
 
-constexpr const char* kDescription =
-    "Plans laboratory centrifuge runs over Rotaglen's catalogue of 139 Beckman Instruments and Sorvall\n"
-    "rotors and the lab's own: RCF and speed at any radius, run times matched across rotors by k factor,\n"
-    "pelleting times, speed limits for dense samples, and which rotor does a job soonest.";
+// What the tool does, above its usage. The catalogue's makers and its count of rotors are the
+// catalogue's own, so that a maker added to it is named here and in the manual made from this.
+std::string Description()
+{
+    std::string description =
+        Wrapped("Plans laboratory centrifuge runs over Rotaglen's catalogue of " + planner::CatalogueRotorsNamed() +
+                    " rotors and the lab's own: RCF and speed at any radius, run times matched across rotors by k "
+                    "factor, pelleting times, speed limits for dense samples, and which rotor does a job soonest.",
+                kDescriptionWidth);
+    description.pop_back(); // CLI11 ends the paragraph itself
+    return description;
+}
 
 constexpr const char* kFooter =
     "Every subcommand takes --help. Numbers are plain decimals with \".\": 12000, 1.5, 1.2e4.\n"
@@ -102,7 +113,7 @@ void Fail(std::ostream& err, const std::string& message, const std::string& hint
 int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
         const std::filesystem::path& storeFile)
 {
-    CLI::App app(kDescription, kProgram);
+    CLI::App app(Description(), kProgram);
     SetUpApp(app);
     // Before the subcommands are added, so that every one of them takes --store too, after its name.
     app.fallthrough();

@@ -154,10 +154,12 @@ std::optional<Refusal> queryRefusal(const CompareQuery& query)
         return NotComputableRefusal("a density must be above 0 g/ml (" + ReasonFigure(*query.density) + ")");
     if (query.withinMinutes && !(*query.withinMinutes >= 0))
         return NotComputableRefusal("a time to finish within cannot be negative (" +
-                                    ReasonFigure(*query.withinMinutes) + " min)");
+                                        ReasonFigure(*query.withinMinutes) + " min)",
+                                    RefusalInput::Within);
     if (query.withinMinutes && !pelletingJob(query))
         return NotComputableRefusal("a time to finish within needs a job with minutes: a reference run to "
-                                    "match or a particle to pellet");
+                                    "match or a particle to pellet",
+                                    RefusalInput::Within);
     if (query.top && *query.top == 0)
         return NotComputableRefusal("the first 0 rows are none: keep at least 1");
     if (query.maker && !IsKnownMaker(*query.maker))

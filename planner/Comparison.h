@@ -85,7 +85,7 @@ struct Comparison {
 // Refused when the reference run itself cannot be computed, when the maker is none of the three,
 // and for inputs no figure comes from (an RCF not above 0, a negative capacity, a density not above
 // 0, RadiusKind::Mm, a time to finish within that is negative or asked of a job without minutes, a
-// top of 0 rows).
+// top of 0 rows). A time to finish within is refused about itself, RefusalInput::Within.
 Result<Comparison> Compare(const RotorSet& rotors, const CompareQuery& query);
 
 } // namespace rotaglen::planner

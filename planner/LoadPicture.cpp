@@ -65,13 +65,16 @@ std::string LoadSentence(const LoadPicture& picture)
 LoadPictureOrReason PictureLoad(const std::string& rotorName, int places, int tubes)
 {
     if (places < 1 || places > kMostPlacesDrawn)
-        return {std::nullopt, "a rotor has from 1 to " + std::to_string(kMostPlacesDrawn) + " places, not " +
-                                  std::to_string(places)};
+        return {std::nullopt,
+                "a rotor has from 1 to " + std::to_string(kMostPlacesDrawn) + " places, not " + std::to_string(places),
+                RefusalInput::Places};
     if (tubes < 0)
-        return {std::nullopt, "a load is 0 tubes or more, not " + std::to_string(tubes)};
+        return {std::nullopt, "a load is 0 tubes or more, not " + std::to_string(tubes), RefusalInput::Tubes};
     if (tubes > places)
-        return {std::nullopt, std::to_string(tubes) + " tubes do not fit in the " + std::to_string(places) +
-                                  " places of " + rotorName};
+        return {std::nullopt,
+                std::to_string(tubes) + " tubes do not fit in the " + std::to_string(places) + " places of " +
+                    rotorName,
+                RefusalInput::Tubes};
     LoadPicture picture;
     picture.places = places;
     picture.tubes = tubes;
@@ -84,7 +87,7 @@ LoadPictureOrReason PictureLoad(const std::string& rotorName, int places, int tu
         picture.nearest = NearestBalancedCounts(places, tubes);
         picture.words = NoBalancedLoadWords(rotorName, places, tubes);
         picture.nearestLoad = NearestLoadOf(places, tubes, picture.nearest);
-        return {picture, {}};
+        return {picture, {}, RefusalInput::None};
     }
     picture.balanced = true;
     picture.loaded = *loaded;
@@ -97,12 +100,12 @@ LoadPictureOrReason PictureLoad(const std::string& rotorName, int places, int tu
     if (tubes == 0) {
         picture.words = "no tubes in the " + CountedText(places, "place", "places") + " of " + rotorName +
                         ": an empty rotor is balanced";
-        return {picture, {}};
+        return {picture, {}, RefusalInput::None};
     }
     picture.words = CountedText(tubes, "tube", "tubes") + " in the " +
                     CountedText(places, "place", "places") + " of " + rotorName + ", balanced: load places " +
                     listed + ", numbered clockwise from 1";
-    return {picture, {}};
+    return {picture, {}, RefusalInput::None};
 }
 
 } // namespace rotaglen::planner

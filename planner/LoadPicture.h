@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "planner/BalancedLoad.h"
+#include "planner/Result.h"
 
 namespace rotaglen::planner {
 
@@ -43,10 +44,12 @@ struct LoadPicture {
 };
 
 // The picture of `tubes` equal tubes in the `places` places of `rotorName`, or the reason there is
-// none (no place, more tubes than places), in the words rotaglen-cli balance uses.
+// none (no place, more tubes than places), in the words rotaglen-cli balance uses, and the count
+// it is about: the places, or the tubes.
 struct LoadPictureOrReason {
     std::optional<LoadPicture> picture;
     std::string reason;
+    RefusalInput input = RefusalInput::None;
 };
 LoadPictureOrReason PictureLoad(const std::string& rotorName, int places, int tubes);
 

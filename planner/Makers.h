@@ -41,4 +41,9 @@ bool IsKnownMaker(std::string_view asked);
 // for &Maker::word, "Beckman Instruments, Sorvall Centrifuges or My rotors" for the names.
 std::string MakersListed(std::string_view Maker::*text);
 
+// The catalogue's rotors counted, with its makers as a sentence names them: "139 Beckman
+// Instruments and Sorvall". Said "the catalogue of ... rotors" in the command line's description
+// and its manual, from the catalogue's own rows.
+std::string CatalogueRotorsNamed();
+
 } // namespace rotaglen::planner

@@ -57,9 +57,9 @@ ParticleCurve CurveOf(const ParticleRun& run)
     curve.points.emplace_back(curve.minutesTop, 1.0);
 
     curve.summary = "Fraction pelleted against time: 0 at the start, all of it by " +
-                    DecimalsText(run.pelletingMinutes, 1) + " min";
+                    MinutesText(run.pelletingMinutes) + " min";
     if (run.minutes)
-        curve.summary += "; after the run's " + DecimalsText(*run.minutes, 1) + " min, " +
+        curve.summary += "; after the run's " + MinutesText(*run.minutes) + " min, " +
                          DecimalsText(*curve.runFraction, 3) +
                          (curve.runOnScale ? "" : " (the run lies beyond the chart's time axis)");
     curve.summary += ".";

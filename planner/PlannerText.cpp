@@ -1,6 +1,7 @@
 #include "planner/PlannerText.h"
 
 #include "basics/CsvField.h"
+#include "planner/CompareAnswer.h"
 #include "planner/Comparison.h"
 #include "planner/FigureChecks.h"
 #include "planner/KFactor.h"
@@ -348,105 +349,47 @@ std::string AverageRadiusNote(const std::vector<const Rotor*>& rotors)
     return text;
 }
 
+// The comparison's columns are its answer's (CompareAnswer.h): these give them by their keys.
 std::string ComparisonHeading(const std::string& column)
 {
-    static const std::pair<const char*, const char*> kHeadings[] = {{"rotor", "Rotor"},
-                                                                    {"maker", "Maker"},
-                                                                    {"kind", "Kind"},
-                                                                    {"rpm", "RPM"},
-                                                                    {"rcf", "RCF at R max"},
-                                                                    {"k_factor", "k factor"},
-                                                                    {"k_source", "k from"},
-                                                                    {"minutes", "Minutes"},
-                                                                    {"capacity", "Capacity (ml)"},
-                                                                    {"tubes", "Tubes x vol (ml)"}};
-    for (const auto& [key, heading] : kHeadings) {
-        if (column == key)
-            return heading;
+    for (const ColumnOf<CompareRow>& each : CompareColumns(true)) {
+        if (each.column.key == column)
+            return each.column.heading;
     }
     return column;
 }
 
 bool ComparisonColumnForProgramsOnly(const std::string& column)
 {
-    return column == "catalogue_k_factor" || column == "other_k_factor" || column == "other_minutes" ||
-           column == "capacity_source" || column == "catalogue_capacity" || column == "radius_mm" ||
-           column == "radius_source" || column == "catalogue_radius_mm";
+    for (const ColumnOf<CompareRow>& each : CompareColumns(true)) {
+        if (each.column.key == column)
+            return each.column.programsOnly;
+    }
+    return false;
 }
 
 std::vector<std::string> ComparisonColumns(bool withMinutes)
 {
-    std::vector<std::string> columns{"rotor",
-                                     "maker",
-                                     "kind",
-                                     "rpm",
-                                     "rcf",
-                                     "radius_mm",
-                                     "radius_source",
-                                     "catalogue_radius_mm",
-                                     "k_factor",
-                                     "k_source",
-                                     "catalogue_k_factor",
-                                     "other_k_factor"};
-    if (withMinutes) {
-        columns.push_back("minutes");
-        columns.push_back("other_minutes");
-    }
-    for (const char* column : {"capacity", "capacity_source", "catalogue_capacity", "tubes"})
-        columns.push_back(column);
-    return columns;
+    std::vector<std::string> keys;
+    for (const ColumnOf<CompareRow>& each : CompareColumns(withMinutes))
+        keys.push_back(each.column.key);
+    return keys;
 }
-
-namespace {
-
-std::vector<std::string> comparisonFields(const CompareRow& row, bool withMinutes, bool shown)
-{
-    const Rotor& rotor = *row.rotor;
-    std::vector<std::string> fields;
-    fields.push_back(rotor.name);
-    fields.push_back(rotor.maker);
-    fields.emplace_back(RotorKindName(rotor.kind));
-    fields.push_back(WholeText(row.speedRpm));
-    fields.push_back(WholeText(row.rcfAtRMaxG));
-    fields.push_back(row.radiusMm ? MmText(*row.radiusMm) : "");
-    fields.push_back(row.radiusMm ? (row.radiusFromRadii ? "radii" : "catalogue") : "");
-    fields.push_back(row.statedRadiusMm ? MmText(*row.statedRadiusMm) : "");
-    const auto figure = [&](double value, std::string (*forPeople)(double)) {
-        return shown ? forPeople(value) : ExactText(value);
-    };
-    fields.push_back(row.k ? figure(row.k->value, KFactorText) : "");
-    fields.push_back(row.k ? (shown ? KSourceShown(*row.k) : KSourceText(row.k->source)) : "");
-    fields.push_back(row.k && row.k->statedValue ? figure(*row.k->statedValue, KFactorText) : "");
-    fields.push_back(row.k && row.k->otherValue ? figure(*row.k->otherValue, KFactorText) : "");
-    if (withMinutes) {
-        // A person reads the other figure's time beside the time itself, as the column of it is
-        // for programs.
-        std::string minutes = row.minutes ? figure(*row.minutes, MinutesText) : "";
-        if (shown && row.otherMinutes)
-            minutes += "; " + MinutesText(*row.otherMinutes) + " with the catalogue's k";
-        fields.push_back(minutes);
-        fields.push_back(row.otherMinutes ? figure(*row.otherMinutes, MinutesText) : "");
-    }
-    const std::optional<CapacityFigure> capacity = row.capacity ? row.capacity : CapacityOf(rotor);
-    fields.push_back(capacity ? (shown ? CapacityShown(*capacity, rotor) : ExactText(capacity->ml)) : "");
-    fields.push_back(capacity ? (capacity->fromTubes ? "tubes" : "catalogue") : "");
-    const std::optional<double> stated =
-        capacity && capacity->statedMl ? capacity->statedMl : rotor.capacityMl;
-    fields.push_back(stated ? figure(*stated, CapacityText) : "");
-    fields.push_back(rotor.texts.tubesVol);
-    return fields;
-}
-
-} // namespace
 
 std::vector<std::string> ComparisonFields(const CompareRow& row, bool withMinutes)
 {
-    return comparisonFields(row, withMinutes, false);
+    std::vector<std::string> fields;
+    for (const AnswerCell& cell : CompareCells(row, withMinutes))
+        fields.push_back(cell.forPrograms());
+    return fields;
 }
 
 std::vector<std::string> ComparisonShownFields(const CompareRow& row, bool withMinutes)
 {
-    return comparisonFields(row, withMinutes, true);
+    std::vector<std::string> fields;
+    for (AnswerCell& cell : CompareCells(row, withMinutes))
+        fields.push_back(std::move(cell.text));
+    return fields;
 }
 
 std::string CapacityText(double capacityMl) { return ShortestText(capacityMl); }

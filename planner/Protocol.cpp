@@ -435,9 +435,13 @@ Result<std::vector<ConvertedStep>> ConvertProtocol(const std::vector<ProtocolSte
                                                    const Medium& medium, StepSpeed speeds)
 {
     if (particleDensityGPerMl) {
-        // Checked once for the whole protocol: a particle that never pellets has no cut-off.
-        if (const auto s = SvedbergOf({1, *particleDensityGPerMl}, medium); !s)
-            return s.error();
+        // Checked once for the whole protocol: a particle that never pellets has no cut-off. A
+        // protocol's particle is its density alone, so that is what the refusal is about.
+        if (const auto s = SvedbergOf({1, *particleDensityGPerMl}, medium); !s) {
+            Refusal refusal = s.error();
+            refusal.input = RefusalInput::Particle;
+            return refusal;
+        }
     }
     std::vector<ConvertedStep> converted;
     for (const ProtocolStep& step : steps) {

@@ -70,7 +70,7 @@ enum class StepSpeed {
 
 // Each step in `target`, for the time that keeps its pelleting power (t2 = t1 k2 / k1). A step the
 // target cannot run (an RCF beyond its limits, a radius it lacks) is refused, naming the step's
-// line.
+// line; a particle density that gives no cut-off (no denser than the medium), about the particle.
 Result<std::vector<ConvertedStep>> ConvertProtocol(const std::vector<ProtocolStep>& steps,
                                                    const Rotor& target,
                                                    std::optional<double> particleDensityGPerMl = std::nullopt,

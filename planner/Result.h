@@ -40,6 +40,9 @@ enum class RefusalInput {
     Beta,              // a salt's beta, from the rotor's manual
     Meniscus,          // where the liquid starts
     SaturationDensity, // the density of the saturated salt solution
+    Tubes,             // the number of equal tubes to load
+    Places,            // the rotor's number of places, where its tubes do not give it
+    Within,            // a comparison's time to finish within
 };
 
 struct Refusal {

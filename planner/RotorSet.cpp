@@ -102,6 +102,19 @@ std::string MakersListed(std::string_view Maker::*text)
     return listed;
 }
 
+std::string CatalogueRotorsNamed()
+{
+    std::size_t count = 0;
+    std::string named;
+    for (std::size_t i = 0; i < std::size(kCatalogueMakers); ++i) {
+        count += kCatalogueMakers[i].rotors.size();
+        if (i > 0)
+            named += i + 1 == std::size(kCatalogueMakers) ? " and " : ", ";
+        named += kCatalogueMakers[i].proseName;
+    }
+    return std::to_string(count) + " " + named;
+}
+
 RotorSet::RotorSet(std::vector<Rotor> rotors) : rotors_(std::move(rotors)) {}
 
 RotorSet RotorSet::Catalogue() { return WithMyRotors({}); }

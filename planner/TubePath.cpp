@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <variant>
 
 #include "planner/PlannerText.h"
 #include "planner/Refusals.h"
@@ -27,39 +26,35 @@ constexpr const char* kWhyUpperBound =
     "(D / cos(angle)), meet its outer wall and slide down it to the pellet, so they pellet sooner "
     "(Livshits et al., Sci. Rep. 5 (2015) 17319).";
 
-struct TubeRefusal {
-    Refusal refusal;
-    TubeFigure at;
-};
-
-// The tube's path, or the refusal and the figure it is about.
-std::variant<TubePath, TubeRefusal> CheckedPath(const Rotor& rotor, const TiltedTube& tube)
+// The tube's path, or the refusal naming the figure of the tube it is about, so that the box that
+// holds it says so; one about the rotor itself names the rotor.
+Result<TubePath> CheckedPath(const Rotor& rotor, const TiltedTube& tube)
 {
-    const auto refused = [](Refusal refusal, TubeFigure at) { return TubeRefusal{std::move(refusal), at}; };
+    const auto refused = [](Refusal refusal, RefusalInput at) { return About(at, std::move(refusal)); };
     if (!(tube.diameterMm > 0) || !std::isfinite(tube.diameterMm))
         return refused(NotComputableRefusal("a tube's diameter must be above 0 mm (" +
                                             ReasonFigure(tube.diameterMm) + " mm)"),
-                       TubeFigure::Diameter);
+                       RefusalInput::TubeDiameter);
     if (!(tube.angleDegrees > 0 && tube.angleDegrees < 90))
         return refused(NotComputableRefusal("a fixed-angle tube's angle to the axis lies between 0 and 90 "
                                             "degrees, not " +
                                             ReasonFigure(tube.angleDegrees)),
-                       TubeFigure::Angle);
+                       RefusalInput::TubeAngle);
     if (!TubeModelApplies(rotor))
         return refused(NotComputableRefusal(rotor.name + " is a " + std::string(RotorKindName(rotor.kind)) +
                                             " rotor, not a fixed-angle one: its tubes have no tilted path "
                                             "across"),
-                       TubeFigure::Rotor);
+                       RefusalInput::Rotor);
     if (!RadialLog(rotor))
         return refused(NotKnownRefusal(rotor.name + ": R min not known, so no radius for the tube's middle"),
-                       TubeFigure::Rotor);
+                       RefusalInput::Rotor);
     const double span = rotor.rMaxMm - *rotor.rMinMm;
     if (!(tube.diameterMm < span))
         return refused(NotComputableRefusal("a tube of " + ReasonFigure(tube.diameterMm) +
                                             " mm is no narrower than " + rotor.name +
                                             "'s radial span, R min to R max (" + MmText(span) +
                                             " mm): the figures are not this rotor's"),
-                       TubeFigure::Diameter);
+                       RefusalInput::TubeDiameter);
     // The radial line crosses a cylinder tilted theta from the axis at 90 - theta to the cylinder's
     // axis, so its chord is D / sin(90 - theta) = D / cos(theta).
     const double across = tube.diameterMm / std::cos(tube.angleDegrees * std::numbers::pi / 180);
@@ -69,19 +64,12 @@ std::variant<TubePath, TubeRefusal> CheckedPath(const Rotor& rotor, const Tilted
                                             MmText(across) + " mm of radius, no less than " + rotor.name +
                                             "'s R min to R max (" + MmText(span) +
                                             " mm): the figures are not this rotor's"),
-                       TubeFigure::Angle);
+                       RefusalInput::TubeAngle);
     const double middle = (*rotor.rMinMm + rotor.rMaxMm) / 2;
     return TubePath{across, middle - across / 2, middle + across / 2};
 }
 
 } // namespace
-
-TubeFigure TubeRefusedAt(const Rotor& rotor, const TiltedTube& tube)
-{
-    const auto checked = CheckedPath(rotor, tube);
-    return std::holds_alternative<TubeRefusal>(checked) ? std::get<TubeRefusal>(checked).at
-                                                        : TubeFigure::Rotor;
-}
 
 bool KTimeIsUpperBound(const Rotor& rotor) { return rotor.kind == RotorKind::FixedAngle; }
 
@@ -133,13 +121,7 @@ std::string AcrossTubeShown(const std::string& figure, const TubePath& path)
            " mm of radius, from the tube's middle)";
 }
 
-Result<TubePath> TubePathIn(const Rotor& rotor, const TiltedTube& tube)
-{
-    auto checked = CheckedPath(rotor, tube);
-    if (auto* refusal = std::get_if<TubeRefusal>(&checked))
-        return std::move(refusal->refusal);
-    return std::get<TubePath>(checked);
-}
+Result<TubePath> TubePathIn(const Rotor& rotor, const TiltedTube& tube) { return CheckedPath(rotor, tube); }
 
 Result<double> AcrossShare(const Rotor& rotor, const TiltedTube& tube)
 {

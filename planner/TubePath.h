@@ -46,12 +46,6 @@ struct TiltedTube {
     double angleDegrees = 0;
 };
 
-// Which of a tube's figures a refusal of TubePathIn is about, so that the box that holds it says
-// so: the diameter (none, or as wide as the rotor's span), the angle (outside 0 to 90 degrees, or
-// tilting a tube that fits into a path across longer than the span), or the rotor itself.
-enum class TubeFigure { Diameter, Angle, Rotor };
-TubeFigure TubeRefusedAt(const Rotor& rotor, const TiltedTube& tube);
-
 // The radial path across the tube, L = D / cos(theta) (Livshits et al., "Isolation of exosomes by
 // differential centrifugation: theoretical analysis of a commonly used protocol", Sci. Rep. 5
 // (2015) 17319), laid along the radius through the middle of the tube, (R min + R max) / 2.
@@ -64,6 +58,10 @@ struct TubePath {
 // Refused (NotComputable) for a diameter not above 0, an angle outside 0 to 90 degrees, a rotor
 // whose kind is known and not fixed-angle, a rotor without R min, and a tube that would not fit
 // between R min and R max (its diameter, or its path across, as long as the rotor's radial span).
+// Each refusal names the input the user puts right: the tube's diameter (none, or as wide as the
+// span), its angle (outside 0 to 90 degrees, or tilting a tube that fits into a path across longer
+// than the span), or the rotor itself. AcrossShare, TubeFiguresOf and TubeCutOffDiameterNm refuse
+// a tube in the same words, naming the same input.
 Result<TubePath> TubePathIn(const Rotor& rotor, const TiltedTube& tube);
 
 // The time across the tube as people read it, beside the k-based one: "9.6 min across the tube

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "planner/CompareAnswer.h"
 #include "planner/ComparisonJob.h"
 #include "planner/PlannerText.h"
 #include "planner/TubePath.h"
@@ -431,7 +432,7 @@ void ComparePanel::recompute()
         const Refusal& refusal = result.error();
         if (refusal.input == RefusalInput::Speed)
             referenceSpeed_->box()->mark(ToQString(refusal.reason));
-        else if (query->withinMinutes && !query->svedberg && !query->reference)
+        else if (refusal.input == RefusalInput::Within)
             within_->mark(ToQString(refusal.reason)); // a time to finish within, for a job with none
         else {
             note_->setText((query->reference ? QStringLiteral("The reference run cannot be worked out: ")
@@ -443,12 +444,8 @@ void ComparePanel::recompute()
     } else {
         shownQuery_ = query;
         // The model keeps the set the rows point into.
-        model_->show(rotors_, std::move(result.value()),
-                     query->reference.has_value() || query->svedberg.has_value());
+        model_->show(rotors_, std::move(result.value()), ComparedWithMinutes(*query));
     }
-    // Only a pelleting time from k / S is an upper bound in a fixed-angle rotor; a reference run's
-    // matched minutes keep that run's pelleting whatever the tubes.
-    pelletingJob_ = query->svedberg.has_value();
     showComparison();
 }
 
@@ -520,8 +517,18 @@ void ComparePanel::showComparison()
     // The table takes its new rows' layout now, not on Qt's next pass, which would draw it a second
     // time when the rows are fewer or more than before.
     table_->doItemsLayout();
-    job_->setText(comparison && shownQuery_ ? ToQString(CompareJobText(*shownQuery_, *comparison))
-                                            : QString());
+    // The job above the table and the upper bound under it are the planner's answer's notes; the
+    // table names a published k set aside in its own rows, and the rotors left out are listed apart.
+    const std::vector<AnswerNote> notes =
+        comparison && shownQuery_ ? CompareNotes(*shownQuery_, *comparison) : std::vector<AnswerNote>();
+    const auto noteOf = [&](std::string_view key) {
+        for (const AnswerNote& note : notes) {
+            if (note.key == key)
+                return note.text;
+        }
+        return std::string();
+    };
+    job_->setText(ToQString(noteOf("job")));
     showLeftOut();
     // The minutes column, and the sort box's entry for it, come and go with the minutes; at a
     // keystroke that keeps them as they were, neither is touched.
@@ -531,13 +538,7 @@ void ComparePanel::showComparison()
         fillSortBox();
     }
     sizeColumns();
-    std::string bound;
-    if (comparison && pelletingJob_) {
-        std::vector<const Rotor*> shown;
-        for (const CompareRow& row : comparison->rows)
-            shown.push_back(row.rotor);
-        bound = UpperBoundRowsNote(shown);
-    }
+    const std::string bound = noteOf("upper_bound");
     upperBound_->setText(ToQString(bound));
     upperBound_->setVisible(!bound.empty());
     for (QPushButton* button : {copy_, export_})
@@ -662,7 +663,7 @@ void ComparePanel::fillSheet(RunSheet& sheet) const
     }
     sheet.run = QStringLiteral("%1 rotors can do the job, in the order shown.").arg(comparison->rows.size());
     if (shownQuery_)
-        sheet.run = ToQString(CompareJobText(*shownQuery_, *comparison)) + QLatin1Char(' ') + sheet.run;
+        sheet.run = job_->text() + QLatin1Char(' ') + sheet.run;
     // The rotors left out, each reason once with every rotor it leaves out.
     if (!comparison->leftOut.empty()) {
         RunSheet::Section leftOut{QStringLiteral("Left out"), {}};

@@ -179,7 +179,6 @@ private:
     // Under a comparison of pelleting times: how many rows are fixed-angle rotors, whose minutes are
     // upper bounds, and why; hidden for any other job.
     QLabel* upperBound_ = nullptr;
-    bool pelletingJob_ = false;
     QLabel* kLimits_ = nullptr;
     QPushButton* copy_;
     QPushButton* export_;

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <string>
 
+#include "planner/CompareAnswer.h"
 #include "planner/PlannerText.h"
 #include "plannerwindow/PanelParts.h"
 
@@ -17,10 +18,10 @@ const char* const kColumnTitles[] = {"Rotor",    "Maker",  "kind", "rpm",       
                                      "k factor", "k from", "min",  "capacity (ml)", "tubes"};
 static_assert(std::size(kColumnTitles) == ComparisonModel::ColumnCount);
 
-// The command-line tool's column each of the table's figures is written in.
-const char* const kFieldOfColumn[] = {nullptr,    nullptr, nullptr,   "rpm",      "rcf",
-                                      "k_factor", nullptr, "minutes", "capacity", nullptr};
-static_assert(std::size(kFieldOfColumn) == ComparisonModel::ColumnCount);
+// The planner's column of a comparison each of the table's columns shows.
+const char* const kKeyOfColumn[] = {"rotor",    "maker",  "kind",    "rpm",      "rcf",
+                                    "k_factor", "k_source", "minutes", "capacity", "tubes"};
+static_assert(std::size(kKeyOfColumn) == ComparisonModel::ColumnCount);
 
 bool IsFigure(int column)
 {
@@ -64,52 +65,30 @@ int ComparisonModel::columnCount(const QModelIndex& parent) const
 
 namespace {
 
-// The text of a column of words: the rotor's own, or the planner's word for it, as the
-// command-line tool's table writes it. None of the row's figures is written out for it: a table
-// sorted by such a column reads every row's at every keystroke.
-QString WordsText(const CompareRow& row, int column)
+// A cell's text as the planner's answer gives it to people, the command-line tool's table's: only
+// the cell of that one column is made, since a table sorted by a column reads every row's at every
+// keystroke. A figure not known, and a capacity the job did not hold a row to, are blank.
+QString CellText(const CompareRow& row, int column, bool withMinutes)
 {
-    using C = ComparisonModel::Column;
-    const Rotor& rotor = *row.rotor;
-    switch (column) {
-    case C::RotorColumn:
-        return ToQString(rotor.name);
-    case C::MakerColumn:
-        return ToQString(rotor.maker);
-    case C::KindColumn:
-        return ToQString(std::string(RotorKindName(rotor.kind)));
-    case C::KSourceColumn:
-        return row.k ? ToQString(KSourceShown(*row.k)) : QString();
-    case C::TubesColumn:
-        return ToQString(rotor.texts.tubesVol).trimmed();
-    default:
+    if (column == ComparisonModel::CapacityColumn && !row.capacity)
         return {};
+    for (const ColumnOf<CompareRow>& each : CompareColumns(withMinutes)) {
+        if (each.column.key != kKeyOfColumn[column])
+            continue;
+        const AnswerCell cell = each.cell(row);
+        if (cell.kind == AnswerCell::Kind::None)
+            return {};
+        // A text as stored, without the blanks that pad it.
+        return cell.kind == AnswerCell::Kind::Text ? ToQString(cell.text).trimmed() : ToQString(cell.text);
     }
-}
-
-// A cell's text, from the row's texts as the command-line tool's table writes them.
-QString CellText(const CompareRow& row, int column, const std::vector<std::string>& columns,
-                 const std::vector<std::string>& fields)
-{
-    using C = ComparisonModel::Column;
-    if (!IsFigure(column))
-        return WordsText(row, column);
-    if ((column == C::KColumn && !row.k) || (column == C::MinutesColumn && !row.minutes) ||
-        (column == C::CapacityColumn && !row.capacity))
-        return {};
-    const auto found = std::find(columns.begin(), columns.end(), kFieldOfColumn[column]);
-    if (found == columns.end())
-        return {};
-    return ToQString(fields[std::size_t(found - columns.begin())]);
+    return {};
 }
 
 } // namespace
 
 QString ComparisonModel::text(const CompareRow& row, int column) const
 {
-    if (!IsFigure(column))
-        return WordsText(row, column);
-    return CellText(row, column, ComparisonColumns(withMinutes_), ComparisonShownFields(row, withMinutes_));
+    return CellText(row, column, withMinutes_);
 }
 
 const QStringList& ComparisonModel::rowTexts(std::size_t row) const
@@ -117,10 +96,8 @@ const QStringList& ComparisonModel::rowTexts(std::size_t row) const
     QStringList& texts = texts_[row];
     if (texts.isEmpty()) {
         const CompareRow& compared = comparison_->rows[row];
-        const std::vector<std::string> columns = ComparisonColumns(withMinutes_);
-        const std::vector<std::string> fields = ComparisonShownFields(compared, withMinutes_);
         for (int column = 0; column < ColumnCount; ++column)
-            texts << CellText(compared, column, columns, fields);
+            texts << CellText(compared, column, withMinutes_);
     }
     return texts;
 }

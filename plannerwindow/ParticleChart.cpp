@@ -113,7 +113,7 @@ void ParticleChart::drawCurve(QPainter& painter, const ParticleCurve& curve)
     {
         const QPointF knee = at(curve.pelletingMinutes, 1);
         painter.setPen(text);
-        const QString label = QStringLiteral("all by ") + ToQString(DecimalsText(curve.pelletingMinutes, 1)) +
+        const QString label = QStringLiteral("all by ") + ToQString(MinutesText(curve.pelletingMinutes)) +
                               QStringLiteral(" min");
         const int wide = metrics.horizontalAdvance(label) + 8;
         const bool onLeft = knee.x() + wide > plot.right();
@@ -130,7 +130,7 @@ void ParticleChart::drawCurve(QPainter& painter, const ParticleCurve& curve)
         painter.drawLine(foot, at(*curve.runMinutes, 1));
         painter.setBrush(line);
         painter.drawEllipse(at(*curve.runMinutes, *curve.runFraction), 3.5, 3.5);
-        const QString label = QStringLiteral("run ") + ToQString(DecimalsText(*curve.runMinutes, 1)) +
+        const QString label = QStringLiteral("run ") + ToQString(MinutesText(*curve.runMinutes)) +
                               QStringLiteral(" min: ") + ToQString(DecimalsText(*curve.runFraction, 3));
         // Beside the line, on whichever side has room for the words.
         const int wide = metrics.horizontalAdvance(label) + 8;

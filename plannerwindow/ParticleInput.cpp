@@ -235,19 +235,15 @@ TubeInput::Reading TubeInput::readAndMark()
     return reading;
 }
 
-bool TubeInput::markRefusal(const Rotor& rotor, const TiltedTube& tube, const Refusal& refusal)
+bool TubeInput::markRefusal(const Refusal& refusal)
 {
-    switch (TubeRefusedAt(rotor, tube)) {
-    case TubeFigure::Diameter:
-        diameter_->mark(ToQString(refusal.reason));
-        return true;
-    case TubeFigure::Angle:
-        angle_->mark(ToQString(refusal.reason));
-        return true;
-    case TubeFigure::Rotor:
-        break;
-    }
-    return false;
+    NumberBox* box = refusal.input == RefusalInput::TubeDiameter ? diameter_
+                     : refusal.input == RefusalInput::TubeAngle  ? angle_
+                                                                 : nullptr;
+    if (box == nullptr)
+        return false;
+    box->mark(ToQString(refusal.reason));
+    return true;
 }
 
 SizesReading ReadSizes(std::string_view text)

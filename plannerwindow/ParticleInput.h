@@ -99,10 +99,9 @@ public:
         bool problem = false;                    // a box is marked
     };
     Reading readAndMark();
-    // Marks the planner's refusal of `tube` at the box whose figure it is about; false where it is
-    // about the rotor, for the page to say elsewhere.
-    bool markRefusal(const planner::Rotor& rotor, const planner::TiltedTube& tube,
-                     const planner::Refusal& refusal);
+    // Marks the planner's refusal of a tube at the box of the input it names; false where it is
+    // about the rotor or anything else, for the panel to say elsewhere.
+    bool markRefusal(const planner::Refusal& refusal);
 
 signals:
     void changed();

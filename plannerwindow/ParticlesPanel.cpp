@@ -10,6 +10,7 @@
 
 #include "planner/PlannerText.h"
 #include "planner/Refusals.h"
+#include "planner/RunAnswers.h"
 #include "planner/TubePath.h"
 #include "plannerwindow/NumberBox.h"
 #include "plannerwindow/PanelParts.h"
@@ -23,11 +24,6 @@ namespace rotaglen::plannerwindow {
 using namespace planner;
 
 namespace {
-
-// The assumptions behind every figure of the page, as rotaglen-cli's particle table ends with them.
-constexpr const char* kAssumptions =
-    "Particles start evenly between R min and R max, in a tube filled to R min, and move straight out: "
-    "no wall effect in fixed-angle tubes, no diffusion (the k factor's own assumptions).";
 
 QString Text(const std::string& text) { return ToQString(text); }
 
@@ -146,7 +142,7 @@ ParticlesPanel::ParticlesPanel(QWidget* parent)
     page->addWidget(upperBound_);
     page->addWidget(chart_, 1);
     page->addWidget(sources_);
-    auto* assumptions = new QLabel(QString::fromUtf8(kAssumptions), this);
+    auto* assumptions = new QLabel(ToQString(std::string(kParticleAssumptions)), this);
     assumptions->setWordWrap(true);
     page->addWidget(assumptions);
 
@@ -253,7 +249,7 @@ void ParticlesPanel::recompute()
                 across_ = figures;
         }
         if (refused) {
-            if (!tube_->markRefusal(*rotor_, *tube.tube, *refused))
+            if (!tube_->markRefusal(*refused))
                 clearResults(ToQString(refused->reason));
             return;
         }
@@ -263,7 +259,7 @@ void ParticlesPanel::recompute()
     shownParticle_ = particle;
     shownMedium_ = reading.medium;
     svedberg_->setText(Text(DecimalsText(r.svedberg, 1)));
-    pelletingMinutes_->setText(Text(DecimalsText(r.pelletingMinutes, 1)));
+    pelletingMinutes_->setText(Text(MinutesText(r.pelletingMinutes)));
     if (r.fractionPelleted)
         fraction_->setText(Text(DecimalsText(*r.fractionPelleted, 3)));
     if (r.cutOffDiameterNm)
@@ -283,7 +279,7 @@ void ParticlesPanel::recompute()
     sources_->setText(SourcesText(*rotor_, r, *reading.medium, speed.speed));
     if (across_) {
         tubePath_->setText(Text(DecimalsText(across_->path.acrossMm, 1)));
-        tubeMinutes_->setText(Text(DecimalsText(across_->pelletingMinutes, 1)));
+        tubeMinutes_->setText(Text(MinutesText(across_->pelletingMinutes)));
         if (across_->cutOffDiameterNm)
             tubeCutOff_->setText(Text(DecimalsText(*across_->cutOffDiameterNm, 1)));
         for (QWidget* widget : acrossShown_)
@@ -331,9 +327,9 @@ void ParticlesPanel::fillSheet(RunSheet& sheet) const
     run.rows.emplace_back(QStringLiteral("RCF"), Text(RcfAtText(r.rcfG, r.radius, std::nullopt)));
     run.rows.emplace_back(QStringLiteral("R min to R max (mm)"),
                           Text(MmText(r.rMinMm)) + QStringLiteral(" to ") + Text(MmText(r.rMaxMm)));
-    run.rows.emplace_back(QStringLiteral("Pellets in (min)"), Text(DecimalsText(r.pelletingMinutes, 1)));
+    run.rows.emplace_back(QStringLiteral("Pellets in (min)"), Text(MinutesText(r.pelletingMinutes)));
     if (r.minutes) {
-        run.rows.emplace_back(QStringLiteral("Run time (min)"), Text(DecimalsText(*r.minutes, 1)));
+        run.rows.emplace_back(QStringLiteral("Run time (min)"), Text(MinutesText(*r.minutes)));
         run.rows.emplace_back(QStringLiteral("Fraction pelleted"),
                               Text(DecimalsText(*r.fractionPelleted, 3)));
         run.rows.emplace_back(QStringLiteral("Cut-off (nm)"), r.cutOffDiameterNm
@@ -346,13 +342,13 @@ void ParticlesPanel::fillSheet(RunSheet& sheet) const
         run.rows.emplace_back(QStringLiteral("Across tube (mm)"),
                               Text(DecimalsText(across_->path.acrossMm, 1)));
         run.rows.emplace_back(QStringLiteral("Across, pellets in (min)"),
-                              Text(DecimalsText(across_->pelletingMinutes, 1)));
+                              Text(MinutesText(across_->pelletingMinutes)));
         if (across_->cutOffDiameterNm)
             run.rows.emplace_back(QStringLiteral("Across, cut-off (nm)"),
                                   Text(DecimalsText(*across_->cutOffDiameterNm, 1)));
     }
     sheet.right.push_back(run);
-    sheet.footnote = QString::fromUtf8(kAssumptions);
+    sheet.footnote = ToQString(std::string(kParticleAssumptions));
     if (const std::string bound = UpperBoundNote({&*rotor_}); !bound.empty())
         sheet.footnote += QLatin1Char(' ') + Text(bound);
 }

@@ -12,6 +12,7 @@
 #include <QScopedValueRollback>
 #include <QTableWidget>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -19,6 +20,7 @@
 #include "planner/Particles.h"
 #include "planner/PlannerText.h"
 #include "planner/Refusals.h"
+#include "planner/ProtocolAnswer.h"
 #include "planner/ProtocolJson.h"
 #include "planner/TubePath.h"
 #include "plannerwindow/NumberBox.h"
@@ -40,18 +42,6 @@ constexpr std::size_t kProtocolMaxBytes = 1024 * 1024;
 constexpr double kDefaultWaterCelsius = 4;
 
 const char* const kStepColumns[] = {"Rotor", "Speed (rpm)", "RCF (x g)", "Radius", "Minutes", "Label"};
-
-// A figure to a fixed number of decimals, "." whatever the locale, as rotaglen-cli writes it.
-QString Decimals(double value, int decimals)
-{
-    return std::isfinite(value) ? ToQString(DecimalsText(value, decimals))
-                                : ToQString(std::string(kTooLargeToCompute));
-}
-
-QString Whole(double value)
-{
-    return std::isfinite(value) ? ToQString(WholeText(value)) : ToQString(std::string(kTooLargeToCompute));
-}
 
 // A file's name as the user sees it, with any control character (a line end in a name is legal)
 // shown as a replacement character rather than breaking the line it stands in.
@@ -244,28 +234,14 @@ bool ProtocolPanel::readSteps()
     return problems.isEmpty();
 }
 
-QStringList ProtocolPanel::convertedColumns() const
-{
-    QStringList columns = {QStringLiteral("Line"),      QStringLiteral("Label"),  QStringLiteral("From"),
-                           QStringLiteral("From RPM"),  QStringLiteral("From k"), QStringLiteral("From min"),
-                           QStringLiteral("To"),        QStringLiteral("RPM"),    QStringLiteral("R"),
-                           QStringLiteral("RCF (x g)"), QStringLiteral("k"),      QStringLiteral("k from"),
-                           QStringLiteral("Minutes")};
-    if (particleDensityShown_)
-        columns << QStringLiteral("Cut-off (nm)");
-    if (anyOther_)
-        columns << QStringLiteral("Other minutes");
-    return columns;
-}
+QStringList ProtocolPanel::convertedColumns() const { return columns_; }
 
 void ProtocolPanel::recompute()
 {
     rows_.clear();
+    columns_.clear();
+    notes_.clear();
     totalMinutes_ = 0;
-    anyShort_ = false;
-    anyOther_ = false;
-    particleDensityShown_.reset();
-    mediumShown_.reset();
     const bool good = readSteps();
     const auto show = [this](const QString& why) {
         converted_->setRowCount(0);
@@ -300,58 +276,68 @@ void ProtocolPanel::recompute()
         (density.value && !water.problem.empty()))
         return show(QStringLiteral("No cut-off: the figures above are not complete."));
 
-    const Result<std::vector<ConvertedStep>> steps =
-        ConvertProtocol(read_, *rotor_, particleDensity, medium,
-                        topSpeed_->isChecked() ? StepSpeed::TopSpeed : StepSpeed::KeepRcf);
-    if (!steps) {
-        if (particleDensity)
-            particleDensity_->mark(ToQString(steps.error().reason));
-        return show(QStringLiteral("Not converted: ") + ToQString(steps.error().reason));
+    const Result<Answer> answer =
+        ProtocolAnswer(read_, {&*rotor_}, particleDensity, medium,
+                       topSpeed_->isChecked() ? StepSpeed::TopSpeed : StepSpeed::KeepRcf);
+    if (!answer) {
+        if (answer.error().input == RefusalInput::Particle)
+            particleDensity_->mark(ToQString(answer.error().reason));
+        return show(QStringLiteral("Not converted: ") + ToQString(answer.error().reason));
     }
-    particleDensityShown_ = particleDensity;
-    if (particleDensity)
-        mediumShown_ = medium;
-    for (const ConvertedStep& step : *steps)
-        anyOther_ = anyOther_ || step.run.to.otherMinutes.has_value();
-    std::vector<const Rotor*> spoken;
-    for (const ConvertedStep& step : *steps) {
-        const RunLeg& from = step.run.from;
-        const RunLeg& to = step.run.to;
-        QStringList cells = {QString::number(step.step->line),
-                             ToQString(step.step->label),
-                             ToQString(from.rotor->name),
-                             Whole(from.speedRpm),
-                             ToQString(KFactorText(from.k.value)),
-                             Decimals(from.minutes, 1),
-                             ToQString(rotor_->name),
-                             Whole(to.speedRpm),
-                             ToQString(RadiusKindText(to.radius)),
-                             to.rcfG ? Whole(*to.rcfG) : QString(),
-                             ToQString(KFactorText(to.k.value)),
-                             ToQString(KSourceShown(to.k)),
-                             Decimals(to.minutes, 1) + (step.underAMinute ? QStringLiteral(" *") : QString())};
-        if (particleDensity)
-            cells << (step.cutOffDiameterNm ? Decimals(*step.cutOffDiameterNm, 1) : QString());
-        if (anyOther_)
-            cells << (to.otherMinutes ? ToQString(OtherMinutesShown(*to.otherMinutes, to.k, &from.k))
-                                      : QString());
+    // The table stands alone here, not under the command line's grouping, so the run given's
+    // columns say whose they are.
+    const auto heading = [](const AnswerColumn& column) {
+        if (column.key == "from_rpm")
+            return QStringLiteral("From RPM");
+        if (column.key == "from_k_factor")
+            return QStringLiteral("From k");
+        if (column.key == "from_minutes")
+            return QStringLiteral("From min");
+        return ToQString(column.heading);
+    };
+    for (const AnswerColumn& column : answer->columns) {
+        if (!column.programsOnly)
+            columns_ << heading(column);
+    }
+    for (std::size_t r = 0; r < answer->rows.size(); ++r) {
+        QStringList cells;
+        for (std::size_t c = 0; c < answer->columns.size(); ++c) {
+            const AnswerCell& cell = answer->rows[r][c];
+            if (!answer->columns[c].programsOnly)
+                cells << (cell.kind == AnswerCell::Kind::None ? QString() : ToQString(cell.text));
+        }
         rows_.push_back(cells);
-        totalMinutes_ += to.minutes;
-        anyShort_ = anyShort_ || step.underAMinute;
-        spoken.push_back(from.rotor);
+        // The whole protocol's time at speed, for the sheet: the exact minutes, not the rounded,
+        // read as the planner wrote them whatever the locale.
+        const std::string& exact = answer->cell(r, "minutes")->forPrograms();
+        double minutes = 0;
+        std::from_chars(exact.data(), exact.data() + exact.size(), minutes);
+        totalMinutes_ += minutes;
     }
-    spoken.push_back(&*rotor_);
+    // The notes in one paragraph: what the k factor and a fixed-angle rotor's figures mean, the
+    // cut-off and what it assumes, and last the footnote to a short step's mark.
+    QStringList notes;
+    for (const char* key : {"caveat", "upper_bound", "cut_off", "assumptions"}) {
+        for (const AnswerNote& note : answer->notesOf(key))
+            notes << ToQString(note.line());
+    }
+    if (std::string mark = answer->note("under_a_minute"); !mark.empty()) {
+        // As a sentence of its own: "* Under a minute: ...".
+        if (mark.size() > 2 && mark[2] >= 'a' && mark[2] <= 'z')
+            mark[2] = char(mark[2] - 'a' + 'A');
+        notes << ToQString(mark);
+    }
+    notes_ = notes.join(QLatin1Char(' '));
 
-    const QStringList columns = convertedColumns();
-    converted_->setColumnCount(int(columns.size()));
-    converted_->setHorizontalHeaderLabels(columns);
+    converted_->setColumnCount(int(columns_.size()));
+    converted_->setHorizontalHeaderLabels(columns_);
     converted_->setRowCount(int(rows_.size()));
     for (std::size_t row = 0; row < rows_.size(); ++row) {
         for (qsizetype column = 0; column < rows_[row].size(); ++column)
             converted_->setItem(int(row), int(column), new QTableWidgetItem(rows_[row][column]));
     }
     converted_->resizeColumnsToContents();
-    note_->setText(ToQString(KFactorCaveat(spoken)) + upperBoundNote() + cutOffNote() + shortStepNote());
+    note_->setText(notes_);
     emit protocolChanged();
 }
 
@@ -466,38 +452,7 @@ void ProtocolPanel::fillSheet(RunSheet& sheet) const
     table.rows = rows_;
     table.readAtTheMachine = true;
     sheet.table = table;
-    std::vector<const Rotor*> spoken;
-    for (const ProtocolStep& step : read_)
-        spoken.push_back(step.rotor);
-    spoken.push_back(&*rotor_);
-    sheet.footnote = ToQString(KFactorCaveat(spoken)) + upperBoundNote() + cutOffNote() + shortStepNote();
-}
-
-QString ProtocolPanel::upperBoundNote() const
-{
-    if (!rotor_ || rows_.empty())
-        return {};
-    const std::string bound = UpperBoundNote({&*rotor_});
-    return bound.empty() ? QString() : QStringLiteral(" ") + ToQString(bound);
-}
-
-QString ProtocolPanel::shortStepNote() const
-{
-    if (!anyShort_ || rows_.empty())
-        return {};
-    return QStringLiteral(" * Under a minute: the rotor's acceleration and braking then pellet as much as "
-                          "the time at speed, so the time alone says little.");
-}
-
-QString ProtocolPanel::cutOffNote() const
-{
-    if (!particleDensityShown_ || !mediumShown_)
-        return {};
-    return QStringLiteral(" Cut-off: the smallest particle of ") +
-           ToQString(DensityText(*particleDensityShown_)) + QStringLiteral(" g/ml in water at ") +
-           ToQString(ExactText(*mediumShown_->waterCelsius)) +
-           QStringLiteral(" \u00b0C that the step pellets whole; particles start evenly between R min and "
-                          "R max and move straight out, with no wall effect or diffusion.");
+    sheet.footnote = notes_;
 }
 
 } // namespace rotaglen::plannerwindow

@@ -80,26 +80,18 @@ private:
     // The table's steps, each read as the file reader reads a line, or the problems marked.
     bool readSteps();
     void showSteps(const std::vector<planner::ProtocolStep>& steps);
-    // What the cut-off column means, where the steps have one; empty where they have none.
-    QString cutOffNote() const;
-    // Why a fixed-angle rotor's times and cut-offs are upper bounds; empty for another kind.
-    QString upperBoundNote() const;
-    // What the mark on a step under a minute means; empty where no step is.
-    QString shortStepNote() const;
 
     std::shared_ptr<const planner::RotorSet> rotors_;
     PlannerDesktop& desktop_;
     // A copy: the set the rotor came from is replaced when the store is read anew.
     std::optional<planner::Rotor> rotor_;
     std::vector<planner::ProtocolStep> read_; // the table's steps, while every one is good
+    // The planner's answer for the steps in this rotor, as the table and the sheet show it: the
+    // columns people read, a row a step, and its notes in one paragraph.
+    QStringList columns_;
     std::vector<QStringList> rows_;
+    QString notes_;
     double totalMinutes_ = 0; // the converted steps' in all
-    bool anyShort_ = false;   // a converted step under a minute
-    // A step timed from a k the catalogue contradicts, with nothing to settle it: the table gains
-    // the other figure's minutes.
-    bool anyOther_ = false;
-    std::optional<double> particleDensityShown_;
-    std::optional<planner::Medium> mediumShown_;
     bool filling_ = false; // while the panel writes the table itself
     QTableWidget* steps_;
     QPushButton* add_;

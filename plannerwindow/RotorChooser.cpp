@@ -29,11 +29,20 @@ namespace {
 
 constexpr int kSpecTextCharacters = 24;
 
-// The columns of the planner's show answer whose texts as stored the chooser shows, each under the
-// answer's own heading, so that a rotor's figures are named as rotaglen-cli and the page name them
-// and as the planner's other boxes do ("Max RCF (x g)" beside "RCF (x g)").
-constexpr std::string_view kSpecKeys[8] = {"max_speed", "max_rcf",   "r_max",    "r_min",
-                                           "r_av",      "tubes_vol", "capacity", "k_factor"};
+// The columns of the planner's show answer that people read, each under the answer's own heading,
+// so that a rotor's figures are named as rotaglen-cli and the page name them and as the planner's
+// other boxes do ("Max RCF (x g)" beside "RCF (x g)"), and a figure the answer gains shows here too.
+// The rotor and its maker are the list's own choice, and the kind has a line of its own below.
+std::vector<const planner::AnswerColumn*> SpecColumns()
+{
+    std::vector<const planner::AnswerColumn*> columns;
+    for (const auto& column : planner::RotorColumns()) {
+        const std::string_view key = column.column.key;
+        if (!column.column.programsOnly && key != "rotor" && key != "maker" && key != "kind")
+            columns.push_back(&column.column);
+    }
+    return columns;
+}
 
 QString HeadingOf(std::string_view key)
 {
@@ -160,9 +169,10 @@ QHBoxLayout* RotorChooser::placeButtons()
 QGridLayout* RotorChooser::placeSpecs()
 {
     auto* specGrid = new QGridLayout;
-    for (std::size_t i = 0; i < specs_.size(); ++i) {
-        auto* caption = new QLabel(HeadingOf(kSpecKeys[i]), this);
-        specs_[i] = ValueLabel(this, *caption);
+    specColumns_ = SpecColumns();
+    for (std::size_t i = 0; i < specColumns_.size(); ++i) {
+        auto* caption = new QLabel(ToQString(specColumns_[i]->heading), this);
+        specs_.push_back(ValueLabel(this, *caption));
         specs_[i]->setObjectName(QStringLiteral("rotorText%1").arg(i));
         specGrid->addWidget(caption, int(i), 0);
         specGrid->addWidget(specs_[i], int(i), 1);
@@ -330,7 +340,7 @@ void RotorChooser::showRotor(const Rotor& rotor)
     // My rotors up to the store's 64 characters is cut, and whole in the tooltip.
     const planner::Answer shown = planner::ShowAnswer(rotor);
     for (std::size_t i = 0; i < specs_.size(); ++i)
-        SetTextWithin(*specs_[i], StoredText(shown, kSpecKeys[i]), kSpecTextCharacters);
+        SetTextWithin(*specs_[i], StoredText(shown, specColumns_[i]->key), kSpecTextCharacters);
     kind_->setText(StoredText(shown, "kind"));
     const QStringList used = UsedLines(shown);
     used_->setText(used.join(QLatin1Char('\n')));
@@ -350,7 +360,7 @@ void RotorChooser::fillSheet(RunSheet& sheet) const
     specs.rows.emplace_back(QStringLiteral("Kind"), kind_->text());
     specs.rows.emplace_back(QStringLiteral("Limits"), ToQString(shown.note("limits")));
     for (std::size_t i = 0; i < specs_.size(); ++i)
-        specs.rows.emplace_back(HeadingOf(kSpecKeys[i]), specs_[i]->text().trimmed());
+        specs.rows.emplace_back(ToQString(specColumns_[i]->heading), specs_[i]->text().trimmed());
     for (const planner::AnswerNote& note : shown.notesOf("used"))
         specs.rows.emplace_back(ToQString(note.caption), ToQString(note.text));
     sheet.left.push_back(specs);

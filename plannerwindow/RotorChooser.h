@@ -2,11 +2,11 @@
 
 #include <QGroupBox>
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "planner/Answer.h"
 #include "planner/Rotor.h"
 #include "planner/RotorSet.h"
 #include "plannerwindow/RunSheet.h"
@@ -42,7 +42,8 @@ public:
     QComboBox* makerBox() const { return makerBox_; }
     QLineEdit* searchBox() const { return searchBox_; }
     QListView* rotorList() const { return rotorList_; }
-    const std::array<QLabel*, 8>& specLabels() const { return specs_; }
+    // The rotor's figures, one a column of the planner's show answer that people read, in its order.
+    const std::vector<QLabel*>& specLabels() const { return specs_; }
     // The rotor's kind, and the figures the planner uses in place of the texts above where it does.
     QLabel* kindLabel() const { return kind_; }
     QLabel* figuresUsed() const { return used_; }
@@ -104,7 +105,8 @@ private:
     QLineEdit* searchBox_;
     QListView* rotorList_;
     RotorListModel* listed_;
-    std::array<QLabel*, 8> specs_{};
+    std::vector<const planner::AnswerColumn*> specColumns_; // the show answer's, which outlive the window
+    std::vector<QLabel*> specs_;
     QLabel* kind_ = nullptr;
     QLabel* used_ = nullptr;
     QAction* addAction_;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "catalogue/RotorCatalogue.h"
 #include "planner/Comparison.h"
 #include "planner/Conversions.h"
 #include "planner/Makers.h"
@@ -1045,6 +1046,44 @@ TEST(MakerWords, MakerOptionsHelpListsEveryMakersWord)
         ASSERT_NE(maker, lines.end()) << command << " --help has no --maker";
         EXPECT_TRUE(maker->ends_with(expected)) << command << ": " << *maker;
     }
+}
+
+// Blanks and line ends as one space, so that a sentence reads the same wherever its lines break.
+std::string Flattened(const std::string& text)
+{
+    std::string flat;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\n';
+        if (!blank || (!flat.empty() && flat.back() != ' '))
+            flat += blank ? ' ' : c;
+    }
+    return flat;
+}
+
+// Every maker of the catalogue is named where the tool says what it plans over: its description,
+// its manual and the README, with the catalogue's count of rotors; a maker added to the catalogue
+// and left out of any of them fails here.
+TEST(MakerWords, EveryCatalogueMakerIsNamedInTheDescriptionTheManualAndTheReadme)
+{
+    const Ran help = RunCliProcess({"--help"});
+    ASSERT_EQ(help.status, 0) << help.err;
+    const std::string described = Flattened(help.out);
+    const std::string manual = Flattened(clitest::ReadFile(ROTAGLEN_CLI_MANUAL));
+    const std::string readme = Flattened(clitest::ReadFile(ROTAGLEN_README));
+    std::size_t count = 0;
+    for (const CatalogueMaker& maker : kCatalogueMakers) {
+        const std::string name(maker.proseName);
+        EXPECT_NE(described.find(name), std::string::npos) << name << " is not in --help:\n" << help.out;
+        EXPECT_NE(manual.find(name), std::string::npos) << name << " is not in the manual";
+        // The README counts each maker's rotors: "Sorvall 86".
+        EXPECT_NE(readme.find(name + " " + std::to_string(maker.rotors.size())), std::string::npos)
+            << name << " and its " << maker.rotors.size() << " rotors are not in README.md";
+        count += maker.rotors.size();
+    }
+    const std::string catalogue = "catalogue of " + planner::CatalogueRotorsNamed() + " rotors";
+    EXPECT_NE(described.find(catalogue), std::string::npos) << help.out;
+    EXPECT_NE(manual.find(catalogue), std::string::npos);
+    EXPECT_NE(readme.find("catalogue of " + std::to_string(count) + " rotors"), std::string::npos);
 }
 
 // The manual's --maker paragraphs, one word to a .B or .BR line: "beckman", "sorvall", "mine".

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "planner/LoadAnswer.h"
 #include "planner/LoadPicture.h"
 
 namespace rotaglen::planner {
@@ -169,6 +170,42 @@ TEST(NearestLoad, ABalancedLoadIsSaidAsItIs)
     ASSERT_TRUE(shown.picture);
     EXPECT_FALSE(shown.picture->nearestLoad);
     EXPECT_EQ(LoadSentence(*shown.picture), shown.picture->words);
+}
+
+// The load as an answer's one row: where the tubes go in words a person loads by, and the same
+// places a program reads, with the sentence the window and the sheet say beside the picture.
+struct LoadRowCase {
+    int places, tubes;
+    const char* positions;
+    const char* load;
+};
+
+TEST(LoadAnswer, OneRowOfThePlacesToLoad)
+{
+    const LoadRowCase cases[] = {
+        {6, 4, "1 2 4 5", "XX.XX."},
+        {6, 0, "", "......"},
+        {12, 5, "1 2 5 8 9", "XX..X..XX..."},
+        {6, 6, "1 2 3 4 5 6", "XXXXXX"},
+    };
+    for (const LoadRowCase& c : cases) {
+        const Result<Answer> answer = BalancedLoadAnswer("SW 41Ti", c.places, c.tubes);
+        ASSERT_TRUE(answer) << c.places << " " << c.tubes << ": " << answer.error().reason;
+        ASSERT_EQ(answer->rows.size(), 1u);
+        EXPECT_EQ(answer->cell(0, "rotor")->text, "SW 41Ti");
+        EXPECT_EQ(answer->cell(0, "places")->text, std::to_string(c.places));
+        EXPECT_EQ(answer->cell(0, "tubes")->text, std::to_string(c.tubes));
+        EXPECT_EQ(answer->cell(0, "positions")->text, c.positions);
+        EXPECT_EQ(answer->cell(0, "load")->text, c.load);
+        EXPECT_EQ(answer->note("load"), LoadSentence(*PictureLoad("SW 41Ti", c.places, c.tubes).picture));
+    }
+    // A count that does not balance is refused in the picture's own words, naming the nearest.
+    const Result<Answer> five = BalancedLoadAnswer("SW 41Ti", 6, 5);
+    ASSERT_FALSE(five);
+    EXPECT_EQ(five.error().reason, PictureLoad("SW 41Ti", 6, 5).picture->words);
+    const Result<Answer> seven = BalancedLoadAnswer("SW 41Ti", 6, 7);
+    ASSERT_FALSE(seven);
+    EXPECT_EQ(seven.error().reason, "7 tubes do not fit in the 6 places of SW 41Ti");
 }
 
 } // namespace

@@ -3,6 +3,11 @@
 #include <string>
 
 #include "planner/Protocol.h"
+#include "planner/ProtocolAnswer.h"
+#include "planner/PlannerText.h"
+#include "planner/Refusals.h"
+#include "planner/RunAnswers.h"
+#include "planner/TubePath.h"
 #include "tests/planner/PlannerFixtures.h"
 
 namespace rotaglen::planner {
@@ -362,6 +367,62 @@ TEST(ProtocolFile, WholeFileProblems)
         EXPECT_EQ(file.problems[0].line, c.line) << c.text;
         EXPECT_NE(file.problems[0].reason.find(c.reason), std::string::npos) << file.problems[0].reason;
     }
+}
+
+// The steps in two rotors as one answer: a row a step in each, in order, with the cells people
+// read and the exact figures programs read, and the notes said once for all of them.
+TEST(ProtocolAnswer, EveryStepInEachTargetWithItsNotes)
+{
+    const ProtocolFile file = ReadProtocol("rotor,rpm,rcf,radius,minutes,label\r\n"
+                                           "SW 41Ti,40000,,,0.5,short\r\n"
+                                           "Type 70Ti,60000,,max,120,small vesicles\r\n",
+                                           Catalogue());
+    ASSERT_TRUE(file.problems.empty());
+    const Rotor& fixed = CatalogueRotor("Type 70Ti");
+    const Rotor& bucket = CatalogueRotor("SW 28");
+    const Result<Answer> answer =
+        ProtocolAnswer(file.steps, {&fixed, &bucket}, 1.1, *WaterAt(4), StepSpeed::TopSpeed);
+    ASSERT_TRUE(answer) << answer.error().reason;
+    ASSERT_EQ(answer->rows.size(), 4u);
+    const auto converted = ConvertProtocol(file.steps, fixed, 1.1, *WaterAt(4), StepSpeed::TopSpeed);
+    ASSERT_TRUE(converted);
+    const ConvertedStep& shortStep = converted->front();
+    ASSERT_TRUE(shortStep.underAMinute);
+    // People read a step under a minute with its mark, programs the minutes exact and a flag.
+    EXPECT_EQ(answer->cell(0, "minutes")->text, MinutesText(shortStep.run.to.minutes) + " *");
+    EXPECT_EQ(answer->cell(0, "minutes")->forPrograms(), ExactText(shortStep.run.to.minutes));
+    EXPECT_EQ(answer->cell(0, "under_a_minute")->kind, AnswerCell::Kind::Flag);
+    EXPECT_EQ(answer->cell(0, "under_a_minute")->text, "true");
+    EXPECT_EQ(answer->cell(1, "under_a_minute")->text, "false");
+    EXPECT_EQ(answer->cell(0, "to_rotor")->text, "Type 70Ti");
+    EXPECT_EQ(answer->cell(2, "to_rotor")->text, "SW 28");
+    EXPECT_EQ(answer->cell(3, "label")->text, "small vesicles");
+    EXPECT_EQ(answer->cell(3, "step")->text, "3");
+    EXPECT_EQ(answer->cell(1, "k_factor")->text, KFactorText((*converted)[1].run.to.k.value));
+    EXPECT_NE(answer->cell(1, "cut_off_nm"), nullptr);
+
+    std::vector<std::string> keys;
+    for (const AnswerNote& note : answer->notes)
+        keys.push_back(note.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"under_a_minute", "caveat", "upper_bound", "cut_off", "assumptions"}));
+    EXPECT_EQ(answer->note("caveat"),
+              KFactorCaveat({&CatalogueRotor("SW 41Ti"), &fixed, &fixed, &CatalogueRotor("SW 41Ti"), &fixed, &bucket}));
+    EXPECT_EQ(answer->note("upper_bound"), UpperBoundNote({&fixed, &bucket}));
+    EXPECT_EQ(answer->notesOf("cut_off").front().line(),
+              "Cut-off: the smallest particle of 1.1 g/ml in water at 4 C that the step pellets whole.");
+    // What the figures assume of the particles is the one text the particle's answer gives.
+    EXPECT_EQ(answer->note("assumptions"), kParticleAssumptions);
+
+    // Without a particle or a short step, neither their columns nor their notes.
+    const ProtocolFile one = ReadProtocol("rotor,rpm,rcf,radius,minutes,label\nSW 41Ti,25000,,,60,x\n", Catalogue());
+    ASSERT_TRUE(one.problems.empty());
+    const Result<Answer> plain = ProtocolAnswer(one.steps, {&bucket});
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->cell(0, "cut_off_nm"), nullptr);
+    EXPECT_EQ(plain->cell(0, "other_minutes"), nullptr);
+    EXPECT_EQ(plain->note("under_a_minute"), "");
+    EXPECT_EQ(plain->note("assumptions"), "");
+    EXPECT_EQ(plain->note("upper_bound"), "");
 }
 
 } // namespace

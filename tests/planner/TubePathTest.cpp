@@ -103,37 +103,46 @@ struct BadTube {
     const char* rotor;
     TiltedTube tube;
     const char* reason; // a part of it
-    TubeFigure at;      // the box that shows the refusal
+    RefusalInput at;    // the box that shows the refusal
 };
 
 TEST(TubePath, RefusedWhereNoTubeOfThatRotorCouldBeSo)
 {
     const BadTube cases[] = {
-        {"NoDiameter", "Type 45Ti", {0, 24}, "diameter must be above 0", TubeFigure::Diameter},
-        {"NegativeDiameter", "Type 45Ti", {-3, 24}, "diameter must be above 0", TubeFigure::Diameter},
-        {"EndlessDiameter", "Type 45Ti", {INFINITY, 24}, "diameter must be above 0", TubeFigure::Diameter},
-        {"NoAngle", "Type 45Ti", {38, 0}, "between 0 and 90 degrees, not 0", TubeFigure::Angle},
-        {"RightAngle", "Type 45Ti", {38, 90}, "not 90", TubeFigure::Angle},
-        {"NotANumberAngle", "Type 45Ti", {38, NAN}, "between 0 and 90", TubeFigure::Angle},
+        {"NoDiameter", "Type 45Ti", {0, 24}, "diameter must be above 0", RefusalInput::TubeDiameter},
+        {"NegativeDiameter", "Type 45Ti", {-3, 24}, "diameter must be above 0", RefusalInput::TubeDiameter},
+        {"EndlessDiameter", "Type 45Ti", {INFINITY, 24}, "diameter must be above 0", RefusalInput::TubeDiameter},
+        {"NoAngle", "Type 45Ti", {38, 0}, "between 0 and 90 degrees, not 0", RefusalInput::TubeAngle},
+        {"RightAngle", "Type 45Ti", {38, 90}, "not 90", RefusalInput::TubeAngle},
+        {"NotANumberAngle", "Type 45Ti", {38, NAN}, "between 0 and 90", RefusalInput::TubeAngle},
         {"WiderThanTheSpan",
          "Type 45Ti",
          {67.9, 24},
          "no narrower than Type 45Ti's radial span",
-         TubeFigure::Diameter},
+         RefusalInput::TubeDiameter},
         // 50 mm fits the 67.9 mm span, but at 60 degrees its path across is 100 mm.
-        {"PathLongerThanTheSpan", "Type 45Ti", {50, 60}, "crossed over 100 mm of radius", TubeFigure::Angle},
-        {"SwingingBucket", "SW 41Ti", {14, 20}, "SW 41Ti is a swinging-bucket rotor", TubeFigure::Rotor},
+        {"PathLongerThanTheSpan", "Type 45Ti", {50, 60}, "crossed over 100 mm of radius", RefusalInput::TubeAngle},
+        {"SwingingBucket", "SW 41Ti", {14, 20}, "SW 41Ti is a swinging-bucket rotor", RefusalInput::Rotor},
     };
     for (const BadTube& c : cases) {
         const auto path = TubePathIn(CatalogueRotor(c.rotor), c.tube);
-        EXPECT_EQ(TubeRefusedAt(CatalogueRotor(c.rotor), c.tube), c.at) << c.name;
         ASSERT_FALSE(path.ok()) << c.name;
+        EXPECT_EQ(path.error().input, c.at) << c.name;
         EXPECT_NE(path.error().reason.find(c.reason), std::string::npos) << c.name << ": " << path.error().reason;
+        // Every figure worked out across the tube refuses it as its path does, at the same box.
+        const Rotor& rotor = CatalogueRotor(c.rotor);
+        const auto share = AcrossShare(rotor, c.tube);
+        const auto across = TubeFiguresOf(rotor, c.tube, 100, 20000);
+        const auto cutOff = TubeCutOffDiameterNm(rotor, c.tube, 20000, 1.1, *WaterAt(4), 60);
+        ASSERT_FALSE(share.ok() || across.ok() || cutOff.ok()) << c.name;
+        EXPECT_EQ(share.error().input, c.at) << c.name;
+        EXPECT_EQ(across.error().input, c.at) << c.name;
+        EXPECT_EQ(cutOff.error().input, c.at) << c.name;
     }
     const auto open = TubePathIn(MyRotor({.name = "Open"}), {10, 20});
     ASSERT_FALSE(open.ok());
     EXPECT_NE(open.error().reason.find("R min not known"), std::string::npos) << open.error().reason;
-    EXPECT_EQ(TubeRefusedAt(MyRotor({.name = "Open"}), {10, 20}), TubeFigure::Rotor);
+    EXPECT_EQ(open.error().input, RefusalInput::Rotor);
     // A lab's own rotor of no known kind may be a fixed-angle one.
     EXPECT_TRUE(TubePathIn(MyRotor({.name = "Bench", .rMaxMm = 90, .rMinMm = 40}), {20, 30}).ok());
 }

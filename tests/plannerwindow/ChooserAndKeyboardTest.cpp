@@ -5,8 +5,10 @@
 #include <QToolButton>
 
 #include <QTabWidget>
+#include <algorithm>
 #include <functional>
 
+#include "planner/RotorAnswer.h"
 #include "plannerwindow/ChangeRotorPanel.h"
 #include "plannerwindow/ComparePanel.h"
 #include "plannerwindow/ConvertPanel.h"
@@ -126,6 +128,32 @@ TEST_F(PlannerWindowTest, TheChosenRotorsEightTextsStandAsTheCatalogueHasThem)
         EXPECT_EQ(shown, expected);
         EXPECT_EQ(window->chooser()->makerBox()->currentText().toStdString(), rotor(name).maker);
     }
+}
+
+// The chooser shows every figure of the planner's show answer that people read, under its heading,
+// so that a figure the answer gains is in the window as it is in rotaglen-cli and the page.
+TEST_F(PlannerWindowTest, TheChooserShowsEveryFigureOfTheShowAnswerUnderItsHeading)
+{
+    chooseRotor("SW 41Ti");
+    const planner::Answer shown = planner::ShowAnswer(rotor("SW 41Ti"));
+    std::vector<std::string> expected;
+    std::size_t at = 0;
+    for (const planner::AnswerColumn& column : shown.columns) {
+        if (column.programsOnly || column.key == "rotor" || column.key == "maker" || column.key == "kind")
+            continue;
+        expected.push_back(column.heading);
+        ASSERT_LT(at, window->chooser()->specLabels().size()) << column.key;
+        EXPECT_EQ(text(window->chooser()->specLabels()[at++]), shown.cell(0, column.key)->forPrograms())
+            << column.key;
+    }
+    EXPECT_EQ(at, window->chooser()->specLabels().size());
+    std::vector<std::string> captions;
+    for (QLabel* caption : window->chooser()->findChildren<QLabel*>()) {
+        if (caption->buddy())
+            captions.push_back(text(caption));
+    }
+    for (const std::string& heading : expected)
+        EXPECT_NE(std::find(captions.begin(), captions.end(), heading), captions.end()) << heading;
 }
 
 TEST_F(PlannerWindowTest, TheMakerBoxListsThatMakersRotors)

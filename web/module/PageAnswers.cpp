@@ -14,13 +14,16 @@
 #include "basics/TextCharacters.h"
 #include "planner/BalancedLoad.h"
 #include "planner/ChartLines.h"
+#include "planner/CompareAnswer.h"
 #include "planner/ComparisonJob.h"
+#include "planner/LoadAnswer.h"
 #include "planner/LoadPicture.h"
 #include "planner/Makers.h"
 #include "planner/ParticleFigures.h"
 #include "planner/Particles.h"
 #include "planner/PlannerText.h"
 #include "planner/Protocol.h"
+#include "planner/ProtocolAnswer.h"
 #include "planner/ProtocolJson.h"
 #include "planner/RotorAnswer.h"
 #include "planner/RunAnswers.h"
@@ -51,13 +54,6 @@ struct Column {
     bool programsOnly = false; // in rotaglen-cli's CSV and JSON only: people read it in another column
 };
 
-// A figure or text as people read it, and as rotaglen-cli's CSV and JSON write it (a k factor to
-// three significant figures and exact; "radii; catalogue 33" and "radii").
-struct Cell {
-    std::string shown;
-    std::string exact;
-};
-Cell Plain(std::string text) { return {text, text}; }
 
 // One answer being made: the boxes' problems found so far, or the figures.
 class Answering {
@@ -132,24 +128,6 @@ public:
         return {{"empty", true}};
     }
 
-    // A figure as rotaglen-cli writes it; one past the range of a double is refused as it refuses.
-    Cell figure(double value, std::string (*write)(double))
-    {
-        if (!std::isfinite(value)) {
-            tooLarge_ = true;
-            return {};
-        }
-        return Plain(write(value));
-    }
-    // A figure people read rounded and programs read exact.
-    Cell rounded(double value, std::string (*write)(double))
-    {
-        Cell cell = figure(value, write);
-        if (!tooLarge_)
-            cell.exact = ExactText(value);
-        return cell;
-    }
-    bool tooLarge() const { return tooLarge_; }
     // The names read that the question's form does not have, which its page therefore never sends.
     const std::set<std::string, std::less<>>& unsent() const { return unsent_; }
 
@@ -160,7 +138,6 @@ private:
     std::set<std::string, std::less<>> unsent_;
     ordered_json problems_ = ordered_json::array();
     bool empty_ = false;
-    bool tooLarge_ = false;
 };
 
 ordered_json Heads(const std::vector<Column>& columns)
@@ -185,6 +162,22 @@ std::string ForPeople(std::string_view text, bool isText)
     return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
+// A cell as people read it, as rotaglen-cli's tables show it.
+std::string Shown(const AnswerCell& cell)
+{
+    switch (cell.kind) {
+    case AnswerCell::Kind::Text:
+        return ForPeople(cell.text, true);
+    case AnswerCell::Kind::Number:
+        return cell.text;
+    case AnswerCell::Kind::Flag:
+        return cell.text == "true" ? "yes" : "no";
+    case AnswerCell::Kind::None:
+        break;
+    }
+    return "-";
+}
+
 // The planner's answer as the page takes it: its columns, its cells as people read them ("rows")
 // and as rotaglen-cli's CSV writes them ("values"), and its notes, each with its key.
 ordered_json AnswerJson(const planner::Answer& answer)
@@ -193,20 +186,7 @@ ordered_json AnswerJson(const planner::Answer& answer)
     for (const std::vector<AnswerCell>& row : answer.rows) {
         ordered_json shownRow = ordered_json::array(), exactRow = ordered_json::array();
         for (const AnswerCell& cell : row) {
-            switch (cell.kind) {
-            case AnswerCell::Kind::Text:
-                shownRow.push_back(ForPeople(cell.text, true));
-                break;
-            case AnswerCell::Kind::Number:
-                shownRow.push_back(cell.text);
-                break;
-            case AnswerCell::Kind::Flag:
-                shownRow.push_back(cell.text == "true" ? "yes" : "no");
-                break;
-            case AnswerCell::Kind::None:
-                shownRow.push_back("-");
-                break;
-            }
+            shownRow.push_back(Shown(cell));
             exactRow.push_back(cell.forPrograms());
         }
         shown.push_back(std::move(shownRow));
@@ -225,18 +205,6 @@ ordered_json AnswerJson(const planner::Answer& answer)
     return {{"columns", heads}, {"rows", shown}, {"values", exact}, {"notes", notes}};
 }
 
-// The words rotaglen-cli prints under an answer worked out from k factors, naming the rotors whose
-// published k gives way; at R av, also those whose R av is the midpoint.
-std::string KNote(const std::vector<const Rotor*>& rotors, RadiusKind radius)
-{
-    std::string note = KFactorCaveat(rotors);
-    if (radius == RadiusKind::Av) {
-        if (const std::string average = AverageRadiusNote(rotors); !average.empty())
-            note += " " + average;
-    }
-    return note;
-}
-
 // The radius a speed in x g is read at: max, av or min.
 RadiusKind SpeedRadius(Answering& a)
 {
@@ -249,38 +217,6 @@ RadiusKind SpeedRadius(Answering& a)
         return RadiusKind::Max;
     }
     return *named;
-}
-
-// The figures as the page shows them ("rows") and as rotaglen-cli's CSV writes them ("values"),
-// for the answers the planner does not yet give as one of its tables (particle, balance, protocol).
-ordered_json Table(const std::vector<Column>& columns, const std::vector<std::vector<Cell>>& rows,
-                   bool dashForNone = true)
-{
-    ordered_json shown = ordered_json::array(), exact = ordered_json::array();
-    for (const std::vector<Cell>& row : rows) {
-        ordered_json shownRow = ordered_json::array(), exactRow = ordered_json::array();
-        for (const Cell& cell : row) {
-            shownRow.push_back(dashForNone && cell.shown.empty() ? "-" : cell.shown);
-            exactRow.push_back(cell.exact);
-        }
-        shown.push_back(std::move(shownRow));
-        exact.push_back(std::move(exactRow));
-    }
-    return {{"columns", Heads(columns)}, {"rows", shown}, {"values", exact}};
-}
-
-Cell KCell(Answering& a, const KFactor& k) { return a.rounded(k.value, KFactorText); }
-Cell KSourceCell(const KFactor& k) { return {KSourceShown(k), KSourceText(k.source)}; }
-Cell OptionalWhole(Answering& a, const std::optional<double>& value)
-{
-    return value ? a.figure(*value, WholeText) : Cell{};
-}
-
-ordered_json Figures(Answering& a, const std::string& resultField, ordered_json table)
-{
-    if (a.tooLarge())
-        return {{"problems", {{{"field", resultField}, {"reason", kTooLarge}}}}};
-    return table;
 }
 
 // The box of a question that an input of the planner's is typed in.
@@ -653,13 +589,13 @@ std::optional<CompareQuery> CompareJob(Answering& a)
     return query;
 }
 
-std::vector<Column> CompareColumns(bool withMinutes)
+// The headings and the columns only programs read are the planner's answer's, so the page's table
+// says what the CLI's says.
+std::vector<Column> CompareHeads(bool withMinutes)
 {
-    // The headings and the columns only programs read are rotaglen-cli's own, so the page's table
-    // says what the CLI's says.
     std::vector<Column> columns;
-    for (const std::string& key : ComparisonColumns(withMinutes))
-        columns.push_back(Column{key, ComparisonHeading(key), ComparisonColumnForProgramsOnly(key)});
+    for (const ColumnOf<CompareRow>& each : CompareColumns(withMinutes))
+        columns.push_back(Column{each.column.key, each.column.heading, each.column.programsOnly});
     return columns;
 }
 
@@ -745,9 +681,9 @@ std::optional<AskedComparison> ComparisonAsked(Answering& a)
         return std::nullopt;
     Result<Comparison> comparison = Compare(a.comparableRotors(), *query);
     if (!comparison) {
-        // A time to finish within, for a job that gives none, is the within box's problem.
-        const bool withinRefused = query->withinMinutes && !query->svedberg && !query->reference;
-        a.refused(withinRefused ? "within" : query->reference ? "reference" : "rcf", comparison.error());
+        // A time to finish within that no job can hold rotors to is the within box's problem.
+        a.refused(BoxOf(comparison.error(), {{RefusalInput::Within, "within"}}, query->reference ? "reference" : "rcf"),
+                  comparison.error());
         return std::nullopt;
     }
     return AskedComparison{std::move(*query), std::move(comparison.value())};
@@ -761,7 +697,7 @@ ordered_json CompareRotors(Answering& a)
     if (!asked)
         return a.halt();
     const auto& [query, comparison] = *asked;
-    const bool withMinutes = query.reference.has_value() || query.svedberg.has_value();
+    const bool withMinutes = ComparedWithMinutes(query);
     const std::vector<const CompareRow*> rows =
         SortedRows(comparison.rows, a.text("sort"), a.text("order") == "descending");
     std::size_t shown = rows.size();
@@ -769,46 +705,33 @@ ordered_json CompareRotors(Answering& a)
         asked.value && *asked.value < double(shown))
         shown = std::size_t(*asked.value);
 
-    // The columns of texts, as against figures; rotaglen-cli's table shows a text's absence as
-    // nothing and a figure's as "-".
-    static const std::set<std::string, std::less<>> textColumns = {
-        "rotor", "maker", "kind", "k_source", "capacity_source", "radius_source", "tubes"};
-    const std::vector<std::string> columns = ComparisonColumns(withMinutes);
     ordered_json table = ordered_json::array(), values = ordered_json::array();
     for (std::size_t i = 0; i < shown; ++i) {
         const CompareRow& row = *rows[i];
         if (!std::isfinite(row.speedRpm) || !std::isfinite(row.rcfAtRMaxG) ||
             (row.k && !std::isfinite(row.k->value)) || (row.minutes && !std::isfinite(*row.minutes)))
             return {{"problems", {{{"field", query.reference ? "minutes" : "rcf"}, {"reason", kTooLarge}}}}};
-        ordered_json shownRow = ordered_json::array();
-        const std::vector<std::string> texts = ComparisonShownFields(row, withMinutes);
-        for (std::size_t column = 0; column < texts.size(); ++column)
-            shownRow.push_back(ForPeople(texts[column], textColumns.contains(columns[column])));
+        ordered_json shownRow = ordered_json::array(), exactRow = ordered_json::array();
+        for (const AnswerCell& cell : CompareCells(row, withMinutes)) {
+            shownRow.push_back(Shown(cell));
+            exactRow.push_back(cell.forPrograms());
+        }
         table.push_back(std::move(shownRow));
-        values.push_back(ComparisonFields(row, withMinutes));
+        values.push_back(std::move(exactRow));
     }
-    // The note names the rows' rotors whose k or R av gives way to their radii: only those rows are
-    // handed over, so that a keystroke over ten thousand rotors does not work out every k again.
-    std::vector<const Rotor*> shownRotors;
-    for (const CompareRow& row : comparison.rows) {
-        if ((row.k && row.k->contradicted()) || row.radiusFromRadii || row.otherMinutes)
-            shownRotors.push_back(row.rotor);
+    // The notes under the rows, as rotaglen-cli compare prints them, in one paragraph; the rotors
+    // left out are counted, their lines asked for when the list is opened ("compare.leftOut"), as
+    // a lab's rotors can leave out thousands at every keystroke.
+    const std::vector<AnswerNote> notes = CompareNotes(query, comparison);
+    std::string job, note;
+    for (const AnswerNote& each : notes) {
+        if (each.key == "job")
+            job = each.text;
+        else if (each.key == "caveat" || each.key == "average_radius" || each.key == "upper_bound")
+            note += (note.empty() ? "" : " ") + each.text;
     }
-    std::string note = KNote(shownRotors, query.rcfG ? query.radius : RadiusKind::Max);
-    // A pelleting time from k / S is an upper bound in a fixed-angle rotor: said once, counting
-    // the rows it concerns, as rotaglen-cli compare says it. Not for a reference run's minutes.
-    if (query.svedberg) {
-        std::vector<const Rotor*> everyRow;
-        everyRow.reserve(comparison.rows.size());
-        for (const CompareRow& row : comparison.rows)
-            everyRow.push_back(row.rotor);
-        if (const std::string bound = UpperBoundRowsNote(everyRow); !bound.empty())
-            note += " " + bound;
-    }
-    // The rotors left out are counted; their lines are asked for when the list is opened
-    // ("compare.leftOut"), as a lab's rotors can leave out thousands at every keystroke.
-    return {{"job", CompareJobText(query, comparison)},
-            {"columns", Heads(CompareColumns(withMinutes))},
+    return {{"job", job},
+            {"columns", Heads(CompareHeads(withMinutes))},
             {"rows", table},
             {"values", values},
             {"count", rows.size()},
@@ -847,7 +770,7 @@ ordered_json CompareCsv(Answering& a)
     if (!asked)
         return a.halt();
     const auto& [query, comparison] = *asked;
-    return {{"csv", ComparisonCsv(comparison, query.reference.has_value() || query.svedberg.has_value())}};
+    return {{"csv", ComparisonCsv(comparison, ComparedWithMinutes(query))}};
 }
 
 // ---- the lab's own rotors ----
@@ -1056,17 +979,6 @@ std::optional<Medium> MediumOf(Answering& a)
     return *water;
 }
 
-// A figure to a fixed number of decimals for people, every digit for programs, as rotaglen-cli's
-// particle and protocol tables write them.
-Cell Decimals(Answering& a, double value, int decimals)
-{
-    Cell cell = a.rounded(value, ExactText);
-    if (!a.tooLarge())
-        cell.shown = DecimalsText(value, decimals);
-    return cell;
-}
-
-
 // The fraction pelleted against time, the very figures the planner window's chart draws: its
 // curve, its time axis and ticks, the run marked where it is on the scale, and the chart in words.
 ordered_json FractionCurve(const ParticleRun& run)
@@ -1173,30 +1085,19 @@ ordered_json Balance(Answering& a)
     const std::optional<int> places = fromTubes ? fromTubes : WholeCount(a, "places", Bound::AboveZero, true);
     ordered_json answer;
     if (!a.stopped()) {
-        const LoadPictureOrReason drawn = PictureLoad(rotor->name, *places, *tubes);
-        if (!drawn.picture)
-            a.problem("tubes", drawn.reason);
-        else if (!drawn.picture->balanced)
-            a.problem("tubes", drawn.picture->words);
-        else {
-            const LoadPicture& picture = *drawn.picture;
-            std::string listed, load;
-            for (const int place : picture.loaded)
-                listed += (listed.empty() ? "" : " ") + std::to_string(place);
+        const Result<planner::Answer> load = BalancedLoadAnswer(rotor->name, *places, *tubes);
+        if (!load) {
+            a.refused(BoxOf(load.error(), {{RefusalInput::Tubes, "tubes"}, {RefusalInput::Places, "places"}}, "tubes"),
+                      load.error());
+        } else {
+            // The table as the planner gives it; the page says the load in its picture's words.
+            answer = AnswerJson(*load);
+            answer.erase("notes");
+            const LoadPicture picture = *PictureLoad(rotor->name, *places, *tubes).picture;
             ordered_json positions = ordered_json::array();
-            for (const LoadPlace& place : picture.positions) {
-                load += place.loaded ? 'X' : '.';
+            for (const LoadPlace& place : picture.positions)
                 positions.push_back(
                     {{"number", place.number}, {"x", place.x}, {"y", place.y}, {"loaded", place.loaded}});
-            }
-            answer = Table({{"rotor", "Rotor"},
-                            {"places", "Places"},
-                            {"tubes", "Tubes"},
-                            {"positions", "Load places"},
-                            {"load", "From place 1, clockwise"}},
-                           {{Plain(rotor->name), Plain(std::to_string(*places)), Plain(std::to_string(*tubes)),
-                             Plain(listed), Plain(load)}},
-                           false);
             answer["picture"] = {{"places", picture.places},
                                  {"positions", positions},
                                  {"words", picture.words},
@@ -1325,9 +1226,9 @@ ordered_json ProtocolSave(Answering& a, const nlohmann::json& request)
 // vesicles and viruses runs cold.
 constexpr double kProtocolWaterCelsius = 4;
 
-// The protocol's steps in the rotor chosen, each pelleting as it did; the columns and notes are
-// rotaglen-cli protocol's.
-ordered_json ProtocolAnswer(Answering& a, const nlohmann::json& request)
+// The protocol's steps in the rotor chosen, each pelleting as it did: the planner's answer, as
+// rotaglen-cli protocol prints it, its notes said as one paragraph.
+ordered_json ProtocolConverted(Answering& a, const nlohmann::json& request)
 {
     const Rotor* target = a.rotor("rotor");
     std::optional<double> particleDensity = a.number("particleDensity", Bound::AboveZero, false);
@@ -1348,73 +1249,18 @@ ordered_json ProtocolAnswer(Answering& a, const nlohmann::json& request)
     if (read.steps.empty())
         return {{"empty", true}};
     const StepSpeed speeds = a.text("topSpeed") == "yes" ? StepSpeed::TopSpeed : StepSpeed::KeepRcf;
-    const Result<std::vector<ConvertedStep>> converted =
-        ConvertProtocol(read.steps, *target, particleDensity, medium, speeds);
+    const Result<planner::Answer> converted = ProtocolAnswer(read.steps, {target}, particleDensity, medium, speeds);
     if (!converted) {
-        const bool particleRefused = particleDensity && !SvedbergOf({100, *particleDensity}, medium);
-        a.refused(particleRefused ? "particleDensity" : "rotor", converted.error());
+        a.refused(BoxOf(converted.error(), {{RefusalInput::Particle, "particleDensity"}}, "rotor"), converted.error());
         return a.halt();
     }
-    bool anyOther = false, anyShort = false;
-    for (const ConvertedStep& step : *converted)
-        anyOther = anyOther || step.run.to.otherMinutes.has_value();
-    std::vector<Column> columns = {
-        {"step", "Line"},       {"label", "Label"},     {"from_rotor", "From"},
-        {"from_rpm", "RPM"},    {"from_k_factor", "k"}, {"from_minutes", "Minutes"},
-        {"to_rotor", "To"},     {"rpm", "RPM"},         {"radius", "R"},
-        {"rcf", "RCF (x g)"},   {"k_factor", "k"},      {"k_source", "k from"},
-        {"minutes", "Minutes"}, {"under_a_minute", "Under a minute", true}};
-    if (particleDensity)
-        columns.push_back({"cut_off_nm", "Cut-off (nm)"});
-    if (anyOther)
-        columns.push_back({"other_minutes", "Other minutes"});
-    std::vector<std::vector<Cell>> rows;
-    std::vector<const Rotor*> spoken;
-    for (const ConvertedStep& step : *converted) {
-        const RunLeg& from = step.run.from;
-        const RunLeg& to = step.run.to;
-        Cell minutes = Decimals(a, to.minutes, 1);
-        // A table marks a step under a minute beside its time; programs read a flag.
-        if (step.underAMinute)
-            minutes.shown += " *";
-        std::vector<Cell> cells = {Plain(std::to_string(step.step->line)),
-                                   Plain(step.step->label),
-                                   Plain(from.rotor->name),
-                                   a.figure(from.speedRpm, WholeText),
-                                   KCell(a, from.k),
-                                   Decimals(a, from.minutes, 1),
-                                   Plain(target->name),
-                                   a.figure(to.speedRpm, WholeText),
-                                   Plain(RadiusKindText(to.radius)),
-                                   OptionalWhole(a, to.rcfG),
-                                   KCell(a, to.k),
-                                   KSourceCell(to.k),
-                                   minutes,
-                                   Plain(step.underAMinute ? "true" : "false")};
-        anyShort = anyShort || step.underAMinute;
-        if (particleDensity)
-            cells.push_back(step.cutOffDiameterNm ? Decimals(a, *step.cutOffDiameterNm, 1) : Cell{});
-        if (anyOther)
-            cells.push_back(to.otherMinutes ? Cell{OtherMinutesShown(*to.otherMinutes, to.k, &from.k),
-                                                   a.rounded(*to.otherMinutes, MinutesText).exact}
-                                            : Cell{});
-        rows.push_back(std::move(cells));
-        spoken.push_back(from.rotor);
-    }
-    spoken.push_back(target);
-    ordered_json answer = Table(columns, rows);
+    ordered_json answer = AnswerJson(*converted);
+    answer.erase("notes");
     std::string note;
-    if (anyShort)
-        note += "* under a minute: the rotor's acceleration and braking then pellet as much as the time at speed, so "
-                "the time alone says little. ";
-    note += KFactorCaveat(spoken);
-    if (const std::string bound = UpperBoundNote({target}); !bound.empty())
-        note += " " + bound;
-    if (particleDensity)
-        note += " Cut-off: the smallest particle of " + DensityText(*particleDensity) + " g/ml in water at " +
-                ExactText(*medium.waterCelsius) + " C that the step pellets whole. " + std::string(kParticleAssumptions);
+    for (const AnswerNote& each : converted->notes)
+        note += (note.empty() ? "" : " ") + each.line();
     answer["note"] = note;
-    return Figures(a, "rotor", std::move(answer));
+    return answer;
 }
 
 struct Question {
@@ -1447,7 +1293,7 @@ constexpr Question kQuestions[] = {
     {"particle", FieldsOnly<ParticleAnswer>},
     {"balance", FieldsOnly<Balance>},
     {"sheet.places", FieldsOnly<SheetPlaces>},
-    {"protocol", ProtocolAnswer},
+    {"protocol", ProtocolConverted},
     {"protocol.open", FieldsOnly<ProtocolOpen>},
     {"protocol.save", ProtocolSave},
 };

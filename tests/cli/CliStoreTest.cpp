@@ -144,6 +144,11 @@ TEST_F(CliFacilityStore, TheCatalogueKeepsWorkingWhenTheServerIsDown)
     const Ran checked = run({"store", "check", "--store", uri()});
     EXPECT_EQ(checked.status, 1);
     EXPECT_EQ(Lines(checked.err).size(), 1u) << checked.err;
+    // --store names the store over ROTAGLEN_STORE: the server that is down is never asked.
+    const Ran chosen = run({"rotors", "--maker", "mine", "--store", lab}, {"ROTAGLEN_STORE=" + uri()});
+    EXPECT_EQ(chosen.status, 0) << chosen.err;
+    EXPECT_EQ(chosen.err, "");
+    EXPECT_NE(chosen.out.find("Lab JA-10"), std::string::npos) << chosen.out;
 }
 
 } // namespace

@@ -36,8 +36,9 @@
 namespace rotaglen::rotorstore {
 
 // The format this program writes and the newest it reads; a file marked newer is left alone.
-// Format 1 had no kind; formats 1 and 2 counted their commits in a table of their own.
-inline constexpr int kStoreFormat = 3;
+// Format 1 had no kind; formats 1 and 2 counted their commits in a table of their own; format 4
+// added the register of serials and their run log (RotorRegister.h) beside the rotors.
+inline constexpr int kStoreFormat = 4;
 inline constexpr int kBusyTimeoutMs = 10000;
 
 // What the window compares to notice that another process changed the store: equal stamps, the same

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "basics/Result.h"
+#include "rotorlog/LogRefusal.h"
 #include "rotorstore/MyRotorField.h"
 
 namespace rotaglen::rotorstore {
@@ -17,6 +18,8 @@ enum class Problem {
     NoSuchRotor,     // edit or remove of a name that is not among the lab's rotors
     StoreUnreadable, // the file is not a rotor store this program can read; it is left untouched
     StoreUnwritable, // the store cannot be written now (permission, disk full), or is busy or failing
+    NoSuchSerial,    // a serial that is not in the register
+    Refused,         // an entry of the register or the log refused (a limit, a date); nothing was written
 };
 
 struct Failure {
@@ -24,6 +27,7 @@ struct Failure {
     std::string reason;             // one line, complete: the row, the file or the figures in it
     std::optional<Field> field;     // the refused field, for Problem::BadRotor
     std::optional<std::size_t> row; // the CSV row (the header is row 1), for an import
+    std::optional<rotorlog::LogInput> input = {}; // the box a register or log refusal is about
 };
 
 struct Done {};

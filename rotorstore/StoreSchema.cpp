@@ -1,5 +1,6 @@
 #include "rotorstore/StoreSchema.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,9 +52,93 @@ constexpr int kLastFormatWithChangeCount = 2;
 // The index SQLite makes for the UNIQUE folded name.
 constexpr std::string_view kFoldedNameIndex = "sqlite_autoindex_rotor_1";
 
+// The register and the run log came with the fourth format, beside the rotor table, which they
+// leave as it was. Their columns are the ones RegisterRows.cpp reads and writes, by these names.
+// Runs and corrections are entries of one log, numbered in one sequence, so that the number a
+// correction names is one entry's; each run also has its number among its serial's runs, so that
+// a serial's count is the largest of them, read from an index, however long the log grows.
+constexpr int kFirstFormatWithRegister = 4;
+struct SchemaObject {
+    std::string_view type, name, table, sql; // sql empty: an index SQLite makes itself
+};
+constexpr SchemaObject kRegisterObjects[] = {
+    {"table", "serial", "serial", R"sql(CREATE TABLE serial (
+    id INTEGER PRIMARY KEY,
+    serial TEXT NOT NULL,
+    folded_serial TEXT NOT NULL UNIQUE,
+    model TEXT NOT NULL,
+    made TEXT,
+    bought TEXT,
+    name TEXT,
+    retired INTEGER NOT NULL,
+    retired_reason TEXT
+))sql"},
+    {"index", "sqlite_autoindex_serial_1", "serial", ""},
+    {"table", "life_rules", "life_rules", R"sql(CREATE TABLE life_rules (
+    id INTEGER PRIMARY KEY,
+    folded_model TEXT UNIQUE,
+    serial_id INTEGER UNIQUE,
+    max_runs INTEGER,
+    max_years REAL,
+    inspect_every_runs INTEGER,
+    inspect_every_years REAL
+))sql"},
+    {"index", "sqlite_autoindex_life_rules_1", "life_rules", ""},
+    {"index", "sqlite_autoindex_life_rules_2", "life_rules", ""},
+    {"table", "derate_step", "derate_step", R"sql(CREATE TABLE derate_step (
+    id INTEGER PRIMARY KEY,
+    rules_id INTEGER NOT NULL,
+    after_runs INTEGER NOT NULL,
+    max_rpm REAL NOT NULL,
+    UNIQUE (rules_id, after_runs)
+))sql"},
+    {"index", "sqlite_autoindex_derate_step_1", "derate_step", ""},
+    {"table", "inspection", "inspection", R"sql(CREATE TABLE inspection (
+    id INTEGER PRIMARY KEY,
+    serial_id INTEGER NOT NULL,
+    on_date TEXT NOT NULL,
+    after_run INTEGER NOT NULL,
+    user TEXT NOT NULL,
+    note TEXT
+))sql"},
+    {"index", "inspection_of_serial", "inspection", "CREATE INDEX inspection_of_serial ON inspection (serial_id)"},
+    {"table", "log_entry", "log_entry", R"sql(CREATE TABLE log_entry (
+    id INTEGER PRIMARY KEY,
+    serial_id INTEGER NOT NULL,
+    run_number INTEGER NOT NULL,
+    corrects INTEGER,
+    at INTEGER NOT NULL,
+    user TEXT NOT NULL,
+    rpm REAL,
+    minutes REAL,
+    density REAL,
+    temperature REAL,
+    note TEXT,
+    voids INTEGER NOT NULL,
+    reason TEXT
+))sql"},
+    {"index", "log_run_number", "log_entry",
+     "CREATE UNIQUE INDEX log_run_number ON log_entry (serial_id, run_number) WHERE corrects IS NULL"},
+    {"index", "log_void", "log_entry", "CREATE INDEX log_void ON log_entry (serial_id, run_number) WHERE voids = 1"},
+    {"index", "log_correction", "log_entry",
+     "CREATE INDEX log_correction ON log_entry (corrects) WHERE corrects IS NOT NULL"},
+    {"index", "log_time", "log_entry", "CREATE INDEX log_time ON log_entry (serial_id, at)"},
+};
+
+// The register's tables and indexes, as one script: a new store's, and the step from format 3.
+std::string RegisterSchema()
+{
+    std::string sql;
+    for (const SchemaObject& object : kRegisterObjects) {
+        if (!object.sql.empty())
+            sql += std::string(object.sql) + ";\n";
+    }
+    return sql;
+}
+
 std::string NewStoreSchema()
 {
-    return RotorTable(kStoreFormat) + ";\nPRAGMA application_id = " + std::to_string(kApplicationId) +
+    return RotorTable(kStoreFormat) + ";\n" + RegisterSchema() + "PRAGMA application_id = " + std::to_string(kApplicationId) +
            ";\nPRAGMA user_version = " + std::to_string(kStoreFormat) + ";\n";
 }
 
@@ -72,6 +157,12 @@ Outcome<bool> SchemaIsOurs(StoreFile& file, int format)
         expected.push_back({"table", "change_count", "change_count", std::string(kChangeCountTable)});
     expected.push_back({"table", "rotor", "rotor", RotorTable(format)});
     expected.push_back({"index", std::string(kFoldedNameIndex), "rotor", std::nullopt});
+    if (format >= kFirstFormatWithRegister) {
+        for (const SchemaObject& object : kRegisterObjects)
+            expected.push_back({std::string(object.type), std::string(object.name), std::string(object.table),
+                                object.sql.empty() ? std::nullopt : std::optional<std::string>(object.sql)});
+    }
+    std::sort(expected.begin(), expected.end(), [](const Object& a, const Object& b) { return a.name < b.name; });
     SqliteStatement select(file.handle(),
                            "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY name");
     std::vector<Object> found;
@@ -154,6 +245,8 @@ Status MakeCurrent(StoreFile& file, const Contents& contents)
         TRY(AddKindAndFoldAgain(file));
     if (contents.format <= kLastFormatWithChangeCount)
         TRY(file.exec("DROP TABLE change_count"));
+    if (contents.format < kFirstFormatWithRegister)
+        TRY(file.exec(RegisterSchema()));
     if (contents.format < kStoreFormat)
         TRY(file.exec("PRAGMA user_version = " + std::to_string(kStoreFormat)));
     return Done{};

@@ -423,9 +423,9 @@ const BadStoreCase kBadStores[] = {
     {"NewerFormat",
      [](const auto& file) {
          MakeStoreWithOneRotor(file);
-         Sql(file, "PRAGMA user_version = 4");
+         Sql(file, "PRAGMA user_version = 5");
      },
-     "written by a newer Rotaglen (store format 4; this one reads up to 3)"},
+     "written by a newer Rotaglen (store format 5; this one reads up to 4)"},
     {"AnotherProgramsDatabase", [](const auto& file) { Sql(file, "CREATE TABLE notes (text TEXT)"); },
      "another program's database"},
     {"RotorsTableGone",

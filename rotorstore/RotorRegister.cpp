@@ -1,0 +1,543 @@
+#include "rotorstore/RotorRegister.h"
+
+#include <map>
+#include <set>
+
+#include <sqlite3.h>
+
+#include "basics/CutShort.h"
+#include "basics/FoldedName.h"
+#include "planner/RotorSet.h"
+#include "rotorstore/RegisterRows.h"
+#include "rotorstore/StoreFile.h"
+#include "rotorstore/StoreSchema.h"
+#include "rotorstore/StoreTransaction.h"
+#include "rotorstore/Try.h"
+
+// The register's operations, each in one transaction on one connection, over the rows of
+// RegisterRows.h. Nothing here updates or deletes a log entry: the log is only added to.
+
+namespace rotaglen::rotorstore {
+
+namespace {
+
+using namespace rotorlog;
+
+constexpr int kFirstFormatWithRegister = 4;
+
+Failure Refused(const LogRefusal& refusal)
+{
+    return Failure{Problem::Refused, refusal.reason, std::nullopt, std::nullopt, refusal.input};
+}
+
+Failure Refused(std::string reason, LogInput input) { return Refused(LogRefusal{std::move(reason), input}); }
+
+Failure NoSuchSerial(std::string_view serial)
+{
+    return Failure{Problem::NoSuchSerial,
+                   "no rotor of serial " + basics::QuotedShort(serial) +
+                       " in the register (serials are compared ignoring case, blanks and look-alike characters)",
+                   std::nullopt, std::nullopt, LogInput::Serial};
+}
+
+bool HasRegister(const std::optional<Contents>& contents)
+{
+    return contents && !contents->empty && contents->format >= kFirstFormatWithRegister;
+}
+
+// The model as the planner finds it by name: the catalogue's rotor or one of My rotors.
+Outcome<planner::Rotor> ModelFrom(const PlannerRotors& rotors, std::string_view name)
+{
+    const planner::RotorSet::Found found = rotors.rotors.find(name);
+    if (found.rotor)
+        return *found.rotor;
+    std::string reason = planner::RotorSet::NotFoundReason(found, basics::QuotedShort(name));
+    if (rotors.storeProblem)
+        reason += " (" + rotors.storeProblem->reason + ")";
+    return Refused(std::move(reason), LogInput::Model);
+}
+
+Outcome<planner::Rotor> ModelNamed(const std::filesystem::path& path, std::string_view name)
+{
+    return ModelFrom(LoadPlannerRotorsFor(RotorStore(path), name), name);
+}
+
+// Runs a statement to its one row and gives its first column as a whole number (0 for NULL).
+Outcome<long long> Number(StoreFile& file, SqliteStatement& statement)
+{
+    const int code = statement.step();
+    TRY(file.gotRow(code));
+    return statement.isNull(0) ? 0LL : statement.integer(0);
+}
+
+struct FoundSerial {
+    long long id = 0;
+    RegisteredRotor rotor;
+};
+
+Outcome<std::optional<FoundSerial>> FindSerial(StoreFile& file, std::string_view serial)
+{
+    SqliteStatement select(file.handle(), SelectSql(SerialTable()) + " WHERE folded_serial = ?1");
+    select.bind(1, std::string_view(FoldedSerial(serial)));
+    const int code = select.step();
+    if (code != SQLITE_ROW) {
+        TRY(file.finished(code));
+        return std::optional<FoundSerial>();
+    }
+    SerialRow row = ReadSerial(select);
+    if (!row.rotor)
+        return Trouble(file.path(), "holds a serial that cannot be used: " + row.leftOutReason);
+    return std::optional<FoundSerial>(FoundSerial{row.id, std::move(*row.rotor)});
+}
+
+Outcome<FoundSerial> SerialNamed(StoreFile& file, std::string_view serial)
+{
+    TRY_ASSIGN(std::optional<FoundSerial> found, FindSerial(file, serial));
+    if (!found)
+        return NoSuchSerial(serial);
+    return std::move(*found);
+}
+
+// The rules of one row of life_rules, found by the column and value given, checked as typed in.
+Outcome<std::optional<LifeRules>> ReadRules(StoreFile& file, std::string_view where, long long id,
+                                            std::string_view folded, double modelMaxRpm)
+{
+    SqliteStatement select(file.handle(), SelectSql(RulesTable()) + " WHERE " + std::string(where) + " = ?1");
+    if (folded.empty())
+        select.bind(1, id);
+    else
+        select.bind(1, folded);
+    const int code = select.step();
+    if (code != SQLITE_ROW) {
+        TRY(file.finished(code));
+        return std::optional<LifeRules>();
+    }
+    const auto count = [&](int column) {
+        return select.isNull(At(column)) ? std::optional<long long>() : std::optional<long long>(select.integer(At(column)));
+    };
+    const auto figure = [&](int column) { return select.optionalReal(At(column)); };
+    for (const int column : {kMaxRuns, kMaxYears, kInspectEveryRuns, kInspectEveryYears}) {
+        if (!select.isNull(At(column)) && !select.isNumber(At(column)))
+            return Trouble(file.path(), "holds life rules that cannot be used: a rule is not a number");
+    }
+    LifeRules rules{count(kMaxRuns), figure(kMaxYears), count(kInspectEveryRuns), figure(kInspectEveryYears), {}};
+    const long long rulesId = select.integer(0);
+    SqliteStatement steps(file.handle(), SelectSql(DerateTable()) + " WHERE rules_id = ?1 ORDER BY after_runs");
+    steps.bind(1, rulesId);
+    int stepCode = SQLITE_OK;
+    while ((stepCode = steps.step()) == SQLITE_ROW) {
+        if (!steps.isNumber(At(kAfterRuns)) || !steps.isNumber(At(kMaxRpm)))
+            return Trouble(file.path(), "holds life rules that cannot be used: a lower speed is not a number");
+        rules.derating.push_back({steps.integer(At(kAfterRuns)), steps.real(At(kMaxRpm))});
+    }
+    TRY(file.finished(stepCode));
+    auto checked = CheckLifeRules(rules, modelMaxRpm);
+    if (!checked)
+        return Trouble(file.path(), "holds life rules that cannot be used: " + checked.error().reason);
+    return std::optional<LifeRules>(std::move(*checked));
+}
+
+struct Counted {
+    LogCounts counts;
+    long long lastRunNumber = 0;
+};
+
+Outcome<Counted> CountsOf(StoreFile& file, long long serialId)
+{
+    Counted counted;
+    SqliteStatement last(file.handle(), kLastRunNumberSql);
+    last.bind(1, serialId);
+    TRY_ASSIGN(counted.lastRunNumber, Number(file, last));
+    SqliteStatement voids(file.handle(), kVoidsAfterSql);
+    voids.bind(1, serialId);
+    voids.bind(2, 0LL);
+    TRY_ASSIGN(const long long voided, Number(file, voids));
+    long long afterRun = 0;
+    SqliteStatement inspection(file.handle(), kLastInspectionSql);
+    inspection.bind(1, serialId);
+    if (const int code = inspection.step(); code == SQLITE_ROW) {
+        const std::optional<Date> on =
+            inspection.isText(0) ? ParseDate(inspection.text(0)) : std::optional<Date>();
+        if (!on || !inspection.isNumber(1))
+            return Trouble(file.path(), "holds an inspection that cannot be used: its day or its run is not one");
+        counted.counts.lastInspection = on;
+        afterRun = inspection.integer(1);
+    } else {
+        TRY(file.finished(code));
+    }
+    long long voidedSince = voided;
+    if (afterRun > 0) {
+        voids.reset();
+        voids.bind(1, serialId);
+        voids.bind(2, afterRun);
+        TRY_ASSIGN(voidedSince, Number(file, voids));
+    }
+    counted.counts.runs = counted.lastRunNumber - voided;
+    counted.counts.runsSinceInspection = counted.lastRunNumber - afterRun - voidedSince;
+    return counted;
+}
+
+struct Worked {
+    RegisterEntry entry;
+    long long lastRunNumber = 0;
+};
+
+Outcome<Worked> EntryOf(StoreFile& file, const FoundSerial& serial, const planner::Rotor& model, Instant now)
+{
+    Worked worked;
+    RegisterEntry& entry = worked.entry;
+    entry.rotor = serial.rotor;
+    entry.model = model;
+    TRY_ASSIGN(const std::optional<LifeRules> own, ReadRules(file, "serial_id", serial.id, {}, model.maxSpeedRpm));
+    TRY_ASSIGN(const std::optional<LifeRules> ofModel,
+               ReadRules(file, "folded_model", 0, basics::FoldedName(model.name), model.maxSpeedRpm));
+    entry.rules = RulesInForce(ofModel, own);
+    entry.ownRules = own.has_value();
+    TRY_ASSIGN(const Counted counted, CountsOf(file, serial.id));
+    entry.counts = counted.counts;
+    worked.lastRunNumber = counted.lastRunNumber;
+    entry.status = StatusOf(StatusInputs{entry.rotor, model.maxSpeedRpm, entry.rules, entry.ownRules, entry.counts, now});
+    return worked;
+}
+
+StatusInputs InputsOf(const RegisterEntry& entry, Instant now)
+{
+    return StatusInputs{entry.rotor, entry.model.maxSpeedRpm, entry.rules, entry.ownRules, entry.counts, now};
+}
+
+// The rules of one model or one serial replaced: the row and its steps removed, and the new ones
+// added where any rule is given.
+Status ReplaceRules(StoreFile& file, std::string_view where, long long id, const std::string& folded,
+                    const LifeRules& rules)
+{
+    const bool bySerial = folded.empty();
+    const std::string match = " WHERE " + std::string(where) + " = ?1";
+    const auto bindKey = [&](SqliteStatement& statement) {
+        if (bySerial)
+            statement.bind(1, id);
+        else
+            statement.bind(1, std::string_view(folded));
+    };
+    SqliteStatement steps(file.handle(), "DELETE FROM derate_step WHERE rules_id IN (SELECT id FROM life_rules" +
+                                             match + ")");
+    bindKey(steps);
+    TRY(file.finished(steps.step()));
+    SqliteStatement erase(file.handle(), "DELETE FROM life_rules" + match);
+    bindKey(erase);
+    TRY(file.finished(erase.step()));
+    if (rules.empty())
+        return Done{};
+    SqliteStatement insert(file.handle(), InsertSql(RulesTable()));
+    insert.bind(At(kFoldedModel), bySerial ? std::optional<std::string>() : std::optional<std::string>(folded));
+    if (bySerial)
+        insert.bind(At(kRulesSerialId), id);
+    else
+        insert.bind(At(kRulesSerialId), std::optional<double>());
+    const auto count = [](const std::optional<long long>& n) {
+        return n ? std::optional<double>(static_cast<double>(*n)) : std::optional<double>();
+    };
+    insert.bind(At(kMaxRuns), count(rules.maxRuns));
+    insert.bind(At(kMaxYears), rules.maxYears);
+    insert.bind(At(kInspectEveryRuns), count(rules.inspectEveryRuns));
+    insert.bind(At(kInspectEveryYears), rules.inspectEveryYears);
+    TRY(file.finished(insert.step()));
+    const long long rulesId = sqlite3_last_insert_rowid(file.handle());
+    SqliteStatement step(file.handle(), InsertSql(DerateTable()));
+    for (const DerateStep& each : rules.derating) {
+        step.reset();
+        step.bind(At(kRulesId), rulesId);
+        step.bind(At(kAfterRuns), each.afterRuns);
+        step.bind(At(kMaxRpm), each.maxRpm);
+        TRY(file.finished(step.step()));
+    }
+    return Done{};
+}
+
+Outcome<RegisteredRotor> Checked(Checked<RegisteredRotor> checked)
+{
+    if (!checked)
+        return Refused(checked.error());
+    return std::move(*checked);
+}
+
+} // namespace
+
+RotorRegister::RotorRegister(std::filesystem::path file) : file_(std::move(file)) {}
+
+Outcome<RegisteredRotor> RotorRegister::add(const RegisteredRotor& rotor)
+{
+    TRY_ASSIGN(RegisteredRotor checked, Checked(CheckRegisteredRotor(rotor)));
+    TRY_ASSIGN(const planner::Rotor model, ModelNamed(file_, checked.model));
+    checked.model = model.name;
+    TRY(Write(file_, [&](StoreFile& file) -> Status {
+        SqliteStatement taken(file.handle(), SelectSql(SerialTable()) + " WHERE folded_serial = ?1");
+        taken.bind(1, std::string_view(FoldedSerial(checked.serial)));
+        if (const int code = taken.step(); code == SQLITE_ROW) {
+            const std::string held = taken.isText(At(kSerialText)) ? taken.text(At(kSerialText)) : "";
+            return Refused("serial " + basics::QuotedShort(checked.serial) + " is already registered" +
+                               (held.empty() || held == checked.serial ? "" : " as " + basics::QuotedShort(held)) +
+                               " (serials are compared ignoring case, blanks and look-alike characters)",
+                           LogInput::Serial);
+        } else {
+            TRY(file.finished(code));
+        }
+        SqliteStatement insert(file.handle(), InsertSql(SerialTable()));
+        BindSerial(insert, checked);
+        return file.finished(insert.step());
+    }));
+    return checked;
+}
+
+Status RotorRegister::setModelRules(std::string_view model, const LifeRules& rules)
+{
+    TRY_ASSIGN(const planner::Rotor found, ModelNamed(file_, model));
+    auto checked = CheckLifeRules(rules, found.maxSpeedRpm);
+    if (!checked)
+        return Refused(checked.error());
+    return Write(file_, [&](StoreFile& file) {
+        return ReplaceRules(file, "folded_model", 0, basics::FoldedName(found.name), *checked);
+    });
+}
+
+Status RotorRegister::setSerialRules(std::string_view serial, const LifeRules& rules)
+{
+    return Write(file_, [&](StoreFile& file) -> Status {
+        TRY_ASSIGN(const FoundSerial found, SerialNamed(file, serial));
+        TRY_ASSIGN(const planner::Rotor model, ModelNamed(file_, found.rotor.model));
+        auto checked = CheckLifeRules(rules, model.maxSpeedRpm);
+        if (!checked)
+            return Refused(checked.error());
+        return ReplaceRules(file, "serial_id", found.id, {}, *checked);
+    });
+}
+
+Outcome<std::optional<LifeRules>> RotorRegister::modelRules(std::string_view model) const
+{
+    TRY_ASSIGN(const planner::Rotor found, ModelNamed(file_, model));
+    StoreFile file(file_);
+    TRY_ASSIGN(const std::optional<Contents> contents, BeginReading(file));
+    if (!HasRegister(contents))
+        return std::optional<LifeRules>();
+    return ReadRules(file, "folded_model", 0, basics::FoldedName(found.name), found.maxSpeedRpm);
+}
+
+Outcome<RegisterRead> RotorRegister::list(Instant now) const
+{
+    StoreFile file(file_);
+    TRY_ASSIGN(const std::optional<Contents> contents, BeginReading(file));
+    RegisterRead read;
+    if (!HasRegister(contents))
+        return read;
+    const PlannerRotors rotors = LoadPlannerRotors(RotorStore(file_));
+    SqliteStatement select(file.handle(), SelectSql(SerialTable()) + " ORDER BY id");
+    int code = SQLITE_OK;
+    while ((code = select.step()) == SQLITE_ROW) {
+        SerialRow row = ReadSerial(select);
+        if (!row.rotor) {
+            read.leftOut.push_back({row.id, row.leftOutReason});
+            continue;
+        }
+        auto model = ModelFrom(rotors, row.rotor->model);
+        if (!model) {
+            read.leftOut.push_back({row.id, "serial " + basics::QuotedShort(row.rotor->serial) +
+                                                " is left out: its model " + model.error().reason});
+            continue;
+        }
+        TRY_ASSIGN(Worked worked, EntryOf(file, FoundSerial{row.id, std::move(*row.rotor)}, *model, now));
+        read.entries.push_back(std::move(worked.entry));
+    }
+    TRY(file.finished(code));
+    return read;
+}
+
+Outcome<RegisterEntry> RotorRegister::show(std::string_view serial, Instant now) const
+{
+    StoreFile file(file_);
+    TRY_ASSIGN(const std::optional<Contents> contents, BeginReading(file));
+    if (!HasRegister(contents))
+        return NoSuchSerial(serial);
+    TRY_ASSIGN(const FoundSerial found, SerialNamed(file, serial));
+    TRY_ASSIGN(const planner::Rotor model, ModelNamed(file_, found.rotor.model));
+    TRY_ASSIGN(Worked worked, EntryOf(file, found, model, now));
+    return std::move(worked.entry);
+}
+
+Status RotorRegister::retire(std::string_view serial, std::string_view reason)
+{
+    if (!Exists(file_))
+        return NoSuchSerial(serial);
+    return Write(file_, [&](StoreFile& file) -> Status {
+        TRY_ASSIGN(FoundSerial found, SerialNamed(file, serial));
+        if (found.rotor.retired)
+            return Refused("serial " + basics::QuotedShort(found.rotor.serial) + " is retired already (" +
+                               found.rotor.retiredReason + ")",
+                           LogInput::Serial);
+        found.rotor.retired = true;
+        found.rotor.retiredReason = std::string(reason);
+        TRY_ASSIGN(const RegisteredRotor checked, Checked(CheckRegisteredRotor(found.rotor)));
+        SqliteStatement update(file.handle(), "UPDATE serial SET retired = 1, retired_reason = ?1 WHERE id = ?2");
+        update.bind(1, std::string_view(checked.retiredReason));
+        update.bind(2, found.id);
+        return file.finished(update.step());
+    });
+}
+
+Status RotorRegister::inspected(std::string_view serial, const Inspection& inspection, Instant now)
+{
+    if (!Exists(file_))
+        return NoSuchSerial(serial);
+    Inspection checked = inspection;
+    if (auto refusal = TextRefusal("the user", checked.user, kMaxShortText))
+        return Refused(*refusal, LogInput::User);
+    if (checked.user.empty())
+        return Refused("give who inspected it", LogInput::User);
+    if (checked.note) {
+        if (auto refusal = TextRefusal("the note", *checked.note, kMaxLongText))
+            return Refused(*refusal, LogInput::Note);
+    }
+    return Write(file_, [&](StoreFile& file) -> Status {
+        TRY_ASSIGN(const FoundSerial found, SerialNamed(file, serial));
+        if (checked.on > DayOf(now))
+            return Refused("the inspection's day, " + DateText(checked.on) + ", is in the future", LogInput::At);
+        if (checked.on < StartDate(found.rotor))
+            return Refused("the inspection's day, " + DateText(checked.on) + ", is before the rotor was " +
+                               std::string(StartWord(found.rotor)) + " (" + DateText(StartDate(found.rotor)) + ")",
+                           LogInput::At);
+        TRY_ASSIGN(const Counted counted, CountsOf(file, found.id));
+        if (counted.counts.lastInspection && checked.on < *counted.counts.lastInspection)
+            return Refused("the inspection's day, " + DateText(checked.on) + ", is before the last inspection (" +
+                               DateText(*counted.counts.lastInspection) + ")",
+                           LogInput::At);
+        SqliteStatement insert(file.handle(), InsertSql(InspectionTable()));
+        insert.bind(At(kInspectedSerialId), found.id);
+        insert.bind(At(kOnDate), std::string_view(DateText(checked.on)));
+        insert.bind(At(kAfterRun), counted.lastRunNumber);
+        insert.bind(At(kInspectedBy), std::string_view(checked.user));
+        insert.bind(At(kInspectionNote), checked.note);
+        return file.finished(insert.step());
+    });
+}
+
+Outcome<LoggedRun> RotorRegister::log(const LoggedRun& run, Instant now)
+{
+    auto checkedRun = CheckRun(run);
+    if (!checkedRun)
+        return Refused(checkedRun.error());
+    LoggedRun kept = *checkedRun;
+    if (!Exists(file_))
+        return NoSuchSerial(run.serial);
+    TRY(Write(file_, [&](StoreFile& file) -> Status {
+        // The count the limits are checked against and the insert are in this one transaction,
+        // begun IMMEDIATE: no other writer can add a run between them.
+        TRY_ASSIGN(const FoundSerial found, SerialNamed(file, run.serial));
+        TRY_ASSIGN(const planner::Rotor model, ModelNamed(file_, found.rotor.model));
+        TRY_ASSIGN(const Worked worked, EntryOf(file, found, model, now));
+        if (auto refusal = RunRefusal(InputsOf(worked.entry, now), NewRun{kept.at, kept.rpm, kept.minutes}))
+            return Refused(*refusal);
+        kept.serial = found.rotor.serial;
+        SqliteStatement insert(file.handle(), InsertSql(LogTable()));
+        BindRun(insert, found.id, worked.lastRunNumber + 1, kept);
+        TRY(file.finished(insert.step()));
+        kept.id = sqlite3_last_insert_rowid(file.handle());
+        return Done{};
+    }));
+    return kept;
+}
+
+Outcome<Correction> RotorRegister::correct(const Correction& correction, Instant now)
+{
+    Correction withTime = correction;
+    withTime.at = now;
+    auto checked = CheckCorrection(withTime);
+    if (!checked)
+        return Refused(checked.error());
+    Correction kept = *checked;
+    if (!Exists(file_))
+        return Refused(*CorrectionRefusal(kept.runId, std::nullopt, false));
+    TRY(Write(file_, [&](StoreFile& file) -> Status {
+        SqliteStatement entry(file.handle(), kEntryByIdSql);
+        entry.bind(1, kept.runId);
+        std::optional<EntryKind> kind;
+        long long serialId = 0, runNumber = 0;
+        if (const int code = entry.step(); code == SQLITE_ROW) {
+            kind = entry.isNull(2) ? EntryKind::Run : EntryKind::Correction;
+            serialId = entry.integer(0);
+            runNumber = entry.integer(1);
+        } else {
+            TRY(file.finished(code));
+        }
+        bool voided = false;
+        if (kind == EntryKind::Run) {
+            SqliteStatement voids(file.handle(), kVoidOfRunSql);
+            voids.bind(1, kept.runId);
+            TRY_ASSIGN(const long long count, Number(file, voids));
+            voided = count > 0;
+        }
+        if (auto refusal = CorrectionRefusal(kept.runId, kind, voided))
+            return Refused(*refusal);
+        SqliteStatement insert(file.handle(), InsertSql(LogTable()));
+        BindCorrection(insert, serialId, runNumber, kept);
+        TRY(file.finished(insert.step()));
+        kept.id = sqlite3_last_insert_rowid(file.handle());
+        return Done{};
+    }));
+    return kept;
+}
+
+Outcome<LogRead> RotorRegister::runs(const LogQuery& query) const
+{
+    StoreFile file(file_);
+    TRY_ASSIGN(const std::optional<Contents> contents, BeginReading(file));
+    LogRead read;
+    if (!HasRegister(contents)) {
+        if (query.serial)
+            return NoSuchSerial(*query.serial);
+        return read;
+    }
+    std::map<long long, std::string> serials;
+    {
+        SqliteStatement select(file.handle(), SelectSql(SerialTable()) + " ORDER BY id");
+        int code = SQLITE_OK;
+        while ((code = select.step()) == SQLITE_ROW) {
+            SerialRow row = ReadSerial(select);
+            if (row.rotor)
+                serials.emplace(row.id, row.rotor->serial);
+        }
+        TRY(file.finished(code));
+    }
+    std::string sql = SelectSql(LogTable());
+    std::optional<long long> onlySerial;
+    if (query.serial) {
+        TRY_ASSIGN(const FoundSerial found, SerialNamed(file, *query.serial));
+        onlySerial = found.id;
+        sql += " WHERE serial_id = ?1";
+    }
+    SqliteStatement select(file.handle(), sql + " ORDER BY id");
+    if (onlySerial)
+        select.bind(1, *onlySerial);
+    std::set<long long> runsRead;
+    int code = SQLITE_OK;
+    while ((code = select.step()) == SQLITE_ROW) {
+        const long long serialId = select.isNumber(1) ? select.integer(1) : 0;
+        const auto serial = serials.find(serialId);
+        LogRow row = ReadLogEntry(select, serial == serials.end() ? std::string() : serial->second);
+        if (row.leftOutReason.empty() && serial == serials.end())
+            row.leftOutReason = "log entry " + std::to_string(row.id) + " is left out: it is of no registered serial";
+        if (!row.leftOutReason.empty()) {
+            read.leftOut.push_back({row.id, row.leftOutReason});
+            continue;
+        }
+        if (row.run) {
+            if ((query.since && row.run->at < *query.since) || (query.until && row.run->at >= *query.until))
+                continue;
+            runsRead.insert(row.id);
+            read.runs.push_back(std::move(*row.run));
+        } else if (runsRead.contains(row.correction->runId)) {
+            read.corrections.push_back(std::move(*row.correction));
+        }
+    }
+    TRY(file.finished(code));
+    return read;
+}
+
+} // namespace rotaglen::rotorstore

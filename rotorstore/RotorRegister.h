@@ -1,0 +1,110 @@
+#pragma once
+
+// The lab's register of real rotors by serial number, their life rules, inspections and run log,
+// kept in the same file as My rotors (RotorStore.h) with the same guarantees: every call opens the
+// file, does its work in one transaction and closes it; a write is all or nothing; the file is data,
+// never code (triggers and views off, defensive mode, the schema checked exactly); every row read
+// is checked as an entry typed in is, and one that fails is left out and named.
+//
+// Runs and corrections are only added: nothing in this program updates or deletes one. A run is
+// checked against the limits in force (rotorlog::RunRefusal) and inserted in one write transaction
+// begun IMMEDIATE, so two programs logging the last run a rule allows cannot both log it: one
+// waits for the other's commit and then counts that run. A serial's counts are read from indexes
+// (its largest run number, its few voids), so logging a run and a status cost the same in a log
+// of a million runs as in an empty one.
+//
+// The caller gives the time now, in UTC; the store never reads the clock, so that a front end's
+// tests can fix it. Models are found among the catalogue's rotors and My rotors by name, as the
+// planner finds them; a model that is neither is refused.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "planner/Rotor.h"
+#include "rotorlog/Register.h"
+#include "rotorlog/RunLog.h"
+#include "rotorlog/SerialStatus.h"
+#include "rotorstore/RotorStore.h"
+#include "rotorstore/StoreOutcome.h"
+
+namespace rotaglen::rotorstore {
+
+// One serial as the register holds it, with what its status is worked out from.
+struct RegisterEntry {
+    rotorlog::RegisteredRotor rotor;
+    planner::Rotor model;              // the catalogue's rotor or the lab's, as the planner has it
+    rotorlog::LifeRules rules;         // the rules in force: its own, else its model's, else none
+    bool ownRules = false;
+    rotorlog::LogCounts counts;
+    rotorlog::SerialStatus status;     // rotorlog::StatusOf at the `now` the call was given
+};
+
+struct RegisterRead {
+    std::vector<RegisterEntry> entries; // in the order they were registered
+    std::vector<LeftOutRow> leftOut;    // serial rows that fail the checks, or whose model is gone
+};
+
+struct Inspection {
+    rotorlog::Date on{};
+    std::string user;
+    std::optional<std::string> note;
+};
+
+// What the log holds over a span: the runs in the order logged, each with its corrections, and the
+// rows left out.
+struct LogRead {
+    std::vector<rotorlog::LoggedRun> runs;
+    std::vector<rotorlog::Correction> corrections;
+    std::vector<LeftOutRow> leftOut;
+};
+
+struct LogQuery {
+    std::optional<std::string> serial;  // one serial's runs, found as serials are compared
+    std::optional<rotorlog::Instant> since, until; // runs at or after, and before, these
+};
+
+class RotorRegister {
+public:
+    explicit RotorRegister(std::filesystem::path file = RotorStore::DefaultPath());
+    const std::filesystem::path& path() const { return file_; }
+
+    // Checked (rotorlog::CheckRegisteredRotor) and refused when the serial folds to one registered
+    // (rotorlog::FoldedSerial) or the model is no rotor the planner knows; the model is kept under
+    // the name the planner gives it. Gives the rotor as kept.
+    Outcome<rotorlog::RegisteredRotor> add(const rotorlog::RegisteredRotor& rotor);
+
+    // The rules for every serial of `model`, or for one serial alone, replaced by `rules` whole (no
+    // rule given is no rule). Checked against the model's maximum speed (rotorlog::CheckLifeRules).
+    // Empty rules remove the serial's own, so that it follows its model's again.
+    Status setModelRules(std::string_view model, const rotorlog::LifeRules& rules);
+    Status setSerialRules(std::string_view serial, const rotorlog::LifeRules& rules);
+    // The rules set for a model, when any are.
+    Outcome<std::optional<rotorlog::LifeRules>> modelRules(std::string_view model) const;
+
+    // Every serial with its status at `now`.
+    Outcome<RegisterRead> list(rotorlog::Instant now) const;
+    // One serial, found as serials are compared; refused (Problem::NoSuchSerial) when none is.
+    Outcome<RegisterEntry> show(std::string_view serial, rotorlog::Instant now) const;
+
+    // Taken out of service by people, with their reason; no run is logged on it afterwards.
+    Status retire(std::string_view serial, std::string_view reason);
+    // An inspection recorded on `inspection.on`: the inspection rules count from it. Refused on a
+    // day in the future at `now`, before the rotor was made (or bought), or before the last one.
+    Status inspected(std::string_view serial, const Inspection& inspection, rotorlog::Instant now);
+
+    // The run checked (rotorlog::CheckRun, then rotorlog::RunRefusal against the limits in force)
+    // and added in one write transaction, or refused with nothing written. Gives the run as kept,
+    // with its number in the log.
+    Outcome<rotorlog::LoggedRun> log(const rotorlog::LoggedRun& run, rotorlog::Instant now);
+    // The correction checked and added, naming a run of the log (rotorlog::CorrectionRefusal).
+    Outcome<rotorlog::Correction> correct(const rotorlog::Correction& correction, rotorlog::Instant now);
+    Outcome<LogRead> runs(const LogQuery& query = {}) const;
+
+private:
+    std::filesystem::path file_;
+};
+
+} // namespace rotaglen::rotorstore

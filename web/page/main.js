@@ -2,6 +2,7 @@
 // is worked out here; every number shown is the core's text.
 import { drawCurve } from './chart.js';
 import { loadCore } from './core.js';
+import { startRotorLog } from './rotorlog.js';
 import { drawFraction } from './fraction.js';
 import { drawLoad } from './load.js';
 import { entryForCore, readMyRotors, storedAsJson, writeMyRotors } from './store.js';
@@ -13,6 +14,7 @@ const $$ = (selector, root = document) => [...root.querySelectorAll(selector)];
 const keystrokeTimes = (window.rotaglenKeystrokes = []);
 
 let core;
+let rotorLog = null;
 let myRotors = [];
 // What the browser holds that the page cannot use: entries of the list the core refused, written
 // back as they were stored beside the rotors in use; or, when the record is no list at all, why,
@@ -404,6 +406,7 @@ function selectTab(tab) {
     }
     document.body.dataset.tab = tab.id;
     renderOwnList();
+    rotorLog?.render();
     answerPanel(currentPanel());
 }
 for (const [i, tab] of tabs.entries()) {
@@ -887,6 +890,10 @@ async function start() {
     }
     renderOwnList();
     document.body.dataset.own = 'loaded';
+    // The register after the lab's rotors: a serial of one of them is read once its model is known.
+    rotorLog = startRotorLog({ core, element, showProblems, clearProblems, download, csvOf, suggestRotors, announce: (text) => (announcer.textContent = text) });
+    await rotorLog.load();
+    document.body.dataset.log = 'loaded';
 }
 
 start().catch((error) => {

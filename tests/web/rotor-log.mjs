@@ -1,0 +1,145 @@
+// The register and run log in the browser, at a clock the test fixes: a rotor registered, its
+// rules set and runs logged through the page's forms; a run past a limit refused at its box with
+// nothing logged; the log kept over a reload, entries the page cannot read kept in their place;
+// and the log's CSV exported and imported into an empty browser to the same register.
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { check, checkEqual, chooseTab, finish, openPage, scratchFolder, startBrowser } from './harness.mjs';
+
+const now = new Date('2026-06-01T12:00:00Z');
+
+async function openAt(browser, page = null) {
+    const tab = page ?? (await browser.context.newPage());
+    await tab.clock.setFixedTime(now);
+    await openPage(browser, tab);
+    await tab.waitForSelector('body[data-log=loaded]');
+    await chooseTab(tab, 'Rotor log');
+    return tab;
+}
+
+// A form of the log filled in and sent: its boxes by their names.
+async function submit(page, kind, boxes) {
+    const form = `#panel-log form[data-kind=${kind}]`;
+    for (const [name, value] of Object.entries(boxes)) {
+        const box = `${form} [data-field="${name}"]`;
+        if (value === true) await page.check(box);
+        else await page.fill(box, value);
+    }
+    await page.click(`${form} button[type=submit]`);
+    return page.$$eval(`${form} .problem[role=alert]`, (nodes) => nodes.map((node) => node.textContent));
+}
+
+async function register(page) {
+    return page.$$eval('#log-register tbody tr', (rows) =>
+        rows.map((row) => Object.fromEntries([...row.querySelectorAll('td[data-key]')].map((cell) => [cell.dataset.key, cell.textContent]))));
+}
+
+async function runs(page) {
+    return page.$$eval('#log-runs tbody tr', (rows) =>
+        rows.map((row) => Object.fromEntries([...row.querySelectorAll('td[data-key]')].map((cell) => [cell.dataset.key, cell.textContent]))));
+}
+
+const browser = await startBrowser();
+let page = await openAt(browser);
+
+check((await page.textContent('#panel-log')).includes('in this browser only'), 'the log says the page keeps its own store in this browser');
+await chooseTab(page, 'My rotors');
+check((await page.textContent('#panel-own')).includes('in this browser only'), 'My rotors says the page keeps its own store in this browser');
+await chooseTab(page, 'Rotor log');
+
+checkEqual(await submit(page, 'serial', { serial: 'SN-100', rotor: 'SW 41Ti', made: '2020-01-15', name: 'cold room' }), [], 'a rotor registers');
+checkEqual(await submit(page, 'serial', { serial: 'SN-200', rotor: 'SW 41Ti', bought: '2024-05-01' }), [], 'a second one, known by the day bought');
+checkEqual(await submit(page, 'rules', { rotor: 'SW 41Ti', max_runs: '10', derate_after: '4', derated_speed: '38000' }), [],
+    'rules for the model are set');
+for (let i = 1; i <= 4; ++i)
+    checkEqual(await submit(page, 'run', { serial: 'SN-100', at: `2026-05-0${i}T09:00`, user: 'ana', rpm: '36000', minutes: '90' }), [],
+        `run ${i} is logged`);
+
+// The run past the speed in force since the fourth run: refused at the speed box, nothing logged.
+const refusedSpeed = await submit(page, 'run', { serial: 'SN-100', at: '2026-05-20T09:00', user: 'ana', rpm: '40000', minutes: '30' });
+check(refusedSpeed.length === 1 && refusedSpeed[0].includes('40000 rpm is above the 38000 rpm in force since run 4'),
+    'a run above the derated speed is refused in the core\'s words', refusedSpeed.join(' | '));
+check((await page.getAttribute('#panel-log form[data-kind=run] [data-field=rpm]', 'aria-invalid')) === 'true', 'and the speed box is marked');
+await page.click('#log-register button[data-runs="SN-100"]');
+check((await runs(page)).length === 4, 'the refused run added nothing to the log');
+
+// Retired, no run at all: refused naming the serial's box.
+checkEqual(await submit(page, 'retirement', { serial: 'SN-200', reason: 'dropped while loading' }), [], 'a rotor is retired');
+const refusedRetired = await submit(page, 'run', { serial: 'SN-200', at: '2026-05-21T09:00', user: 'ana', rpm: '20000', minutes: '30' });
+check(refusedRetired.length === 1 && refusedRetired[0].includes('is retired (dropped while loading)'),
+    'a run on a retired rotor is refused', refusedRetired.join(' | '));
+check((await page.getAttribute('#panel-log form[data-kind=run] [data-field=serial]', 'aria-invalid')) === 'true', 'and the serial box is marked');
+
+// A run voided: it stays in the log, marked, and no longer counts.
+checkEqual(await submit(page, 'correction', { run: '4', void: true, user: 'ben', reason: 'logged twice' }), [], 'a run is voided');
+const shownRuns = await runs(page);
+check(shownRuns.length === 4 && shownRuns[3].corrected.startsWith('voided by ben'), 'the voided run stays, marked', JSON.stringify(shownRuns));
+const before = await register(page);
+checkEqual(before.map((row) => [row.serial, row.runs, row.runs_left, row.max_speed_in_force, row.status]),
+    [['SN-100', '3', '7', '41000', 'in service'], ['SN-200', '0', '10', '41000', 'retired']], 'the register shows each serial\'s status');
+
+// Kept: a new page at the same clock shows the same register, and entries the page cannot read
+// (written by hand, another program) are left out, said, and kept in their place.
+await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('rotaglen');
+    open.onsuccess = () => {
+        const store = open.result.transaction('own-rotors', 'readwrite').objectStore('own-rotors');
+        const read = store.get('rotor-log');
+        read.onsuccess = () => {
+            const write = store.put([...read.result, { kind: 'run', id: '99', serial: 'SN-404', at: '2026-05-01T00:00:00Z', user: 'x', rpm: '1000', minutes: '1' }, 'not an entry'], 'rotor-log');
+            write.onsuccess = resolve;
+            write.onerror = reject;
+        };
+    };
+    open.onerror = reject;
+}));
+await page.close();
+page = await openAt(browser);
+checkEqual(await register(page), before, 'after a reload the register is as it was');
+const aside = await page.textContent('#log-kept-aside');
+check(aside.includes('entry 10 ("run") is left out: there is no serial "SN-404"') && aside.includes('entry 11 is left out'), 'entries the page cannot read are said', aside);
+checkEqual(await submit(page, 'run', { serial: 'SN-100', at: '2026-05-22T09:00', user: 'ana', rpm: '30000', minutes: '45' }), [],
+    'a run is logged beside them');
+const held = await page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('rotaglen');
+    open.onsuccess = () => {
+        const read = open.result.transaction('own-rotors').objectStore('own-rotors').get('rotor-log');
+        read.onsuccess = () => resolve(read.result);
+    };
+}));
+check(held.length === 12 && held[9].id === '99' && held[10] === 'not an entry' && held[11].kind === 'run' && held[11].id === '6',
+    'the entries left out are kept as they were, in their place, and the new run after them', JSON.stringify(held.slice(9)));
+
+// Exported, then imported into an empty browser: the same register and runs.
+const downloaded = page.waitForEvent('download');
+await page.click('#log-export');
+const csv = readFileSync(await (await downloaded).path(), 'utf8');
+// The browser's downloads go with it: the file kept where the next browser can open it.
+const file = join(scratchFolder, 'rotaglen-log.csv');
+writeFileSync(file, csv);
+check(csv.startsWith('kind,id,serial,rotor,'), 'the log exports as CSV', csv.split('\n')[0]);
+const registerBefore = await register(page);
+await page.click('#log-register button[data-runs="SN-100"]');
+const runsBefore = await runs(page);
+await browser.close();
+
+const fresh = await startBrowser();
+page = await openAt(fresh);
+await page.setInputFiles('#log-import', file);
+await page.waitForSelector('#log-register table');
+checkEqual(await register(page), registerBefore, 'the imported log gives the same register');
+await page.click('#log-register button[data-runs="SN-100"]');
+checkEqual(await runs(page), runsBefore, 'and the same runs');
+const again = page.waitForEvent('download');
+await page.click('#log-export');
+check(readFileSync(await (await again).path(), 'utf8') === csv, 'and exports the same file byte for byte');
+// The same file again would register every serial twice: refused whole, nothing added.
+await page.setInputFiles('#log-import', file);
+await page.waitForSelector('#log-problem:not([hidden])');
+const refusedFile = await page.textContent('#log-problem');
+check(refusedFile.includes('nothing imported') && refusedFile.includes('row 2') && refusedFile.includes('registered already'),
+    'a file that would register a serial twice is refused, naming its row', refusedFile);
+checkEqual(await register(page), registerBefore, 'and the register is as it was');
+
+await finish(fresh);

@@ -1,0 +1,166 @@
+// The Rotor log tab: the lab's register of real rotors and their runs, kept in this browser. The
+// page only gathers the boxes' texts and shows the core's answers: every check, status and warning
+// is the core's, worked out at the time the page's clock gives.
+import { appendRotorLog, entryForCore, readRotorLog, storedAsJson } from './store.js';
+
+const $ = (selector, root = document) => root.querySelector(selector);
+const $$ = (selector, root = document) => [...root.querySelectorAll(selector)];
+
+// The clock and time zone the core is given: it reads neither itself.
+function clock() {
+    const now = Date.now();
+    return { now: Math.floor(now / 1000), offset: -new Date(now).getTimezoneOffset() * 60 };
+}
+
+export function startRotorLog({ core, element, showProblems, clearProblems, download, csvOf, suggestRotors, announce }) {
+    const panel = $('#panel-log');
+    const problem = $('#log-problem');
+    const keptAside = $('#log-kept-aside');
+    // The list as the browser holds it, every entry in its place, those the core left out too.
+    let stored = [];
+    let unreadable = null;
+    let shownSerial = '';
+
+    function said(line) {
+        problem.textContent = line;
+        problem.hidden = line === '';
+    }
+
+    // The core's book made again from the list the browser holds: after a start, and after a write
+    // the browser refused, so that nothing is shown as kept that is not.
+    function readBack() {
+        const answer = core.ask('log.set', {}, { entries: stored.map(entryForCore), ...clock() });
+        keptAside.hidden = answer.leftOut.length === 0;
+        if (answer.leftOut.length) {
+            const more = answer.leftOut.length - answer.refused.length;
+            keptAside.textContent = 'Entries kept in this browser that cannot be read are left out, and kept as they are: ' +
+                answer.refused.join('; ') + (more > 0 ? `; ${more} more are left out as well` : '');
+        }
+    }
+
+    function table(answer, label, rowsOf) {
+        const keys = answer.columns.map((column) => column.key);
+        const head = element('tr', {}, ...answer.columns.map((column) => element('th', { scope: 'col' }, column.heading)), ...rowsOf.extraHeads);
+        const rows = answer.rows.map((row) => element('tr', row.voided ? { class: 'voided' } : {},
+            ...keys.map((key) => element('td', { 'data-key': key }, row.problem && !['serial', 'rotor', 'name'].includes(key) ? '' : row[key])),
+            ...rowsOf.extraCells(row)));
+        return element('div', { class: 'table-scroll', tabindex: '0', role: 'region', 'aria-label': label },
+            element('table', {}, element('thead', {}, head), element('tbody', {}, ...rows)));
+    }
+
+    function render() {
+        if (panel.hidden) return;
+        const register = core.ask('log.list', {}, clock());
+        const serials = document.createDocumentFragment();
+        for (const row of register.rows) serials.append(element('option', { value: row.serial }));
+        $('#log-serials').replaceChildren(serials);
+        const list = $('#log-register');
+        if (register.rows.length === 0) {
+            list.replaceChildren(element('p', { class: 'note' }, unreadable
+                ? 'The rotor log kept in this browser cannot be read: see the line above.'
+                : 'No rotors registered yet: register one above, or import a CSV file of the log.'));
+        } else {
+            list.replaceChildren(table(register, 'Register', {
+                extraHeads: [element('th', { scope: 'col' }, 'Runs')],
+                extraCells: (row) => [element('td', {}, element('button', { type: 'button', 'data-runs': row.serial, 'aria-label': `Runs of ${row.serial}` }, 'Show'))],
+            }));
+            for (const row of register.rows.filter((each) => each.problem))
+                list.append(element('p', { class: 'problem' }, `${row.serial}: ${row.problem}`));
+        }
+        const runs = core.ask('log.runs', { serial: shownSerial }, clock());
+        const title = $('#log-runs-title');
+        title.textContent = shownSerial && !runs.problems ? `Runs of ${shownSerial}` : 'Runs';
+        const runList = $('#log-runs');
+        if (runs.problems || runs.rows.length === 0) runList.replaceChildren(element('p', { class: 'note' }, 'No runs logged.'));
+        else runList.replaceChildren(table(runs, title.textContent, { extraHeads: [], extraCells: () => [] }));
+    }
+
+    // New entries the core has taken, written after the browser's; if the browser does not keep
+    // them, the core's book is made again from what it does keep.
+    async function keep(entries) {
+        try {
+            if (unreadable) throw new Error(`the rotor log kept in this browser cannot be read (${unreadable.why})`);
+            await appendRotorLog(stored.length, entries);
+        } catch (error) {
+            readBack();
+            said(`Not kept: ${error.message}; nothing was changed.`);
+            render();
+            return false;
+        }
+        stored = [...stored, ...entries];
+        said('');
+        render();
+        return true;
+    }
+
+    const words = { serial: 'registered', rules: 'rules set', run: 'run logged', correction: 'correction logged', inspection: 'inspection recorded', retirement: 'retired' };
+
+    for (const form of $$('.log-form', panel)) {
+        form.addEventListener('submit', async (event) => {
+            event.preventDefault();
+            const fields = { kind: form.dataset.kind };
+            for (const box of $$('[data-field]', form)) fields[box.dataset.field] = box.type === 'checkbox' ? (box.checked ? 'yes' : '') : box.value;
+            clearProblems(form);
+            const answer = core.ask('log.add', fields, clock());
+            if (answer.problems) {
+                // A refusal about the entry as a whole is shown beneath the form's boxes.
+                showProblems(form, answer.problems.map((each) => ({ ...each, field: each.field || 'form' })));
+                $('[aria-invalid=true]', form)?.focus();
+                return;
+            }
+            if (!(await keep([answer.entry]))) return;
+            const { entry } = answer;
+            announce(`${entry.serial || entry.rotor || `run ${entry.run}`}: ${words[entry.kind]}${entry.kind === 'run' ? ` as run ${entry.id}` : ''}`);
+            // Who ran it stays for the next run; the rest is typed again.
+            const user = $('[data-field=user]', form)?.value;
+            form.reset();
+            if (user !== undefined && form.dataset.kind !== 'retirement') $('[data-field=user]', form).value = user;
+        });
+    }
+
+    panel.addEventListener('input', (event) => {
+        if (event.target.matches('[data-rotor-names]')) suggestRotors(event.target);
+    });
+    panel.addEventListener('click', (event) => {
+        const serial = event.target.closest('[data-runs]')?.dataset.runs;
+        if (serial === undefined) return;
+        shownSerial = serial;
+        render();
+        $('#log-runs-title').scrollIntoView?.({ block: 'nearest' });
+    });
+
+    $('#log-import').addEventListener('change', async (event) => {
+        const [file] = event.target.files;
+        if (!file) return;
+        const answer = core.ask('log.import', await csvOf(file), clock());
+        event.target.value = '';
+        if (answer.problems) {
+            said(`${file.name}: nothing imported: ${answer.problems[0].reason}`);
+            return;
+        }
+        if (await keep(answer.entries)) announce(`${answer.entries.length} entries imported into the rotor log`);
+    });
+    $('#log-export').addEventListener('click', () => download('rotaglen-log.csv', core.ask('log.export').csv));
+
+    async function load() {
+        try {
+            const read = await readRotorLog();
+            stored = read.entries;
+            if (read.unreadable) {
+                unreadable = read.unreadable;
+                keptAside.hidden = false;
+                keptAside.textContent = `The rotor log kept in this browser cannot be read (${unreadable.why}): it is left as it is, and nothing ` +
+                    'can be added to it here. Download it to see what it holds.';
+                const button = $('#log-stored-export');
+                button.hidden = false;
+                button.addEventListener('click', () => download('rotaglen-stored-log.json', storedAsJson(unreadable.value), 'application/json'));
+            }
+        } catch {
+            unreadable = { why: 'this browser keeps no data for this page' };
+        }
+        readBack();
+        render();
+    }
+
+    return { load, render, readBack };
+}

@@ -27,6 +27,7 @@ async function submit(page, kind, boxes) {
         else await page.fill(box, value);
     }
     await page.click(`${form} button[type=submit]`);
+    await page.waitForSelector('#panel-log:not([data-busy])');
     return page.$$eval(`${form} .problem[role=alert]`, (nodes) => nodes.map((node) => node.textContent));
 }
 

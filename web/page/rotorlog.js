@@ -20,6 +20,17 @@ export function startRotorLog({ core, element, showProblems, clearProblems, down
     let stored = [];
     let unreadable = null;
     let shownSerial = '';
+    // One entry kept at a time: the next is checked against the book once the one before it is
+    // written, or put back, so that two quick submits never pass the same limit or number.
+    let queue = Promise.resolve();
+    function inTurn(work) {
+        panel.dataset.busy = 'yes';
+        queue = queue.then(work).finally(() => {
+            if (queue === current) delete panel.dataset.busy;
+        });
+        const current = queue;
+        return queue;
+    }
 
     function said(line) {
         problem.textContent = line;
@@ -62,7 +73,7 @@ export function startRotorLog({ core, element, showProblems, clearProblems, down
         } else {
             list.replaceChildren(table(register, 'Register', {
                 extraHeads: [element('th', { scope: 'col' }, 'Runs')],
-                extraCells: (row) => [element('td', {}, element('button', { type: 'button', 'data-runs': row.serial, 'aria-label': `Runs of ${row.serial}` }, 'Show'))],
+                extraCells: (row) => [element('td', {}, element('button', { type: 'button', 'data-runs': row.serial, 'aria-label': `Show runs of ${row.serial}` }, 'Show'))],
             }));
             for (const row of register.rows.filter((each) => each.problem))
                 list.append(element('p', { class: 'problem' }, `${row.serial}: ${row.problem}`));
@@ -95,27 +106,32 @@ export function startRotorLog({ core, element, showProblems, clearProblems, down
 
     const words = { serial: 'registered', rules: 'rules set', run: 'run logged', correction: 'correction logged', inspection: 'inspection recorded', retirement: 'retired' };
 
+    // The boxes as they were when the form was sent, checked and kept in turn.
     for (const form of $$('.log-form', panel)) {
-        form.addEventListener('submit', async (event) => {
+        form.addEventListener('submit', (event) => {
             event.preventDefault();
             const fields = { kind: form.dataset.kind };
             for (const box of $$('[data-field]', form)) fields[box.dataset.field] = box.type === 'checkbox' ? (box.checked ? 'yes' : '') : box.value;
-            clearProblems(form);
-            const answer = core.ask('log.add', fields, clock());
-            if (answer.problems) {
-                // A refusal about the entry as a whole is shown beneath the form's boxes.
-                showProblems(form, answer.problems.map((each) => ({ ...each, field: each.field || 'form' })));
-                $('[aria-invalid=true]', form)?.focus();
-                return;
-            }
-            if (!(await keep([answer.entry]))) return;
-            const { entry } = answer;
-            announce(`${entry.serial || entry.rotor || `run ${entry.run}`}: ${words[entry.kind]}${entry.kind === 'run' ? ` as run ${entry.id}` : ''}`);
-            // Who ran it stays for the next run; the rest is typed again.
-            const user = $('[data-field=user]', form)?.value;
-            form.reset();
-            if (user !== undefined && form.dataset.kind !== 'retirement') $('[data-field=user]', form).value = user;
+            inTurn(() => submitted(form, fields));
         });
+    }
+
+    async function submitted(form, fields) {
+        clearProblems(form);
+        const answer = core.ask('log.add', fields, clock());
+        if (answer.problems) {
+            // A refusal about the entry as a whole is shown beneath the form's boxes.
+            showProblems(form, answer.problems.map((each) => ({ ...each, field: each.field || 'form' })));
+            $('[aria-invalid=true]', form)?.focus();
+            return;
+        }
+        if (!(await keep([answer.entry]))) return;
+        const { entry } = answer;
+        announce(`${entry.serial || entry.rotor || `run ${entry.run}`}: ${words[entry.kind]}${entry.kind === 'run' ? ` as run ${entry.id}` : ''}`);
+        // Who ran it stays for the next run; the rest is typed again.
+        const user = $('[data-field=user]', form)?.value;
+        form.reset();
+        if (user !== undefined) $('[data-field=user]', form).value = user;
     }
 
     panel.addEventListener('input', (event) => {
@@ -129,7 +145,7 @@ export function startRotorLog({ core, element, showProblems, clearProblems, down
         $('#log-runs-title').scrollIntoView?.({ block: 'nearest' });
     });
 
-    $('#log-import').addEventListener('change', async (event) => {
+    $('#log-import').addEventListener('change', (event) => inTurn(async () => {
         const [file] = event.target.files;
         if (!file) return;
         const answer = core.ask('log.import', await csvOf(file), clock());
@@ -139,7 +155,7 @@ export function startRotorLog({ core, element, showProblems, clearProblems, down
             return;
         }
         if (await keep(answer.entries)) announce(`${answer.entries.length} entries imported into the rotor log`);
-    });
+    }));
     $('#log-export').addEventListener('click', () => download('rotaglen-log.csv', core.ask('log.export').csv));
 
     async function load() {

@@ -1,11 +1,13 @@
-// The register and run log in the browser, at a clock the test fixes: a rotor registered, its
-// rules set and runs logged through the page's forms; a run past a limit refused at its box with
-// nothing logged; the log kept over a reload, entries the page cannot read kept in their place;
-// and the log's CSV exported and imported into an empty browser to the same register.
+// The register and run log in the browser, at a clock the test fixes: the same rotors, rules, runs,
+// corrections and inspections given to the page's forms and to rotaglen-cli at the same time give
+// each serial the CLI's status, and the register and runs the CLI's CSV; a run past a limit is
+// refused at its box with nothing logged; the log is kept over a reload, entries the page cannot
+// read kept in their place; and the log's CSV exported and imported into an empty browser gives
+// the same register.
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { check, checkEqual, chooseTab, finish, openPage, scratchFolder, startBrowser } from './harness.mjs';
+import { check, checkEqual, chooseTab, cli, finish, openPage, scratchFolder, startBrowser } from './harness.mjs';
 
 const now = new Date('2026-06-01T12:00:00Z');
 
@@ -41,8 +43,66 @@ async function runs(page) {
         rows.map((row) => Object.fromEntries([...row.querySelectorAll('td[data-key]')].map((cell) => [cell.dataset.key, cell.textContent]))));
 }
 
+// The CLI's clock, fixed as the page's is.
+process.env.ROTAGLEN_NOW_EPOCH = String(now.getTime() / 1000);
+
+// Each step as the page's form takes it and as the CLI's command line does.
+const steps = [
+    ['serial', { serial: 'SN-100', rotor: 'SW 41Ti', made: '2020-01-15', name: 'cold room' },
+        ['register', 'add', 'SN-100', '--rotor', 'SW 41Ti', '--made', '2020-01-15', '--name', 'cold room']],
+    ['serial', { serial: 'SN-200', rotor: 'SW 41Ti', bought: '2024-05-01' }, ['register', 'add', 'SN-200', '--rotor', 'SW 41Ti', '--bought', '2024-05-01']],
+    ['serial', { serial: 'SN-300', rotor: 'SS-34', made: '2019-08-01' }, ['register', 'add', 'SN-300', '--rotor', 'SS-34', '--made', '2019-08-01']],
+    ['rules', { rotor: 'SW 41Ti', max_runs: '10', derate_after: '4', derated_speed: '38000' },
+        ['register', 'rules', 'SW 41Ti', '--max-runs', '10', '--derate-after', '4', '--derated-speed', '38000']],
+    ['rules', { serial: 'SN-300', inspect_every_runs: '5', max_years: '7' },
+        ['register', 'rules', '--serial', 'SN-300', '--inspect-every-runs', '5', '--max-years', '7']],
+    ...Array.from({ length: 9 }, (_, i) => ['run', { serial: 'SN-100', at: `2026-05-0${i + 1}T09:00`, user: 'ana', rpm: '36000', minutes: '90' },
+        ['log', 'add', 'SN-100', '--at', `2026-05-0${i + 1}T09:00`, '--user', 'ana', '--rpm', '36000', '--minutes', '90']]),
+    ['correction', { run: '9', minutes: '60', user: 'ben', reason: 'stopped early' },
+        ['log', 'correct', '9', '--minutes', '60', '--user', 'ben', '--reason', 'stopped early']],
+    ...['2026-05-01T10:00', '2026-05-02T10:00'].map((at) => ['run', { serial: 'SN-300', at, user: 'cy', rpm: '15000', minutes: '20', density: '1.2', note: 'pellets' },
+        ['log', 'add', 'SN-300', '--at', at, '--user', 'cy', '--rpm', '15000', '--minutes', '20', '--density', '1.2', '--note', 'pellets']]),
+    ['inspection', { serial: 'SN-300', date: '2026-05-03', user: 'dee' }, ['register', 'inspected', 'SN-300', '--date', '2026-05-03', '--user', 'dee']],
+    ...['2026-05-04T10:00', '2026-05-05T10:00', '2026-05-06T10:00', '2026-05-07T10:00', '2026-05-08T10:00'].map((at) =>
+        ['run', { serial: 'SN-300', at, user: 'cy', rpm: '15000', minutes: '20', temperature: '4' },
+            ['log', 'add', 'SN-300', '--at', at, '--user', 'cy', '--rpm', '15000', '--minutes', '20', '--temperature', '4']]),
+    ['correction', { run: '11', void: true, user: 'ben', reason: 'logged on the wrong rotor' },
+        ['log', 'correct', '11', '--void', '--user', 'ben', '--reason', 'logged on the wrong rotor']],
+    ['retirement', { serial: 'SN-200', reason: 'dropped while loading' }, ['register', 'retire', 'SN-200', '--reason', 'dropped while loading']],
+];
+
+const cliBrowser = await startBrowser();
+let page = await openAt(cliBrowser);
+for (const [kind, boxes, cliArgs] of steps) {
+    const said = cli(...cliArgs);
+    check(said.status === 0, `the CLI takes ${cliArgs.join(' ')}`, said.err);
+    checkEqual(await submit(page, kind, boxes), [], `the page takes ${cliArgs.join(' ')}`);
+}
+for (const serial of ['SN-100', 'SN-200', 'SN-300']) {
+    const shown = (await register(page)).find((row) => row.serial === serial);
+    const cliStatus = JSON.parse(cli('register', 'show', serial, '--format', 'json').out);
+    for (const [key, value] of Object.entries(cliStatus)) {
+        const same = typeof value === 'number' ? Number(shown[key]) === value : shown[key] === (value ?? '');
+        check(same, `${serial}: the page's ${key} is the CLI's`, `page: ${JSON.stringify(shown[key])}\n      cli:  ${JSON.stringify(value)}`);
+    }
+}
+const compared = (await register(page)).find((row) => row.serial === 'SN-300');
+check(compared.status === 'inspection due' && compared.warnings.includes('it is retired on 2026-08-01'),
+    'the status compared holds an inspection due and a warning at 90 % of a rule', JSON.stringify(compared));
+const downloadOf = async (button) => {
+    const file = page.waitForEvent('download');
+    await page.click(button);
+    return readFileSync(await (await file).path(), 'utf8');
+};
+checkEqual(await downloadOf('#log-register-csv'), cli('register', 'list', '--format', 'csv').out, 'the register\'s CSV is rotaglen-cli register list\'s');
+checkEqual(await downloadOf('#log-runs-csv'), cli('log', 'list', '--format', 'csv').out, 'the runs\' CSV is rotaglen-cli log list\'s');
+await page.click('#log-register button[data-runs="SN-300"]');
+checkEqual(await downloadOf('#log-runs-csv'), cli('log', 'list', 'SN-300', '--format', 'csv').out, 'one serial\'s runs are rotaglen-cli log list SERIAL\'s');
+await cliBrowser.close();
+
+// The rest in a browser that has kept nothing yet.
 const browser = await startBrowser();
-let page = await openAt(browser);
+page = await openAt(browser);
 
 check((await page.textContent('#panel-log')).includes('in this browser only'), 'the log says the page keeps its own store in this browser');
 await chooseTab(page, 'My rotors');
@@ -75,7 +135,7 @@ check((await page.getAttribute('#panel-log form[data-kind=run] [data-field=seria
 // A run voided: it stays in the log, marked, and no longer counts.
 checkEqual(await submit(page, 'correction', { run: '4', void: true, user: 'ben', reason: 'logged twice' }), [], 'a run is voided');
 const shownRuns = await runs(page);
-check(shownRuns.length === 4 && shownRuns[3].corrected.startsWith('voided by ben'), 'the voided run stays, marked', JSON.stringify(shownRuns));
+check(shownRuns.length === 4 && shownRuns[3].corrected === 'void (correction 5)', 'the voided run stays, marked', JSON.stringify(shownRuns));
 const before = await register(page);
 checkEqual(before.map((row) => [row.serial, row.runs, row.runs_left, row.max_speed_in_force, row.status]),
     [['SN-100', '3', '7', '41000', 'in service'], ['SN-200', '0', '10', '41000', 'retired']], 'the register shows each serial\'s status');

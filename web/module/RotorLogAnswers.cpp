@@ -6,9 +6,9 @@
 
 #include "PageAnswers.h"
 #include "basics/AsciiText.h"
-#include "basics/CsvField.h"
 #include "basics/CsvRecords.h"
 #include "basics/CutShort.h"
+#include "planner/PlannerText.h"
 #include "planner/Refusals.h"
 #include "planner/SpreadsheetCell.h"
 
@@ -119,6 +119,24 @@ template <std::size_t N> ordered_json ColumnsJson(const Column (&columns)[N])
     return list;
 }
 
+// The rows as `rotaglen-cli register list` and `log list` write them with --format csv.
+template <std::size_t N> std::string CsvOf(const Column (&columns)[N], const ordered_json& rows)
+{
+    std::vector<std::string> fields;
+    for (const Column& column : columns)
+        fields.emplace_back(column.key);
+    std::string csv = planner::CsvLine(fields);
+    for (const ordered_json& row : rows) {
+        fields.clear();
+        for (const Column& column : columns) {
+            const auto found = row.find(column.key);
+            fields.push_back(found != row.end() && found->is_string() ? found->get<std::string>() : "");
+        }
+        csv += planner::CsvLine(fields);
+    }
+    return csv;
+}
+
 std::string NextInspection(const SerialStatus& status)
 {
     std::string text;
@@ -167,6 +185,8 @@ ordered_json ListRegister(const Asked& a)
             rows.push_back(StatusRow(a.book, a.rotors, rotor, now));
     if (!only.empty() && rows.empty())
         return Problem("serial", "there is no serial " + basics::QuotedShort(only) + " in the register");
+    if (a.text("format") == "csv")
+        return {{"csv", CsvOf(kStatusColumns, rows)}};
     return {{"columns", ColumnsJson(kStatusColumns)}, {"rows", rows}};
 }
 
@@ -178,23 +198,26 @@ ordered_json ListRuns(const Asked& a)
     if (!serial.empty() && !a.book.serial(serial))
         return Problem("serial", "there is no serial " + basics::QuotedShort(serial) + " in the register");
     const PageClock clock = a.clock();
-    std::map<long long, const Correction*> corrections;
-    for (const Correction& correction : a.book.corrections())
-        corrections.emplace(correction.id, &correction);
     ordered_json rows = ordered_json::array();
     for (const CorrectedRun& each : a.book.runs(serial)) {
         const LoggedRun& run = each.run;
+        // As rotaglen-cli's log list says it.
         std::string corrected;
-        for (const long long id : each.corrections) {
-            const Correction& c = *corrections.at(id);
-            corrected += (corrected.empty() ? "" : "; ") + std::string(c.voids ? "voided" : "corrected") + " by " +
-                         c.user + " (entry " + std::to_string(id) + "): " + c.reason;
+        if (each.voided)
+            corrected = "void";
+        else if (!each.corrections.empty())
+            corrected = "logged as " + Figure(each.asLogged.rpm) + " rpm, " + Figure(each.asLogged.minutes) + " min";
+        if (!each.corrections.empty()) {
+            corrected += " (correction";
+            for (const long long id : each.corrections)
+                corrected += " " + std::to_string(id);
+            corrected += ")";
         }
         rows.push_back({{"run", std::to_string(run.id)},
                         {"serial", run.serial},
                         {"at", TimeText(run.at, clock.offset)},
                         {"user", run.user},
-                        {"rpm", RpmText(run.rpm)},
+                        {"rpm", Figure(run.rpm)},
                         {"minutes", Figure(run.minutes)},
                         {"density", run.density ? Figure(*run.density) : ""},
                         {"temperature", run.temperature ? Figure(*run.temperature) : ""},
@@ -202,6 +225,8 @@ ordered_json ListRuns(const Asked& a)
                         {"corrected", corrected},
                         {"voided", each.voided}});
     }
+    if (a.text("format") == "csv")
+        return {{"csv", CsvOf(kRunColumns, rows)}};
     return {{"columns", ColumnsJson(kRunColumns)}, {"rows", rows}};
 }
 
@@ -252,6 +277,14 @@ ordered_json SetEntries(const Asked& a)
     return {{"kept", kept}, {"leftOut", leftOut}, {"refused", refused}};
 }
 
+std::vector<std::string> HeaderFields()
+{
+    std::vector<std::string> fields;
+    for (const std::string_view key : EntryKeys())
+        fields.emplace_back(key);
+    return fields;
+}
+
 std::string CsvHeader()
 {
     std::string line;
@@ -260,19 +293,18 @@ std::string CsvHeader()
     return line;
 }
 
+// Every entry the book holds, one a line, in its order: what the page imports again.
 ordered_json ExportEntries(const Asked& a)
 {
-    std::string csv = CsvHeader() + "\n";
+    std::string csv = planner::CsvLine(HeaderFields());
+    std::vector<std::string> fields;
     for (const EntryTexts& entry : a.book.entries()) {
-        std::string line;
-        bool first = true;
+        fields.clear();
         for (const std::string_view key : EntryKeys()) {
             const auto found = entry.find(key);
-            line += (first ? "" : ",") +
-                    basics::CsvField(planner::FormulaSafe(found == entry.end() ? "" : found->second));
-            first = false;
+            fields.push_back(found == entry.end() ? "" : found->second);
         }
-        csv += line + "\n";
+        csv += planner::CsvLine(fields);
     }
     return {{"csv", csv}};
 }

@@ -1,7 +1,8 @@
 #include "RotorLogBook.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <system_error>
 
 #include "basics/CutShort.h"
 #include "basics/PlainDecimal.h"
@@ -78,11 +79,13 @@ EntryRefusal Refusal(const LogRefusal& refusal, std::string_view kind)
     return {KeyOf(refusal.input, kind), refusal.reason};
 }
 
+// A figure as the book keeps it: the shortest digits that read back as the same number, without
+// an exponent, so that an entry read again is the entry that was checked.
 std::string Figure(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    return text;
+    char text[400];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return written.ec == std::errc() ? std::string(text, written.ptr) : std::string();
 }
 
 // A figure typed in a box: nothing where the box is empty, else the number or why it is none.
@@ -394,7 +397,7 @@ Added RotorLogBook::addRules(const EntryTexts& entry, const planner::RotorSet& r
     kept["inspect_every_years"] = Optional(checked->inspectEveryYears);
     for (const DerateStep& step : checked->derating) {
         kept["derate_after"] += (kept["derate_after"].empty() ? "" : "; ") + std::to_string(step.afterRuns);
-        kept["derated_speed"] += (kept["derated_speed"].empty() ? "" : "; ") + RpmText(step.maxRpm);
+        kept["derated_speed"] += (kept["derated_speed"].empty() ? "" : "; ") + Figure(step.maxRpm);
     }
     auto& table = registered ? serialRules_ : modelRules_;
     const std::string key = registered ? FoldedSerial(registered->serial) : planner::RotorSet::FoldedName(found.rotor->name);
@@ -460,7 +463,7 @@ Added RotorLogBook::addRun(const EntryTexts& entry, const planner::RotorSet& rot
                       {"serial", kept.serial},
                       {"at", TimeText(kept.at, std::chrono::seconds(0))},
                       {"user", kept.user},
-                      {"rpm", RpmText(kept.rpm)},
+                      {"rpm", Figure(kept.rpm)},
                       {"minutes", Figure(kept.minutes)},
                       {"density", Optional(kept.density)},
                       {"temperature", Optional(kept.temperature)},
@@ -518,7 +521,7 @@ Added RotorLogBook::addCorrection(const EntryTexts& entry, const PageClock& cloc
                       {"user", kept.user},
                       {"reason", kept.reason},
                       {"void", kept.voids ? "yes" : ""},
-                      {"rpm", kept.rpm ? RpmText(*kept.rpm) : ""},
+                      {"rpm", kept.rpm ? Figure(*kept.rpm) : ""},
                       {"minutes", Optional(kept.minutes)}};
 }
 

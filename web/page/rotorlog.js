@@ -79,6 +79,7 @@ export function startRotorLog({ core, element, showProblems, clearProblems, down
                 list.append(element('p', { class: 'problem' }, `${row.serial}: ${row.problem}`));
         }
         const runs = core.ask('log.runs', { serial: shownSerial }, clock());
+        $('#log-all-runs').hidden = shownSerial === '';
         const title = $('#log-runs-title');
         title.textContent = shownSerial && !runs.problems ? `Runs of ${shownSerial}` : 'Runs';
         const runList = $('#log-runs');
@@ -156,6 +157,15 @@ export function startRotorLog({ core, element, showProblems, clearProblems, down
         }
         if (await keep(answer.entries)) announce(`${answer.entries.length} entries imported into the rotor log`);
     }));
+    $('#log-all-runs').addEventListener('click', () => {
+        shownSerial = '';
+        render();
+    });
+    $('#log-register-csv').addEventListener('click', () => download('rotaglen-register.csv', core.ask('log.list', { format: 'csv' }, clock()).csv));
+    $('#log-runs-csv').addEventListener('click', () => {
+        const answer = core.ask('log.runs', { serial: shownSerial, format: 'csv' }, clock());
+        if (answer.csv !== undefined) download('rotaglen-runs.csv', answer.csv);
+    });
     $('#log-export').addEventListener('click', () => download('rotaglen-log.csv', core.ask('log.export').csv));
 
     async function load() {

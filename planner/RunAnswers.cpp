@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "planner/ParticleFigures.h"
 #include "planner/PlannerText.h"
 #include "planner/Refusals.h"
 #include "planner/RotorKind.h"
@@ -75,6 +76,19 @@ template <class Row> Answer AnswerOf(const std::vector<ColumnOf<Row>>& columns, 
     for (const Row& row : rows)
         answer.rows.push_back(CellsOf(columns, row));
     return answer;
+}
+
+// A note of the lines asked for; an empty text is never given.
+void AddLine(Answer& answer, std::string key, std::string caption, std::string text)
+{
+    if (!text.empty())
+        answer.notes.push_back({std::move(key), std::move(caption), std::move(text)});
+}
+
+// The figures of My rotors are the lab's, not the catalogue's.
+std::string OwnerOf(const Rotor& rotor)
+{
+    return rotor.maker == kMyRotorsMaker ? "the rotor's own " : "the catalogue's ";
 }
 
 // ---- convert ----
@@ -191,7 +205,10 @@ std::vector<ColumnOf<PelletRow>> PelletColumns(RadiusKind radius, bool unsettled
         {{"k_source", "k from"}, [](R r) { return KSourceCell(r.p->k); }},
         {{"catalogue_k_factor", "Catalogue k factor", false, true}, [](R r) { return StatedKCell(r.p->k); }},
         {{"other_k_factor", "Other k factor", false, !unsettled}, [](R r) { return OtherKCell(r.p->k); }},
-        {{"svedberg", "Svedberg (S)"}, [](R r) { return Cell::Number(DensityText(r.p->svedberg)); }},
+        // S worked out from a particle's size has every digit; people read it to a tenth, as the
+        // particle's own answer gives it, and programs get the figure the time was worked from.
+        {{"svedberg", "Svedberg (S)"},
+         [](R r) { return Cell::Figure(DecimalsText(r.p->svedberg, 1), DensityText(r.p->svedberg)); }},
         {{"hours", "Hours"}, [](R r) { return Rounded(r.p->hours, HoursText); }},
         {{"minutes", "Minutes"}, [](R r) { return Rounded(r.p->hours * 60, MinutesText); }},
         {{"other_minutes", "Other minutes", false, !unsettled},
@@ -348,16 +365,207 @@ std::vector<ColumnOf<DerateRow>> DerateColumns(bool withSalt)
     return columns;
 }
 
+// What an adapter takes off the radius, and where its height came from when it stayed from the
+// rotor planned for before: "less a 20 mm adapter (kept from SW 28)"; empty without one.
+std::string AdapterText(double adapterMm, const std::string& keptFrom)
+{
+    if (!(adapterMm > 0))
+        return {};
+    std::string text = "less a " + MmText(adapterMm) + " mm adapter";
+    if (!keptFrom.empty())
+        text += " (kept from " + keptFrom + ")";
+    return text;
+}
+
+// Where the R av of a conversion came from when it is not the rotor's stated figure: "R av 81.15 mm
+// is derived, midway between R min and R max; the catalogue's 71.2 mm set aside, which its radii
+// contradict"; empty where it is the stated one or the radius is another.
+std::string AverageRadiusUsed(const Rotor& rotor, const Conversion& conversion)
+{
+    if (conversion.radius != RadiusKind::Av || !conversion.radiusFromRadii)
+        return {};
+    const Result<AverageRadius> rAv = AverageRadiusOf(rotor);
+    if (!rAv)
+        return {};
+    std::string note = "R av " + MmText(rAv->mm) + " mm is derived, midway between R min and R max";
+    if (conversion.statedRadiusMm)
+        note += "; " + OwnerOf(rotor) + MmText(*conversion.statedRadiusMm) +
+                " mm set aside, which its radii contradict";
+    return note;
+}
+
+void AddConvertLines(Answer& answer, const Rotor& rotor, const Conversion& c, const RunLines& lines)
+{
+    AddLine(answer, "rcf_at_r_max", "RCF at R max (x g)", WholeText(c.rcfAtRMaxG));
+    std::string radiusNote;
+    if (const std::string adapter = AdapterText(lines.adapterMm, lines.adapterKeptFrom); !adapter.empty())
+        radiusNote = "Radius used " + adapter;
+    if (const std::string rAv = AverageRadiusUsed(rotor, c); !rAv.empty())
+        radiusNote += (radiusNote.empty() ? "" : ". ") + rAv;
+    AddLine(answer, "radius_note", "", radiusNote);
+    const std::string rcf = RcfAtText(c.rcfG, c.radius, c.radiusMm);
+    AddLine(answer, "rcf_at", "RCF", rcf);
+    AddLine(answer, "average_radius_used", "R av", AverageRadiusUsed(rotor, c));
+    AddLine(answer, "adapter_height", "Adapter height (mm)",
+            lines.adapterMm > 0 ? MmText(lines.adapterMm) +
+                                      (lines.adapterKeptFrom.empty() ? "" : ", kept from " + lines.adapterKeptFrom)
+                                : std::string("none"));
+    const Result<KFactor> k = KFactorAt(rotor, c.speedRpm);
+    AddLine(answer, "k_factor", "k factor", k ? KFactorLine(rotor, *k) : k.error().reason);
+    AddLine(answer, "run", "", "The run: " + WholeText(c.speedRpm) + " rpm, " + rcf + ", in " + rotor.name);
+}
+
+// The time in the rotor run to, in minutes, with the other figure's time beside it where a rotor
+// of the run has an unsettled k: "79.9" or "79.9; 126.0 min with the catalogue's k 25.0, ...".
+std::string RunMinutesText(const RunTime& run)
+{
+    std::string text = MinutesText(run.to.minutes);
+    if (run.to.otherMinutes)
+        text += "; " + OtherMinutesShown(*run.to.otherMinutes, run.to.k, &run.from.k);
+    return text;
+}
+
+void AddTimeLines(Answer& answer, const RunTime& run)
+{
+    const RunLeg& from = run.from;
+    const RunLeg& to = run.to;
+    AddLine(answer, "to_minutes", "Time in this rotor (min)", RunMinutesText(run));
+    AddLine(answer, "from_rcf", "RCF", RcfAtText(from.rcfG, from.radius, std::nullopt));
+    AddLine(answer, "to_rcf", "RCF", RcfAtText(to.rcfG, to.radius, std::nullopt));
+    AddLine(answer, "from_k", "k factor", KFactorLine(*from.rotor, from.k));
+    AddLine(answer, "to_k", "k factor", KFactorLine(*to.rotor, to.k));
+    AddLine(answer, "run_time", "Run time",
+            DurationText(to.minutes) + " (" + MinutesText(to.minutes) + " min)" +
+                (to.otherMinutes ? "; " + OtherMinutesShown(*to.otherMinutes, to.k, &from.k) : std::string()));
+    AddLine(answer, "run", "",
+            "The run: " + WholeText(to.speedRpm) + " rpm for " + DurationText(to.minutes) + " in " +
+                to.rotor->name);
+}
+
+std::string MediumText(const Medium& medium)
+{
+    return medium.waterCelsius ? "water at " + ExactText(*medium.waterCelsius) + " \u00b0C"
+                               : "given, " + DecimalsText(medium.densityGPerMl, 5) +
+                                     " g/ml and " + DecimalsText(medium.viscosityMPaS, 3) + " mPa s";
+}
+
+// The cut-off of the run planned, at its speed for the time it gives, along the k factor's path
+// and across the tube, and what it pellets of each size given.
+void AddCutOffLines(Answer& answer, const Rotor& rotor, const Pelleting& p, const std::optional<TiltedTube>& tube,
+                    const std::optional<TubePath>& path, const RunLines& lines)
+{
+    const double density = *lines.particleDensityGPerMl;
+    const Medium& medium = *lines.medium;
+    AddLine(answer, "particle_density", "Particle (g/ml)", DensityText(density));
+    AddLine(answer, "medium", "Medium", MediumText(medium));
+    const double minutes = p.hours * 60;
+    const Result<SizesPelleted> shares = SizesPelletedIn(rotor, p.speedRpm, density, medium, minutes, lines.sizesNm);
+    if (!shares) {
+        const std::string notKnown = "not known: " + shares.error().reason;
+        AddLine(answer, "cut_off", "Cut-off (nm)", notKnown);
+        AddLine(answer, "cut_off_shown", "Cut-off (nm)", notKnown);
+        return;
+    }
+    std::string cutOff = DecimalsText(shares->cutOffDiameterNm, 1);
+    AddLine(answer, "cut_off", "Cut-off (nm)", cutOff);
+    if (tube && path) {
+        // The same run's cut-off across the tube: the run is as long, its path shorter.
+        const Result<double> across = TubeCutOffDiameterNm(rotor, *tube, p.speedRpm, density, medium, minutes);
+        if (across) {
+            const std::string shown = AcrossTubeShown(DecimalsText(*across, 1) + " nm", *path);
+            AddLine(answer, "cut_off_across", "Cut-off across the tube", shown);
+            cutOff += "; " + shown;
+        }
+    }
+    AddLine(answer, "cut_off_shown", "Cut-off (nm)", cutOff);
+    for (const SizeShare& share : shares->sizes)
+        AddLine(answer, "size", ExactText(share.diameterNm) + " nm",
+                share.whole ? std::string("all pelleted") : DecimalsText(share.fraction, 3) + " pelleted");
+}
+
+void AddPelletLines(Answer& answer, const Rotor& rotor, const Pelleting& p, const std::optional<TiltedTube>& tube,
+                    const std::optional<TubePath>& path, std::optional<double> acrossMinutes,
+                    const RunLines& lines)
+{
+    AddLine(answer, "pelleting_time", "Run time", PelletingTimeText(p));
+    AddLine(answer, "rcf_at", "RCF", RcfAtText(p.rcfG, p.radius, std::nullopt));
+    AddLine(answer, "k_factor", "k factor", KFactorLine(rotor, p.k));
+    std::string run = "The run: " + WholeText(p.speedRpm) + " rpm for " + PelletingTimeText(p, &rotor) + ", to pellet ";
+    run += lines.particleDiameterNm ? ExactText(*lines.particleDiameterNm) + " nm particles (" +
+                                          DecimalsText(p.svedberg, 1) + " S)"
+                                    : DensityText(p.svedberg) + " S";
+    AddLine(answer, "run", "", run);
+    if (tube && path && acrossMinutes) {
+        AddLine(answer, "tube", "Tube (mm, \u00b0)",
+                ExactText(tube->diameterMm) + " mm at " + ExactText(tube->angleDegrees) + "\u00b0");
+        AddLine(answer, "across_tube", "Across the tube", AcrossTubeShown(MinutesText(*acrossMinutes) + " min", *path));
+    }
+    if (lines.particleDiameterNm) {
+        AddLine(answer, "diameter", "Diameter (nm)", ExactText(*lines.particleDiameterNm));
+        AddLine(answer, "particle_svedberg", "The particle's S", DecimalsText(p.svedberg, 1));
+    }
+    if (lines.particleDensityGPerMl && lines.medium)
+        AddCutOffLines(answer, rotor, p, tube, path, lines);
+}
+
 } // namespace
 
-Result<Answer> ConvertAnswer(const Rotor& rotor, const Conversion& c)
+std::string KFactorLine(const Rotor& rotor, const KFactor& k)
+{
+    const std::string owner = OwnerOf(rotor);
+    std::string line = KFactorText(k.value) + " at " + WholeText(k.atSpeedRpm) + " rpm, ";
+    if (k.source == KSource::Catalogue || k.source == KSource::Own) {
+        line += "from " + owner + (rotor.kFactor ? KFactorText(*rotor.kFactor) : std::string("k"));
+        line += " at " + WholeText(rotor.maxSpeedRpm) + " rpm";
+    } else {
+        line += "derived from R max " + MmText(rotor.rMaxMm) + " mm";
+        if (rotor.rMinMm)
+            line += " and R min " + MmText(*rotor.rMinMm) + " mm";
+    }
+    // The rotor's own figure as it stands, at the speed it holds for.
+    if (k.contradicted())
+        line += "; " + owner + StatedText(rotor.texts.kFactor) + " at " + WholeText(rotor.maxSpeedRpm) +
+                " rpm set aside, which its radii contradict";
+    // Nothing settles which of the two is wrong: the other is shown beside every figure it moves.
+    if (k.otherValue)
+        line += "; with the catalogue's k it is " + KFactorText(*k.otherValue) + ", since " +
+                rotor.kFactorUnsettled.value_or("nothing settles which figure is wrong");
+    return line;
+}
+
+std::string RcfAtText(std::optional<double> rcfG, RadiusKind radius, std::optional<double> radiusMm)
+{
+    if (!rcfG)
+        return "not known";
+    std::string text = WholeText(*rcfG) + " x g at R " + RadiusKindText(radius);
+    if (radius == RadiusKind::Mm)
+        text = WholeText(*rcfG) + " x g at the radius typed in";
+    if (radiusMm)
+        text += " (" + MmText(*radiusMm) + " mm)";
+    return text;
+}
+
+std::string PelletingTimeText(const Pelleting& pelleting, const Rotor* rotor)
+{
+    std::string text = DurationText(pelleting.hours * 60);
+    if (rotor)
+        text = UpperBoundShown(std::move(text), *rotor);
+    if (pelleting.otherHours)
+        text += "; " + OtherMinutesShown(*pelleting.otherHours * 60, pelleting.k);
+    return text;
+}
+
+Result<Answer> ConvertAnswer(const Rotor& rotor, const Conversion& c, const std::optional<RunLines>& lines)
 {
     if (!Finite({c.radiusMm, c.speedRpm, c.rcfG, StatedRadius(rotor, c.radius), c.statedRadiusMm}))
         return TooLarge(RefusalInput::Speed);
-    return AnswerOf(ConvertColumns(), std::vector<ConvertRow>{{&rotor, &c}});
+    Answer answer = AnswerOf(ConvertColumns(), std::vector<ConvertRow>{{&rotor, &c}});
+    if (lines)
+        AddConvertLines(answer, rotor, c, *lines);
+    return answer;
 }
 
-Result<Answer> TimeAnswer(const RunTime& run, RadiusKind radius)
+Result<Answer> TimeAnswer(const RunTime& run, RadiusKind radius, const std::optional<RunLines>& lines)
 {
     for (const RunLeg* leg : {&run.from, &run.to}) {
         if (!Finite({leg->speedRpm, leg->rcfG, leg->minutes, leg->otherMinutes}) || !KFinite(leg->k))
@@ -369,11 +577,13 @@ Result<Answer> TimeAnswer(const RunTime& run, RadiusKind radius)
         AnswerOf(TimeColumns(radius, unsettled),
                  std::vector<TimeRow>{{&run.from, "from", &run.from.k}, {&run.to, "to", &run.from.k}});
     AddKNotes(answer, {run.from.rotor, run.to.rotor}, radius);
+    if (lines)
+        AddTimeLines(answer, run);
     return answer;
 }
 
 Result<Answer> PelletAnswer(const Rotor& rotor, const Pelleting& p, RadiusKind radius,
-                            const std::optional<TiltedTube>& tube)
+                            const std::optional<TiltedTube>& tube, const std::optional<RunLines>& lines)
 {
     PelletRow row{&rotor, &p, std::nullopt, std::nullopt};
     if (tube) {
@@ -401,6 +611,8 @@ Result<Answer> PelletAnswer(const Rotor& rotor, const Pelleting& p, RadiusKind r
             answer.notes.push_back(
                 {"across", "", std::string(kAcrossNote)});
     }
+    if (lines)
+        AddPelletLines(answer, rotor, p, tube, row.path, row.acrossMinutes, *lines);
     return answer;
 }
 
@@ -446,7 +658,7 @@ Result<Answer> ParticleAnswer(const Rotor& rotor, const Particle& particle, cons
 }
 
 Result<Answer> DerateAnswer(const Rotor& rotor, double density, double ratedDensity,
-                            const std::optional<SaltRun>& salt)
+                            const std::optional<SaltRun>& salt, const std::optional<RunLines>& lines)
 {
     if (!salt) {
         const Result<Derating> d = Derate(rotor, density, ratedDensity);
@@ -456,6 +668,12 @@ Result<Answer> DerateAnswer(const Rotor& rotor, double density, double ratedDens
             return TooLarge(RefusalInput::Density);
         Answer answer = AnswerOf(DerateColumns(false), std::vector<DerateRow>{{&rotor, &*d, nullptr}});
         answer.notes.push_back({"density_only", "", std::string(kDensityOnlyNote)});
+        if (lines) {
+            AddLine(answer, "covers", "", std::string(kDensityOnlyNote));
+            AddLine(answer, "run", "",
+                    "The run: at most " + WholeText(d->speedRpm) + " rpm for a sample of " +
+                        DensityText(d->density) + " g/ml");
+        }
         return answer;
     }
     const Result<SaltDerating> d = DerateForSalt(rotor, density, ratedDensity, *salt);
@@ -468,6 +686,12 @@ Result<Answer> DerateAnswer(const Rotor& rotor, double density, double ratedDens
     Answer answer = AnswerOf(DerateColumns(true), std::vector<DerateRow>{{&rotor, &d->density, &*d}});
     answer.notes.push_back({"limit", "", SpeedLimitReason(*d)});
     answer.notes.push_back({"assumptions", "", PrecipitationAssumptions(p)});
+    if (lines) {
+        AddLine(answer, "covers", "", SpeedLimitReason(*d) + " " + PrecipitationAssumptions(p));
+        AddLine(answer, "run", "",
+                "The run: at most " + WholeText(d->speedRpm) + " rpm for a sample of " +
+                    DensityText(d->density.density) + " g/ml CsCl");
+    }
     return answer;
 }
 

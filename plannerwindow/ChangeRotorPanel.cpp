@@ -6,9 +6,10 @@
 #include <QLineEdit>
 
 #include "planner/PlannerText.h"
+#include "planner/RotorAnswer.h"
+#include "planner/RunAnswers.h"
 #include "plannerwindow/NumberBox.h"
 #include "plannerwindow/PanelParts.h"
-#include "plannerwindow/PlannerLines.h"
 #include "plannerwindow/RotorPicker.h"
 #include "plannerwindow/SpeedInput.h"
 
@@ -117,6 +118,7 @@ void ChangeRotorPanel::reload(const TabRotors& rotors)
 void ChangeRotorPanel::clearResults(const QString& note)
 {
     time_.reset();
+    answer_.reset();
     for (QLabel* value : {result_, toRcf_, fromK_, toK_})
         value->clear();
     note_->setText(note);
@@ -139,19 +141,26 @@ void ChangeRotorPanel::recompute()
         clearResults();
         return;
     }
-    // The run's own speed is checked against its own rotor first, so a refusal is marked at the
-    // box that holds the speed refused.
+    // The run's own speed is read against its own rotor first: its box stands beside that rotor's
+    // name, so the refusal there need not name it, as the planner's answer about two rotors does.
     if (const Result<double> rpm = SpeedRpm(*from, *fromSpeed.speed); !rpm) {
         fromSpeed_->box()->mark(ToQString(rpm.error().reason));
         clearResults();
         return;
     }
     const Result<RunTime> time = TimeAcross(*from, *minutes.value, *fromSpeed.speed, *rotor_, toSpeed.speed);
-    if (!time) {
-        const Refusal& refusal = time.error();
-        if (toSpeed.speed &&
-            (refusal.kind == RefusalKind::RpmTooHigh || refusal.kind == RefusalKind::RcfTooHigh)) {
-            toSpeed_->box()->mark(ToQString(refusal.reason));
+    const Result<Answer> answer =
+        time ? TimeAnswer(*time, fromSpeed.speed->radius, RunLines{}) : Result<Answer>(time.error());
+    if (!answer) {
+        // Marked at the box of the figure the planner refused; what no box holds (a rotor's own
+        // data) is said beneath.
+        const Refusal& refusal = answer.error();
+        NumberBox* box = refusal.input == RefusalInput::Speed                     ? fromSpeed_->box()
+                         : refusal.input == RefusalInput::ToSpeed && toSpeed.speed ? toSpeed_->box()
+                         : refusal.input == RefusalInput::Minutes                  ? minutes_
+                                                                                   : nullptr;
+        if (box) {
+            box->mark(ToQString(refusal.reason));
             clearResults();
         } else {
             clearResults(ToQString(refusal.reason));
@@ -160,10 +169,11 @@ void ChangeRotorPanel::recompute()
     }
     clearResults();
     time_ = *time;
-    result_->setText(ToQString(RunMinutesText(*time)));
-    toRcf_->setText(ToQString(RcfAtText(time->to.rcfG, time->to.radius, std::nullopt)));
-    fromK_->setText(ToQString(KFactorLine(*from, time->from.k)));
-    toK_->setText(ToQString(KFactorLine(*rotor_, time->to.k)));
+    answer_ = *answer;
+    result_->setText(AnswerNoteText(*answer_, "to_minutes"));
+    toRcf_->setText(AnswerNoteText(*answer_, "to_rcf"));
+    fromK_->setText(AnswerNoteText(*answer_, "from_k"));
+    toK_->setText(AnswerNoteText(*answer_, "to_k"));
 }
 
 void ChangeRotorPanel::fillSheet(RunSheet& sheet) const
@@ -173,31 +183,26 @@ void ChangeRotorPanel::fillSheet(RunSheet& sheet) const
                     QStringLiteral("Brake")};
     if (rotor_)
         sheet.sampleLines = SampleLines(*rotor_);
-    if (!time_) {
+    if (!time_ || !answer_) {
         sheet.run = QStringLiteral("No run planned yet: give the protocol's run on the Change rotor tab.");
         return;
     }
-    const RunLeg& to = time_->to;
-    const RunLeg& from = time_->from;
-    sheet.run = QStringLiteral("The run: ") + ToQString(WholeText(to.speedRpm)) +
-                QStringLiteral(" rpm for ") + ToQString(DurationText(to.minutes)) + QStringLiteral(" in ") +
-                ToQString(to.rotor->name);
+    // The answer's rows: the run given, then the run planned.
+    const Answer& a = *answer_;
+    constexpr std::size_t kFrom = 0, kTo = 1;
+    sheet.run = AnswerNoteText(a, "run");
     RunSheet::Section run{QStringLiteral("The run in this rotor"), {}};
-    run.rows.emplace_back(QStringLiteral("Speed (rpm)"), ToQString(WholeText(to.speedRpm)));
-    run.rows.emplace_back(QStringLiteral("RCF"), ToQString(RcfAtText(to.rcfG, to.radius, std::nullopt)));
-    run.rows.emplace_back(QStringLiteral("Run time"),
-                          ToQString(DurationText(to.minutes) + " (" + MinutesText(to.minutes) + " min)" +
-                                    (to.otherMinutes ? "; " + OtherMinutesShown(*to.otherMinutes, to.k, &from.k)
-                                                     : std::string())));
-    run.rows.emplace_back(QStringLiteral("k factor"), ToQString(KFactorLine(*to.rotor, to.k)));
+    run.rows.emplace_back(QStringLiteral("Speed (rpm)"), AnswerText(a, "rpm", kTo));
+    run.rows.emplace_back(QStringLiteral("RCF"), AnswerNoteText(a, "to_rcf"));
+    run.rows.emplace_back(QStringLiteral("Run time"), AnswerNoteText(a, "run_time"));
+    run.rows.emplace_back(QStringLiteral("k factor"), AnswerNoteText(a, "to_k"));
     RunSheet::Section protocol{QStringLiteral("Pellets like the protocol's run"), {}};
-    protocol.rows.emplace_back(QStringLiteral("Rotor"), ToQString(from.rotor->name));
-    protocol.rows.emplace_back(QStringLiteral("Speed (rpm)"), ToQString(WholeText(from.speedRpm)));
-    protocol.rows.emplace_back(QStringLiteral("RCF"),
-                               ToQString(RcfAtText(from.rcfG, from.radius, std::nullopt)));
-    protocol.rows.emplace_back(QStringLiteral("Run time (min)"), ToQString(MinutesText(from.minutes)));
-    protocol.rows.emplace_back(QStringLiteral("k factor"), ToQString(KFactorLine(*from.rotor, from.k)));
+    protocol.rows.emplace_back(QStringLiteral("Rotor"), AnswerText(a, "rotor", kFrom));
+    protocol.rows.emplace_back(QStringLiteral("Speed (rpm)"), AnswerText(a, "rpm", kFrom));
+    protocol.rows.emplace_back(QStringLiteral("RCF"), AnswerNoteText(a, "from_rcf"));
+    protocol.rows.emplace_back(QStringLiteral("Run time (min)"), AnswerText(a, "minutes", kFrom));
+    protocol.rows.emplace_back(QStringLiteral("k factor"), AnswerNoteText(a, "from_k"));
     sheet.right = {run, protocol};
-    sheet.footnote = ToQString(KFactorCaveat({from.rotor, to.rotor}));
+    sheet.footnote = AnswerNoteText(a, "caveat");
 }
 } // namespace rotaglen::plannerwindow

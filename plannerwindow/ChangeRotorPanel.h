@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "planner/Answer.h"
 #include "planner/KFactor.h"
 #include "planner/Rotor.h"
 #include "planner/RotorSet.h"
@@ -58,6 +59,7 @@ private:
     // A copy: the set the rotor came from is replaced when the store is read anew.
     std::optional<planner::Rotor> rotor_;
     std::optional<planner::RunTime> time_;
+    std::optional<planner::Answer> answer_; // the planner's answer the labels and the sheet show
     RotorPicker* fromRotor_;
     NumberBox* minutes_;
     SpeedInput* fromSpeed_;

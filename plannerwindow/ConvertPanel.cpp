@@ -11,10 +11,11 @@
 #include "planner/BalancedLoad.h"
 #include "planner/PlannerText.h"
 #include "planner/ChartLines.h"
+#include "planner/RotorAnswer.h"
+#include "planner/RunAnswers.h"
 #include "plannerwindow/LoadPictureView.h"
 #include "plannerwindow/NumberBox.h"
 #include "plannerwindow/PanelParts.h"
-#include "plannerwindow/PlannerLines.h"
 #include "plannerwindow/RcfChart.h"
 
 namespace rotaglen::plannerwindow {
@@ -298,22 +299,24 @@ void ConvertPanel::recompute()
     }
     const Result<Conversion> result = source_ == Source::Speed ? ConvertSpeed(*rotor_, *typed.value, *choice)
                                                                : ConvertRcf(*rotor_, *typed.value, *choice);
-    if (!result) {
-        const Refusal& refusal = result.error();
+    RunLines lines;
+    lines.adapterMm = choice->adapterMm;
+    lines.adapterKeptFrom = adapterFrom_;
+    const Result<Answer> answer = result ? ConvertAnswer(*rotor_, *result, lines) : Result<Answer>(result.error());
+    if (!answer) {
+        const Refusal& refusal = answer.error();
         const QString reason = ToQString(refusal.reason);
         to->clear();
-        switch (refusal.kind) {
-        case RefusalKind::RpmTooHigh:
-        case RefusalKind::RcfTooHigh:
-        case RefusalKind::NotComputable:
+        // Marked where the planner says the refusal is from: the figure typed, the adapter, or the
+        // radius chosen (a list, which says it in words beneath).
+        switch (refusal.input) {
+        case RefusalInput::Speed:
             from->mark(reason);
             break;
-        case RefusalKind::NoRadius:
+        case RefusalInput::Adapter:
             adapterBox_->mark(reason);
             break;
-        case RefusalKind::NotKnown:
-        case RefusalKind::OutsideRotor:
-        case RefusalKind::Implausible:
+        default:
             radiusNote_->setText(reason);
             radiusNote_->setVisible(true);
             break;
@@ -322,25 +325,23 @@ void ConvertPanel::recompute()
         return;
     }
     conversion_ = *result;
-    const Conversion& shown = *conversion_;
-    to->setText(ToQString(WholeText(source_ == Source::Speed ? shown.rcfG : shown.speedRpm)));
-    radiusUsed_->setText(ToQString(MmText(shown.radiusMm)));
-    rcfAtRMax_->setText(ToQString(WholeText(shown.rcfAtRMaxG)));
-    QStringList notes;
-    if (const std::string adapter = AdapterText(choice->adapterMm, adapterFrom_); !adapter.empty())
-        notes << QStringLiteral("Radius used ") + ToQString(adapter);
-    if (const std::string rAv = AverageRadiusNote(*rotor_, shown); !rAv.empty())
-        notes << ToQString(rAv);
-    adapterNote_->setText(notes.join(QStringLiteral(". ")));
-    adapterNote_->setVisible(!notes.isEmpty());
+    answer_ = *answer;
+    to->setText(AnswerText(*answer_, source_ == Source::Speed ? "rcf" : "rpm"));
+    // The radius alone: where it is the midpoint, the note beneath says so.
+    const AnswerCell* radius = answer_->cell(0, "radius_mm");
+    radiusUsed_->setText(radius ? ToQString(radius->forPrograms()) : QString());
+    rcfAtRMax_->setText(AnswerNoteText(*answer_, "rcf_at_r_max"));
+    adapterNote_->setText(AnswerNoteText(*answer_, "radius_note"));
+    adapterNote_->setVisible(!adapterNote_->text().isEmpty());
 
-    chart_->setCurve(ChartOf(*rotor_, shown));
+    chart_->setCurve(ChartOf(*rotor_, *conversion_));
     emit conversionChanged();
 }
 
 void ConvertPanel::showNoConversion(const QString& reason)
 {
     conversion_.reset();
+    answer_.reset();
     adapterNote_->clear();
     adapterNote_->setVisible(false);
     radiusUsed_->clear();
@@ -357,30 +358,18 @@ void ConvertPanel::fillSheet(RunSheet& sheet) const
     if (rotor_)
         sheet.sampleLines = SampleLines(*rotor_);
     sheet.load = load_;
-    if (!rotor_ || !conversion_) {
+    if (!rotor_ || !answer_) {
         sheet.run = QStringLiteral("No run planned yet: type a speed or an RCF on the Convert tab.");
         return;
     }
-    const Conversion& c = *conversion_;
-    const std::optional<RadiusChoice> choice = radiusChoice();
-    const double adapterMm = choice ? choice->adapterMm : 0;
-    const std::string rcf = RcfAtText(c.rcfG, c.radius, c.radiusMm);
-    sheet.run = QStringLiteral("The run: ") + ToQString(WholeText(c.speedRpm)) + QStringLiteral(" rpm, ") +
-                ToQString(rcf) + QStringLiteral(", in ") + ToQString(rotor_->name);
+    const Answer& a = *answer_;
+    sheet.run = AnswerNoteText(a, "run");
     RunSheet::Section run{QStringLiteral("Speed and RCF"), {}};
-    run.rows.emplace_back(QStringLiteral("Speed (rpm)"), ToQString(WholeText(c.speedRpm)));
-    run.rows.emplace_back(QStringLiteral("RCF"), ToQString(rcf));
-    run.rows.emplace_back(QStringLiteral("RCF at R max (x g)"), ToQString(WholeText(c.rcfAtRMaxG)));
-    if (const std::string rAv = AverageRadiusNote(*rotor_, c); !rAv.empty())
-        run.rows.emplace_back(QStringLiteral("R av"), ToQString(rAv));
-    run.rows.emplace_back(
-        QStringLiteral("Adapter height (mm)"),
-        adapterMm > 0 ? ToQString(MmText(adapterMm) +
-                                  (adapterFrom_.empty() ? std::string() : ", kept from " + adapterFrom_))
-                      : QStringLiteral("none"));
-    const Result<KFactor> k = KFactorAt(*rotor_, c.speedRpm);
-    run.rows.emplace_back(QStringLiteral("k factor"),
-                          k ? ToQString(KFactorLine(*rotor_, *k)) : ToQString(k.error().reason));
+    run.rows.emplace_back(QStringLiteral("Speed (rpm)"), AnswerText(a, "rpm"));
+    for (const char* key : {"rcf_at", "rcf_at_r_max", "average_radius_used", "adapter_height", "k_factor"}) {
+        for (const AnswerNote& note : a.notesOf(key))
+            run.rows.emplace_back(ToQString(note.caption), ToQString(note.text));
+    }
     sheet.right.push_back(run);
     sheet.chart = true;
 }

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "planner/Answer.h"
 #include "planner/Conversions.h"
 #include "planner/LoadPicture.h"
 #include "planner/Radius.h"
@@ -81,6 +82,7 @@ private:
     Source source_ = Source::Speed;
     bool writing_ = false; // while the panel writes a box itself
     std::optional<planner::Conversion> conversion_;
+    std::optional<planner::Answer> answer_; // the planner's answer the labels and the sheet show
     NumberBox* speedBox_;
     NumberBox* rcfBox_;
     QComboBox* radiusBox_;

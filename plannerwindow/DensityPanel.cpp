@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "planner/PlannerText.h"
+#include "planner/RunAnswers.h"
 #include "plannerwindow/NumberBox.h"
 #include "plannerwindow/PanelParts.h"
 
@@ -125,8 +126,7 @@ void DensityPanel::recompute()
     }
     const FieldReading density = density_->readAndMark();
     const FieldReading rated = rated_->readAndMark();
-    derating_.reset();
-    salted_.reset();
+    answer_.reset();
     speed_->clear();
     rcf_->clear();
     precipitationSpeed_->clear();
@@ -158,40 +158,42 @@ void DensityPanel::recompute()
     }
     if (!density.value || !rated.value)
         return;
-    const Result<Derating> derating = Derate(*rotor_, *density.value, *rated.value);
-    if (!derating) {
-        note_->setText(ToQString(derating.error().reason));
+    const Result<Answer> answer = DerateAnswer(*rotor_, *density.value, *rated.value, run, RunLines{});
+    if (!answer) {
+        // The refusal marks the box it is about, as a wrong figure in any box is marked, and is
+        // said beneath.
+        const Refusal& refusal = answer.error();
+        NumberBox* refusedBox = nullptr;
+        switch (refusal.input) {
+        case RefusalInput::Density:
+            refusedBox = density_;
+            break;
+        case RefusalInput::RatedDensity:
+            refusedBox = rated_;
+            break;
+        case RefusalInput::Beta:
+            refusedBox = beta_;
+            break;
+        case RefusalInput::Meniscus:
+            refusedBox = meniscus_;
+            break;
+        case RefusalInput::SaturationDensity:
+            refusedBox = saturation_;
+            break;
+        default:
+            break;
+        }
+        if (refusedBox)
+            refusedBox->mark(ToQString(refusal.reason));
+        note_->setText(ToQString(refusal.reason));
         note_->setVisible(true);
         return;
     }
-    if (!run) {
-        derating_ = *derating;
-        speed_->setText(ToQString(WholeText(derating->speedRpm)));
-        rcf_->setText(ToQString(WholeText(derating->rcfG)));
-        covers_->setText(ToQString(std::string(kDensityOnlyNote)));
-        return;
-    }
-    // The refusal marks the box it is about, as a wrong figure in any box is marked; asked in the
-    // order PrecipitationSpeed refuses.
-    NumberBox* refusedBox = BetaRefused(*run)                         ? beta_
-                            : MeniscusRefused(*rotor_, *run)          ? meniscus_
-                            : SaltDensityRefused(*density.value)      ? density_
-                            : SaturationRefused(*density.value, *run) ? saturation_
-                                                                      : density_;
-    const Result<SaltDerating> salted = DerateForSalt(*rotor_, *density.value, *rated.value, *run);
-    if (!salted) {
-        refusedBox->mark(ToQString(salted.error().reason));
-        note_->setText(ToQString(salted.error().reason));
-        note_->setVisible(true);
-        return;
-    }
-    derating_ = salted->density;
-    salted_ = *salted;
-    speed_->setText(ToQString(WholeText(salted->speedRpm)));
-    rcf_->setText(ToQString(WholeText(salted->rcfG)));
-    precipitationSpeed_->setText(ToQString(WholeText(salted->precipitation.speedRpm)));
-    covers_->setText(
-        ToQString(SpeedLimitReason(*salted) + " " + PrecipitationAssumptions(salted->precipitation)));
+    answer_ = *answer;
+    speed_->setText(AnswerText(*answer_, "derated_speed"));
+    rcf_->setText(AnswerText(*answer_, "derated_rcf"));
+    precipitationSpeed_->setText(AnswerText(*answer_, "precipitation_speed"));
+    covers_->setText(AnswerNoteText(*answer_, "covers"));
 }
 
 void DensityPanel::fillSheet(RunSheet& sheet) const
@@ -201,37 +203,29 @@ void DensityPanel::fillSheet(RunSheet& sheet) const
                     QStringLiteral("Acceleration"), QStringLiteral("Brake")};
     if (rotor_)
         sheet.sampleLines = SampleLines(*rotor_);
-    if (!rotor_ || !derating_) {
+    if (!rotor_ || !answer_) {
         sheet.run = QStringLiteral("No run planned yet: type the sample's density on the Dense samples tab.");
         return;
     }
-    const Derating& d = *derating_;
-    const double speedRpm = salted_ ? salted_->speedRpm : d.speedRpm;
-    const double rcfG = salted_ ? salted_->rcfG : d.rcfG;
-    sheet.run = QStringLiteral("The run: at most ") + ToQString(WholeText(speedRpm)) +
-                QStringLiteral(" rpm for a sample of ") + ToQString(DensityText(d.density)) +
-                (salted_ ? QStringLiteral(" g/ml CsCl") : QStringLiteral(" g/ml"));
+    const Answer& a = *answer_;
+    sheet.run = AnswerNoteText(a, "run");
     RunSheet::Section run{QStringLiteral("Dense sample"), {}};
-    run.rows.emplace_back(QStringLiteral("Sample density (g/ml)"), ToQString(DensityText(d.density)));
-    run.rows.emplace_back(QStringLiteral("Rated density (g/ml)"), ToQString(DensityText(d.ratedDensity)));
-    if (salted_) {
-        const PrecipitationLimit& p = salted_->precipitation;
-        run.rows.emplace_back(QStringLiteral("Salt"), QStringLiteral("CsCl"));
-        run.rows.emplace_back(QStringLiteral("Beta (from the manual)"), ToQString(BetaText(p.beta)));
+    run.rows.emplace_back(QStringLiteral("Sample density (g/ml)"), AnswerText(a, "density"));
+    run.rows.emplace_back(QStringLiteral("Rated density (g/ml)"), AnswerText(a, "rated_density"));
+    // With a salt, the answer has its figures; by density alone it has none of them.
+    if (a.cell(0, "salt")) {
+        run.rows.emplace_back(QStringLiteral("Salt"), salt_->itemText(1));
+        run.rows.emplace_back(QStringLiteral("Beta (from the manual)"), AnswerText(a, "beta"));
         run.rows.emplace_back(QStringLiteral("Saturation density (g/ml, from the manual)"),
-                              ToQString(DensityText(p.saturationDensity)));
-        run.rows.emplace_back(QStringLiteral("Meniscus (mm)"),
-                              ToQString(MmText(p.meniscusMm)) +
-                                  (p.fullTube ? QStringLiteral(" (full tube, R min)") : QString()));
-        run.rows.emplace_back(QStringLiteral("Density allows (rpm)"), ToQString(WholeText(d.speedRpm)));
-        run.rows.emplace_back(QStringLiteral("Salt precipitates above (rpm)"),
-                              ToQString(WholeText(p.speedRpm)));
-        run.rows.emplace_back(QStringLiteral("Limit"),
-                              ToQString(std::string(SpeedLimitName(salted_->limit))));
+                              AnswerText(a, "saturation_density"));
+        run.rows.emplace_back(QStringLiteral("Meniscus (mm)"), AnswerText(a, "meniscus_mm"));
+        run.rows.emplace_back(QStringLiteral("Density allows (rpm)"), AnswerText(a, "density_speed"));
+        run.rows.emplace_back(QStringLiteral("Salt precipitates above (rpm)"), AnswerText(a, "precipitation_speed"));
+        run.rows.emplace_back(QStringLiteral("Limit"), AnswerText(a, "limit"));
     }
-    run.rows.emplace_back(QStringLiteral("Allowed speed (rpm)"), ToQString(WholeText(speedRpm)));
-    run.rows.emplace_back(QStringLiteral("RCF at R max (x g)"), ToQString(WholeText(rcfG)));
+    run.rows.emplace_back(QStringLiteral("Allowed speed (rpm)"), AnswerText(a, "derated_speed"));
+    run.rows.emplace_back(QStringLiteral("RCF at R max (x g)"), AnswerText(a, "derated_rcf"));
     sheet.right.push_back(run);
-    sheet.footnote = covers_->text();
+    sheet.footnote = AnswerNoteText(a, "covers");
 }
 } // namespace rotaglen::plannerwindow

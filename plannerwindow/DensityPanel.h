@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "planner/Answer.h"
 #include "planner/Conversions.h"
 #include "planner/Rotor.h"
 #include "plannerwindow/PlannerTab.h"
@@ -48,8 +49,7 @@ private:
 
     // A copy: the set the rotor came from is replaced when the store is read anew.
     std::optional<planner::Rotor> rotor_;
-    std::optional<planner::Derating> derating_;
-    std::optional<planner::SaltDerating> salted_;
+    std::optional<planner::Answer> answer_; // the planner's answer the labels and the sheet show
     NumberBox* density_;
     NumberBox* rated_;
     QComboBox* salt_;

@@ -82,4 +82,15 @@ QComboBox* SpeedKindBox(QWidget* parent, const QString& name, SpeedRadius radius
     return box;
 }
 
+QString AnswerText(const planner::Answer& answer, std::string_view key, std::size_t row)
+{
+    const planner::AnswerCell* cell = answer.cell(row, key);
+    return cell ? ToQString(cell->text) : QString();
+}
+
+QString AnswerNoteText(const planner::Answer& answer, std::string_view key)
+{
+    return ToQString(answer.note(key));
+}
+
 } // namespace rotaglen::plannerwindow

@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+
+#include "planner/Answer.h"
 
 class QComboBox;
 class QLabel;
@@ -29,6 +33,11 @@ void SetTextWithin(QLabel& label, const QString& text, int characters);
 QString SpokenCaption(const QString& text);
 
 QString ToQString(const std::string& text);
+
+// A panel's result labels show the planner's answer as it stands: the text people read of the
+// cell `key` in `row`, and the text of the note `key`; empty where the answer has none.
+QString AnswerText(const planner::Answer& answer, std::string_view key, std::size_t row = 0);
+QString AnswerNoteText(const planner::Answer& answer, std::string_view key);
 
 // A text that can hold what a row of the store or a file holds, for one line of a label: a control
 // character, a line or paragraph separator and an invisible or direction-changing character (which

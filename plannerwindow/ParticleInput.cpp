@@ -250,6 +250,20 @@ bool TubeInput::markRefusal(const Rotor& rotor, const TiltedTube& tube, const Re
     return false;
 }
 
+bool TubeInput::markRefusal(const Refusal& refusal)
+{
+    switch (refusal.input) {
+    case RefusalInput::TubeDiameter:
+        diameter_->mark(ToQString(refusal.reason));
+        return true;
+    case RefusalInput::TubeAngle:
+        angle_->mark(ToQString(refusal.reason));
+        return true;
+    default:
+        return false;
+    }
+}
+
 SizesReading ReadSizes(std::string_view text)
 {
     SizesReading reading;

@@ -103,6 +103,9 @@ public:
     // about the rotor, for the page to say elsewhere.
     bool markRefusal(const planner::Rotor& rotor, const planner::TiltedTube& tube,
                      const planner::Refusal& refusal);
+    // Marks a refusal at the box of the figure it is about, as the planner names it; false where it
+    // names neither of the tube's figures.
+    bool markRefusal(const planner::Refusal& refusal);
 
 signals:
     void changed();

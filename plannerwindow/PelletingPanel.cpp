@@ -9,35 +9,17 @@
 
 #include "planner/PlannerText.h"
 #include "planner/Refusals.h"
+#include "planner/RotorAnswer.h"
+#include "planner/RunAnswers.h"
 #include "planner/TubePath.h"
 #include "plannerwindow/NumberBox.h"
 #include "plannerwindow/PanelParts.h"
 #include "plannerwindow/ParticleInput.h"
-#include "plannerwindow/PlannerLines.h"
 #include "plannerwindow/SpeedInput.h"
 
 namespace rotaglen::plannerwindow {
 
 using namespace planner;
-
-namespace {
-
-std::string ShortestSvedberg(const Pelleting& pelleting) { return DensityText(pelleting.svedberg); }
-
-std::string SizeLine(const SizeShare& share)
-{
-    return ExactText(share.diameterNm) + " nm: " +
-           (share.whole ? std::string("all pelleted") : DecimalsText(share.fraction, 3) + " pelleted");
-}
-
-std::string MediumText(const Medium& medium)
-{
-    return medium.waterCelsius ? "water at " + ExactText(*medium.waterCelsius) + " \u00b0C"
-                               : "given, " + DecimalsText(medium.densityGPerMl, 5) + " g/ml and " +
-                                     DecimalsText(medium.viscosityMPaS, 3) + " mPa s";
-}
-
-} // namespace
 
 PelletingPanel::PelletingPanel(QWidget* parent)
     : QWidget(parent), svedberg_(new NumberBox(QStringLiteral("Particle size (S)"), this)),
@@ -153,21 +135,13 @@ void PelletingPanel::setRotor(const Rotor& rotor)
 void PelletingPanel::clearResults(const QString& note)
 {
     pelleting_.reset();
+    answer_.reset();
     hours_->clear();
     k_->clear();
-    particleShown_.reset();
-    particleDensity_.reset();
-    medium_.reset();
-    shares_.reset();
-    cutOffRefusal_.clear();
     particleSvedberg_->clear();
     cutOff_->clear();
     sizesPelleted_->clear();
     acrossTube_->clear();
-    tubeShown_.reset();
-    pathShown_.reset();
-    acrossMinutes_.reset();
-    acrossCutOffNm_.reset();
     for (QWidget* widget : acrossRow_)
         widget->setVisible(false);
     note_->setText(note);
@@ -211,83 +185,43 @@ void PelletingPanel::recompute()
         return;
     }
     const Result<Pelleting> pelleting = PelletingTime(*rotor_, *s, speed.speed);
-    if (!pelleting) {
-        const Refusal& refusal = pelleting.error();
-        if (refusal.kind == RefusalKind::RpmTooHigh || refusal.kind == RefusalKind::RcfTooHigh) {
+    // A particle typed in place of S is named; with its density and medium, the run's cut-off and
+    // the sizes given are worked out beside the time.
+    RunLines lines;
+    if (!svedberg.value && particle.particle())
+        lines.particleDiameterNm = particle.particle()->diameterNm;
+    if (particle.densityGPerMl && particle.medium) {
+        lines.particleDensityGPerMl = particle.densityGPerMl;
+        lines.medium = particle.medium;
+        lines.sizesNm = sizes.diametersNm;
+    }
+    const Result<Answer> answer = pelleting ? PelletAnswer(*rotor_, *pelleting, pelleting->radius, tube.tube, lines)
+                                            : Result<Answer>(pelleting.error());
+    if (!answer) {
+        // Marked at the box of the figure the planner refused: the speed, or the tube's diameter or
+        // angle; anything else is said beneath.
+        const Refusal& refusal = answer.error();
+        clearResults();
+        if (refusal.input == RefusalInput::Speed)
             speed_->box()->mark(ToQString(refusal.reason));
-            clearResults();
-        } else {
+        else if (!tube_->markRefusal(refusal))
             clearResults(ToQString(refusal.reason));
-        }
         return;
     }
     clearResults();
-    if (tube.tube && !showAcross(*pelleting, *tube.tube))
-        return;
     pelleting_ = *pelleting;
-    hours_->setText(ToQString(PelletingTimeText(*pelleting)));
-    k_->setText(ToQString(KFactorLine(*rotor_, pelleting->k)));
-    if (!svedberg.value)
-        particleShown_ = particle.particle();
-    if (particle.densityGPerMl && particle.medium) {
-        particleDensity_ = particle.densityGPerMl;
-        medium_ = particle.medium;
-    }
-    showParticle(*pelleting, sizes.diametersNm);
-}
-
-void PelletingPanel::showParticle(const Pelleting& pelleting, const std::vector<double>& diametersNm)
-{
-    if (particleShown_)
-        particleSvedberg_->setText(ToQString(DecimalsText(pelleting.svedberg, 1)));
-    if (!particleDensity_ || !medium_)
-        return;
-    // The cut-off of the run the page plans: at its speed, for the time it gives.
-    const Result<SizesPelleted> shares =
-        SizesPelletedIn(*rotor_, pelleting.speedRpm, *particleDensity_, *medium_, pelleting.hours * 60,
-                        diametersNm);
-    if (!shares) {
-        cutOffRefusal_ = shares.error().reason;
-        cutOff_->setText(QStringLiteral("not known: ") + ToQString(cutOffRefusal_));
-        return;
-    }
-    shares_ = *shares;
-    std::string cutOff = DecimalsText(shares->cutOffDiameterNm, 1);
-    if (tubeShown_) {
-        // The same run's cut-off across the tube: the run is as long, its path shorter.
-        const Result<double> across = TubeCutOffDiameterNm(*rotor_, *tubeShown_, pelleting.speedRpm,
-                                                           *particleDensity_, *medium_, pelleting.hours * 60);
-        if (across) {
-            acrossCutOffNm_ = *across;
-            cutOff += "; " + AcrossTubeShown(DecimalsText(*across, 1) + " nm", *pathShown_);
-        }
-    }
-    cutOff_->setText(ToQString(cutOff));
-    QStringList lines;
-    for (const SizeShare& share : shares->sizes)
-        lines << ToQString(SizeLine(share));
-    sizesPelleted_->setText(lines.join(QLatin1Char('\n')));
-}
-
-bool PelletingPanel::showAcross(const Pelleting& pelleting, const TiltedTube& tube)
-{
-    // The k time scaled by the paths' logs, as rotaglen-cli pellet gives it, so that the two times
-    // shown agree in their k.
-    const Result<TubePath> path = TubePathIn(*rotor_, tube);
-    const Result<double> share = AcrossShare(*rotor_, tube);
-    if (!path || !share) {
-        const Refusal& refusal = path ? share.error() : path.error();
-        if (!tube_->markRefusal(*rotor_, tube, refusal))
-            clearResults(ToQString(refusal.reason));
-        return false;
-    }
-    tubeShown_ = tube;
-    pathShown_ = *path;
-    acrossMinutes_ = pelleting.hours * 60 * *share;
-    acrossTube_->setText(ToQString(AcrossTubeShown(MinutesText(*acrossMinutes_) + " min", *path)));
+    answer_ = *answer;
+    hours_->setText(AnswerNoteText(*answer_, "pelleting_time"));
+    k_->setText(AnswerNoteText(*answer_, "k_factor"));
+    acrossTube_->setText(AnswerNoteText(*answer_, "across_tube"));
     for (QWidget* widget : acrossRow_)
-        widget->setVisible(true);
-    return true;
+        widget->setVisible(tube.tube.has_value());
+    particleSvedberg_->setText(AnswerNoteText(*answer_, "particle_svedberg"));
+    cutOff_->setText(AnswerNoteText(*answer_, "cut_off_shown"));
+    QStringList shares;
+    for (const AnswerNote& size : answer_->notesOf("size"))
+        shares << ToQString(size.line());
+    sizesPelleted_->setText(shares.join(QLatin1Char('\n')));
 }
 
 void PelletingPanel::fillSheet(RunSheet& sheet) const
@@ -297,63 +231,33 @@ void PelletingPanel::fillSheet(RunSheet& sheet) const
                     QStringLiteral("Brake")};
     if (rotor_)
         sheet.sampleLines = SampleLines(*rotor_);
-    if (!rotor_ || !pelleting_) {
+    if (!rotor_ || !pelleting_ || !answer_) {
         sheet.run = QStringLiteral("No run planned yet: type the particle's size on the Pelleting tab.");
         return;
     }
-    const Pelleting& p = *pelleting_;
-    sheet.run = QStringLiteral("The run: ") + ToQString(WholeText(p.speedRpm)) + QStringLiteral(" rpm for ") +
-                ToQString(PelletingTimeText(p, &*rotor_)) + QStringLiteral(", to pellet ") +
-                ToQString(ShortestSvedberg(p)) + QStringLiteral(" S");
-    if (const std::string bound = UpperBoundNote({&*rotor_}); !bound.empty())
-        sheet.footnote += (sheet.footnote.isEmpty() ? QString() : QStringLiteral(" ")) + ToQString(bound);
+    const Answer& a = *answer_;
+    sheet.run = AnswerNoteText(a, "run");
+    if (const QString bound = AnswerNoteText(a, "upper_bound"); !bound.isEmpty())
+        sheet.footnote += (sheet.footnote.isEmpty() ? QString() : QStringLiteral(" ")) + bound;
     RunSheet::Section run{QStringLiteral("Pelleting"), {}};
-    run.rows.emplace_back(QStringLiteral("Particle size (S)"), ToQString(ShortestSvedberg(p)));
-    run.rows.emplace_back(QStringLiteral("Speed (rpm)"), ToQString(WholeText(p.speedRpm)));
-    run.rows.emplace_back(QStringLiteral("RCF"), ToQString(RcfAtText(p.rcfG, p.radius, std::nullopt)));
-    run.rows.emplace_back(QStringLiteral("Run time"), ToQString(PelletingTimeText(p)));
-    run.rows.emplace_back(QStringLiteral("k factor"), ToQString(KFactorLine(*rotor_, p.k)));
+    run.rows.emplace_back(QStringLiteral("Particle size (S)"), AnswerText(a, "svedberg"));
+    run.rows.emplace_back(QStringLiteral("Speed (rpm)"), AnswerText(a, "rpm"));
+    run.rows.emplace_back(QStringLiteral("RCF"), AnswerNoteText(a, "rcf_at"));
+    run.rows.emplace_back(QStringLiteral("Run time"), AnswerNoteText(a, "pelleting_time"));
+    run.rows.emplace_back(QStringLiteral("k factor"), AnswerNoteText(a, "k_factor"));
     if (KTimeIsUpperBound(*rotor_))
         run.rows.emplace_back(QString::fromUtf8(kUpperBoundCaption), QString::fromUtf8(kUpperBoundValue));
-    if (tubeShown_ && pathShown_ && acrossMinutes_) {
-        run.rows.emplace_back(QStringLiteral("Tube (mm, \u00b0)"),
-                              ToQString(ExactText(tubeShown_->diameterMm)) + QStringLiteral(" mm at ") +
-                                  ToQString(ExactText(tubeShown_->angleDegrees)) + QStringLiteral("\u00b0"));
-        run.rows.emplace_back(QStringLiteral("Across the tube"),
-                              ToQString(AcrossTubeShown(MinutesText(*acrossMinutes_) + " min", *pathShown_)));
+    for (const char* key : {"tube", "across_tube"}) {
+        for (const AnswerNote& note : a.notesOf(key))
+            run.rows.emplace_back(ToQString(note.caption), ToQString(note.text));
     }
     sheet.right.push_back(run);
-    if (!particleShown_ && !particleDensity_)
-        return;
     RunSheet::Section particle{QStringLiteral("Particle"), {}};
-    if (particleShown_) {
-        sheet.run = QStringLiteral("The run: ") + ToQString(WholeText(p.speedRpm)) +
-                    QStringLiteral(" rpm for ") + ToQString(PelletingTimeText(p, &*rotor_)) +
-                    QStringLiteral(", to pellet ") + ToQString(ExactText(particleShown_->diameterNm)) +
-                    QStringLiteral(" nm particles (") + ToQString(DecimalsText(p.svedberg, 1)) +
-                    QStringLiteral(" S)");
-        particle.rows.emplace_back(QStringLiteral("Diameter (nm)"),
-                                   ToQString(ExactText(particleShown_->diameterNm)));
+    for (const char* key : {"diameter", "particle_density", "medium", "cut_off", "cut_off_across", "size"}) {
+        for (const AnswerNote& note : a.notesOf(key))
+            particle.rows.emplace_back(ToQString(note.caption), ToQString(note.text));
     }
-    if (particleDensity_ && medium_) {
-        particle.rows.emplace_back(QStringLiteral("Particle (g/ml)"),
-                                   ToQString(DensityText(*particleDensity_)));
-        particle.rows.emplace_back(QStringLiteral("Medium"), ToQString(MediumText(*medium_)));
-        particle.rows.emplace_back(QStringLiteral("Cut-off (nm)"),
-                                   shares_ ? ToQString(DecimalsText(shares_->cutOffDiameterNm, 1))
-                                           : QStringLiteral("not known: ") + ToQString(cutOffRefusal_));
-        if (shares_ && acrossCutOffNm_ && pathShown_)
-            particle.rows.emplace_back(
-                QStringLiteral("Cut-off across the tube"),
-                ToQString(AcrossTubeShown(DecimalsText(*acrossCutOffNm_, 1) + " nm", *pathShown_)));
-        if (shares_) {
-            for (const SizeShare& share : shares_->sizes)
-                particle.rows.emplace_back(ToQString(ExactText(share.diameterNm)) + QStringLiteral(" nm"),
-                                           share.whole ? QStringLiteral("all pelleted")
-                                                       : ToQString(DecimalsText(share.fraction, 3)) +
-                                                             QStringLiteral(" pelleted"));
-        }
-    }
-    sheet.right.push_back(particle);
+    if (!particle.rows.empty())
+        sheet.right.push_back(particle);
 }
 } // namespace rotaglen::plannerwindow

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "planner/Answer.h"
 #include "planner/KFactor.h"
 #include "planner/ParticleFigures.h"
 #include "planner/Particles.h"
@@ -55,19 +56,15 @@ public:
     QLabel* cutOff() const { return cutOff_; }
     // One line a size typed, in its order: "50 nm: 0.231 pelleted" or "200 nm: all pelleted".
     QLabel* sizesPelleted() const { return sizesPelleted_; }
-    const std::optional<planner::SizesPelleted>& sizeShares() const { return shares_; }
 
 private:
     void recompute();
     void clearResults(const QString& note = {});
-    // The particle's S, and with its density and medium the run's cut-off and the sizes given.
-    void showParticle(const planner::Pelleting& pelleting, const std::vector<double>& diametersNm);
-    // The time across the tube given; false where the planner refuses the tube.
-    bool showAcross(const planner::Pelleting& pelleting, const planner::TiltedTube& tube);
 
     // A copy: the set the rotor came from is replaced when the store is read anew.
     std::optional<planner::Rotor> rotor_;
     std::optional<planner::Pelleting> pelleting_;
+    std::optional<planner::Answer> answer_; // the planner's answer the labels and the sheet show
     NumberBox* svedberg_;
     SpeedInput* speed_;
     QLabel* hours_ = nullptr;
@@ -80,13 +77,6 @@ private:
     QLabel* particleSvedberg_ = nullptr;
     QLabel* cutOff_ = nullptr;
     QLabel* sizesPelleted_ = nullptr;
-    // The particle the figures shown are for: its diameter where it gave the S, its density and
-    // medium where they gave the cut-off.
-    std::optional<planner::Particle> particleShown_;
-    std::optional<double> particleDensity_;
-    std::optional<planner::Medium> medium_;
-    std::optional<planner::SizesPelleted> shares_;
-    std::string cutOffRefusal_;
 
     TubeInput* tube_;
     QLabel* acrossTube_ = nullptr;
@@ -94,11 +84,6 @@ private:
     QLabel* cutOffCaption_ = nullptr;
     std::vector<QWidget*> acrossRow_;
     QLabel* upperBound_ = nullptr;
-    // The figures across the tube shown, for the run sheet.
-    std::optional<planner::TiltedTube> tubeShown_;
-    std::optional<planner::TubePath> pathShown_;
-    std::optional<double> acrossMinutes_;
-    std::optional<double> acrossCutOffNm_;
 };
 
 } // namespace rotaglen::plannerwindow

@@ -112,6 +112,22 @@ column with a click on its header or with Sort by. The line under the table name
 left out and counts the rest; Why left out lists them by reason, each reason once with its count,
 then every one with its own.
 
+## Keys
+
+Ctrl+Tab goes to the next tab and Ctrl+Shift+Tab to the one before, from wherever the focus is;
+a tab whose title has no underlined letter (Protocol) is reached so. Alt with the letter
+underlined in a caption goes to its box, list or button:
+
+- Every tab: Alt+S Search, Alt+K Maker, Alt+O Rotors; the tabs Alt+V Convert, Alt+H Change rotor, Alt+P Pelleting, Alt+D Dense samples, Alt+L Particles, Alt+M Compare; Alt+F File; F1 opens this Help.
+- Convert: Alt+A Radius, Alt+I Radius in mm, Alt+T Adapter height (mm), Alt+E Speed (rpm), Alt+R RCF (x g), Alt+U Tubes to load, Alt+N Places in the rotor (where the rotor's tubes give no number of places).
+- Change rotor: Alt+R Run in rotor, Alt+T Run time (min), Alt+E Run speed, Alt+G Target speed.
+- Pelleting: Alt+Z Particle size (S), Alt+E Speed, Alt+I Tube diameter (mm), Alt+A Tube angle (°), Alt+T Diameter (nm), Alt+N Particle density (g/ml), Alt+U Medium, Alt+W Water at (°C), Alt+Y Medium density (g/ml), Alt+C Viscosity (mPa s), Alt+G Sizes given (nm).
+- Dense samples: Alt+N Sample density (g/ml), Alt+T Rated density (g/ml), Alt+A Salt that can precipitate, and with a salt Alt+B Beta (from the manual), Alt+Y Saturation density (g/ml), Alt+I Meniscus (mm from the axis).
+- Particles: Alt+T Diameter (nm), Alt+N Particle density (g/ml), Alt+U Medium, Alt+W Water at (°C), Alt+Y Medium density (g/ml), Alt+C Viscosity (mPa s), Alt+E Speed, Alt+G Run length (min), Alt+I Tube diameter (mm), Alt+A Tube angle (°).
+- Protocol: Alt+N New step, Alt+E Remove step, Alt+C Open protocol, Alt+T Save protocol, Alt+Y Particle density (g/ml), Alt+W Water at (°C).
+- Compare: Alt+R RCF (x g), Alt+A Radius, Alt+Y Only maker, Alt+C Least capacity (ml), Alt+N Sample density (g/ml), Alt+Z Particle size (S), Alt+U Match a reference run, Alt+E Reference speed, Alt+I Reference time (min), Alt+T Finish within (min), Alt+W Only the first rows, Alt+B Sort by, Alt+X Export CSV; the comparison is copied, printed and saved as PDF from the File menu.
+- The File menu (Alt+F): then C Copy comparison, E Export comparison as CSV, P Print run sheet (Ctrl+P), D Save run sheet as PDF, A Add rotor to My rotors, I Edit this rotor, R Remove this rotor, Q Quit (Ctrl+Q).
+
 ## The k factor and its limits
 
 Where a rotor's k factor is not known, or where its own radii contradict it by more than 10 %, the

@@ -33,7 +33,9 @@ const std::map<std::string, int, std::less<>> kLayers = {
     // The register and run log: rules over plain values, a peer of the planner.
     {"rotorlog", 2},
     {"rotorstore", 3},
-    {"cli", 4},
+    // The facility's store on PostgreSQL, over the lab's rotors and their checks.
+    {"pgstore", 4},
+    {"cli", 5},
     // The page's module over the core, built for WebAssembly: a front end beside the CLI's.
     {"web", 4},
     {"web/module", 4},
@@ -50,6 +52,7 @@ const std::map<std::string, int, std::less<>> kLayers = {
     {"tests/catalogue", 10},
     {"tests/layers", 10},
     {"tests/rotorlog", 10},
+    {"tests/pgstore", 10},
     {"tests/rotorstore", 10},
     {"tests/cli", 11},
     {"tests/desktop", 11},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <set>
 
@@ -114,6 +115,28 @@ TEST(RunAnswers, APelletingTimeAcrossATubeSaysWhatItMeansAndARefusedTubeNamesIts
               RefusalInput::TubeAngle);
     EXPECT_EQ(PelletAnswer(rotor, p, RadiusKind::Max, TiltedTube{2500, 23}).error().input,
               RefusalInput::TubeDiameter);
+}
+
+// An S worked out from a particle's size carries every digit: people read it to a tenth (once the
+// table showed "354.640856555343"), programs keep the figure the time was worked from.
+TEST(RunAnswers, APelletingSReadsToATenthForPeopleAndInFullForPrograms)
+{
+    const Rotor& rotor = CatalogueRotor("SW 41Ti");
+    const struct {
+        double svedberg;
+        const char* people;
+        const char* programs;
+    } cases[] = {
+        {354.640856555343, "354.6", "354.640856555343"},
+        {70, "70.0", "70"},
+        {0.25, "0.3", "0.25"},
+    };
+    for (const auto& c : cases) {
+        const Result<Answer> answer = PelletAnswer(rotor, *PelletingTime(rotor, c.svedberg), RadiusKind::Max);
+        ASSERT_TRUE(answer) << c.svedberg;
+        EXPECT_EQ(answer->cell(0, "svedberg")->text, c.people) << c.svedberg;
+        EXPECT_EQ(answer->cell(0, "svedberg")->forPrograms(), c.programs) << c.svedberg;
+    }
 }
 
 // Across a tube the particle's answer gives the path, the time and, for a run of a given time, the
@@ -235,6 +258,73 @@ TEST(RotorListAnswer, MarksWordedFiguresAndKeepsWhatProgramsRead)
     const Answer one = RotorListAnswer({&gs3});
     ASSERT_EQ(one.notes.size(), 2u);
     EXPECT_EQ(one.notes[1].text, "[2] GS-3, Capacity (ml): 3000 (tubes 6 x 500; catalogue 300)");
+}
+
+// The lines a run sheet gives beside an answer come with it only when asked, each under its own key
+// after the notes rotaglen-cli prints, which stay as they are; the table is the same either way.
+TEST(RunAnswers, TheLinesBesideAnAnswerComeAfterItsNotesOnlyWhenAsked)
+{
+    const Rotor& sw41 = CatalogueRotor("SW 41Ti");
+    const Rotor& type70 = CatalogueRotor("Type 70Ti");
+    const Conversion c = *ConvertSpeed(type70, 50000, {RadiusKind::Av, 0, 5});
+    const RunTime run = *TimeAcross(sw41, 120, {Speed::Kind::Rpm, 30000}, type70);
+    const Pelleting p = *PelletingTime(type70, 30, Speed{Speed::Kind::Rpm, 40000});
+    const TiltedTube tube{10, 23};
+    const SaltRun salt{Salt::CsCl, 1.19e9, 1.9, std::nullopt};
+    struct Asked {
+        const char* job;
+        std::function<Result<Answer>(const std::optional<RunLines>&)> answer;
+        std::vector<std::string> lines; // the keys of the lines, in order
+    };
+    const Asked asked[] = {
+        {"convert",
+         [&](const auto& lines) { return ConvertAnswer(type70, c, lines); },
+         // Type 70Ti's R av is its own: no line says where another came from.
+         {"rcf_at_r_max", "radius_note", "rcf_at", "adapter_height", "k_factor", "run"}},
+        {"time",
+         [&](const auto& lines) { return TimeAnswer(run, RadiusKind::Max, lines); },
+         {"to_minutes", "from_rcf", "to_rcf", "from_k", "to_k", "run_time", "run"}},
+        {"pellet across a tube",
+         [&](const auto& lines) { return PelletAnswer(type70, p, RadiusKind::Max, tube, lines); },
+         {"pelleting_time", "rcf_at", "k_factor", "run", "tube", "across_tube"}},
+        {"derate",
+         [&](const auto& lines) { return DerateAnswer(sw41, 1.7, 1.2, std::nullopt, lines); },
+         {"covers", "run"}},
+        {"derate with a salt",
+         [&](const auto& lines) { return DerateAnswer(type70, 1.7, 1.2, salt, lines); },
+         {"covers", "run"}},
+    };
+    RunLines keptAdapter;
+    keptAdapter.adapterMm = 5;
+    keptAdapter.adapterKeptFrom = "SW 28";
+    for (const Asked& a : asked) {
+        SCOPED_TRACE(a.job);
+        const Result<Answer> without = a.answer(std::nullopt);
+        const Result<Answer> with = a.answer(keptAdapter);
+        ASSERT_TRUE(without && with);
+        EXPECT_EQ(with->columns.size(), without->columns.size());
+        ASSERT_EQ(with->rows.size(), without->rows.size());
+        for (std::size_t row = 0; row < with->rows.size(); ++row) {
+            for (std::size_t column = 0; column < with->columns.size(); ++column)
+                EXPECT_EQ(with->rows[row][column].text, without->rows[row][column].text);
+        }
+        ASSERT_EQ(with->notes.size(), without->notes.size() + a.lines.size());
+        for (std::size_t i = 0; i < without->notes.size(); ++i)
+            EXPECT_EQ(with->notes[i].line(), without->notes[i].line());
+        for (std::size_t i = 0; i < a.lines.size(); ++i) {
+            const AnswerNote& line = with->notes[without->notes.size() + i];
+            EXPECT_EQ(line.key, a.lines[i]);
+            EXPECT_FALSE(line.text.empty()) << line.key;
+            for (const std::string& key : a.lines)
+                EXPECT_TRUE(without->notesOf(key).empty()) << key;
+        }
+    }
+    // The adapter and the rotor its height stayed from, said as the window says them.
+    const Answer lines = *ConvertAnswer(type70, c, keptAdapter);
+    EXPECT_EQ(lines.note("adapter_height"), "5, kept from SW 28");
+    EXPECT_EQ(lines.note("radius_note").rfind("Radius used less a 5 mm adapter (kept from SW 28)", 0), 0u)
+        << lines.note("radius_note");
+    EXPECT_EQ(lines.note("run"), "The run: 50000 rpm, " + lines.note("rcf_at") + ", in Type 70Ti");
 }
 
 } // namespace

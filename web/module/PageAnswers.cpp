@@ -1,4 +1,5 @@
 #include "PageAnswers.h"
+#include "PageForms.h"
 
 #include "RotorLogAnswers.h"
 
@@ -63,14 +64,19 @@ Cell Plain(std::string text) { return {text, text}; }
 // One answer being made: the boxes' problems found so far, or the figures.
 class Answering {
 public:
-    Answering(PageState& state, const Fields& fields) : state_(state), fields_(fields) {}
+    Answering(PageState& state, const Fields& fields, const Form* form)
+        : state_(state), fields_(fields), form_(form)
+    {
+    }
 
     PageState& state() { return state_; }
     const RotorSet& rotors() const { return state_.rotors(); }
     const ComparableRotors& comparableRotors() const { return state_.comparableRotors(); }
 
-    std::string text(std::string_view field) const
+    std::string text(std::string_view field)
     {
+        if (form_ != nullptr && !form_->describes(field))
+            unsent_.emplace(field);
         const auto found = fields_.find(field);
         return found == fields_.end() ? std::string() : found->second;
     }
@@ -146,10 +152,14 @@ public:
         return cell;
     }
     bool tooLarge() const { return tooLarge_; }
+    // The names read that the question's form does not have, which its page therefore never sends.
+    const std::set<std::string, std::less<>>& unsent() const { return unsent_; }
 
 private:
     PageState& state_;
     const Fields& fields_;
+    const Form* form_;
+    std::set<std::string, std::less<>> unsent_;
     ordered_json problems_ = ordered_json::array();
     bool empty_ = false;
     bool tooLarge_ = false;
@@ -319,6 +329,9 @@ ordered_json Answered(Answering& a, const Result<planner::Answer>& answer, std::
 }
 
 // ---- the rotor chooser ----
+
+// The boxes of every form of the page, which it builds its forms from as it starts.
+ordered_json Forms(Answering&) { return FormsJson(); }
 
 // Every maker, whether or not the set holds rotors of it: the lab's own are a choice before any
 // was added, as on the command line.
@@ -1184,20 +1197,37 @@ ordered_json Balance(Answering& a)
     return answer;
 }
 
-// The number of places of the rotor chosen, for the run sheet's sample lines; none where its tubes
-// do not give them.
+// A sheet's sample lines from places typed: past this many, a slip of the keyboard, not a rotor.
+constexpr int kMostSheetPlacesTyped = 200;
+
+// The number of places of the rotor chosen, for the run sheet's sample lines: its tubes', else
+// the places typed for its load where they are a whole number the load could be drawn with; none
+// where neither gives them.
 ordered_json SheetPlaces(Answering& a)
 {
     const Rotor* rotor = a.rotor("rotor");
     if (!rotor)
         return a.halt();
-    const std::optional<int> places = PlacesOf(rotor->texts.tubesVol);
-    return {{"places", places ? ordered_json(*places) : ordered_json(nullptr)}};
+    if (const std::optional<int> places = PlacesOf(rotor->texts.tubesVol))
+        return {{"places", *places}};
+    if (const std::optional<int> typed = WholeCount(a, "places", Bound::AboveZero, false);
+        typed && *typed <= kMostSheetPlacesTyped)
+        return {{"places", *typed}};
+    return {{"places", nullptr}};
 }
 
-// The cells of a protocol's step as the page's table holds them: rotor, rpm, rcf, radius,
-// minutes, label.
-constexpr std::size_t kStepCells = 6;
+// The columns of a protocol's steps as the page's table holds them, which are a protocol file's:
+// rotor, rpm, rcf, radius, minutes, label.
+const Form& StepsForm() { return *FormOf("protocol"); }
+
+// The head of a protocol file whose columns are the table's, for a row of it to be read as a file.
+std::string StepsHead()
+{
+    std::string head;
+    for (const FormBox& column : StepsForm().tableColumns)
+        head += (head.empty() ? "" : ",") + column.name;
+    return head + "\r\n";
+}
 
 // The steps of the page's table, each row read as the one step of a file is, to the same reasons;
 // an empty row is no step, and a row's line is its place in the table, from 1.
@@ -1209,14 +1239,15 @@ struct StepsRead {
 StepsRead ReadSteps(Answering& a, const nlohmann::json& request)
 {
     StepsRead read;
-    const auto rows = request.find("steps");
+    const std::size_t stepCells = StepsForm().tableColumns.size();
+    const auto rows = request.find(StepsForm().tableName);
     if (rows == request.end() || !rows->is_array())
         return read;
     for (std::size_t at = 0; at < rows->size(); ++at) {
         const nlohmann::json& row = (*rows)[at];
-        std::vector<std::string> cells(kStepCells);
+        std::vector<std::string> cells(stepCells);
         bool blank = true;
-        for (std::size_t i = 0; i < kStepCells; ++i) {
+        for (std::size_t i = 0; i < stepCells; ++i) {
             if (row.is_array() && i < row.size() && row[i].is_string())
                 cells[i] = row[i].get<std::string>();
             blank = blank && cells[i].find_first_not_of(" \t") == std::string::npos;
@@ -1224,7 +1255,7 @@ StepsRead ReadSteps(Answering& a, const nlohmann::json& request)
         if (blank)
             continue;
         const int line = static_cast<int>(at + 1);
-        ProtocolFile file = ReadProtocol("rotor,rpm,rcf,radius,minutes,label\r\n" + CsvLine(cells), a.rotors());
+        ProtocolFile file = ReadProtocol(StepsHead() + CsvLine(cells), a.rotors());
         std::string reason;
         for (const ProtocolProblem& problem : file.problems)
             reason += (reason.empty() ? "" : "; ") + problem.reason;
@@ -1384,6 +1415,7 @@ template <ordered_json (*F)(Answering&)> ordered_json FieldsOnly(Answering& a, c
 }
 
 constexpr Question kQuestions[] = {
+    {"forms", FieldsOnly<Forms>},
     {"makers", FieldsOnly<Makers>},
     {"search", FieldsOnly<Search>},
     {"names", FieldsOnly<Names>},
@@ -1446,10 +1478,34 @@ ordered_json Answer(PageState& state, std::string_view question, const Fields& f
     if (auto answer = LogAnswer(state.log(), state.rotors(), question, fields, request))
         return std::move(*answer);
     for (const Question& each : kQuestions) {
-        if (each.name == question) {
-            Answering answering(state, fields);
-            return each.answer(answering, request);
+        if (each.name != question)
+            continue;
+        // The page sends a form's boxes and what the form says it sends beside them, and nothing
+        // else: a name the form lacks is a box the module would never read, its text lost unsaid.
+        const Form* form = FormOf(question);
+        ordered_json unknown = ordered_json::array();
+        if (form != nullptr) {
+            for (const auto& [name, text] : fields) {
+                if (!form->describes(name))
+                    unknown.push_back(
+                        {{"field", name}, {"reason", "the " + form->name + " form has no box named \"" + name + "\""}});
+            }
         }
+        if (!unknown.empty())
+            return {{"problems", unknown}};
+        Answering answering(state, fields, form);
+        ordered_json answer = each.answer(answering, request);
+        // A box read that the form does not describe is one the page never sends: its answer is
+        // the answer to a job the user did not give, and is not shown.
+        if (!answering.unsent().empty()) {
+            ordered_json unsent = ordered_json::array();
+            for (const std::string& name : answering.unsent())
+                unsent.push_back({{"field", name},
+                                  {"reason", "the module reads a box named \"" + name + "\" that the " + form->name +
+                                                 " form does not have"}});
+            return {{"problems", unsent}};
+        }
+        return answer;
     }
     return {{"problems",
              {{{"field", "question"}, {"reason", "no question named \"" + std::string(question) + "\""}}}}};

@@ -4,6 +4,7 @@ import { drawCurve } from './chart.js';
 import { loadCore } from './core.js';
 import { startRotorLog } from './rotorlog.js';
 import { drawFraction } from './fraction.js';
+import { boxOf, buildForms, nameOf, valuesOf } from './forms.js';
 import { drawLoad } from './load.js';
 import { entryForCore, readMyRotors, storedAsJson, writeMyRotors } from './store.js';
 
@@ -15,6 +16,8 @@ const keystrokeTimes = (window.rotaglenKeystrokes = []);
 
 let core;
 let rotorLog = null;
+// The forms the core describes, by name, once built (see forms.js).
+let forms = new Map();
 let myRotors = [];
 // What the browser holds that the page cannot use: entries of the list the core refused, written
 // back as they were stored beside the rotors in use; or, when the record is no list at all, why,
@@ -26,6 +29,8 @@ const makerBox = $('#maker');
 const searchBox = $('#search');
 const rotorBox = $('#rotor');
 const announcer = $('#announce');
+const chooser = $('#chooser');
+const chooserToggle = $('#chooser-toggle');
 const status = $('#status');
 
 function element(tag, attributes = {}, ...children) {
@@ -89,6 +94,7 @@ function noteOf(answer, key) {
 
 function showRotor({ rotorsChanged = false } = {}) {
     const answer = core.ask('rotor', { rotor: rotorBox.value });
+    $('#chooser-name').textContent = answer.rows ? `: ${rotorBox.value}` : ': none';
     const list = $('#rotor-texts');
     if (!answer.rows) {
         list.replaceChildren();
@@ -104,10 +110,10 @@ function showRotor({ rotorsChanged = false } = {}) {
         $('#rotor-limits').textContent = noteOf(answer, 'limits');
         // The figures of the catalogue's row replaced on evidence, and why.
         $('#rotor-corrections').textContent = noteOf(answer, 'corrections');
-        for (const box of $$('[data-top-speed]')) box.placeholder = noteOf(answer, 'top_speed');
+        for (const box of $$('[data-hint-from]')) box.placeholder = noteOf(answer, box.dataset.hintFrom);
     }
     const panel = currentPanel();
-    if (rotorsChanged || panel.dataset.rotor) answerPanel(panel);
+    if (rotorsChanged || aboutChosenRotor(panel)) answerPanel(panel);
 }
 
 // ---- the questions ----
@@ -116,17 +122,34 @@ function currentPanel() {
     return $(`#${$('[role=tab][aria-selected=true]').getAttribute('aria-controls')}`);
 }
 
-function fieldsOf(panel) {
-    const fields = {};
-    for (const box of $$('[data-field]', panel)) fields[box.dataset.field] = box.value;
-    // A box of several choices (Compare's kinds) is sent as rotaglen-cli takes it: "a,b".
-    for (const box of $$('select[multiple][data-field]', panel))
-        fields[box.dataset.field] = [...box.selectedOptions].map((option) => option.value).join(',');
-    if (panel.dataset.rotor) fields[panel.dataset.rotor] = rotorBox.value;
-    if (panel.dataset.from) fields.from = panel.dataset.from;
-    for (const name of ['sort', 'order']) if (panel.dataset[name]) fields[name] = panel.dataset[name];
-    // The first rows of a long comparison, and the rest on asking: a keystroke lays out 25 rows.
-    if (panel.dataset.question === 'compare' && panel.dataset.all !== 'yes') fields.shown = '25';
+// The form a panel asks its question with: the one whose container is the panel's own, not one
+// inside it (Convert's balanced load).
+function formOf(panel) {
+    return forms.get(panel.querySelector(':scope > [data-form]')?.dataset.form);
+}
+
+// Whether a panel's question is about the rotor chosen above.
+function aboutChosenRotor(panel) {
+    return Boolean(formOf(panel)?.sends.chosenRotor);
+}
+
+// The boxes of which one is typed and the answer fills the others (Convert's speed and RCF).
+function eitherBoxes(form) {
+    return form.boxes.filter((box) => box.either).map((box) => box.name);
+}
+
+// The first rows of a long table, and the rest on asking: a keystroke lays out 25 rows.
+const firstRowsShown = 25;
+
+// A form's boxes, and what the page sends beside them, each under the name the form gives it.
+function fieldsOf(panel, form = formOf(panel)) {
+    const fields = valuesOf(form);
+    const { sends } = form;
+    if (sends.chosenRotor) fields[sends.chosenRotor] = rotorBox.value;
+    if (sends.typedLast && panel.dataset.typedLast) fields[sends.typedLast] = panel.dataset.typedLast;
+    if (sends.sortColumn && panel.dataset.sort) fields[sends.sortColumn] = panel.dataset.sort;
+    if (sends.sortOrder && panel.dataset.order) fields[sends.sortOrder] = panel.dataset.order;
+    if (sends.firstRows && panel.dataset.all !== 'yes') fields[sends.firstRows] = String(firstRowsShown);
     return fields;
 }
 
@@ -187,7 +210,8 @@ function resultTable(answer, sortable) {
         {},
         ...answer.columns.map((column) => {
             if (column.programsOnly) return element('th', { scope: 'col', hidden: '' }, column.heading);
-            if (!sortable) return element('th', { scope: 'col' }, column.heading);
+            // The column's key beside its heading, as its cells have it, for the style sheet.
+            if (!sortable) return element('th', { scope: 'col', 'data-key': column.key }, column.heading);
             const th = element('th', { scope: 'col' }, element('button', { type: 'button', 'data-sort': column.key }, column.heading));
             if (sortable.key === column.key) th.setAttribute('aria-sort', sortable.order === 'descending' ? 'descending' : 'ascending');
             return th;
@@ -325,11 +349,14 @@ function answerPanel(panel) {
     const answer = core.ask(panel.dataset.question, fieldsOf(panel), extraOf(panel));
     render(panel, answer);
     afterAnswer[panel.dataset.question]?.(panel, answer);
-    // Convert: the box not typed in follows the one that was.
-    if (panel.dataset.question === 'convert') {
-        const other = panel.dataset.from === 'rcf' ? 'rpm' : 'rcf';
-        const box = $(`[data-field=${other}]`, panel);
-        if (answer.rows) box.value = answer.rows[0][answer.columns.findIndex((column) => column.key === other)];
+    // The boxes not typed in follow the one that was, each from the answer's column of its name.
+    const form = formOf(panel);
+    const either = eitherBoxes(form);
+    const typed = panel.dataset.typedLast ?? either[0];
+    for (const name of either) {
+        if (name === typed) continue;
+        const box = boxOf(form, name);
+        if (answer.rows) box.value = answer.rows[0][answer.columns.findIndex((column) => column.key === name)];
         else if (answer.problems) box.value = '';
     }
     return answer;
@@ -356,9 +383,10 @@ function reveal(panel) {
 
 for (const panel of $$('[data-question]')) {
     panel.addEventListener('input', (event) => {
-        const field = event.target.dataset.field;
-        if (panel.dataset.question === 'convert' && (field === 'rpm' || field === 'rcf')) panel.dataset.from = field;
-        if (panel.dataset.question === 'compare') delete panel.dataset.all;
+        const form = formOf(panel);
+        const field = nameOf(form, event.target);
+        if (eitherBoxes(form).includes(field)) panel.dataset.typedLast = field;
+        if (form.sends.firstRows) delete panel.dataset.all;
         if (event.target.matches('[data-rotor-names]')) suggestRotors(event.target);
         reveal(panel);
         timed(() => answerPanel(panel));
@@ -405,6 +433,8 @@ function selectTab(tab) {
         $(`#${each.getAttribute('aria-controls')}`).hidden = !selected;
     }
     document.body.dataset.tab = tab.id;
+    // On a phone the tabs are one row that scrolls: the tab chosen is brought into it.
+    tab.scrollIntoView({ block: 'nearest', inline: 'nearest' });
     renderOwnList();
     rotorLog?.render();
     answerPanel(currentPanel());
@@ -426,7 +456,44 @@ makerBox.addEventListener('change', () => {
     timed(fillRotors);
 });
 searchBox.addEventListener('input', () => timed(fillRotors));
-rotorBox.addEventListener('change', () => timed(() => showRotor()));
+rotorBox.addEventListener('change', () => {
+    timed(() => showRotor());
+    if (browsingRotors) browsingRotors = false;
+    else closeChooser();
+});
+
+// ---- the chooser on a phone: a bar naming the rotor, opened to choose another ----
+
+const phoneWidth = window.matchMedia('(max-width: 36rem)');
+
+function openChooser(open) {
+    chooser.toggleAttribute('data-collapsed', !open);
+    chooserToggle.setAttribute('aria-expanded', String(open));
+}
+
+// A rotor picked on a phone puts its answer in front again; the focus, in the chooser then hidden,
+// goes to the bar that opens it.
+function closeChooser() {
+    if (!phoneWidth.matches || chooser.hasAttribute('data-collapsed')) return;
+    const focused = $('#chooser-body').contains(document.activeElement);
+    openChooser(false);
+    if (focused) chooserToggle.focus();
+}
+
+// The arrow keys go through the list, each rotor's texts shown as it goes, and Enter picks the
+// one shown: the chooser closes on that, not on every step.
+let browsingRotors = false;
+rotorBox.addEventListener('keydown', (event) => {
+    browsingRotors = ['ArrowUp', 'ArrowDown', 'Home', 'End', 'PageUp', 'PageDown'].includes(event.key);
+    if (event.key !== 'Enter') return;
+    // Enter goes no further: with the focus moved to the bar's button, it would open the chooser again.
+    event.preventDefault();
+    closeChooser();
+});
+rotorBox.addEventListener('blur', () => (browsingRotors = false));
+chooserToggle.addEventListener('click', () => openChooser(chooser.hasAttribute('data-collapsed')));
+// A page opened on a phone opens on the question and its answer, the chooser closed.
+openChooser(!phoneWidth.matches);
 
 // ---- the lab's own rotors ----
 
@@ -457,15 +524,16 @@ function renderOwnList() {
     const headings = $$('.field label > span', ownForm).map((span) => span.textContent);
     const keys = $$('[data-field]', ownForm).map((box) => box.dataset.field);
     const head = element('tr', {}, ...headings.map((text) => element('th', { scope: 'col' }, text)), element('th', { scope: 'col' }, 'Change'));
+    const named = forms.get('own').nameBox;
     const rows = myRotors.slice(0, ownRowsShown).map((rotor) =>
         element(
             'tr',
             {},
             ...keys.map((key) => element('td', { 'data-key': key }, rotor[key])),
             element('td', {},
-                element('button', { type: 'button', 'data-edit': rotor.rotor, 'aria-label': `Edit ${rotor.rotor}` }, 'Edit'),
+                element('button', { type: 'button', 'data-edit': rotor[named], 'aria-label': `Edit ${rotor[named]}` }, 'Edit'),
                 ' ',
-                element('button', { type: 'button', 'data-remove': rotor.rotor, 'aria-label': `Remove ${rotor.rotor}` }, 'Remove')),
+                element('button', { type: 'button', 'data-remove': rotor[named], 'aria-label': `Remove ${rotor[named]}` }, 'Remove')),
         ),
     );
     const table = element('div', { class: 'table-scroll', tabindex: '0', role: 'region', 'aria-label': 'My rotors' },
@@ -526,19 +594,19 @@ function resetOwnForm() {
 
 ownForm.addEventListener('submit', async (event) => {
     event.preventDefault();
-    const fields = {};
-    for (const box of $$('[data-field]', ownForm)) fields[box.dataset.field] = box.value;
+    const form = forms.get('own');
     const editing = ownForm.dataset.editing ?? '';
-    const answer = core.ask('own.check', { ...fields, editing });
+    const answer = core.ask('own.check', { ...valuesOf(form), [form.sends.editing]: editing });
     clearProblems(ownForm);
     if (answer.problems) {
         showProblems(ownForm, answer.problems);
         $('[aria-invalid=true]', ownForm)?.focus();
         return;
     }
-    const rotors = editing ? myRotors.map((rotor) => (rotor.rotor === editing ? answer.rotor : rotor)) : [...myRotors, answer.rotor];
+    const named = form.nameBox;
+    const rotors = editing ? myRotors.map((rotor) => (rotor[named] === editing ? answer.rotor : rotor)) : [...myRotors, answer.rotor];
     if (!(await keepMyRotors(rotors))) return;
-    announcer.textContent = `${answer.rotor.rotor} kept in My rotors`;
+    announcer.textContent = `${answer.rotor[named]} kept in My rotors`;
     resetOwnForm();
 });
 $('#own-cancel').addEventListener('click', resetOwnForm);
@@ -552,17 +620,18 @@ $('#own-list').addEventListener('click', async (event) => {
     }
     const edit = event.target.closest('[data-edit]')?.dataset.edit;
     const remove = event.target.closest('[data-remove]')?.dataset.remove;
+    const form = forms.get('own');
     if (edit !== undefined) {
-        const rotor = myRotors.find((each) => each.rotor === edit);
+        const rotor = myRotors.find((each) => each[form.nameBox] === edit);
         for (const box of $$('[data-field]', ownForm)) box.value = rotor[box.dataset.field];
         ownForm.dataset.editing = edit;
         $('#own-form-title').textContent = `Edit ${edit}`;
         $('#own-save').textContent = 'Save rotor';
         $('#own-cancel').hidden = false;
-        $('[data-field=rotor]', ownForm).focus();
+        boxOf(form, form.nameBox).focus();
     }
     if (remove !== undefined) {
-        if (!(await keepMyRotors(myRotors.filter((each) => each.rotor !== remove)))) return;
+        if (!(await keepMyRotors(myRotors.filter((each) => each[form.nameBox] !== remove)))) return;
         announcer.textContent = `${remove} removed from My rotors`;
     }
 });
@@ -625,24 +694,31 @@ const afterAnswer = {
 
 // What a question asks beside its boxes' texts: a protocol's steps, as its table holds them.
 function extraOf(panel) {
-    return panel.dataset.question === 'protocol' ? { steps: protocolSteps() } : {};
+    const table = formOf(panel).table;
+    return table ? { [table.name]: tableRows() } : {};
 }
 
 // ---- the balanced load, on Convert ----
 
 const load = $('#load');
 
+// The load's boxes, and the rotor chosen above, for its answer and for the run sheet's places.
+function loadFields() {
+    const form = forms.get('balance');
+    return { ...valuesOf(form), [form.sends.chosenRotor]: rotorBox.value };
+}
+
 function answerLoad() {
-    const fields = { rotor: rotorBox.value };
-    for (const box of $$('[data-load-field]', load)) fields[box.dataset.loadField] = box.value;
-    const answer = core.ask('balance', fields);
+    const answer = core.ask('balance', loadFields());
     for (const box of $$('[aria-invalid]', load)) {
         box.removeAttribute('aria-invalid');
         box.removeAttribute('aria-describedby');
     }
     for (const problem of $$('.problem', load)) problem.remove();
-    const placesField = $('#load-places-field');
-    if (answer.placesFromTubes !== undefined) placesField.hidden = answer.placesFromTubes;
+    for (const field of $$('[data-hidden-by-answer]', load)) {
+        const hidden = answer[field.dataset.hiddenByAnswer];
+        if (hidden !== undefined) field.hidden = hidden;
+    }
     $('#load-places-note').textContent = answer.placesNote ?? '';
     const result = $('.load-result', load);
     const figure = $('.load-picture', load);
@@ -679,21 +755,30 @@ load.addEventListener('input', (event) => {
 // ---- Protocol: its steps typed in, opened from a file, saved as one ----
 
 const stepsBody = $('#protocol-steps');
-const stepCells = ['Rotor', 'Speed (rpm)', 'RCF (x g)', 'Radius', 'Minutes', 'Label'];
 const protocolNote = $('#protocol-file-note');
+
+// The steps' columns as the core describes them: each a caption, a kind and a hint.
+const stepColumns = () => forms.get('protocol').table.columns;
+const captionOf = (column) => (column.unit ? `${column.label} (${column.unit})` : column.label);
+
+// The table's head: each column's caption between the line's and the change's.
+function headSteps() {
+    const head = $('#panel-protocol table.steps thead tr');
+    head.lastElementChild.before(...stepColumns().map((column) => element('th', { scope: 'col' }, captionOf(column))));
+}
 
 function stepRow(cells = []) {
     const row = element('tr');
     const line = element('th', { scope: 'row' });
     row.append(line);
-    for (const [i, heading] of stepCells.entries()) {
+    for (const [i, column] of stepColumns().entries()) {
         const box = element('input', { 'data-step-cell': String(i), autocomplete: 'off', spellcheck: 'false' });
-        if (i === 0) {
+        if (column.kind === 'rotor') {
             box.setAttribute('list', 'protocol-rotor-names');
             box.setAttribute('data-rotor-names', '');
         }
-        if (i === 1 || i === 2 || i === 4) box.setAttribute('inputmode', 'decimal');
-        if (i === 3) box.placeholder = 'max';
+        if (column.kind === 'number') box.setAttribute('inputmode', 'decimal');
+        if (column.hint) box.placeholder = column.hint;
         box.value = cells[i] ?? '';
         row.append(element('td', {}, box));
     }
@@ -706,7 +791,7 @@ function numberSteps() {
     for (const [at, row] of [...stepsBody.rows].entries()) {
         row.dataset.line = String(at + 1);
         row.cells[0].textContent = String(at + 1);
-        for (const [i, box] of $$('[data-step-cell]', row).entries()) box.setAttribute('aria-label', `Line ${at + 1}: ${stepCells[i]}`);
+        for (const [i, box] of $$('[data-step-cell]', row).entries()) box.setAttribute('aria-label', `Line ${at + 1}: ${captionOf(stepColumns()[i])}`);
         $('[data-step-remove]', row).setAttribute('aria-label', `Remove line ${at + 1}`);
     }
 }
@@ -716,7 +801,8 @@ function showSteps(steps) {
     numberSteps();
 }
 
-function protocolSteps() {
+// The rows of a form's table, each its boxes' texts in its columns' order.
+function tableRows() {
     return [...stepsBody.rows].map((row) => $$('[data-step-cell]', row).map((box) => box.value));
 }
 
@@ -756,7 +842,7 @@ protocolPanel.addEventListener('click', (event) => {
     }
     if (action === 'protocol-save-csv' || action === 'protocol-save-json') {
         const format = action === 'protocol-save-json' ? 'json' : 'csv';
-        const answer = core.ask('protocol.save', { format }, { steps: protocolSteps() });
+        const answer = core.ask('protocol.save', { format }, extraOf(protocolPanel));
         if (answer.text === undefined) {
             const [first] = answer.problems ?? [];
             saidAboutFile(`Not saved: ${first?.line ? 'put the marked steps right first' : first?.reason ?? 'nothing to save'}.`);
@@ -784,8 +870,6 @@ $('#protocol-open').addEventListener('change', async (event) => {
     answerPanel(protocolPanel);
 });
 
-showSteps([]);
-
 // ---- the run sheet: what printing a tab gives ----
 
 // Lines for the hand at the machine, and a line for each sample where the rotor's places are known.
@@ -793,11 +877,9 @@ const sheetBlanks = ['Date', 'Operator', 'Start time', 'End time', 'Temperature 
 // Where the rotor's tubes give no number of places and none is typed for its load.
 const sheetSampleLines = 12;
 
+// The rotor's places, from its tubes or as typed for its load, else the sheet's own count of lines.
 function sheetPlaces() {
-    const { places } = core.ask('sheet.places', { rotor: rotorBox.value });
-    if (places) return places;
-    const typed = $('[data-load-field=places]', load).value;
-    return /^\d+$/.test(typed) && Number(typed) > 0 && Number(typed) <= 200 ? Number(typed) : sheetSampleLines;
+    return core.ask('sheet.places', loadFields()).places ?? sheetSampleLines;
 }
 
 // A copy of a part of the page for paper: its texts as shown, without its controls.
@@ -814,7 +896,7 @@ function fillRunSheet() {
     const sheet = $('#run-sheet');
     const panel = currentPanel();
     const parts = [element('h1', {}, 'Rotaglen run sheet')];
-    const aboutRotor = Boolean(panel.dataset.rotor);
+    const aboutRotor = aboutChosenRotor(panel);
     if (aboutRotor) {
         parts.push(element('h2', {}, `Rotor: ${rotorBox.value}`));
         parts.push(paperCopy($('#rotor-texts')));
@@ -854,6 +936,9 @@ window.matchMedia('print').addEventListener('change', (event) => event.matches &
 async function start() {
     core = await loadCore('rotaglen.wasm');
     performance.mark('rotaglen-core-started');
+    forms = buildForms(core.ask('forms'));
+    headSteps();
+    showSteps([]);
     fillMakers();
     fillRotors({ rotorsChanged: true });
     document.body.dataset.ready = 'true';

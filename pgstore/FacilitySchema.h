@@ -1,0 +1,51 @@
+#pragma once
+
+// What the facility's database holds, and who may do what with it.
+//
+// Everything of Rotaglen's is in one schema, kSchema: the rotor table, with the same columns as a
+// lab's SQLite store (made from rotorstore's one table of columns), and the mark of the store's
+// format. Two roles, which log in as nobody, are what the facility gives its people (GRANT
+// rotaglen_manager TO alice): a manager adds, edits and removes rotors; a user reads them; a
+// manager is a user too. PostgreSQL itself holds everyone to that, so that a user with psql can do
+// no more than through Rotaglen: no role but the one that made the store may change its tables,
+// and nobody else may make anything in its schema.
+//
+// The roles are the server's, not the database's: a second facility database on the same server
+// takes the same two roles, as made by the first.
+
+#include <string>
+#include <string_view>
+
+#include "pgstore/Connection.h"
+
+namespace rotaglen::pgstore {
+
+// The format this program makes, and the only one it reads so far.
+inline constexpr int kFacilityFormat = 1;
+
+inline constexpr std::string_view kSchema = "rotaglen";
+inline constexpr std::string_view kManagerRole = "rotaglen_manager";
+inline constexpr std::string_view kUserRole = "rotaglen_user";
+
+enum class Initialised {
+    Made,       // the database was empty, and is now a facility store
+    AlreadyOne, // it was a facility store of this format already: nothing was changed
+};
+
+// `store init`: an empty database made a facility store, its roles made where the server has none
+// yet, all in one transaction, so that a refusal or a failure at any step leaves the database and
+// the server's roles as they were. Refused, naming the database and what it holds, when it holds
+// anything but a facility store of this format (a table, a schema, a function, an extension); a
+// store of this format already is left as it is (AlreadyOne). The role connected needs to be
+// allowed to create roles (CREATEROLE) and to create a schema in the database; it owns the tables.
+Outcome<Initialised> InitStore(Connection& connection);
+
+// Whether the database is a facility store this program reads: refused in one line naming the store
+// when it holds none (or the role may not see it), or one of another format.
+Status CheckFacilityStore(Connection& connection);
+
+// The rotor table as InitStore makes it: a column of each of rotorstore's columns, typed and NOT
+// NULL as the field needs, with the row's id and the folded name, unique, that a rotor is found by.
+std::string RotorTableSql();
+
+} // namespace rotaglen::pgstore

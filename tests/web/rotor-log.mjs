@@ -25,7 +25,7 @@ async function submit(page, kind, boxes) {
     const form = `#panel-log form[data-kind=${kind}]`;
     for (const [name, value] of Object.entries(boxes)) {
         const box = `${form} [data-field="${name}"]`;
-        if (value === true) await page.check(box);
+        if (value === true) await page.selectOption(box, 'yes');
         else await page.fill(box, value);
     }
     await page.click(`${form} button[type=submit]`);

@@ -5,6 +5,8 @@
 #include <map>
 
 #include "PageAnswers.h"
+#include "PageForms.h"
+#include "RotorLogForms.h"
 #include "basics/AsciiText.h"
 #include "basics/CsvRecords.h"
 #include "basics/CutShort.h"
@@ -232,10 +234,12 @@ ordered_json ListRuns(const Asked& a)
 
 // ---- entries: typed in, read back from the browser, and in the CSV file ----
 
-// One entry typed in on the page, checked against the book and added to it.
-ordered_json AddEntry(const Asked& a)
+// One entry typed in on the page's form of its kind, checked against the book and added to it.
+ordered_json AddEntry(const Asked& a, std::string_view kind)
 {
-    const auto added = a.book.add(a.fields, a.rotors, a.clock(), true);
+    EntryTexts entry = a.fields;
+    entry["kind"] = std::string(kind);
+    const auto added = a.book.add(entry, a.rotors, a.clock(), true);
     if (const auto* refusal = std::get_if<EntryRefusal>(&added))
         return Problem(refusal->key, refusal->reason);
     return {{"entry", EntryJson(std::get<EntryTexts>(added))}};
@@ -384,7 +388,6 @@ struct Question {
 };
 
 constexpr Question kQuestions[] = {
-    {"log.add", AddEntry},
     {"log.set", SetEntries},
     {"log.list", ListRegister},
     {"log.runs", ListRuns},
@@ -397,6 +400,18 @@ constexpr Question kQuestions[] = {
 std::optional<ordered_json> LogAnswer(RotorLogBook& book, const planner::RotorSet& rotors, std::string_view question,
                                       const EntryTexts& fields, const nlohmann::json& request)
 {
+    if (const std::string_view kind = EntryKindOf(question); !kind.empty()) {
+        // As every form's question: a name the form lacks is a box the book would never read.
+        const Form* form = FormOf(question);
+        ordered_json unknown = ordered_json::array();
+        for (const auto& [name, text] : fields)
+            if (form == nullptr || !form->describes(name))
+                unknown.push_back({{"field", name}, {"reason", "the " + (form ? form->name : std::string(question)) +
+                                                                  " form has no box named \"" + name + "\""}});
+        if (!unknown.empty())
+            return ordered_json{{"problems", unknown}};
+        return AddEntry(Asked{book, rotors, fields, request}, kind);
+    }
     for (const Question& each : kQuestions)
         if (each.name == question)
             return each.answer(Asked{book, rotors, fields, request});
@@ -408,6 +423,8 @@ std::vector<std::string> LogQuestionNames()
     std::vector<std::string> names;
     for (const Question& each : kQuestions)
         names.emplace_back(each.name);
+    for (const Form& form : RotorLogForms())
+        names.insert(names.end(), form.questions.begin(), form.questions.end());
     return names;
 }
 

@@ -976,7 +976,7 @@ async function start() {
     renderOwnList();
     document.body.dataset.own = 'loaded';
     // The register after the lab's rotors: a serial of one of them is read once its model is known.
-    rotorLog = startRotorLog({ core, element, showProblems, clearProblems, download, csvOf, suggestRotors, announce: (text) => (announcer.textContent = text) });
+    rotorLog = startRotorLog({ core, forms, valuesOf, boxOf, element, showProblems, clearProblems, download, csvOf, suggestRotors, announce: (text) => (announcer.textContent = text) });
     await rotorLog.load();
     document.body.dataset.log = 'loaded';
 }

@@ -12,7 +12,7 @@ function clock() {
     return { now: Math.floor(now / 1000), offset: -new Date(now).getTimezoneOffset() * 60 };
 }
 
-export function startRotorLog({ core, element, showProblems, clearProblems, download, csvOf, suggestRotors, announce }) {
+export function startRotorLog({ core, forms, valuesOf, boxOf, element, showProblems, clearProblems, download, csvOf, suggestRotors, announce }) {
     const panel = $('#panel-log');
     const problem = $('#log-problem');
     const keptAside = $('#log-kept-aside');
@@ -107,19 +107,23 @@ export function startRotorLog({ core, element, showProblems, clearProblems, down
 
     const words = { serial: 'registered', rules: 'rules set', run: 'run logged', correction: 'correction logged', inspection: 'inspection recorded', retirement: 'retired' };
 
-    // The boxes as they were when the form was sent, checked and kept in turn.
+    // Each form's boxes as the core describes them; their texts as they were when the form was
+    // sent, checked and kept in turn.
     for (const form of $$('.log-form', panel)) {
+        const described = forms.get(`log-${form.dataset.kind}`);
+        // A serial typed is offered from the register.
+        const serial = boxOf(described, 'serial');
+        if (serial && !serial.hasAttribute('list')) serial.setAttribute('list', 'log-serials');
         form.addEventListener('submit', (event) => {
             event.preventDefault();
-            const fields = { kind: form.dataset.kind };
-            for (const box of $$('[data-field]', form)) fields[box.dataset.field] = box.type === 'checkbox' ? (box.checked ? 'yes' : '') : box.value;
-            inTurn(() => submitted(form, fields));
+            const fields = valuesOf(described);
+            inTurn(() => submitted(form, described.questions[0], fields));
         });
     }
 
-    async function submitted(form, fields) {
+    async function submitted(form, question, fields) {
         clearProblems(form);
-        const answer = core.ask('log.add', fields, clock());
+        const answer = core.ask(question, fields, clock());
         if (answer.problems) {
             // A refusal about the entry as a whole is shown beneath the form's boxes.
             showProblems(form, answer.problems.map((each) => ({ ...each, field: each.field || 'form' })));

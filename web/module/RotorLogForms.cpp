@@ -47,7 +47,7 @@ std::vector<Form> RotorLogForms()
     const FormBox serial = Needed(Box("serial", "Serial", Text));
     const FormBox user = Needed(Box("user", "Who", Text, {}, "your name"));
     FormBox voids = Box("void", "Void the run", Choice);
-    voids.choices = {{"", "No: give its real speed or time below"}, {"yes", "Yes: it did not happen"}};
+    voids.choices = {{"", "No"}, {"yes", "Yes: it did not happen"}};
     return {
         Named("serial", {serial, Needed(Box("rotor", "Model", Rotor)), Box("made", "Made", Text, "date", kDay),
                          Box("bought", "Bought", Text, "date", "if the day made is not known"),

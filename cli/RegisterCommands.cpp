@@ -1,11 +1,18 @@
 #include "cli/RegisterCommands.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "basics/AsciiText.h"
+#include "cli/LogbookPdf.h"
 
 #include "cli/CommandLineNumbers.h"
 #include "cli/MessageText.h"
@@ -461,6 +468,66 @@ void SetUpLogList(CLI::App* sub, CommandSet& commands)
     });
 }
 
+// The whole file or none: written beside its place under another name and renamed over it, so that
+// a full disk or a kill never leaves half a logbook where the last one was. A new file gets the
+// mode the user's umask leaves of 0666, as a file a program creates.
+void WriteWhole(const std::string& path, const std::string& bytes)
+{
+    const std::filesystem::path target(path);
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        throw Refused("cannot write " + Quoted(path) + ": " + std::strerror(errno));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        ok = wrote > 0;
+        done += ok ? static_cast<std::size_t>(wrote) : 0;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    const int error = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0)
+        return;
+    const int failed = ok ? errno : error;
+    ::unlink(temporary.c_str());
+    throw Refused("cannot write " + Quoted(path) + ": " + std::strerror(failed));
+}
+
+void SetUpPrint(CLI::App* sub, CommandSet& commands)
+{
+    auto o = std::make_shared<std::pair<std::string, std::string>>();
+    const std::filesystem::path path = commands.store().path();
+    sub->add_option("SERIAL", o->first, "The serial")->required();
+    sub->add_option("--output", o->second, "The PDF file to write the logbook to")
+        ->type_name("FILE.pdf")
+        ->required();
+    commands.add(sub, [o, path, &commands]() {
+        const std::string& output = o->second;
+        if (output.size() < 4 || !basics::EqualIgnoringAsciiCase(output.substr(output.size() - 4), ".pdf"))
+            throw UsageError("--output " + Quoted(output) + " must name a .pdf file");
+        const RotorRegister store(path);
+        const rotorstore::RegisterEntry entry = Done(store.show(o->first, commands.now()));
+        const rotorstore::LogRead log = Done(store.runs({entry.rotor.serial, {}, {}}));
+        const std::string pdf = LogbookPdf(entry, log, commands.now(), LocalOffset);
+        if (pdf.empty())
+            throw Refused("the logbook of serial " + Quoted(entry.rotor.serial) + " could not be drawn");
+        WriteWhole(output, pdf);
+        std::vector<std::string> notes;
+        for (const rotorstore::LeftOutRow& row : log.leftOut)
+            notes.push_back(row.reason);
+        return CommandOutput{"logbook of serial " + Quoted(entry.rotor.serial) + " written to " + Quoted(output) +
+                                 " (" + std::to_string(log.runs.size()) + (log.runs.size() == 1 ? " run" : " runs") +
+                                 ")\n",
+                             notes};
+    });
+}
+
 const Subcommand kRegisterSubcommands[] = {
     {"add", "Register a rotor by its serial number, with its model and the day it was made or bought", SetUpAdd},
     {"rules", "Set the life rules from the rotor's manual, for a model or one serial", SetUpRules},
@@ -474,6 +541,7 @@ const Subcommand kLogSubcommands[] = {
     {"add", "Log a run, refused when it would pass a limit of the serial's", SetUpLogAdd},
     {"correct", "Correct a logged run: void it or give its real speed or time, with the reason", SetUpCorrect},
     {"list", "The logged runs, as their corrections leave them", SetUpLogList},
+    {"print", "A serial's logbook for the safety office, as a PDF file", SetUpPrint},
 };
 
 } // namespace

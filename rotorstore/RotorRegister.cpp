@@ -331,6 +331,9 @@ Status RotorRegister::setModelRules(std::string_view model, const LifeRules& rul
 
 Status RotorRegister::setSerialRules(std::string_view serial, const LifeRules& rules)
 {
+    // No serial is in a store that does not exist; do not create one to find that out.
+    if (!Exists(file_))
+        return NoSuchSerial(serial);
     return Write(file_, [&](StoreFile& file) -> Status {
         TRY_ASSIGN(const FoundSerial found, SerialNamed(file, serial));
         TRY_ASSIGN(const planner::Rotor model, ModelNamed(file_, found.rotor.model));

@@ -733,7 +733,7 @@ TEST(Help, ListsEverySubcommandAndEachHasItsOwn)
     const std::vector<std::string> registerNames = Subcommands({"register"});
     EXPECT_EQ(registerNames, (std::vector<std::string>{"add", "rules", "list", "show", "retire", "inspected"}));
     const std::vector<std::string> logNames = Subcommands({"log"});
-    EXPECT_EQ(logNames, (std::vector<std::string>{"add", "correct", "list"}));
+    EXPECT_EQ(logNames, (std::vector<std::string>{"add", "correct", "list", "print"}));
 
     std::vector<std::vector<std::string>> commands;
     for (const std::string& name : names)
@@ -758,7 +758,7 @@ TEST(Help, ListsEverySubcommandAndEachHasItsOwn)
         const bool writesNothingToFormat =
             words == " rotor" || words == " rotor remove" || words == " rotor import" || words == " register" ||
             words == " register rules" || words == " register retire" || words == " register inspected" ||
-            words == " log" || words == " log correct";
+            words == " log" || words == " log correct" || words == " log print";
         EXPECT_EQ(ran.out.find("\n  --format F") != std::string::npos, !writesNothingToFormat) << ran.out;
     }
 }
@@ -1005,7 +1005,8 @@ TEST(Completion, OffersTheRegistersSerials)
     const CompletionCase cases[] = {
         {"RegisterGroup", "rotaglen-cli register ",
          {"--help", "add", "inspected", "list", "retire", "rules", "show"}},
-        {"LogGroup", "rotaglen-cli log ", {"--help", "add", "correct", "list"}},
+        {"LogGroup", "rotaglen-cli log ", {"--help", "add", "correct", "list", "print"}},
+        {"PrintASerial", "rotaglen-cli log print 06U\\ 7", {"06U\\ 77"}},
         {"ShowASerial", "rotaglen-cli register show 06u\\ 1", {"06U\\ 1234"}},
         {"LogASerial", "rotaglen-cli log add 06", {"06U\\ 1234", "06U\\ 77"}},
         {"PlanOnASerial", "rotaglen-cli convert --serial \"06U 7", {"\"06U 77\""}},

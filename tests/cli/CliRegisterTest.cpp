@@ -3,6 +3,8 @@
 // what show, list and log list print; and a serial planned on at the limits in force for it.
 // Every life rule here is written for the test.
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,52 @@ TEST(CliRegister, ASerialIsPlannedOnAtTheSpeedInForceAndTheRcfItGives)
     ASSERT_EQ(time.status, 0) << time.err;
     EXPECT_NEAR(Json(time)["to"]["minutes"].get<double>(), 60, 1e-9)
         << "the model's k carried to the lower speed: the same run";
+}
+
+// The PDF's text as pdftotext reads it, in its layout.
+std::string PdfText(const std::string& file)
+{
+    const std::string command = "pdftotext -layout '" + file + "' - 2>&1";
+    std::string text;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, got);
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+TEST(CliRegister, TheLogbookIsAPdfOfTheSerialItsRulesAndEveryRunAsCorrected)
+{
+    const Scratch scratch;
+    Register(scratch);
+    Ok(scratch, {"register", "rules", "SW 41Ti", "--max-runs", "500"});
+    Ok(scratch, {"log", "add", "A06", "--rpm", "38000", "--minutes", "90", "--at", "2026-05-31T08:15Z", "--user",
+                 "ada", "--note", "ribosomes"});
+    const std::string pdf = scratch.path() + "/A06 logbook.pdf";
+    const Ran printed = Cli(scratch, {"log", "print", "a06", "--output", pdf});
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    EXPECT_EQ(printed.out, "logbook of serial \"A06\" written to \"" + pdf + "\" (2 runs)\n");
+    EXPECT_TRUE(clitest::ReadFile(pdf).starts_with("%PDF-"));
+    const std::string text = PdfText(pdf);
+    for (const char* shown : {"Logbook of rotor serial A06", "retire after 500 runs (for every SW 41Ti)",
+                              "1 run, 499 left" /* the voided one is not counted */, "2026-05-31 08:15 UTC",
+                              "ribosomes", "void", "Entry 2, 2026-06-01T12:00:00Z, by", "voids run 1",
+                              "(logged on the wrong rotor)", "Checked by:"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " is not in:\n" << text;
+    // The same log printed again gives the same file, to the byte: its date is the time printed.
+    const std::string again = scratch.path() + "/again.pdf";
+    ASSERT_EQ(Cli(scratch, {"log", "print", "A06", "--output", again}).status, 0);
+    EXPECT_EQ(clitest::ReadFile(again), clitest::ReadFile(pdf));
+
+    const std::string missing = scratch.path() + "/nope.pdf";
+    ExpectRefused(Cli(scratch, {"log", "print", "NOPE", "--output", missing}), 2, "no rotor of serial \"NOPE\"");
+    ExpectRefused(Cli(scratch, {"log", "print", "A06", "--output", scratch.path() + "/book.txt"}), 2,
+                  "must name a .pdf file");
+    ExpectRefused(Cli(scratch, {"log", "print", "A06", "--output", scratch.path() + "/no/such/folder/a.pdf"}), 1,
+                  "cannot write");
+    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 } // namespace

@@ -88,6 +88,8 @@ DensityPanel::DensityPanel(QWidget* parent)
     precipitationSpeed_->setObjectName(QStringLiteral("precipitationSpeed"));
     grid->addWidget(precipitationCaption, row, 0);
     grid->addWidget(precipitationSpeed_, row++, 1);
+    // Without a salt there is no precipitation limit: an empty row would read as one not worked out.
+    saltRows_.append({precipitationCaption, precipitationSpeed_});
     grid->addWidget(covers_, row++, 0, 1, 2);
     grid->addWidget(note_, row++, 0, 1, 2);
     grid->setRowStretch(row, 1);

@@ -254,12 +254,14 @@ TEST_F(PlannerWindowTest, CsClSampleIsHeldToThePrecipitationLimit)
         EXPECT_TRUE(box->isHidden());
         EXPECT_FALSE(box->isEnabled());
     }
+    EXPECT_TRUE(p.precipitationSpeed()->isHidden());
 
     p.saltBox()->setCurrentIndex(1);
     for (NumberBox* box : {p.betaBox(), p.saturationBox(), p.meniscusBox()}) {
         EXPECT_FALSE(box->isHidden());
         EXPECT_TRUE(box->isEnabled());
     }
+    EXPECT_FALSE(p.precipitationSpeed()->isHidden());
     // No figure of the salt's is offered: until both are typed there is no speed, and each empty
     // box says where its figure is found.
     EXPECT_TRUE(p.betaBox()->text().isEmpty());

@@ -203,4 +203,30 @@ check(refusedFile.includes('nothing imported') && refusedFile.includes('row 2') 
     'a file that would register a serial twice is refused, naming its row', refusedFile);
 checkEqual(await register(page), registerBefore, 'and the register is as it was');
 
+// A log the page cannot read at all (another program wrote an object there) is never written over.
+await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('rotaglen');
+    open.onsuccess = () => {
+        const write = open.result.transaction('own-rotors', 'readwrite').objectStore('own-rotors').put({ entries: 'elsewhere' }, 'rotor-log');
+        write.onsuccess = resolve;
+        write.onerror = reject;
+    };
+}));
+await page.close();
+page = await openAt(fresh);
+check((await page.textContent('#log-kept-aside')).includes('cannot be read (it holds an object, not a list of entries)'),
+    'a log that is no list is said to be unreadable');
+checkEqual(await submit(page, 'serial', { serial: 'SN-900', rotor: 'SW 41Ti', made: '2020-01-15' }), [], 'a rotor typed in is checked');
+check((await page.textContent('#log-problem')).startsWith('Not kept: the rotor log kept in this browser cannot be read'),
+    'but not kept, and said so');
+const untouched = await page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('rotaglen');
+    open.onsuccess = () => {
+        const read = open.result.transaction('own-rotors').objectStore('own-rotors').get('rotor-log');
+        read.onsuccess = () => resolve(read.result);
+    };
+}));
+checkEqual(untouched, { entries: 'elsewhere' }, 'and the record is as it was');
+checkEqual(await register(page), [], 'and the register shows nothing kept');
+
 await finish(fresh);

@@ -580,6 +580,9 @@ async function keepMyRotors(rotors, { joined = false } = {}) {
     fillMakers();
     fillRotors({ rotorsChanged: true });
     renderOwnList();
+    // The register read again over the rotors as they now are: a serial of a rotor added back is
+    // read, one of a rotor removed is said.
+    rotorLog?.readBack();
     return answer;
 }
 

@@ -100,6 +100,35 @@ await page.click('#log-register button[data-runs="SN-300"]');
 checkEqual(await downloadOf('#log-runs-csv'), cli('log', 'list', 'SN-300', '--format', 'csv').out, 'one serial\'s runs are rotaglen-cli log list SERIAL\'s');
 await cliBrowser.close();
 
+// A reader in a zone with summer time: a run of each season read and shown at its own offset, as
+// the CLI reads and shows it there.
+{
+    process.env.TZ = 'Europe/Berlin';
+    const berlin = await startBrowser({ timezoneId: 'Europe/Berlin' });
+    page = await openAt(berlin);
+    const zoned = [
+        ['serial', { serial: 'SN-B', rotor: 'SS-34', made: '2020-01-15' }, ['register', 'add', 'SN-B', '--rotor', 'SS-34', '--made', '2020-01-15']],
+        ...['2026-01-10T09:00', '2026-05-10T09:00', '2026-03-29T03:30'].map((at) => ['run', { serial: 'SN-B', at, user: 'ana', rpm: '15000', minutes: '20' },
+            ['log', 'add', 'SN-B', '--at', at, '--user', 'ana', '--rpm', '15000', '--minutes', '20']]),
+    ];
+    for (const [kind, boxes, cliArgs] of zoned) {
+        check(cli(...cliArgs).status === 0, `in Berlin the CLI takes ${cliArgs.join(' ')}`);
+        checkEqual(await submit(page, kind, boxes), [], `in Berlin the page takes ${cliArgs.join(' ')}`);
+    }
+    await page.click('#log-register button[data-runs="SN-B"]');
+    const shownAt = (await runs(page)).map((run) => run.at);
+    checkEqual(shownAt, ['2026-01-10T09:00:00+01:00', '2026-05-10T09:00:00+02:00', '2026-03-29T03:30:00+02:00'],
+        'each run is shown at the offset of its own season');
+    const file = page.waitForEvent('download');
+    await page.click('#log-runs-csv');
+    // Beside their numbers: the CLI's log numbered the runs above before these.
+    const unnumbered = (csv) => csv.split('\r\n').map((line) => line.replace(/^[^,]*,/, ''));
+    checkEqual(unnumbered(readFileSync(await (await file).path(), 'utf8')), unnumbered(cli('log', 'list', 'SN-B', '--format', 'csv').out),
+        'and the runs are the CLI\'s there');
+    await berlin.close();
+    process.env.TZ = 'UTC';
+}
+
 // The rest in a browser that has kept nothing yet.
 const browser = await startBrowser();
 page = await openAt(browser);

@@ -46,6 +46,17 @@ struct Asked {
         };
         clock.now = Instant(std::chrono::seconds(number("now")));
         clock.offset = std::chrono::seconds(number("offset"));
+        // [[instant, offset], ...], oldest first; anything else in it is not the page's and is left out.
+        if (const auto changes = request.find("offsets"); changes != request.end() && changes->is_array()) {
+            for (const auto& change : *changes) {
+                if (!change.is_array() || change.size() != 2 || !change[0].is_number_integer() ||
+                    !change[1].is_number_integer())
+                    continue;
+                const Instant from{std::chrono::seconds(change[0].get<long long>())};
+                if (clock.changes.empty() || clock.changes.back().first < from)
+                    clock.changes.emplace_back(from, std::chrono::seconds(change[1].get<long long>()));
+            }
+        }
         return clock;
     }
 };
@@ -217,7 +228,7 @@ ordered_json ListRuns(const Asked& a)
         }
         rows.push_back({{"run", std::to_string(run.id)},
                         {"serial", run.serial},
-                        {"at", TimeText(run.at, clock.offset)},
+                        {"at", TimeText(run.at, clock.offsetAt(run.at))},
                         {"user", run.user},
                         {"rpm", Figure(run.rpm)},
                         {"minutes", Figure(run.minutes)},

@@ -1,6 +1,8 @@
 #include "RotorLogBook.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <system_error>
 
@@ -169,7 +171,7 @@ std::optional<EntryRefusal> ReadInstant(const EntryTexts& entry, std::string_vie
         return EntryRefusal{std::string(key), "the time " + basics::QuotedShort(text) +
                                                   " is not a time in ISO 8601: write it as 2026-03-01T14:30, with Z "
                                                   "or +01:00 for UTC or another zone"};
-    at = InstantOf(*typed, clock.offset);
+    at = typed->offset ? InstantOf(*typed, std::chrono::seconds(0)) : clock.localInstant(*typed);
     return std::nullopt;
 }
 
@@ -208,6 +210,22 @@ std::string Optional(const std::optional<double>& value) { return value ? Figure
 } // namespace
 
 std::span<const std::string_view> EntryKeys() { return kKeys; }
+
+std::chrono::seconds PageClock::offsetAt(Instant at) const
+{
+    const auto after = std::upper_bound(changes.begin(), changes.end(), at,
+                                        [](Instant t, const auto& change) { return t < change.first; });
+    return after == changes.begin() ? offset : std::prev(after)->second;
+}
+
+Instant PageClock::localInstant(const TypedTime& typed) const
+{
+    // As the clock on the wall read then: the offset found from a first guess at the instant, and
+    // checked once more from the instant it gives.
+    const Instant guess = InstantOf(typed, std::chrono::seconds(0));
+    const Instant first = InstantOf(typed, offsetAt(guess));
+    return InstantOf(typed, offsetAt(first));
+}
 
 void RotorLogBook::clear() { *this = RotorLogBook(); }
 

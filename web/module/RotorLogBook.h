@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -40,7 +41,15 @@ struct EntryRefusal {
 // The clock and time zone the page gives: the core never reads either.
 struct PageClock {
     rotorlog::Instant now{};
-    std::chrono::seconds offset{0}; // the reader's, east of UTC
+    std::chrono::seconds offset{0}; // the reader's now, east of UTC
+    // The reader's offset from each of these instants on, oldest first (summer time begins and
+    // ends): a time of another season is read and shown at its own offset, not today's.
+    std::vector<std::pair<rotorlog::Instant, std::chrono::seconds>> changes;
+
+    // The reader's offset at an instant; today's before the first change given.
+    std::chrono::seconds offsetAt(rotorlog::Instant at) const;
+    // The instant of a time typed without an offset, in the reader's local time.
+    rotorlog::Instant localInstant(const rotorlog::TypedTime& typed) const;
 };
 
 class RotorLogBook {

@@ -6,10 +6,33 @@ import { appendRotorLog, entryForCore, readRotorLog, storedAsJson } from './stor
 const $ = (selector, root = document) => root.querySelector(selector);
 const $$ = (selector, root = document) => [...root.querySelectorAll(selector)];
 
+// The reader's offset from UTC at an instant (seconds since 1970), east positive.
+const offsetAt = (second) => -new Date(second * 1000).getTimezoneOffset() * 60;
+
+// Each change of the reader's offset (summer time) over the years a lab's rotors are run in, as
+// [instant, offset from then on]: found a month at a time, then to the second.
+function offsetChanges(now) {
+    const month = 30 * 86400;
+    const changes = [[now - 60 * 12 * month, offsetAt(now - 60 * 12 * month)]];
+    for (let at = now - 60 * 12 * month; at < now + 2 * 12 * month; at += month) {
+        if (offsetAt(at + month) === offsetAt(at)) continue;
+        let [low, high] = [at, at + month];
+        while (high - low > 1) {
+            const middle = Math.floor((low + high) / 2);
+            if (offsetAt(middle) === offsetAt(low)) low = middle;
+            else high = middle;
+        }
+        changes.push([high, offsetAt(high)]);
+    }
+    return changes;
+}
+
 // The clock and time zone the core is given: it reads neither itself.
+let changes = null;
 function clock() {
-    const now = Date.now();
-    return { now: Math.floor(now / 1000), offset: -new Date(now).getTimezoneOffset() * 60 };
+    const now = Math.floor(Date.now() / 1000);
+    changes ??= offsetChanges(now);
+    return { now, offset: offsetAt(now), offsets: changes };
 }
 
 export function startRotorLog({ core, forms, valuesOf, boxOf, element, showProblems, clearProblems, download, csvOf, suggestRotors, announce }) {

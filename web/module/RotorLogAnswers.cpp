@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "PageAnswers.h"
@@ -212,7 +213,17 @@ ordered_json ListRuns(const Asked& a)
         return Problem("serial", "there is no serial " + basics::QuotedShort(serial) + " in the register");
     const PageClock clock = a.clock();
     ordered_json rows = ordered_json::array();
-    for (const CorrectedRun& each : a.book.runs(serial)) {
+    const std::vector<CorrectedRun> all = a.book.runs(serial);
+    // The latest runs only, where the page asks for so many ("shown"): a log of a hundred thousand
+    // runs is not laid out at once. The CSV holds every one.
+    std::size_t from = 0;
+    if (const std::string shown = a.text("shown"); !shown.empty() && a.text("format") != "csv") {
+        const unsigned long long count = std::strtoull(shown.c_str(), nullptr, 10);
+        if (count > 0 && count < all.size())
+            from = all.size() - count;
+    }
+    for (std::size_t at = from; at < all.size(); ++at) {
+        const CorrectedRun& each = all[at];
         const LoggedRun& run = each.run;
         // As rotaglen-cli's log list says it.
         std::string corrected;
@@ -240,7 +251,7 @@ ordered_json ListRuns(const Asked& a)
     }
     if (a.text("format") == "csv")
         return {{"csv", CsvOf(kRunColumns, rows)}};
-    return {{"columns", ColumnsJson(kRunColumns)}, {"rows", rows}};
+    return {{"columns", ColumnsJson(kRunColumns)}, {"rows", rows}, {"count", all.size()}};
 }
 
 // ---- entries: typed in, read back from the browser, and in the CSV file ----

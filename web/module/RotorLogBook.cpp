@@ -251,7 +251,7 @@ LogCounts RotorLogBook::counts(const std::string& folded) const
     if (last)
         counts.lastInspection = last->on;
     for (const auto& [number, place] : runAt_) {
-        if (place.voided || FoldedSerial(runs_[place.at].serial) != folded)
+        if (place.voided || runFolded_[place.at] != folded)
             continue;
         ++counts.runs;
         if (!last || number > last->afterNumber)
@@ -289,9 +289,9 @@ std::vector<CorrectedRun> RotorLogBook::runs(std::string_view serial) const
         return Corrected(runs_, corrections_);
     const std::string folded = FoldedSerial(serial);
     std::vector<LoggedRun> chosen;
-    for (const LoggedRun& run : runs_)
-        if (FoldedSerial(run.serial) == folded)
-            chosen.push_back(run);
+    for (std::size_t at = 0; at < runs_.size(); ++at)
+        if (runFolded_[at] == folded)
+            chosen.push_back(runs_[at]);
     return Corrected(chosen, corrections_);
 }
 
@@ -474,6 +474,7 @@ Added RotorLogBook::addRun(const EntryTexts& entry, const planner::RotorSet& rot
     numbers_.emplace(numbered.id, true);
     lastNumber_ = std::max(lastNumber_, numbered.id);
     runAt_.emplace(numbered.id, RunPlace{runs_.size(), false});
+    runFolded_.push_back(FoldedSerial(numbered.serial));
     runs_.push_back(std::move(numbered));
     const LoggedRun& kept = runs_.back();
     return EntryTexts{{"kind", "run"},

@@ -112,6 +112,7 @@ private:
     std::map<std::string, rotorlog::LifeRules, std::less<>> modelRules_;  // by folded model name
     std::map<std::string, rotorlog::LifeRules, std::less<>> serialRules_; // by folded serial
     std::vector<rotorlog::LoggedRun> runs_;
+    std::vector<std::string> runFolded_; // each run's serial, folded once as it is added
     std::vector<rotorlog::Correction> corrections_;
     std::map<long long, RunPlace> runAt_;
     std::map<long long, bool> numbers_; // every number the log has given: true for a run

@@ -43,6 +43,8 @@ export function startRotorLog({ core, forms, valuesOf, boxOf, element, showProbl
     let stored = [];
     let unreadable = null;
     let shownSerial = '';
+    // The runs listed at once: the latest of a long log, which the browser lays out in a moment.
+    const runsShown = 200;
     // One entry kept at a time: the next is checked against the book once the one before it is
     // written, or put back, so that two quick submits never pass the same limit or number.
     let queue = Promise.resolve();
@@ -101,13 +103,17 @@ export function startRotorLog({ core, forms, valuesOf, boxOf, element, showProbl
             for (const row of register.rows.filter((each) => each.problem))
                 list.append(element('p', { class: 'problem' }, `${row.serial}: ${row.problem}`));
         }
-        const runs = core.ask('log.runs', { serial: shownSerial }, clock());
+        const runs = core.ask('log.runs', { serial: shownSerial, shown: String(runsShown) }, clock());
         $('#log-all-runs').hidden = shownSerial === '';
         const title = $('#log-runs-title');
         title.textContent = shownSerial && !runs.problems ? `Runs of ${shownSerial}` : 'Runs';
         const runList = $('#log-runs');
         if (runs.problems || runs.rows.length === 0) runList.replaceChildren(element('p', { class: 'note' }, 'No runs logged.'));
-        else runList.replaceChildren(table(runs, title.textContent, { extraHeads: [], extraCells: () => [] }));
+        else {
+            runList.replaceChildren(table(runs, title.textContent, { extraHeads: [], extraCells: () => [] }));
+            if (runs.rows.length < runs.count)
+                runList.append(element('p', { class: 'note' }, `The latest ${runs.rows.length} of ${runs.count} runs are listed; the CSV below holds every one.`));
+        }
     }
 
     // New entries the core has taken, written after the browser's; if the browser does not keep

@@ -3,6 +3,8 @@
 // stay one entry's, an imported file joins after the book's own entries or not at all, and every
 // figure reads back as the number that was checked.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -143,6 +145,13 @@ TEST_F(RotorLogAnswersTest, AnImportedLogIsNumberedAfterTheBooksOwnOrNotAddedAtA
     // Every figure as the number that was read: the speed's last digit is kept.
     EXPECT_EQ(imported["entries"][1]["rpm"], "15000.000000000002");
     EXPECT_EQ(status("SN-2")["runs"], "1");
+    // The latest runs only where the page lists so many, with how many there are; the CSV has all.
+    const ordered_json latest = ask("log.runs", {{"serial", ""}, {"shown", "1"}});
+    ASSERT_EQ(latest["rows"].size(), 1u) << latest.dump();
+    EXPECT_EQ(latest["rows"][0]["run"], "4");
+    EXPECT_EQ(latest["count"], 3);
+    const std::string every = ask("log.runs", {{"serial", ""}, {"shown", "1"}, {"format", "csv"}})["csv"];
+    EXPECT_EQ(std::count(every.begin(), every.end(), '\n'), 4);
 
     // Exported, the whole log reads back into an empty page as the same entries.
     const std::string exported = ask("log.export", {})["csv"];

@@ -60,14 +60,16 @@ const steps = [
         ['log', 'add', 'SN-100', '--at', `2026-05-0${i + 1}T09:00`, '--user', 'ana', '--rpm', '36000', '--minutes', '90']]),
     ['correction', { run: '9', minutes: '60', user: 'ben', reason: 'stopped early' },
         ['log', 'correct', '9', '--minutes', '60', '--user', 'ben', '--reason', 'stopped early']],
+    ['correction', { run: '8', rpm: '39000', user: 'ben', reason: 'the display said 39000' },
+        ['log', 'correct', '8', '--rpm', '39000', '--user', 'ben', '--reason', 'the display said 39000']],
     ...['2026-05-01T10:00', '2026-05-02T10:00'].map((at) => ['run', { serial: 'SN-300', at, user: 'cy', rpm: '15000', minutes: '20', density: '1.2', note: 'pellets' },
         ['log', 'add', 'SN-300', '--at', at, '--user', 'cy', '--rpm', '15000', '--minutes', '20', '--density', '1.2', '--note', 'pellets']]),
     ['inspection', { serial: 'SN-300', date: '2026-05-03', user: 'dee' }, ['register', 'inspected', 'SN-300', '--date', '2026-05-03', '--user', 'dee']],
     ...['2026-05-04T10:00', '2026-05-05T10:00', '2026-05-06T10:00', '2026-05-07T10:00', '2026-05-08T10:00'].map((at) =>
         ['run', { serial: 'SN-300', at, user: 'cy', rpm: '15000', minutes: '20', temperature: '4' },
             ['log', 'add', 'SN-300', '--at', at, '--user', 'cy', '--rpm', '15000', '--minutes', '20', '--temperature', '4']]),
-    ['correction', { run: '11', void: true, user: 'ben', reason: 'logged on the wrong rotor' },
-        ['log', 'correct', '11', '--void', '--user', 'ben', '--reason', 'logged on the wrong rotor']],
+    ['correction', { run: '12', void: true, user: 'ben', reason: 'logged on the wrong rotor' },
+        ['log', 'correct', '12', '--void', '--user', 'ben', '--reason', 'logged on the wrong rotor']],
     ['retirement', { serial: 'SN-200', reason: 'dropped while loading' }, ['register', 'retire', 'SN-200', '--reason', 'dropped while loading']],
 ];
 
@@ -77,6 +79,11 @@ for (const [kind, boxes, cliArgs] of steps) {
     const said = cli(...cliArgs);
     check(said.status === 0, `the CLI takes ${cliArgs.join(' ')}`, said.err);
     checkEqual(await submit(page, kind, boxes), [], `the page takes ${cliArgs.join(' ')}`);
+    // What the CLI says on its standard error beside a step the page says too.
+    const told = said.err.trim().replace(/^rotaglen-cli: (warning: |note: )?/, '');
+    const shown = await page.textContent('#log-problem');
+    if (told) check(shown.includes(told), `the page tells what the CLI tells of ${cliArgs.join(' ')}`, `page: ${shown}\n      cli:  ${said.err}`);
+    else check(await page.isHidden('#log-problem'), `the page tells nothing of ${cliArgs.join(' ')}`, shown);
 }
 for (const serial of ['SN-100', 'SN-200', 'SN-300']) {
     const shown = (await register(page)).find((row) => row.serial === serial);

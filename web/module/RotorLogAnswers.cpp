@@ -264,7 +264,11 @@ ordered_json AddEntry(const Asked& a, std::string_view kind)
     const auto added = a.book.add(entry, a.rotors, a.clock(), true);
     if (const auto* refusal = std::get_if<EntryRefusal>(&added))
         return Problem(refusal->key, refusal->reason);
-    return {{"entry", EntryJson(std::get<EntryTexts>(added))}};
+    ordered_json answer = {{"entry", EntryJson(std::get<EntryTexts>(added))}};
+    if (kind == "correction" && !a.book.corrections().empty())
+        if (auto warning = a.book.speedWarning(a.book.corrections().back(), a.rotors, a.clock().now))
+            answer["warning"] = *warning;
+    return answer;
 }
 
 // The entries the browser keeps, read in their order into a new book. An entry the book cannot

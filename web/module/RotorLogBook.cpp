@@ -283,6 +283,30 @@ std::optional<StatusInputs> RotorLogBook::inputs(const RegisteredRotor& rotor, c
     return in;
 }
 
+std::optional<std::string> RotorLogBook::speedWarning(const Correction& correction, const planner::RotorSet& rotors,
+                                                     Instant now) const
+{
+    const auto place = runAt_.find(correction.runId);
+    if (!correction.rpm || place == runAt_.end())
+        return std::nullopt;
+    const std::string& folded = runFolded_[place->second.at];
+    // The run's number among its serial's runs, from 1, voided ones counted, as the log numbers them.
+    long long runNumber = 0;
+    for (std::size_t at = 0; at <= place->second.at; ++at)
+        runNumber += runFolded_[at] == folded ? 1 : 0;
+    const RegisteredRotor* rotor = serial(runs_[place->second.at].serial);
+    const std::optional<StatusInputs> in = rotor ? inputs(*rotor, rotors, now) : std::nullopt;
+    if (!in)
+        return std::nullopt;
+    const double limit = MaxSpeedForRun(in->modelMaxRpm, in->rules, runNumber);
+    if (!(*correction.rpm > limit))
+        return std::nullopt;
+    return "run " + std::to_string(correction.runId) + " of serial " + rotor->serial + " is now at " +
+           RpmText(*correction.rpm) + " rpm, above the " + RpmText(limit) +
+           " rpm in force for it: tell the safety officer, and have the rotor inspected as its manual asks after a run "
+           "above its limit";
+}
+
 std::vector<CorrectedRun> RotorLogBook::runs(std::string_view serial) const
 {
     if (serial.empty())

@@ -76,6 +76,11 @@ public:
     std::optional<rotorlog::StatusInputs> inputs(const rotorlog::RegisteredRotor& rotor, const planner::RotorSet& rotors,
                                                  rotorlog::Instant now, std::string* why = nullptr) const;
 
+    // What a correction just added tells the lab where it gives its run a speed above the limit in
+    // force for that run (rotorlog::MaxSpeedForRun): the run is kept as it happened, and said.
+    std::optional<std::string> speedWarning(const rotorlog::Correction& correction, const planner::RotorSet& rotors,
+                                            rotorlog::Instant now) const;
+
     // The runs of one serial (every serial's where empty), as their corrections leave them.
     std::vector<rotorlog::CorrectedRun> runs(std::string_view serial) const;
     const std::vector<rotorlog::Correction>& corrections() const { return corrections_; }

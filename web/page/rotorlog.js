@@ -160,6 +160,8 @@ export function startRotorLog({ core, forms, valuesOf, boxOf, element, showProbl
             return;
         }
         if (!(await keep([answer.entry]))) return;
+        // A correction that puts its run above its limit is kept as what happened, and said aloud.
+        if (answer.warning) said(answer.warning);
         const { entry } = answer;
         announce(`${entry.serial || entry.rotor || `run ${entry.run}`}: ${words[entry.kind]}${entry.kind === 'run' ? ` as run ${entry.id}` : ''}`);
         // Who ran it stays for the next run; the rest is typed again.

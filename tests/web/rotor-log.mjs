@@ -145,6 +145,9 @@ await chooseTab(page, 'My rotors');
 check((await page.textContent('#panel-own')).includes('in this browser only'), 'My rotors says the page keeps its own store in this browser');
 await chooseTab(page, 'Rotor log');
 
+const toCome = await submit(page, 'serial', { serial: 'SN-100', rotor: 'SW 41Ti', made: '2026-07-01', name: 'cold room' });
+checkEqual(toCome, ['the day made 2026-07-01 is a day to come (today is 2026-06-01)'], 'a rotor made on a day to come is refused');
+check((await page.getAttribute('#panel-log form[data-kind=serial] [data-field=made]', 'aria-invalid')) === 'true', 'at the box of the day made');
 checkEqual(await submit(page, 'serial', { serial: 'SN-100', rotor: 'SW 41Ti', made: '2020-01-15', name: 'cold room' }), [], 'a rotor registers');
 checkEqual(await submit(page, 'serial', { serial: 'SN-200', rotor: 'SW 41Ti', bought: '2024-05-01' }), [], 'a second one, known by the day bought');
 checkEqual(await submit(page, 'rules', { rotor: 'SW 41Ti', max_runs: '10', derate_after: '4', derated_speed: '38000' }), [],

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <cmath>
 #include <system_error>
+#include <tuple>
 
 #include "basics/CutShort.h"
 #include "basics/PlainDecimal.h"
@@ -267,7 +268,7 @@ std::optional<StatusInputs> RotorLogBook::inputs(const RegisteredRotor& rotor, c
     if (model.rotor == nullptr || model.ambiguous) {
         if (why)
             *why = "its model " + basics::QuotedShort(rotor.model) +
-                   " is not among the rotors now: add it to My rotors again for its limits";
+                   " is no rotor the planner knows now: add it to My rotors again under that name";
         return std::nullopt;
     }
     StatusInputs in;
@@ -332,7 +333,7 @@ Added RotorLogBook::addKind(const EntryTexts& entry, const planner::RotorSet& ro
 {
     const std::string kind = Text(entry, "kind");
     if (kind == "serial")
-        return addSerial(entry, rotors);
+        return addSerial(entry, rotors, clock, fresh);
     if (kind == "rules")
         return addRules(entry, rotors);
     if (kind == "run")
@@ -347,7 +348,8 @@ Added RotorLogBook::addKind(const EntryTexts& entry, const planner::RotorSet& ro
                                     basics::QuotedShort(kind)};
 }
 
-Added RotorLogBook::addSerial(const EntryTexts& entry, const planner::RotorSet& rotors)
+Added RotorLogBook::addSerial(const EntryTexts& entry, const planner::RotorSet& rotors, const PageClock& clock,
+                              bool fresh)
 {
     RegisteredRotor rotor;
     rotor.serial = Text(entry, "serial");
@@ -362,6 +364,11 @@ Added RotorLogBook::addSerial(const EntryTexts& entry, const planner::RotorSet& 
         return *refusal;
     if (auto refusal = ReadDay(entry, "bought", "the day bought", rotor.bought))
         return *refusal;
+    // A day to come is a typing slip: its life would be counted from a day it has not seen.
+    for (const auto& [day, key, what] : {std::tuple{rotor.made, "made", "the day made"}, std::tuple{rotor.bought, "bought", "the day bought"}})
+        if (fresh && day && *day > clock.today())
+            return EntryRefusal{key, std::string(what) + " " + DateText(*day) + " is a day to come (today is " +
+                                         DateText(clock.today()) + ")"};
     if (const std::string name = Text(entry, "name"); !name.empty())
         rotor.name = name;
     Checked<RegisteredRotor> checked = CheckRegisteredRotor(std::move(rotor));
@@ -579,7 +586,7 @@ Added RotorLogBook::addInspection(const EntryTexts& entry, const PageClock& cloc
         return *refusal;
     if (!on)
         return EntryRefusal{"date", "give the day it was inspected"};
-    if (fresh && *on > DayOf(clock.now))
+    if (fresh && *on > clock.today())
         return EntryRefusal{"date", "the inspection's day, " + DateText(*on) + ", is in the future"};
     if (*on < StartDate(*rotor))
         return EntryRefusal{"date", "the inspection's day, " + DateText(*on) + ", is before the rotor was " +

@@ -50,6 +50,8 @@ struct PageClock {
     std::chrono::seconds offsetAt(rotorlog::Instant at) const;
     // The instant of a time typed without an offset, in the reader's local time.
     rotorlog::Instant localInstant(const rotorlog::TypedTime& typed) const;
+    // The day it is where the reader is.
+    rotorlog::Date today() const { return rotorlog::DayOf(now + offsetAt(now)); }
 };
 
 class RotorLogBook {
@@ -104,7 +106,8 @@ private:
 
     std::variant<EntryTexts, EntryRefusal> addKind(const EntryTexts& entry, const planner::RotorSet& rotors,
                                                    const PageClock& clock, bool fresh);
-    std::variant<EntryTexts, EntryRefusal> addSerial(const EntryTexts& entry, const planner::RotorSet& rotors);
+    std::variant<EntryTexts, EntryRefusal> addSerial(const EntryTexts& entry, const planner::RotorSet& rotors,
+                                                     const PageClock& clock, bool fresh);
     std::variant<EntryTexts, EntryRefusal> addRules(const EntryTexts& entry, const planner::RotorSet& rotors);
     std::variant<EntryTexts, EntryRefusal> addRun(const EntryTexts& entry, const planner::RotorSet& rotors,
                                                   const PageClock& clock, bool fresh);

@@ -21,6 +21,7 @@
 #include "planner/RotorSet.h"
 #include "rotorlog/LogDates.h"
 #include "rotorstore/RotorStore.h"
+#include "storechoice/MyRotorsStore.h"
 
 namespace rotaglen::cli {
 
@@ -66,10 +67,12 @@ public:
     // `myRotorsProblem` says why the lab's rotors could not be read, once rotors() has read them.
     // `rotorsFor`, where given, gives a set in which a name finds what it finds in rotors(), read
     // without the store's other rotors.
-    CommandSet(const rotorstore::RotorStore& store, std::function<const planner::RotorSet&()> rotors,
+    // `store` gives the store of My rotors the run names (--store, ROTAGLEN_STORE or the default),
+    // known only once the command line is parsed.
+    CommandSet(std::function<storechoice::MyRotorsStore&()> store, std::function<const planner::RotorSet&()> rotors,
                std::function<std::optional<std::string>()> myRotorsProblem = {},
                std::function<const planner::RotorSet&(std::string_view)> rotorsFor = {})
-        : store_(store), rotors_(std::move(rotors)), myRotorsProblem_(std::move(myRotorsProblem)),
+        : store_(std::move(store)), rotors_(std::move(rotors)), myRotorsProblem_(std::move(myRotorsProblem)),
           rotorsFor_(std::move(rotorsFor))
     {
     }
@@ -91,8 +94,22 @@ public:
     // from the clock by a subcommand, so that a test fixes it.
     void setNow(rotorlog::Instant now) { now_ = now; }
     rotorlog::Instant now() const { return now_; }
-    // The store of the lab's own rotors, for the subcommands that change it.
-    const rotorstore::RotorStore& store() const { return store_; }
+    // The name of that store as the run was given it (a path or a URI, a password and all): only for
+    // handing to the store, never for a message.
+    void setStoreName(std::function<std::string()> name) { storeName_ = std::move(name); }
+    std::string storeName() const { return storeName_ ? storeName_() : std::string(); }
+    // The store of the lab's own rotors, for the subcommands that change it; only from an action.
+    storechoice::MyRotorsStore& store() const { return store_(); }
+    // The SQLite file of the rotor register and the run log: the lab's store the run names. The
+    // facility's PostgreSQL store keeps My rotors only, so far; a register command there is refused
+    // naming the store, rather than writing a lab file the user did not name.
+    std::filesystem::path registerFile() const
+    {
+        if (store().kind() != storechoice::StoreKind::Lab)
+            throw Refused("the rotor register and run log are kept in a lab's SQLite store; " + store().shown() +
+                          " is the facility's store, which keeps My rotors only");
+        return storeName();
+    }
     const planner::RotorSet& rotors() const { return rotors_(); }
     // For a run that names one rotor: its cost does not grow with the lab's store.
     const planner::RotorSet& rotorsFor(std::string_view name) const
@@ -118,7 +135,8 @@ public:
     }
 
 private:
-    const rotorstore::RotorStore& store_;
+    std::function<storechoice::MyRotorsStore&()> store_;
+    std::function<std::string()> storeName_;
     std::function<const planner::RotorSet&()> rotors_;
     std::function<std::optional<std::string>()> myRotorsProblem_;
     std::function<const planner::RotorSet&(std::string_view)> rotorsFor_;

@@ -5,6 +5,7 @@
 #include "cli/ParticleProtocolBalanceCommands.h"
 #include "cli/RegisterCommands.h"
 #include "cli/RotorCommands.h"
+#include "cli/StoreCommands.h"
 
 namespace rotaglen::cli {
 
@@ -28,6 +29,9 @@ const Subcommand kToolSubcommands[] = {
      SetUpRegisterGroup},
     {"log", "Each serial's runs, checked against its limits before they are logged, and their corrections",
      SetUpLogGroup},
+    {"store", "The store My rotors are kept in, a SQLite file or the facility's PostgreSQL database: init, "
+              "check, upgrade, copy",
+     SetUpStoreGroup},
 };
 
 } // namespace

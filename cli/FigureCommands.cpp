@@ -418,7 +418,7 @@ void SetUpCompare(CLI::App* sub, CommandSet& commands)
         // the comparison that points into them.
         std::shared_ptr<const RotorSet> withSerial;
         if (serial->count() > 0) {
-            const rotorstore::RotorRegister store(commands.store().path());
+            const rotorstore::RotorRegister store(commands.registerFile());
             const auto entry = store.show(o->serial, commands.now());
             if (!entry)
                 throw RegisterError(entry.error());

@@ -169,7 +169,6 @@ void SetUpAdd(CLI::App* sub, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    const std::filesystem::path path = commands.store().path();
     sub->add_option("SERIAL", o->serial, "The serial number as printed on the rotor")->required();
     sub->add_option("--rotor", o->rotor, "Its model: a catalogue rotor or one of My rotors")->required();
     CLI::Option* made = sub->add_option("--made", o->made, "The day it was made, 2026-03-01")->type_name("DATE");
@@ -178,7 +177,9 @@ void SetUpAdd(CLI::App* sub, CommandSet& commands)
             ->type_name("DATE");
     CLI::Option* name = sub->add_option("--name", o->name, "A name or place the lab knows it by")->type_name("TEXT");
     AddFormatOption(sub, o->format);
-    commands.add(sub, [o, made, bought, name, path, &commands]() {
+    commands.add(sub, [o, made, bought, name, &commands]() {
+        // The store the run names, known once the command line is parsed.
+        const std::filesystem::path path = commands.registerFile();
         if (made->count() == 0 && bought->count() == 0)
             throw UsageError("register add needs --made DATE or --bought DATE: the rotor's life is counted from it");
         RegisteredRotor rotor;
@@ -213,7 +214,6 @@ void SetUpRules(CLI::App* sub, CommandSet& commands)
         std::vector<std::string> deratedAfter, deratedSpeed;
     };
     auto o = std::make_shared<Options>();
-    const std::filesystem::path path = commands.store().path();
     CLI::Option* rotor = sub->add_option("ROTOR", o->rotor, "The model whose every serial the rules hold for");
     CLI::Option* serial =
         sub->add_option("--serial", o->serial, "One serial, whose own rules replace its model's")->type_name("SERIAL");
@@ -227,7 +227,9 @@ void SetUpRules(CLI::App* sub, CommandSet& commands)
         ->type_name("N");
     sub->add_option("--derated-speed", o->deratedSpeed, "The lower maximum speed in rpm, one for each --derate-after")
         ->type_name("RPM");
-    commands.add(sub, [o, rotor, serial, path]() {
+    commands.add(sub, [o, rotor, serial, &commands]() {
+        // The store the run names, known once the command line is parsed.
+        const std::filesystem::path path = commands.registerFile();
         if (rotor->count() == 0 && serial->count() == 0)
             throw UsageError("register rules needs a ROTOR model or --serial SERIAL");
         if (o->deratedAfter.size() != o->deratedSpeed.size())
@@ -264,9 +266,10 @@ void SetUpRules(CLI::App* sub, CommandSet& commands)
 void SetUpList(CLI::App* sub, CommandSet& commands)
 {
     auto format = std::make_shared<OutputFormat>(OutputFormat::Table);
-    const std::filesystem::path path = commands.store().path();
     AddFormatOption(sub, *format);
-    commands.add(sub, [format, path, &commands]() {
+    commands.add(sub, [format, &commands]() {
+        // The store the run names, known once the command line is parsed.
+        const std::filesystem::path path = commands.registerFile();
         const rotorstore::RegisterRead read = Done(RotorRegister(path).list(commands.now()));
         Report report(StatusColumns());
         for (const rotorstore::RegisterEntry& entry : read.entries)
@@ -281,10 +284,11 @@ void SetUpList(CLI::App* sub, CommandSet& commands)
 void SetUpShow(CLI::App* sub, CommandSet& commands)
 {
     auto o = std::make_shared<SerialOptions>();
-    const std::filesystem::path path = commands.store().path();
     sub->add_option("SERIAL", o->serial, "The serial, compared ignoring case and blanks")->required();
     AddFormatOption(sub, o->format);
-    commands.add(sub, [o, path, &commands]() {
+    commands.add(sub, [o, &commands]() {
+        // The store the run names, known once the command line is parsed.
+        const std::filesystem::path path = commands.registerFile();
         const rotorstore::RegisterEntry entry = Done(RotorRegister(path).show(o->serial, commands.now()));
         Report report(StatusColumns());
         report.addRow(StatusCells(entry));
@@ -295,10 +299,11 @@ void SetUpShow(CLI::App* sub, CommandSet& commands)
 void SetUpRetire(CLI::App* sub, CommandSet& commands)
 {
     auto o = std::make_shared<std::pair<std::string, std::string>>();
-    const std::filesystem::path path = commands.store().path();
     sub->add_option("SERIAL", o->first, "The serial")->required();
     sub->add_option("--reason", o->second, "Why it is taken out of service, for its log")->required();
-    commands.add(sub, [o, path]() {
+    commands.add(sub, [o, &commands]() {
+        // The store the run names, known once the command line is parsed.
+        const std::filesystem::path path = commands.registerFile();
         Done(RotorRegister(path).retire(o->first, o->second));
         return CommandOutput{"retired serial " + Quoted(o->first) + "\n", {}};
     });
@@ -310,13 +315,14 @@ void SetUpInspected(CLI::App* sub, CommandSet& commands)
         std::string serial, date, note, user;
     };
     auto o = std::make_shared<Options>();
-    const std::filesystem::path path = commands.store().path();
     sub->add_option("SERIAL", o->serial, "The serial")->required();
     sub->add_option("--date", o->date, "The day it was inspected")->type_name("DATE")->required();
     CLI::Option* note = sub->add_option("--note", o->note, "What the inspection found")->type_name("TEXT");
     CLI::Option* user = sub->add_option("--user", o->user, "Who inspected it; default the account's user")
                             ->type_name("NAME");
-    commands.add(sub, [o, note, user, path, &commands]() {
+    commands.add(sub, [o, note, user, &commands]() {
+        // The store the run names, known once the command line is parsed.
+        const std::filesystem::path path = commands.registerFile();
         rotorstore::Inspection inspection{ReadDay(o->date, "--date"), user->count() ? o->user : AccountUser(),
                                           note->count() ? std::optional<std::string>(o->note) : std::nullopt};
         Done(RotorRegister(path).inspected(o->serial, inspection, commands.now()));
@@ -359,7 +365,6 @@ void SetUpLogAdd(CLI::App* sub, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    const std::filesystem::path path = commands.store().path();
     sub->add_option("SERIAL", o->serial, "The serial the run was on")->required();
     sub->add_option("--rpm", o->rpm, "Its speed in rpm")->type_name("N")->required();
     sub->add_option("--minutes", o->minutes, "Its time at speed in minutes")->type_name("T")->required();
@@ -372,6 +377,8 @@ void SetUpLogAdd(CLI::App* sub, CommandSet& commands)
     CLI::Option* note = sub->add_option("--note", o->note, "A note for the log")->type_name("TEXT");
     AddFormatOption(sub, o->format);
     commands.add(sub, [=, &commands]() {
+        // The store the run names, known once the command line is parsed.
+        const std::filesystem::path path = commands.registerFile();
         LoggedRun run;
         run.serial = o->serial;
         run.rpm = ReadNumber(o->rpm, "--rpm", NumberRange::AboveZero);
@@ -399,7 +406,6 @@ void SetUpCorrect(CLI::App* sub, CommandSet& commands)
         bool voids = false;
     };
     auto o = std::make_shared<Options>();
-    const std::filesystem::path path = commands.store().path();
     sub->add_option("RUN", o->run, "The run's number in the log (log list shows it)")->required();
     sub->add_option("--reason", o->reason, "Why it is corrected, for the log")->required();
     CLI::Option* voids = sub->add_flag("--void", o->voids, "The run did not happen: it no longer counts");
@@ -409,6 +415,8 @@ void SetUpCorrect(CLI::App* sub, CommandSet& commands)
     CLI::Option* user =
         sub->add_option("--user", o->user, "Who corrects it; default the account's user")->type_name("NAME");
     commands.add(sub, [=, &commands]() {
+        // The store the run names, known once the command line is parsed.
+        const std::filesystem::path path = commands.registerFile();
         if (!o->voids && rpm->count() == 0 && minutes->count() == 0)
             throw UsageError("log correct needs --void, or --rpm N or --minutes T");
         Correction correction;
@@ -438,12 +446,13 @@ void SetUpLogList(CLI::App* sub, CommandSet& commands)
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    const std::filesystem::path path = commands.store().path();
     CLI::Option* serial = sub->add_option("SERIAL", o->serial, "One serial's runs; default every serial's");
     CLI::Option* since = sub->add_option("--since", o->since, "Runs from this day on")->type_name("DATE");
     CLI::Option* until = sub->add_option("--until", o->until, "Runs up to and with this day")->type_name("DATE");
     AddFormatOption(sub, o->format);
-    commands.add(sub, [=]() {
+    commands.add(sub, [=, &commands]() {
+        // The store the run names, known once the command line is parsed.
+        const std::filesystem::path path = commands.registerFile();
         rotorstore::LogQuery query;
         if (serial->count())
             query.serial = o->serial;
@@ -513,12 +522,13 @@ void WriteWhole(const std::string& path, const std::string& bytes)
 void SetUpPrint(CLI::App* sub, CommandSet& commands)
 {
     auto o = std::make_shared<std::pair<std::string, std::string>>();
-    const std::filesystem::path path = commands.store().path();
     sub->add_option("SERIAL", o->first, "The serial")->required();
     sub->add_option("--output", o->second, "The PDF file to write the logbook to")
         ->type_name("FILE.pdf")
         ->required();
-    commands.add(sub, [o, path, &commands]() {
+    commands.add(sub, [o, &commands]() {
+        // The store the run names, known once the command line is parsed.
+        const std::filesystem::path path = commands.registerFile();
         const std::string& output = o->second;
         if (output.size() < 4 || !basics::EqualIgnoringAsciiCase(output.substr(output.size() - 4), ".pdf"))
             throw UsageError("--output " + Quoted(output) + " must name a .pdf file");

@@ -192,7 +192,7 @@ CommandError NotAmongMyRotors(const std::string& name)
 
 void SetUpAdd(CLI::App* sub, CommandSet& commands)
 {
-    rotorstore::RotorStore store = commands.store();
+    const CommandSet* set = &commands;
     struct Options {
         std::string name;
         FigureTexts figures;
@@ -202,20 +202,20 @@ void SetUpAdd(CLI::App* sub, CommandSet& commands)
     sub->add_option("NAME", o->name, "Its name, unlike any catalogue rotor's")->required();
     AddFigureOptions(sub, o->figures, true);
     AddFormatOption(sub, o->format);
-    commands.add(sub, [o, store]() mutable {
+    commands.add(sub, [o, set] {
         MyRotor rotor;
         rotor.name = o->name;
         ApplyFigures(o->figures, rotor, false);
         // What the store holds once the add is committed, read back, not the rotor as given.
         MyRotor kept;
-        Done(store.add(rotor, &kept));
+        Done(set->store().add(rotor, &kept));
         return CommandOutput{Kept(kept, o->format), {}};
     });
 }
 
 void SetUpEdit(CLI::App* sub, CommandSet& commands)
 {
-    rotorstore::RotorStore store = commands.store();
+    const CommandSet* set = &commands;
     struct Options {
         std::string name, newName;
         FigureTexts figures;
@@ -226,7 +226,7 @@ void SetUpEdit(CLI::App* sub, CommandSet& commands)
     CLI::Option* rename = sub->add_option("--name", o->newName, "A new name for it")->type_name("NEW");
     AddFigureOptions(sub, o->figures, false);
     AddFormatOption(sub, o->format);
-    commands.add(sub, [o, rename, store]() mutable {
+    commands.add(sub, [o, rename, set] {
         if (rename->count() == 0 && !o->figures.any())
             throw UsageError("rotor edit needs a change: --name NEW or a figure such as --max-speed N");
         // The numbers are read first, so that a bad one is refused before the store is opened.
@@ -240,7 +240,7 @@ void SetUpEdit(CLI::App* sub, CommandSet& commands)
             ApplyFigures(o->figures, rotor, true);
         };
         MyRotor kept;
-        const rotorstore::Status edited = store.edit(o->name, change, &kept);
+        const rotorstore::Status edited = set->store().edit(o->name, change, &kept);
         if (!edited && edited.error().problem == rotorstore::Problem::NoSuchRotor)
             throw NotAmongMyRotors(o->name);
         Done(edited);
@@ -250,13 +250,13 @@ void SetUpEdit(CLI::App* sub, CommandSet& commands)
 
 void SetUpRemove(CLI::App* sub, CommandSet& commands)
 {
-    rotorstore::RotorStore store = commands.store();
+    const CommandSet* set = &commands;
     auto name = std::make_shared<std::string>();
     sub->add_option("NAME", *name, "Its name, ignoring case and blanks")->required();
-    commands.add(sub, [name, store]() mutable {
+    commands.add(sub, [name, set] {
         // The name as it was kept, for the message.
         MyRotor removed;
-        const rotorstore::Status done = store.remove(*name, &removed);
+        const rotorstore::Status done = set->store().remove(*name, &removed);
         if (!done && done.error().problem == rotorstore::Problem::NoSuchRotor)
             throw NotAmongMyRotors(*name);
         Done(done);
@@ -266,13 +266,13 @@ void SetUpRemove(CLI::App* sub, CommandSet& commands)
 
 void SetUpImport(CLI::App* sub, CommandSet& commands)
 {
-    rotorstore::RotorStore store = commands.store();
+    const CommandSet* set = &commands;
     auto file = std::make_shared<std::string>();
     sub->add_option("FILE", *file, "The CSV file: a header row naming the columns, one rotor a row")
         ->required();
-    commands.add(sub, [file, store]() mutable {
+    commands.add(sub, [file, set] {
         const std::string text = ReadInput(*file);
-        const std::size_t added = Done(store.importCsv(text));
+        const std::size_t added = Done(set->store().importCsv(text));
         return CommandOutput{"imported " + std::to_string(added) + (added == 1 ? " rotor" : " rotors") +
                                  " into " + kMaker + "\n",
                              {}};
@@ -281,11 +281,11 @@ void SetUpImport(CLI::App* sub, CommandSet& commands)
 
 void SetUpExport(CLI::App* sub, CommandSet& commands)
 {
-    rotorstore::RotorStore store = commands.store();
+    const CommandSet* set = &commands;
     auto format = std::make_shared<OutputFormat>(OutputFormat::Table);
     AddFormatOption(sub, *format);
-    commands.add(sub, [format, store]() {
-        const rotorstore::StoreRead read = Done(store.read());
+    commands.add(sub, [format, set] {
+        const rotorstore::StoreRead read = Done(set->store().read());
         const std::vector<MyRotor>& rotors = read.rotors;
         std::vector<std::string> leftOut;
         for (const rotorstore::LeftOutRow& row : read.leftOut)

@@ -62,7 +62,7 @@ const planner::Rotor& RotorOrSerial(const CommandSet& commands, const std::strin
             throw UsageError("give the rotor: " + rotorWord + " or --serial SERIAL");
         return RotorNamed(commands, name);
     }
-    const rotorstore::RotorRegister store(commands.store().path());
+    const rotorstore::RotorRegister store(commands.registerFile());
     const auto entry = store.show(serial, commands.now());
     if (!entry)
         throw RegisterError(entry.error());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <new>
 #include <optional>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "cli/CommandTable.h"
 #include "cli/MessageText.h"
 #include "planner/Makers.h"
+#include "storechoice/MyRotorsStore.h"
 
 namespace rotaglen::cli {
 
@@ -38,6 +40,8 @@ std::string Description()
 
 constexpr const char* kFooter =
     "Every subcommand takes --help. Numbers are plain decimals with \".\": 12000, 1.5, 1.2e4.\n"
+    "My rotors are kept where --store or ROTAGLEN_STORE says: a SQLite file, or the facility's PostgreSQL\n"
+    "database (postgresql://...).\n"
     "Exit status: 0 done; 1 refused by a rotor's limit or not computable for it; 2 bad usage.";
 
 void SetUpApp(CLI::App& app)
@@ -111,7 +115,32 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
 {
     CLI::App app(Description(), kProgram);
     SetUpApp(app);
-    const rotorstore::RotorStore store(storeFile);
+    // Before the subcommands are added, so that every one of them takes --store too, after its name.
+    app.fallthrough();
+    std::string storeNamed;
+    CLI::Option* storeOption =
+        app.add_option("--store", storeNamed,
+                       "Where My rotors are kept: a SQLite file's path, or a PostgreSQL URI "
+                       "(postgresql://...) for the facility's store; default $ROTAGLEN_STORE, else the "
+                       "lab's file")
+            ->type_name("STORE");
+    // Chosen once the command line is parsed, and only when a subcommand uses the store.
+    const auto storeName = [&]() -> std::string {
+        if (storeOption->count() > 0)
+            return storeNamed;
+        if (const auto named = storechoice::StoreFromEnvironment())
+            return *named;
+        return storeFile.string();
+    };
+    std::unique_ptr<storechoice::MyRotorsStore> chosenStore;
+    const auto storeOf = [&]() -> storechoice::MyRotorsStore& {
+        if (!chosenStore) {
+            const std::string named = storeName();
+            chosenStore = storechoice::NamesFacilityStore(named) ? storechoice::OpenStore(named)
+                                                                 : storechoice::LabStore(named);
+        }
+        return *chosenStore;
+    };
     // Read only when a subcommand asks for rotors, so that --help and bad usage never touch the
     // store. A store that cannot be read leaves the catalogue, and one line saying why. A rotor
     // named on the command line is looked up by its name, without reading the store's others where
@@ -119,10 +148,10 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
     std::optional<rotorstore::PlannerRotors> loaded;
     std::deque<rotorstore::PlannerRotors> readForNames;
     CommandSet commands(
-        store,
+        storeOf,
         [&]() -> const planner::RotorSet& {
             if (!loaded)
-                loaded = rotorstore::LoadPlannerRotors(store);
+                loaded = storechoice::LoadPlannerRotors(storeOf());
             return loaded->rotors;
         },
         [&]() -> std::optional<std::string> {
@@ -136,7 +165,7 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
         [&](std::string_view name) -> const planner::RotorSet& {
             if (loaded)
                 return loaded->rotors;
-            return readForNames.emplace_back(rotorstore::LoadPlannerRotorsFor(store, name)).rotors;
+            return readForNames.emplace_back(storechoice::LoadPlannerRotorsFor(storeOf(), name)).rotors;
         });
     // What the run read of the store, for its warnings: the whole of it where it was read whole.
     const auto readOfStore = [&]() -> const rotorstore::PlannerRotors* {
@@ -160,6 +189,7 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
             err << kProgram << ": " << OneLine(line, kMessageMax) << "\n";
     };
     commands.setNow(now);
+    commands.setStoreName(storeName);
     AddSubcommands(app, ToolSubcommands(), commands);
 
     if (const auto unknown = UnknownSubcommand(app, args)) {
@@ -195,6 +225,10 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
         return kExitUsage;
     }
 
+    if (storeOption->count() > 0 && storeNamed.empty()) {
+        Fail(err, "--store needs a SQLite file's path or a PostgreSQL URI", HelpHint(app));
+        return kExitUsage;
+    }
     const CLI::App* chosen = Chosen(app);
     const CommandAction* action = commands.actionFor(chosen);
     if (action == nullptr) {

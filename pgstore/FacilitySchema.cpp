@@ -67,6 +67,36 @@ constexpr std::string_view kFormatTable = R"sql(CREATE TABLE rotaglen.store_form
     format integer NOT NULL
 ))sql";
 
+// The count of committed changes to the rotors, which a window polls to see that another PC changed
+// them: one row, raised by a trigger in the transaction of every statement that changes the rotor
+// table, whoever runs it (this program, or a manager with psql), so that no change goes unseen. The
+// trigger's function runs as the store's owner, with no schema of anyone's on its path, so that
+// nobody else needs, or gets, the right to write the count.
+constexpr std::string_view kChangeCountSql[] = {
+    R"sql(CREATE TABLE rotaglen.store_changes (
+    only_row boolean PRIMARY KEY DEFAULT true CHECK (only_row),
+    changes bigint NOT NULL
+))sql",
+    "INSERT INTO rotaglen.store_changes (changes) VALUES (0)",
+    R"sql(CREATE FUNCTION rotaglen.count_change() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER
+    SET search_path = '' AS $body$
+BEGIN
+    UPDATE rotaglen.store_changes SET changes = changes + 1;
+    RETURN NULL;
+END
+$body$)sql",
+    "CREATE TRIGGER count_change AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON rotaglen.rotor "
+    "FOR EACH STATEMENT EXECUTE FUNCTION rotaglen.count_change()",
+    "GRANT SELECT ON rotaglen.store_changes TO rotaglen_user",
+};
+
+Status MakeChangeCount(Connection& connection)
+{
+    for (const std::string_view sql : kChangeCountSql)
+        TRY(connection.exec(sql));
+    return Done{};
+}
+
 // The rights, after the tables. A user reads; a manager is a user and writes rotors. Neither owns
 // anything, so neither can change a table, drop it, add a trigger to it or make anything in the
 // schema; PUBLIC gets nothing of the schema.
@@ -139,7 +169,28 @@ Outcome<Initialised> MakeStore(Connection& connection)
     TRY(connection.exec(RotorTableSql()));
     for (const std::string_view grant : kGrants)
         TRY(connection.exec(grant));
+    TRY(MakeChangeCount(connection));
     return Initialised::Made;
+}
+
+// The format the store is marked with, as the mark holds it ("none" where it holds no row).
+Outcome<std::string> FormatMark(Connection& connection)
+{
+    TRY_ASSIGN(const Rows format, connection.exec("SELECT format FROM rotaglen.store_format"));
+    return format.count() == 1 ? std::string(format.text(0, 0)) : std::string("none");
+}
+
+Outcome<Upgraded> UpgradeInTransaction(Connection& connection)
+{
+    TRY(connection.exec(kInitLock));
+    TRY(CheckFacilityStore(connection));
+    TRY_ASSIGN(const std::string format, FormatMark(connection));
+    if (format == std::to_string(kFacilityFormat))
+        return Upgraded::AlreadyCurrent;
+    // Format 1 had no count of changes.
+    TRY(MakeChangeCount(connection));
+    TRY(connection.exec("UPDATE rotaglen.store_format SET format = $1", {std::to_string(kFacilityFormat)}));
+    return Upgraded::Upgraded;
 }
 
 } // namespace
@@ -173,10 +224,11 @@ Status CheckFacilityStore(Connection& connection)
         return connection.failure("cannot read the facility store", mark.error());
     }
     const std::string format = mark->count() == 1 ? std::string(mark->text(0, 0)) : "none";
-    if (format != std::to_string(kFacilityFormat))
+    if (format != std::to_string(kFacilityFormat) && format != std::to_string(kFirstFacilityFormat))
         return connection.failure(Problem::StoreUnreadable,
                                   "cannot read the facility store: it is of format " + format +
-                                      "; this program reads format " + std::to_string(kFacilityFormat));
+                                      "; this program reads formats " + std::to_string(kFirstFacilityFormat) + " to " +
+                                      std::to_string(kFacilityFormat));
     return Done{};
 }
 
@@ -186,6 +238,29 @@ Outcome<Initialised> InitStore(Connection& connection)
     if (!made && made.error().problem != Problem::StoreUnreadable)
         return connection.failure("cannot make the facility store", made.error());
     return made;
+}
+
+} // namespace rotaglen::pgstore
+
+namespace rotaglen::pgstore {
+
+Outcome<int> StoreFormat(Connection& connection)
+{
+    TRY(CheckFacilityStore(connection));
+    TRY_ASSIGN(const std::string format, FormatMark(connection));
+    return std::stoi(format);
+}
+
+Outcome<Upgraded> UpgradeStore(Connection& connection)
+{
+    auto upgraded = connection.transaction([&] { return UpgradeInTransaction(connection); });
+    if (!upgraded && connection.lastState() == kNotAllowed)
+        return connection.failure(Problem::StoreUnwritable,
+                                  "store upgrade refused: only the role that made the store (with store "
+                                  "init) may upgrade it");
+    if (!upgraded && upgraded.error().problem != Problem::StoreUnreadable)
+        return connection.failure("cannot upgrade the facility store", upgraded.error());
+    return upgraded;
 }
 
 } // namespace rotaglen::pgstore

@@ -20,8 +20,11 @@
 
 namespace rotaglen::pgstore {
 
-// The format this program makes, and the only one it reads so far.
-inline constexpr int kFacilityFormat = 1;
+// The format this program makes, and the oldest it reads. Format 1 had no count of changes
+// (store_changes); it is read as it is, but written only once store upgrade has brought it to this
+// one.
+inline constexpr int kFacilityFormat = 2;
+inline constexpr int kFirstFacilityFormat = 1;
 
 inline constexpr std::string_view kSchema = "rotaglen";
 inline constexpr std::string_view kManagerRole = "rotaglen_manager";
@@ -43,6 +46,20 @@ Outcome<Initialised> InitStore(Connection& connection);
 // Whether the database is a facility store this program reads: refused in one line naming the store
 // when it holds none (or the role may not see it), or one of another format.
 Status CheckFacilityStore(Connection& connection);
+
+// The format of the facility store the connection is to, after CheckFacilityStore.
+Outcome<int> StoreFormat(Connection& connection);
+
+enum class Upgraded {
+    Upgraded,       // it was of an earlier format, and is now of kFacilityFormat
+    AlreadyCurrent, // it was of kFacilityFormat already: nothing was changed
+};
+
+// `store upgrade`: a facility store of an earlier format brought to kFacilityFormat in one
+// transaction, by the role that made it (it owns the tables), so that a failure at any step leaves
+// it as it was. Refused, as CheckFacilityStore refuses, where the database holds no store this
+// program reads.
+Outcome<Upgraded> UpgradeStore(Connection& connection);
 
 // The rotor table as InitStore makes it: a column of each of rotorstore's columns, typed and NOT
 // NULL as the field needs, with the row's id and the folded name, unique, that a rotor is found by.

@@ -15,12 +15,18 @@ namespace {
 // thread leaves to the first comparison asked for.
 enum class ReadOn { WindowThread, Worker };
 
-MyRotors::Reading ReadStore(const RotorStore& store, ReadOn where)
+// `known`, where given, is the stamp last taken: a store whose stamp is still that is not read.
+MyRotors::Reading ReadStore(const storechoice::MyRotorsStore& store, ReadOn where,
+                            const std::optional<storechoice::StoreStamp>& known = std::nullopt)
 {
     MyRotors::Reading reading;
     // The stamp before the rotors: a write that falls between the two is then seen again by the next
     // poll, never missed.
     reading.stamp = store.changeStamp();
+    if (known && reading.stamp == *known) {
+        reading.unchanged = true;
+        return reading;
+    }
     Outcome<StoreRead> read = store.read();
     if (read) {
         reading.rotors = std::move(read.value().rotors);
@@ -38,12 +44,24 @@ MyRotors::Reading ReadStore(const RotorStore& store, ReadOn where)
 } // namespace
 
 MyRotors::MyRotors(RotorStore store, QObject* parent)
+    : MyRotors(std::shared_ptr<storechoice::MyRotorsStore>(storechoice::LabStore(store.path())), parent)
+{
+}
+
+MyRotors::MyRotors(std::shared_ptr<storechoice::MyRotorsStore> store, QObject* parent)
     : QObject(parent), store_(std::move(store)),
       plannerRotors_(std::make_shared<const planner::RotorSet>(planner::RotorSet::Catalogue()))
 {
 }
 
 MyRotors::~MyRotors() = default;
+
+std::string MyRotors::storeLine() const
+{
+    return store_->kind() == storechoice::StoreKind::Facility
+               ? "My rotors: the facility's store " + store_->shown()
+               : "My rotors: the lab's file " + store_->shown();
+}
 
 const MyRotor* MyRotors::find(std::string_view name) const
 {
@@ -57,15 +75,23 @@ const MyRotor* MyRotors::find(std::string_view name) const
 
 void MyRotors::poll()
 {
-    if (read_ && store_.changeStamp() == stamp_)
+    if (read_ && store_->changeStamp() == stamp_)
         return;
     reload();
 }
 
 void MyRotors::pollInBackground()
 {
-    if (readingInBackground_ || (read_ && store_.changeStamp() == stamp_))
+    if (readingInBackground_)
         return;
+    // The lab's file is looked at here, a stat and a small read; the facility's server only on the
+    // worker.
+    const bool onTheWorker = store_->kind() == storechoice::StoreKind::Facility;
+    if (!onTheWorker && read_ && store_->changeStamp() == stamp_)
+        return;
+    std::optional<storechoice::StoreStamp> known;
+    if (onTheWorker && read_)
+        known = stamp_;
     readingInBackground_ = true;
     const int readsBefore = readsHere_;
     // The worker has only its own copies: the window may close while it reads.
@@ -75,13 +101,13 @@ void MyRotors::pollInBackground()
         readingInBackground_ = false;
         Reading reading = watcher->future().takeResult();
         watcher->deleteLater();
-        if (readsHere_ == readsBefore)
+        if (readsHere_ == readsBefore && !reading.unchanged)
             take(std::move(reading));
     });
     watcher->setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, store = store_] {
-        promise->addResult(ReadStore(store, ReadOn::Worker));
+    QThreadPool::globalInstance()->start([promise, store = store_, known] {
+        promise->addResult(ReadStore(*store, ReadOn::Worker, known));
         promise->finish();
     });
 }
@@ -89,7 +115,7 @@ void MyRotors::pollInBackground()
 void MyRotors::reload()
 {
     ++readsHere_;
-    take(ReadStore(store_, ReadOn::WindowThread));
+    take(ReadStore(*store_, ReadOn::WindowThread));
 }
 
 void MyRotors::take(Reading reading)
@@ -131,13 +157,13 @@ Status MyRotors::reloadAfter(Status written)
     return written;
 }
 
-Status MyRotors::add(const MyRotor& rotor) { return reloadAfter(store_.add(rotor)); }
+Status MyRotors::add(const MyRotor& rotor) { return reloadAfter(store_->add(rotor)); }
 
 Status MyRotors::edit(std::string_view name, const MyRotor& changed)
 {
-    return reloadAfter(store_.edit(name, changed));
+    return reloadAfter(store_->edit(name, changed));
 }
 
-Status MyRotors::remove(std::string_view name) { return reloadAfter(store_.remove(name)); }
+Status MyRotors::remove(std::string_view name) { return reloadAfter(store_->remove(name)); }
 
 } // namespace rotaglen::plannerwindow

@@ -10,6 +10,7 @@
 #include "planner/ComparableRotors.h"
 #include "planner/RotorSet.h"
 #include "rotorstore/RotorStore.h"
+#include "storechoice/MyRotorsStore.h"
 
 class QTimer;
 
@@ -24,6 +25,10 @@ namespace rotaglen::plannerwindow {
 // the usual case), misses a store moved away and replaced, and fires on the window's own writes. The
 // stamp is a stat while there is no store, and one open and a small read while there is.
 //
+// The store is the lab's SQLite file or the facility's PostgreSQL database (storechoice/): on the
+// facility's, the stamp is its count of changes, which another PC's write raises, and it is looked at
+// on the worker too, since a server across the network can take longer than a frame to answer.
+//
 // What the timer finds is read on a worker thread, with the set the planner plans over made there
 // too, and held ready for comparing: reading thousands of rotors, and working out what each brings
 // to a comparison, takes longer than a frame, and the window goes on answering keystrokes meanwhile.
@@ -31,9 +36,13 @@ class MyRotors final : public QObject {
     Q_OBJECT
 public:
     MyRotors(rotorstore::RotorStore store, QObject* parent);
+    MyRotors(std::shared_ptr<storechoice::MyRotorsStore> store, QObject* parent);
     ~MyRotors() override;
 
-    const rotorstore::RotorStore& store() const { return store_; }
+    const storechoice::MyRotorsStore& store() const { return *store_; }
+    // Which store the window keeps My rotors in, for the user: "My rotors: the facility's store
+    // <its name without a password>", or the lab's file's path.
+    std::string storeLine() const;
     // As last read; none before the first read, when there is no store or when it cannot be read.
     const std::vector<rotorstore::MyRotor>& rotors() const { return rotors_; }
     // The catalogue and these rotors, as the planner plans over them.
@@ -71,7 +80,8 @@ signals:
 public:
     // One reading of the store, as either thread makes it.
     struct Reading {
-        rotorstore::ChangeStamp stamp;
+        storechoice::StoreStamp stamp;
+        bool unchanged = false; // the stamp is the one last taken: nothing else was read
         std::vector<rotorstore::MyRotor> rotors;
         std::vector<rotorstore::LeftOutRow> leftOut;
         std::optional<rotorstore::Failure> problem;
@@ -84,8 +94,9 @@ private:
     void reload();
     void take(Reading reading);
 
-    rotorstore::RotorStore store_;
-    rotorstore::ChangeStamp stamp_;
+    // Shared with a worker reading it: each call connects or opens on its own.
+    std::shared_ptr<storechoice::MyRotorsStore> store_;
+    storechoice::StoreStamp stamp_;
     bool read_ = false;
     std::vector<rotorstore::MyRotor> rotors_;
     std::shared_ptr<const planner::RotorSet> plannerRotors_;

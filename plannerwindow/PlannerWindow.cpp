@@ -166,11 +166,14 @@ struct PlannerWindow::Start {
     bool readLater = false;
 };
 
-PlannerWindow::Start PlannerWindow::StartWith(rotorstore::RotorStore store, StoreReading reading)
+PlannerWindow::Start PlannerWindow::StartWith(std::shared_ptr<storechoice::MyRotorsStore> store,
+                                              StoreReading reading)
 {
     auto myRotors = std::make_unique<MyRotors>(std::move(store), nullptr);
     std::error_code error;
-    const bool exists = std::filesystem::exists(myRotors->store().path(), error) || error;
+    // The facility's store is across the network: never waited for before the first frame.
+    const bool exists = myRotors->store().kind() == storechoice::StoreKind::Facility ||
+                        std::filesystem::exists(myRotors->store().shown(), error) || error;
     if (reading == StoreReading::AfterFirstFrame && exists)
         return Start{std::move(myRotors), true};
     myRotors->poll();
@@ -178,12 +181,20 @@ PlannerWindow::Start PlannerWindow::StartWith(rotorstore::RotorStore store, Stor
 }
 
 PlannerWindow::PlannerWindow()
-    : PlannerWindow(StartWith(rotorstore::RotorStore(), StoreReading::AfterFirstFrame), nullptr,
+    : PlannerWindow(StartWith(storechoice::OpenStore(storechoice::StoreFromEnvironment().value_or("")),
+                              StoreReading::AfterFirstFrame),
+                    nullptr,
                     std::make_unique<DesktopDialogs>())
 {
 }
 
 PlannerWindow::PlannerWindow(rotorstore::RotorStore store, PlannerDesktop& desktop, StoreReading reading)
+    : PlannerWindow(storechoice::LabStore(store.path()), desktop, reading)
+{
+}
+
+PlannerWindow::PlannerWindow(std::shared_ptr<storechoice::MyRotorsStore> store, PlannerDesktop& desktop,
+                             StoreReading reading)
     : PlannerWindow(StartWith(std::move(store), reading), &desktop, nullptr)
 {
 }
@@ -196,7 +207,10 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
 {
     setObjectName(QStringLiteral("PlannerWindow"));
     myRotors_->setParent(this);
-    setWindowTitle(QStringLiteral("Rotaglen Run Planner"));
+    // A PC set up for the facility's store says so where the user looks first: whose rotors these are.
+    setWindowTitle(myRotors_->store().kind() == storechoice::StoreKind::Facility
+                       ? QStringLiteral("Rotaglen Run Planner \u2014 %1").arg(ToQString(myRotors_->storeLine()))
+                       : QStringLiteral("Rotaglen Run Planner"));
     setWindowIcon(QIcon(QPixmap(rotaglen_planner_xpm)));
 
     addTabs();

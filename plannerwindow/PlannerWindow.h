@@ -11,6 +11,7 @@
 #include "planner/RotorSet.h"
 #include "plannerwindow/RunSheet.h"
 #include "rotorstore/RotorStore.h"
+#include "storechoice/MyRotorsStore.h"
 
 class QLabel;
 class QTabWidget;
@@ -45,11 +46,14 @@ public:
     // The size the window opens at on a screen whose room for windows is `available`.
     static QSize FirstSize(const QRect& available);
 
-    // The catalogue and the user's own rotors, with the desktop's dialogs.
+    // The catalogue and the user's own rotors, kept where ROTAGLEN_STORE says (the facility's
+    // PostgreSQL store, or a SQLite file), else in the lab's file, with the desktop's dialogs.
     PlannerWindow();
     // The catalogue and the rotors of `store`, asking `desktop` for files, printers and
     // confirmations; `desktop` must outlive the window.
     PlannerWindow(rotorstore::RotorStore store, PlannerDesktop& desktop,
+                  StoreReading reading = StoreReading::Now);
+    PlannerWindow(std::shared_ptr<storechoice::MyRotorsStore> store, PlannerDesktop& desktop,
                   StoreReading reading = StoreReading::Now);
     ~PlannerWindow() override;
 
@@ -90,7 +94,7 @@ protected:
 
 private:
     struct Start;
-    static Start StartWith(rotorstore::RotorStore store, StoreReading reading);
+    static Start StartWith(std::shared_ptr<storechoice::MyRotorsStore> store, StoreReading reading);
     PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_ptr<PlannerDesktop> own);
     void addMenus();
     void showRotor();

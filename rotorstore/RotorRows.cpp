@@ -2,14 +2,14 @@
 
 #include <array>
 #include <cstddef>
-#include <map>
+#include <vector>
 #include <type_traits>
 #include <utility>
 
 #include <sqlite3.h>
 
-#include "basics/CutShort.h"
 #include "rotorstore/RotorText.h"
+#include "rotorstore/RowCheck.h"
 #include "rotorstore/Try.h"
 
 namespace rotaglen::rotorstore {
@@ -56,13 +56,6 @@ static_assert(EveryFieldHasOneColumn(), "every field of a rotor needs exactly on
     [[maybe_unused]] const auto& [name, maxSpeed, maxRcf, rMax, rMin, rAv, tubes, capacity, kFactor, kind] =
         rotor;
 }
-
-constexpr std::size_t kNameColumn = [] {
-    std::size_t at = 0;
-    while (kColumns[at].field != Field::Name)
-        ++at;
-    return at;
-}();
 
 // The folded names of a first-format store were made by an older rule: a read does not hold a row
 // to them, and the first write makes them again.
@@ -113,83 +106,17 @@ Positions PositionsIn(const SqliteStatement& select)
     return positions;
 }
 
-// Whether the row holds what the column may: a column a store's format does not have is NULL.
-bool HoldsWhatItMay(const SqliteStatement& row, int at, const RotorColumn& column)
+// The row's value in the column at `at` as the row checks take it; a column the statement does not
+// give (one a store's format does not have) is NULL.
+RowValue ValueAt(const SqliteStatement& row, int at)
 {
     if (at < 0 || row.isNull(at))
-        return Nullable(column);
-    return std::visit(
-        [&](auto member) {
-            using Value = ValueOf<decltype(member)>;
-            if constexpr (std::is_same_v<Value, double> || std::is_same_v<Value, std::optional<double>>)
-                return row.isNumber(at);
-            else
-                return row.isText(at);
-        },
-        column.member);
-}
-
-// The column's value into the rotor; false when it is not one the field can have (a kind's word
-// that is no kind).
-bool ReadInto(MyRotor& rotor, const SqliteStatement& row, int at, const RotorColumn& column)
-{
-    const bool null = at < 0 || row.isNull(at);
-    return std::visit(
-        [&](auto member) {
-            using Value = ValueOf<decltype(member)>;
-            auto& value = rotor.*member;
-            if constexpr (std::is_same_v<Value, planner::RotorKind>) {
-                if (null)
-                    return true;
-                const auto kind = planner::RotorKindFromName(row.text(at));
-                if (kind)
-                    value = *kind;
-                return kind.has_value();
-            } else if constexpr (std::is_same_v<Value, double>) {
-                value = row.real(at);
-            } else if constexpr (std::is_same_v<Value, std::optional<double>>) {
-                value = row.optionalReal(at);
-            } else if constexpr (std::is_same_v<Value, std::string>) {
-                value = row.text(at);
-            } else {
-                if (!null)
-                    value = row.text(at);
-            }
-            return true;
-        },
-        column.member);
-}
-
-LeftOutRow LeftOut(long long id, const std::string& name, const std::string& why)
-{
-    return LeftOutRow{id, "rotor " + std::to_string(id) +
-                              (name.empty() ? "" : " " + basics::QuotedShort(name)) +
-                              " in the store is left out: " + why};
-}
-
-struct RowRead {
-    std::optional<MyRotor> rotor;
-    std::optional<LeftOutRow> leftOut;
-};
-
-RowRead ReadRotor(const SqliteStatement& row, const Positions& positions)
-{
-    const long long id = row.integer(positions.id);
-    const int nameAt = positions.of[kNameColumn];
-    const std::string name = nameAt >= 0 && row.isText(nameAt) ? row.text(nameAt) : std::string();
-    for (int column = 0; column < kColumnCount; ++column) {
-        if (!HoldsWhatItMay(row, positions.of[static_cast<std::size_t>(column)], kColumns[column]))
-            return {std::nullopt, LeftOut(id, name, "a figure or text is missing or is not one")};
-    }
-    MyRotor rotor;
-    for (int column = 0; column < kColumnCount; ++column) {
-        if (!ReadInto(rotor, row, positions.of[static_cast<std::size_t>(column)], kColumns[column]))
-            return {std::nullopt, LeftOut(id, name, "its kind is not a kind of rotor")};
-    }
-    auto checked = CheckRotor(std::move(rotor));
-    if (!checked)
-        return {std::nullopt, LeftOut(id, name, checked.error().reason)};
-    return {std::move(checked.value()), std::nullopt};
+        return RowValue::Null();
+    if (row.isNumber(at))
+        return RowValue::Number(row.real(at));
+    if (row.isText(at))
+        return RowValue::Text(row.text(at));
+    return RowValue::Other();
 }
 
 // The SELECT of a store of each format, of every row and of one row, made once.
@@ -268,38 +195,17 @@ Outcome<StoreRead> ReadRotors(StoreFile& file, int format, std::optional<long lo
     if (onlyId)
         select.bind(1, *onlyId);
     const Positions positions = PositionsIn(select);
-    StoreRead read;
-    std::map<std::string, long long> idOfName; // folded name -> the first row of it
+    RotorRowsRead rows;
+    std::vector<RowValue> values(kColumnCount);
     int code = SQLITE_OK;
     while ((code = select.step()) == SQLITE_ROW) {
-        RowRead row = ReadRotor(select, positions);
-        if (row.leftOut) {
-            read.leftOut.push_back(std::move(*row.leftOut));
-            continue;
-        }
-        const long long id = select.integer(positions.id);
-        const std::string folded = FoldedRotorName(row.rotor->name);
-        if (const auto earlier = idOfName.find(folded); earlier != idOfName.end()) {
-            read.leftOut.push_back(
-                LeftOut(id, row.rotor->name,
-                        "its name is rotor " + std::to_string(earlier->second) +
-                            "'s, compared ignoring case, blanks and look-alike characters"));
-            continue;
-        }
-        // The folded name is what edit, remove and a look-up by name find a rotor by; one that is not
-        // this name's would let them change another rotor than the one named. Such a row claims no
-        // name either, so that a later row that does hold the name's folded name is used, as a
-        // look-up by that name finds it.
-        if (positions.foldedName >= 0 &&
-            (!select.isText(positions.foldedName) || select.text(positions.foldedName) != folded)) {
-            read.leftOut.push_back(LeftOut(id, row.rotor->name, "its folded name does not match its name"));
-            continue;
-        }
-        idOfName.emplace(folded, id);
-        read.rotors.push_back(std::move(*row.rotor));
+        for (int column = 0; column < kColumnCount; ++column)
+            values[static_cast<std::size_t>(column)] = ValueAt(select, positions.of[static_cast<std::size_t>(column)]);
+        const RowValue folded = ValueAt(select, positions.foldedName);
+        rows.add(select.integer(positions.id), values, positions.foldedName >= 0 ? &folded : nullptr);
     }
     TRY(file.finished(code));
-    return read;
+    return std::move(rows.read());
 }
 
 } // namespace rotaglen::rotorstore

@@ -12,9 +12,11 @@
 #include "basics/CutShort.h"
 #include "planner/Rotor.h"
 #include "planner/RotorSet.h"
+#include "rotorstore/PlannerRotorsOf.h"
 #include "rotorstore/RotorCsv.h"
 #include "rotorstore/RotorRows.h"
 #include "rotorstore/RotorText.h"
+#include "rotorstore/RowCheck.h"
 #include "rotorstore/SqliteDatabase.h"
 #include "rotorstore/StoreFile.h"
 #include "rotorstore/StoreSchema.h"
@@ -76,15 +78,6 @@ Status ReadBack(StoreFile& file, long long id, MyRotor* kept)
         return Done{};
     TRY_ASSIGN(*kept, ReadOne(file, id));
     return Done{};
-}
-
-Failure NameTaken(const MyRotor& rotor)
-{
-    return Failure{Problem::BadRotor,
-                   "a rotor named \"" + rotor.name + "\" is already in " +
-                       std::string(planner::kMyRotorsMaker) +
-                       " (names are compared ignoring case, blanks and look-alike characters)",
-                   Field::Name, std::nullopt};
 }
 
 // The name held by a row a read leaves out: no rotor of the lab's shows it, yet the user cannot
@@ -383,41 +376,11 @@ std::vector<std::string> LeftOutLines(const std::vector<LeftOutRow>& rows)
     return lines;
 }
 
-PlannerRotors LoadPlannerRotors(const RotorStore& store)
-{
-    auto own = store.read();
-    if (!own)
-        return PlannerRotors{planner::RotorSet::Catalogue(), own.error(), {}};
-    const std::vector<MyRotor>& rotors = own->rotors;
-    return PlannerRotors{planner::RotorSet::WithMyRotors(
-                             rotors.size(), [&](std::size_t i) { return ToPlannerRotor(rotors[i]); }),
-                         std::nullopt, std::move(own.value().leftOut)};
-}
+PlannerRotors LoadPlannerRotors(const RotorStore& store) { return LoadPlannerRotorsOf(store); }
 
 PlannerRotors LoadPlannerRotorsFor(const RotorStore& store, std::string_view name)
 {
-    planner::RotorSet catalogue = planner::RotorSet::Catalogue();
-    if (catalogue.find(name).rotor != nullptr) {
-        // No rotor of the lab's is named as a catalogue rotor, ignoring case and blanks: CheckRotor
-        // refuses the name, and a read leaves out a row that holds it. The catalogue's is the answer.
-        const Status readable = store.readable();
-        return PlannerRotors{
-            std::move(catalogue), readable ? std::nullopt : std::optional(readable.error()), {}};
-    }
-    auto own = store.named(name);
-    if (!own)
-        return PlannerRotors{std::move(catalogue), own.error(), {}};
-    // The set's look-up finds a name exactly, else ignoring ASCII case and blanks only. Where the name
-    // is plain ASCII, every rotor that fits it that way folds as it does, and the store holds one
-    // rotor of each folded name; any other name is looked up among them all.
-    const auto plainAscii = [](std::string_view text) {
-        return std::all_of(text.begin(), text.end(),
-                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    };
-    if (*own && ((*own)->name == name || (plainAscii(name) && planner::RotorSet::FoldedName((*own)->name) ==
-                                                                  planner::RotorSet::FoldedName(name))))
-        return PlannerRotors{planner::RotorSet::WithMyRotors({ToPlannerRotor(**own)}), std::nullopt, {}};
-    return LoadPlannerRotors(store);
+    return LoadPlannerRotorsOf(store, name);
 }
 
 } // namespace rotaglen::rotorstore

@@ -212,7 +212,9 @@ TEST(CliManual, NamesEveryCommandAndOptionOfTheHelp)
             continue;
         }
         for (const std::string& option : command.options) {
-            const bool everyCommands = option == "--help" || option == "--version" || option == "--format";
+            // The tool's own options (--store) are every command's too.
+            const bool everyCommands =
+                command.words.empty() || option == "--help" || option == "--version" || option == "--format";
             const std::string& text = everyCommands ? common : subsection->second;
             EXPECT_TRUE(NamesOption(text, option))
                 << shown << " --help lists " << option

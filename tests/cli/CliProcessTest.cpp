@@ -728,13 +728,15 @@ TEST(Help, ListsEverySubcommandAndEachHasItsOwn)
     const std::vector<std::string> names = Subcommands();
     EXPECT_EQ(names, (std::vector<std::string>{"rotors", "show", "convert", "time", "pellet", "derate",
                                                "compare", "particle", "protocol", "balance", "rotor", "register",
-                                               "log"}));
+                                               "log", "store"}));
     const std::vector<std::string> rotorNames = Subcommands({"rotor"});
     EXPECT_EQ(rotorNames, (std::vector<std::string>{"add", "edit", "remove", "import", "export"}));
     const std::vector<std::string> registerNames = Subcommands({"register"});
     EXPECT_EQ(registerNames, (std::vector<std::string>{"add", "rules", "list", "show", "retire", "inspected"}));
     const std::vector<std::string> logNames = Subcommands({"log"});
     EXPECT_EQ(logNames, (std::vector<std::string>{"add", "correct", "list", "print"}));
+    const std::vector<std::string> storeNames = Subcommands({"store"});
+    EXPECT_EQ(storeNames, (std::vector<std::string>{"init", "check", "upgrade", "copy"}));
 
     std::vector<std::vector<std::string>> commands;
     for (const std::string& name : names)
@@ -745,6 +747,8 @@ TEST(Help, ListsEverySubcommandAndEachHasItsOwn)
         commands.push_back({"register", name});
     for (const std::string& name : logNames)
         commands.push_back({"log", name});
+    for (const std::string& name : storeNames)
+        commands.push_back({"store", name});
     for (const std::vector<std::string>& command : commands) {
         std::string words;
         for (const std::string& word : command)
@@ -759,7 +763,8 @@ TEST(Help, ListsEverySubcommandAndEachHasItsOwn)
         const bool writesNothingToFormat =
             words == " rotor" || words == " rotor remove" || words == " rotor import" || words == " register" ||
             words == " register rules" || words == " register retire" || words == " register inspected" ||
-            words == " log" || words == " log correct" || words == " log print";
+            words == " log" || words == " log correct" || words == " log print" ||
+            words.starts_with(" store");
         EXPECT_EQ(ran.out.find("\n  --format F") != std::string::npos, !writesNothingToFormat) << ran.out;
     }
 }

@@ -35,17 +35,19 @@ const std::map<std::string, int, std::less<>> kLayers = {
     {"rotorstore", 3},
     // The facility's store on PostgreSQL, over the lab's rotors and their checks.
     {"pgstore", 4},
-    {"cli", 5},
+    // My rotors in either store, chosen by the store's name, over both.
+    {"storechoice", 5},
+    {"cli", 6},
     // The page's module over the core, built for WebAssembly: a front end beside the CLI's.
     {"web", 4},
     {"web/module", 4},
     // Qt.
     {"windowparts", 4},
-    {"infowindows", 5},
-    {"app", 6},
-    {"plannerwindow", 6},
-    {"bench", 7},
-    {"packaging", 7},
+    {"infowindows", 6},
+    {"app", 7},
+    {"plannerwindow", 7},
+    {"bench", 8},
+    {"packaging", 8},
     // The tests, over everything; shared test helpers below the tests that use them.
     {"tests/basics", 10},
     {"tests/calculator", 10},
@@ -54,6 +56,7 @@ const std::map<std::string, int, std::less<>> kLayers = {
     {"tests/pgstore", 10},
     {"tests/rotorlog", 10},
     {"tests/rotorstore", 10},
+    {"tests/storechoice", 10},
     {"tests/cli", 11},
     {"tests/desktop", 11},
     {"tests/planner", 11},

@@ -158,6 +158,110 @@ TEST_F(FacilityRotorsTest, AnswersEveryAddAsTheLabsSqliteStoreDoes)
     EXPECT_EQ(added[2].tubes, "12 x 1.5");
 }
 
+// One change after the adds above, in order, and what both stores must answer: an edit of the rotor
+// named `target` to `changed`, its removal, or an import of `csv`.
+enum class Change { Edit, Remove, Import };
+
+struct ChangeCase {
+    const char* name;
+    Change change;
+    std::string target;
+    MyRotor changed;
+    std::string csv;
+    bool done;
+};
+
+MyRotor Renamed(MyRotor rotor, std::string name)
+{
+    rotor.name = std::move(name);
+    return rotor;
+}
+
+constexpr const char* kCsvHeader = "rotor,max_speed,r_max\n";
+
+const ChangeCase kChangeCases[] = {
+    {"AnEditFoundIgnoringCase", Change::Edit, "lab  a", Minimal("Lab A", 9000, 70), "", true},
+    {"AnEditThatRenames", Change::Edit, "Lab A", Minimal("Lab A2", 9000, 70), "", true},
+    {"AnEditToATakenName", Change::Edit, "Lab A2", Renamed(Full(), "lab ja-10"), "", false},
+    {"AnEditToACatalogueName", Change::Edit, "Lab A2", Minimal("SW41Ti"), "", false},
+    {"AnEditOfAFigureRefused", Change::Edit, "Lab A2", WithRadii(90, 60), "", false},
+    {"AnEditOfNoRotor", Change::Edit, "Lab Z", Minimal("Lab Z"), "", false},
+    {"ARemove", Change::Remove, "LAB B", {}, "", true},
+    {"ARemoveOfNoRotor", Change::Remove, "Lab B", {}, "", false},
+    {"AnImport", Change::Import, "", {}, std::string(kCsvHeader) + "Lab C,8000,60\nLab D,7000,65\n", true},
+    // The third row's name is taken: nothing of the file is added.
+    {"AnImportWithATakenName", Change::Import, "", {},
+     std::string(kCsvHeader) + "Lab E,8000,60\nLab F,7000,65\nlab c,6000,50\n", false},
+    {"AnImportWithABadFigure", Change::Import, "", {}, std::string(kCsvHeader) + "Lab E,-8000,60\n", false},
+    {"AnImportOfNothingButTheHeader", Change::Import, "", {}, kCsvHeader, true},
+};
+
+struct ChangeAnswer {
+    Answer answer;
+    std::size_t imported = 0;
+
+    bool operator==(const ChangeAnswer&) const = default;
+};
+
+template <class Store> ChangeAnswer Apply(Store& store, const ChangeCase& test)
+{
+    ChangeAnswer result;
+    Status status = Done{};
+    switch (test.change) {
+    case Change::Edit:
+        status = store.edit(test.target, [&](MyRotor& rotor) { rotor = test.changed; }, &result.answer.kept);
+        break;
+    case Change::Remove:
+        status = store.remove(test.target, &result.answer.kept);
+        break;
+    case Change::Import:
+        if (auto imported = store.importCsv(test.csv))
+            result.imported = imported.value();
+        else
+            status = imported.error();
+        break;
+    }
+    result.answer.added = status.ok();
+    if (!status) {
+        result.answer.problem = status.error().problem;
+        result.answer.field = status.error().field;
+        result.answer.reason = status.error().reason;
+    }
+    return result;
+}
+
+TEST_F(FacilityRotorsTest, AnswersEveryEditRemoveAndImportAsTheLabsSqliteStoreDoes)
+{
+    rotorstore::RotorStore lab(server().folder() / "lab.sqlite");
+    FacilityRotors facility = manager();
+    for (const MyRotor& rotor : {Minimal("Lab A"), Full(), Minimal("Lab B", 6000, 120)}) {
+        ASSERT_TRUE(lab.add(rotor));
+        ASSERT_TRUE(facility.add(rotor));
+    }
+    for (const ChangeCase& test : kChangeCases) {
+        SCOPED_TRACE(test.name);
+        const ChangeAnswer inLab = Apply(lab, test);
+        const ChangeAnswer inFacility = Apply(facility, test);
+        EXPECT_EQ(inFacility, inLab) << inFacility.answer.reason << " | " << inLab.answer.reason;
+        EXPECT_EQ(inFacility.answer.added, test.done) << inFacility.answer.reason;
+        auto labRotors = lab.rotors();
+        auto facilityRotors = facility.rotors();
+        ASSERT_TRUE(labRotors);
+        ASSERT_TRUE(facilityRotors) << facilityRotors.error().reason;
+        EXPECT_EQ(facilityRotors.value(), labRotors.value());
+    }
+    auto exported = facility.exportCsv();
+    ASSERT_TRUE(exported) << exported.error().reason;
+    EXPECT_EQ(exported.value(), lab.exportCsv().value());
+    std::vector<std::string> names;
+    const auto kept = facility.rotors();
+    ASSERT_TRUE(kept);
+    for (const MyRotor& rotor : kept.value())
+        names.push_back(rotor.name);
+    // An edit keeps a rotor's place in both.
+    EXPECT_EQ(names, (std::vector<std::string>{"Lab A2", "Lab JA-10", "Lab C", "Lab D"}));
+}
+
 // A manager with psql can write any row; a read uses only those that pass every check, and names
 // the others, as the lab's store does with a file written by hand.
 TEST_F(FacilityRotorsTest, RowsWrittenByHandAreCheckedAndTheBadOnesNamed)

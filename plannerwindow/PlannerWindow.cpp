@@ -53,6 +53,10 @@
 #include "plannerwindow/ProtocolPanel.h"
 #include "plannerwindow/RcfChart.h"
 #include "plannerwindow/RotorChooser.h"
+#include "plannerwindow/RotorLogWindow.h"
+#include "planner/HeldRotor.h"
+#include "planner/PlannerText.h"
+#include "rotorstore/RotorRegister.h"
 #include "plannerwindow/SpeedInput.h"
 #include "plannerwindow/rotaglen-planner.xpm"
 
@@ -222,7 +226,23 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
     goneNote_->setMargin(6);
     goneNote_->setVisible(false);
     resultsLayout->addWidget(goneNote_);
+    // The serial beside the rotor: a real rotor of the lab's, whose limits in force hold every tab.
+    auto* serialRow = new QHBoxLayout;
+    serialBox_ = new QComboBox(results);
+    serialBox_->setObjectName(QStringLiteral("serialBox"));
+    serialBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const QString serialCaption = QStringLiteral("Serial:");
+    serialBox_->setAccessibleName(SpokenCaption(serialCaption));
+    serialRow->addWidget(Caption(serialCaption, *serialBox_));
+    serialRow->addWidget(serialBox_);
+    serialNote_ = new QLabel(results);
+    serialNote_->setObjectName(QStringLiteral("serialNote"));
+    serialNote_->setTextFormat(Qt::PlainText);
+    serialNote_->setWordWrap(true);
+    serialRow->addWidget(serialNote_, 1);
+    resultsLayout->addLayout(serialRow);
     resultsLayout->addWidget(tabs_);
+    connect(serialBox_, &QComboBox::currentIndexChanged, this, [this] { holdToSerial(); });
     splitter->addWidget(results);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
@@ -245,8 +265,17 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
     setTabOrder(chooser_->rotorList(), chooser_->addButton());
     setTabOrder(chooser_->addButton(), chooser_->editButton());
     setTabOrder(chooser_->editButton(), chooser_->removeButton());
-    setTabOrder(chooser_->removeButton(), tabs_);
+    setTabOrder(chooser_->removeButton(), serialBox_);
+    setTabOrder(serialBox_, tabs_);
     showRotor();
+    // Another program's runs and serials (rotaglen-cli beside the window) are looked for as My
+    // rotors are: by the store's stamp.
+    registerTimer_ = new QTimer(this);
+    connect(registerTimer_, &QTimer::timeout, this, [this] {
+        if (myRotors_->store().changeStamp() != registerStamp_)
+            showSerials();
+    });
+    registerTimer_->start(kStorePollMs);
     if (!readStoreAfterFirstFrame_)
         readStore();
     chooser_->searchBox()->setFocus(Qt::OtherFocusReason);
@@ -288,6 +317,8 @@ void PlannerWindow::addMenus()
     file->addAction(chooser_->editAction());
     file->addAction(chooser_->removeAction());
     file->addSeparator();
+    file->addAction(QStringLiteral("Rotor &log\u2026"), this, &PlannerWindow::openRotorLog);
+    file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
     // Every letter of "Help" is an access key of a tab or a box already; F1 opens it.
@@ -327,7 +358,7 @@ void PlannerWindow::buildTab(int index)
         return;
     const TabRow::Made made = TabRows()[std::size_t(index)].make(*this);
     built_[std::size_t(index)] = made.tab;
-    made.tab->setRotor(chooser_->rotor());
+    made.tab->setRotor(planned_);
     QScrollArea* area = Scrolling(made.page);
     tabs_->widget(index)->layout()->addWidget(area);
     // Shown at once, not when the layout gets round to it, so that the page takes keys and the
@@ -541,11 +572,97 @@ void PlannerWindow::showRotor()
     // rotor says its own words after this.
     goneNote_->setVisible(false);
     statusBar()->clearMessage();
+    showSerials();
+}
+
+void PlannerWindow::setClock(LogClock clock)
+{
+    clock_ = std::move(clock);
+    showSerials();
+}
+
+void PlannerWindow::showSerials()
+{
+    registerStamp_ = myRotors_->store().changeStamp();
+    const QString kept = serialBox_->currentIndex() > 0 ? serialBox_->currentText() : QString();
+    const QSignalBlocker quiet(serialBox_);
+    serialBox_->clear();
+    serialBox_->addItem(QStringLiteral("no serial: the model's limits"));
     const planner::Rotor& rotor = chooser_->rotor();
+    if (registerStamp_.exists) {
+        const auto read = rotorstore::RotorRegister(myRotors_->store().path()).list(clock_());
+        for (const rotorstore::RegisterEntry& entry : read ? read->entries : std::vector<rotorstore::RegisterEntry>{}) {
+            if (entry.model.maker == rotor.maker &&
+                planner::RotorSet::FoldedName(entry.model.name) == planner::RotorSet::FoldedName(rotor.name))
+                serialBox_->addItem(ShownAsOneLine(ToQString(entry.rotor.serial)),
+                                    QVariant::fromValue(ToQString(entry.rotor.serial)));
+        }
+    }
+    const int found = kept.isEmpty() ? 0 : serialBox_->findText(kept);
+    serialBox_->setCurrentIndex(std::max(found, 0));
+    serialBox_->setEnabled(serialBox_->count() > 1);
+    holdToSerial();
+}
+
+void PlannerWindow::holdToSerial()
+{
+    const planner::Rotor& rotor = chooser_->rotor();
+    planned_ = rotor;
+    tabs_->setEnabled(true);
+    serialNote_->clear();
+    if (serialBox_->currentIndex() > 0) {
+        const std::string serial = serialBox_->currentData().toString().toStdString();
+        const auto entry = rotorstore::RotorRegister(myRotors_->store().path()).show(serial, clock_());
+        if (!entry) {
+            serialNote_->setText(ShownAsOneLine(ToQString(entry.error().reason)));
+        } else if (entry->status.retired) {
+            // No run is planned on a rotor that may not run: the tabs wait for another choice.
+            serialNote_->setText(QStringLiteral("Serial %1 is retired: %2. Choose another serial or no serial.")
+                                     .arg(ShownAsOneLine(ToQString(entry->rotor.serial)),
+                                          ShownAsOneLine(ToQString(entry->status.retiredBecause))));
+            tabs_->setEnabled(false);
+        } else {
+            planned_ = planner::HeldTo(rotor, entry->status.maxSpeedInForce);
+            QString said = QStringLiteral("Held to serial %1's limits: %2 rpm, %3 x g at R max")
+                               .arg(ShownAsOneLine(ToQString(entry->rotor.serial)),
+                                    ToQString(planner::WholeText(planned_.maxSpeedRpm)),
+                                    ToQString(planner::WholeText(planned_.maxRcfG)));
+            if (entry->status.derated)
+                said += QStringLiteral(" (derated since run %1)").arg(entry->status.derated->afterRuns);
+            said += QStringLiteral("; ") + ToQString(std::string(rotorlog::StatusWordText(entry->status.word)));
+            if (!entry->status.warnings.empty())
+                said += QStringLiteral(". ") + ShownAsOneLine(ToQString(entry->status.warnings.front()));
+            serialNote_->setText(said + QLatin1Char('.'));
+        }
+    }
     for (PlannerTab* tab : built_) {
         if (tab)
-            tab->setRotor(rotor);
+            tab->setRotor(planned_);
     }
+}
+
+RotorLogWindow* PlannerWindow::rotorLog() const { return rotorLog_; }
+
+RotorLogWindow* PlannerWindow::openRotorLog()
+{
+    if (!rotorLog_) {
+        rotorLog_ = new RotorLogWindow(
+            myRotors_->store().path(), [this] { return clock_(); },
+            [this] {
+                QStringList names{ToQString(chooser_->rotor().name)};
+                for (const planner::Rotor& rotor : rotors_->all())
+                    if (rotor.name != chooser_->rotor().name)
+                        names << ToQString(rotor.name);
+                return names;
+            },
+            desktop_, this);
+        rotorLog_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(rotorLog_, &RotorLogWindow::registerChanged, this, &PlannerWindow::showSerials);
+    }
+    rotorLog_->show();
+    rotorLog_->raise();
+    rotorLog_->activateWindow();
+    return rotorLog_;
 }
 
 void PlannerWindow::tell(const QString& message) { statusBar()->showMessage(message); }

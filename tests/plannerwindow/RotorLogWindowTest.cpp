@@ -1,0 +1,382 @@
+#include <QAbstractButton>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTableWidget>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "plannerwindow/ConvertPanel.h"
+#include "plannerwindow/FieldBox.h"
+#include "plannerwindow/LogRunDialog.h"
+#include "plannerwindow/RegisterRotorDialog.h"
+#include "plannerwindow/RotorLogWindow.h"
+#include "planner/Conversions.h"
+#include "planner/PlannerText.h"
+#include "rotorstore/RotorRegister.h"
+#include "tests/plannerwindow/PlannerWindowFixture.h"
+
+// The Rotor log window over a real store in a temporary data folder, at a fixed time: it shows what
+// the register's core works out for the same store, logs runs through the store's checks, prints a
+// serial's logbook, and a serial chosen in the planner holds the tabs to its limits. Every life rule
+// here is written for the test, as a lab would enter one from its rotor's manual.
+namespace rotaglen::plannerwindow::testing {
+namespace {
+
+using namespace std::chrono;
+using namespace rotorlog;
+
+Date D(int y, unsigned m, unsigned d) { return sys_days(year{y} / month{m} / day{d}); }
+const Instant kNow = Instant(D(2026, 6, 1)) + hours(12);
+
+// A store made before the window opens: one serial of SW 41Ti, its rules and its runs.
+struct StoreCase {
+    const char* name;
+    LifeRules rules;
+    int runs = 0;
+    bool retiredByPeople = false;
+    StatusWord word; // what the core makes of it, said here so that the case is the store it names
+    bool warned = false;
+    friend void PrintTo(const StoreCase& c, std::ostream* out) { *out << c.name; }
+};
+
+LoggedRun ARun(const std::string& serial, int i, double rpm = 30000)
+{
+    LoggedRun run;
+    run.serial = serial;
+    run.at = kNow - hours(48) + minutes(90 * i);
+    run.user = "ada";
+    run.rpm = rpm;
+    run.minutes = 60;
+    run.note = "run " + std::to_string(i + 1) + " of the test";
+    return run;
+}
+
+RegisteredRotor Serial(const std::string& serial)
+{
+    RegisteredRotor rotor;
+    rotor.serial = serial;
+    rotor.model = "SW 41Ti";
+    rotor.made = D(2020, 1, 1);
+    rotor.name = "cold room 2";
+    return rotor;
+}
+
+void MakeStore(const StoreCase& c)
+{
+    rotorstore::RotorRegister store;
+    ASSERT_TRUE(store.add(Serial("R1")));
+    if (!c.rules.empty()) {
+        ASSERT_TRUE(store.setModelRules("SW 41Ti", c.rules));
+    }
+    for (int i = 0; i < c.runs; ++i) {
+        const auto logged = store.log(ARun("R1", i), kNow);
+        ASSERT_TRUE(logged) << logged.error().reason;
+    }
+    if (c.retiredByPeople) {
+        ASSERT_TRUE(store.retire("R1", "dropped while loading"));
+    }
+}
+
+LifeRules Rules(std::function<void(LifeRules&)> set)
+{
+    LifeRules rules;
+    set(rules);
+    return rules;
+}
+
+const StoreCase kStores[] = {
+    {"Fresh", {}, 0, false, StatusWord::InService, false},
+    {"NinetyPercent", Rules([](LifeRules& r) { r.maxRuns = 10; }), 9, false, StatusWord::InService, true},
+    {"Derated", Rules([](LifeRules& r) { r.derating = {{5, 36000}}; }), 5, false, StatusWord::Derated, false},
+    {"RetiredByRule", Rules([](LifeRules& r) { r.maxRuns = 3; }), 3, false, StatusWord::Retired, false},
+    {"RetiredByPeople", {}, 1, true, StatusWord::Retired, false},
+    {"InspectionDue", Rules([](LifeRules& r) { r.inspectEveryRuns = 4; }), 4, false, StatusWord::InspectionDue, true},
+};
+
+class RotorLogTest : public PlannerWindowTest {
+protected:
+    void SetUp() override
+    {
+        PlannerWindowTest::SetUp();
+        window->setClock([] { return kNow; });
+    }
+    RotorLogWindow& log()
+    {
+        RotorLogWindow* opened = window->openRotorLog();
+        EXPECT_NE(opened, nullptr);
+        return *opened;
+    }
+    static long long RunsLogged(const std::string& serial)
+    {
+        rotorstore::LogQuery query;
+        query.serial = serial;
+        const auto read = rotorstore::RotorRegister().runs(query);
+        EXPECT_TRUE(read) << read.error().reason;
+        return read ? static_cast<long long>(read->runs.size()) : -1;
+    }
+    static std::string Cell(const QTableWidget& table, int row, const QString& column)
+    {
+        for (int c = 0; c < table.columnCount(); ++c)
+            if (table.horizontalHeaderItem(c)->text() == column)
+                return table.item(row, c) ? table.item(row, c)->text().toStdString() : std::string();
+        ADD_FAILURE() << "no column " << column.toStdString();
+        return {};
+    }
+};
+
+class RotorLogStores : public RotorLogTest, public ::testing::WithParamInterface<StoreCase> {
+protected:
+    void prepareStore() override { MakeStore(GetParam()); }
+};
+
+TEST_P(RotorLogStores, TheStatusShownIsTheCoresForTheSameStore)
+{
+    const auto core = rotorstore::RotorRegister().show("R1", kNow);
+    ASSERT_TRUE(core) << core.error().reason;
+    const SerialStatus& status = core->status;
+    ASSERT_EQ(status.word, GetParam().word);
+    ASSERT_EQ(!status.warnings.empty(), GetParam().warned);
+
+    RotorLogWindow& shown = log();
+    const QTableWidget& table = *shown.registerTable();
+    ASSERT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(Cell(table, 0, QStringLiteral("Serial")), "R1");
+    EXPECT_EQ(Cell(table, 0, QStringLiteral("Status")), StatusWordText(status.word));
+    EXPECT_EQ(Cell(table, 0, QStringLiteral("Runs used")), std::to_string(status.runs));
+    EXPECT_EQ(Cell(table, 0, QStringLiteral("Runs left")),
+              status.runsLeft ? std::to_string(*status.runsLeft) : std::string("no limit"));
+    const std::string details = shown.details()->text().toStdString();
+    EXPECT_NE(details.find("Max speed in force: " + RpmText(status.maxSpeedInForce) + " rpm"), std::string::npos)
+        << details;
+    if (status.retired) {
+        EXPECT_NE(details.find(status.retiredBecause), std::string::npos) << details;
+    }
+    const std::string warnings = shown.warnings()->text().toStdString();
+    for (const std::string& warning : status.warnings)
+        EXPECT_NE(warnings.find(warning), std::string::npos) << warnings;
+    if (status.warnings.empty()) {
+        EXPECT_EQ(warnings, "");
+    }
+    EXPECT_EQ(shown.runsTable()->rowCount(), GetParam().runs);
+    // No run is logged on a rotor people retired, so it is not offered; one retired by a rule is
+    // refused by the log, saying which.
+    EXPECT_EQ(shown.retireButton()->isEnabled(), !GetParam().retiredByPeople);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, RotorLogStores, ::testing::ValuesIn(kStores),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class RotorLogWithSerial : public RotorLogTest {
+protected:
+    void prepareStore() override
+    {
+        rotorstore::RotorRegister store;
+        ASSERT_TRUE(store.add(Serial("R1")));
+        ASSERT_TRUE(store.setModelRules("SW 41Ti", Rules([](LifeRules& r) { r.maxRuns = 10; })));
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(store.log(ARun("R1", i), kNow));
+    }
+};
+
+TEST_F(RotorLogWithSerial, ARunLoggedThroughTheDialogAddsOneRunAndARefusedOneNone)
+{
+    RotorLogWindow& shown = log();
+    ASSERT_TRUE(shown.choose(QStringLiteral("r1")));
+    shown.openLogRun();
+    LogRunDialog* dialog = shown.logRunDialog();
+    ASSERT_NE(dialog, nullptr);
+    // When is now, and who the account's user, unless the user says otherwise.
+    EXPECT_EQ(TypedInstant(dialog->box(LogInput::At)->text()), kNow);
+    EXPECT_EQ(dialog->box(LogInput::User)->text(), AccountUser());
+
+    struct Refused {
+        const char* rpm;
+        const char* minutes;
+        const char* at;
+        LogInput marked;
+    };
+    const Refused refused[] = {
+        {"50000", "60", "", LogInput::Rpm},           // above SW 41Ti's 41000 rpm: the core's check
+        {"30000", "1,5", "", LogInput::Minutes},      // not a number as the boxes read them
+        {"30000", "60", "2026-06-02 09:00", LogInput::At}, // in the future at the clock's time
+        {"30000", "60", "yesterday", LogInput::At},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(std::string(r.rpm) + " / " + r.minutes + " / " + r.at);
+        typeInto(*dialog->box(LogInput::Rpm), r.rpm);
+        typeInto(*dialog->box(LogInput::Minutes), r.minutes);
+        if (*r.at)
+            typeInto(*dialog->box(LogInput::At), r.at);
+        QTest::mouseClick(dialog->logButton(), Qt::LeftButton);
+        EXPECT_EQ(RunsLogged("R1"), 2);
+        ASSERT_EQ(shown.logRunDialog(), dialog) << "the dialog stays open";
+        EXPECT_FALSE(dialog->box(r.marked)->problem().isEmpty());
+        typeInto(*dialog->box(LogInput::At), "2026-06-01 10:00Z");
+    }
+    typeInto(*dialog->box(LogInput::Rpm), "30000");
+    typeInto(*dialog->box(LogInput::Minutes), "45");
+    typeInto(*dialog->box(LogInput::Note), "pellet of lysate");
+    QTest::mouseClick(dialog->logButton(), Qt::LeftButton);
+    EXPECT_EQ(RunsLogged("R1"), 3);
+    EXPECT_EQ(shown.runsTable()->rowCount(), 3);
+    EXPECT_EQ(Cell(*shown.runsTable(), 2, QStringLiteral("Note")), "pellet of lysate");
+    EXPECT_EQ(Cell(*shown.runsTable(), 2, QStringLiteral("Minutes")), "45");
+    EXPECT_EQ(Cell(*shown.registerTable(), 0, QStringLiteral("Runs used")), "3");
+}
+
+TEST_F(RotorLogWithSerial, ARotorIsRegisteredThroughTheDialogAndARefusalMarksItsBox)
+{
+    RotorLogWindow& shown = log();
+    shown.openRegister();
+    RegisterRotorDialog* dialog = shown.registerDialog();
+    ASSERT_NE(dialog, nullptr);
+    typeInto(*dialog->box(LogInput::Serial), "R 1"); // folds to R1, registered already
+    dialog->modelBox()->setCurrentText(QStringLiteral("SW 41Ti"));
+    typeInto(*dialog->box(LogInput::Made), "2024-02-30");
+    QTest::mouseClick(dialog->registerButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->box(LogInput::Made)->problem().isEmpty());
+    typeInto(*dialog->box(LogInput::Made), "2024-02-28");
+    QTest::mouseClick(dialog->registerButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->box(LogInput::Serial)->problem().isEmpty());
+    typeInto(*dialog->box(LogInput::Serial), "R2");
+    dialog->modelBox()->setCurrentText(QStringLiteral("Type 99 Zz"));
+    QTest::mouseClick(dialog->registerButton(), Qt::LeftButton);
+    EXPECT_TRUE(dialog->modelNote()->isVisible());
+    EXPECT_EQ(shown.registerTable()->rowCount(), 1);
+    dialog->modelBox()->setCurrentText(QStringLiteral("sw41ti"));
+    QTest::mouseClick(dialog->registerButton(), Qt::LeftButton);
+    ASSERT_EQ(shown.registerTable()->rowCount(), 2);
+    EXPECT_EQ(Cell(*shown.registerTable(), 1, QStringLiteral("Serial")), "R2");
+    EXPECT_EQ(Cell(*shown.registerTable(), 1, QStringLiteral("Model")), "SW 41Ti");
+}
+
+TEST_F(RotorLogWithSerial, TheLogbookHoldsTheSerialItsRulesAndEveryRunAndCorrection)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        << "pdftotext (poppler-utils) is needed to read the logbook";
+    rotorstore::RotorRegister store;
+    // A serial a PDF's title must escape: its brackets and backslash would end or break the string.
+    RegisteredRotor odd = Serial("A(1)\\x");
+    ASSERT_TRUE(store.add(odd));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(store.log(ARun("A(1)\\x", i), kNow));
+    Correction correction;
+    correction.runId = store.runs()->runs.back().id;
+    correction.at = kNow;
+    correction.user = "bea";
+    correction.reason = "logged on the wrong rotor";
+    correction.voids = true;
+    ASSERT_TRUE(store.correct(correction, kNow));
+
+    RotorLogWindow& shown = log();
+    shown.poll();
+    ASSERT_TRUE(shown.choose(QStringLiteral("A(1)\\x")));
+    QTemporaryDir folder;
+    desktop.nextFile = folder.filePath(QStringLiteral("logbook.pdf"));
+    ASSERT_TRUE(shown.printLogbook()) << shown.said()->text().toStdString();
+
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {desktop.nextFile, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    const std::string all = text.toStdString();
+    EXPECT_NE(all.find("Logbook of rotor serial A(1)\\x"), std::string::npos) << all;
+    EXPECT_NE(all.find("cold room 2"), std::string::npos) << all;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(all.find(*ARun("", i).note), std::string::npos) << i << all;
+    EXPECT_NE(all.find("logged on the wrong rotor"), std::string::npos) << all;
+    EXPECT_NE(all.find("voided"), std::string::npos) << all;
+    EXPECT_NE(all.find("The rules for SW 41Ti: retire after 10 runs"), std::string::npos) << all;
+
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {desktop.nextFile});
+    ASSERT_TRUE(pdfinfo.waitForFinished(30000));
+    const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title: +Logbook of rotor serial A\\(1\\)\\\\x\n")))) << info.toStdString();
+}
+
+class SerialInThePlanner : public RotorLogTest {
+protected:
+    void prepareStore() override
+    {
+        rotorstore::RotorRegister store;
+        ASSERT_TRUE(store.add(Serial("D1")));
+        ASSERT_TRUE(store.setSerialRules("D1", Rules([](LifeRules& r) { r.derating = {{1, 30000}}; })));
+        ASSERT_TRUE(store.log(ARun("D1", 0), kNow));
+        ASSERT_TRUE(store.add(Serial("X9")));
+        ASSERT_TRUE(store.retire("X9", "cracked at the rim"));
+    }
+    void chooseSerial(const char* serial)
+    {
+        QComboBox& box = *window->serialBox();
+        const int index = box.findText(QString::fromUtf8(serial));
+        ASSERT_GE(index, 0) << serial;
+        box.setCurrentIndex(index);
+    }
+};
+
+TEST_F(SerialInThePlanner, ADeratedSerialCapsConvertsSpeedAndARetiredOneIsRefused)
+{
+    chooseRotor("SW 41Ti");
+    ASSERT_EQ(window->serialBox()->count(), 3); // no serial, D1, X9
+    ConvertPanel& convert = *window->convert();
+    typeInto(*convert.speedBox(), "35000");
+    const std::string modelAnswer = text(convert.rcfAtRMax());
+    ASSERT_NE(modelAnswer, "");
+
+    chooseSerial("D1");
+    EXPECT_EQ(window->plannedRotor().maxSpeedRpm, 30000);
+    EXPECT_NE(text(window->serialNote()).find("30000 rpm"), std::string::npos) << text(window->serialNote());
+    EXPECT_EQ(text(convert.rcfAtRMax()), "") << "35000 rpm is above the 30000 in force";
+    EXPECT_FALSE(convert.speedBox()->problem().isEmpty());
+    typeInto(*convert.speedBox(), "30000");
+    const auto atThirty = planner::ConvertSpeed(rotor("SW 41Ti"), 30000);
+    ASSERT_TRUE(atThirty.ok());
+    EXPECT_NE(text(convert.rcfAtRMax()).find(planner::WholeText(atThirty->rcfAtRMaxG)), std::string::npos)
+        << text(convert.rcfAtRMax());
+
+    chooseSerial("X9");
+    EXPECT_FALSE(window->tabs()->isEnabled());
+    EXPECT_NE(text(window->serialNote()).find("cracked at the rim"), std::string::npos) << text(window->serialNote());
+    window->serialBox()->setCurrentIndex(0);
+    EXPECT_TRUE(window->tabs()->isEnabled());
+    EXPECT_EQ(window->plannedRotor().maxSpeedRpm, 41000);
+}
+
+// Every access key the Rotor log window and its dialogs show is the only one there with it.
+TEST_F(RotorLogWithSerial, AccessKeysAreUniqueInTheWindowAndEachDialog)
+{
+    RotorLogWindow& shown = log();
+    shown.openLogRun();
+    shown.openRegister();
+    const auto keys = [](QWidget& top) {
+        std::map<QChar, int> count;
+        const auto key = [](const QString& text) {
+            const qsizetype at = text.indexOf(QLatin1Char('&'));
+            return at >= 0 && at + 1 < text.size() ? text[at + 1].toUpper() : QChar();
+        };
+        for (QLabel* label : top.findChildren<QLabel*>())
+            if (label->buddy() && label->window() == &top && !key(label->text()).isNull())
+                ++count[key(label->text())];
+        for (QAbstractButton* button : top.findChildren<QAbstractButton*>())
+            if (button->window() == &top && !key(button->text()).isNull())
+                ++count[key(button->text())];
+        return count;
+    };
+    for (QWidget* top : std::initializer_list<QWidget*>{&shown, shown.logRunDialog(), shown.registerDialog()}) {
+        ASSERT_NE(top, nullptr);
+        const auto count = keys(*top);
+        EXPECT_GE(count.size(), 4u) << top->objectName().toStdString();
+        for (const auto& [key, times] : count)
+            EXPECT_EQ(times, 1) << top->objectName().toStdString() << " Alt+" << QString(key).toStdString();
+    }
+}
+
+} // namespace
+} // namespace rotaglen::plannerwindow::testing

@@ -1,10 +1,12 @@
 #include "plannerwindow/RotorLogWindow.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTableWidget>
@@ -15,6 +17,7 @@
 #include "plannerwindow/Logbook.h"
 #include "plannerwindow/PanelParts.h"
 #include "plannerwindow/PlannerDesktop.h"
+#include "plannerwindow/PlannerWindow.h"
 #include "plannerwindow/RegisterRotorDialog.h"
 #include "plannerwindow/RegisterWords.h"
 
@@ -146,7 +149,12 @@ RotorLogWindow::RotorLogWindow(std::filesystem::path store, LogClock clock, Mode
     connect(timer_, &QTimer::timeout, this, &RotorLogWindow::poll);
     timer_->start(kRegisterPollMs);
     reread();
-    resize(fontMetrics().averageCharWidth() * 150, fontMetrics().height() * 40);
+    // Room for the register's columns and a screenful of runs, on the screen it opens on with the
+    // planner's frame around it, as the planner's own first size leaves.
+    const QSize roomy(fontMetrics().averageCharWidth() * 150, fontMetrics().height() * 40);
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    resize(screen ? roomy.boundedTo(PlannerWindow::FirstSize(screen->availableGeometry())).expandedTo(minimumSizeHint())
+                  : roomy);
 }
 
 RotorLogWindow::~RotorLogWindow() = default;

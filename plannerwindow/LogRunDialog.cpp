@@ -92,8 +92,11 @@ void LogRunDialog::show(const rotorlog::LogRefusal& refusal)
         note_->setText(reason);
         note_->setVisible(true);
     }
+    // Taller by a note's lines, rather than squeezing the lines above it; the user's width is kept.
     layout()->activate();
-    if (const int needed = sizeHint().height(); needed > height())
+    const int needed =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height();
+    if (needed > height())
         resize(width(), needed);
 }
 

@@ -121,6 +121,9 @@ RotorLogWindow::RotorLogWindow(std::filesystem::path store, LogClock clock, Mode
     aboutArea->setWidget(about);
     aboutArea->setWidgetResizable(true);
     aboutArea->setFrameShape(QFrame::NoFrame);
+    // Wide enough for a status line ("Max speed in force: 36000 rpm (derated since run 10)") whole.
+    aboutArea->setMinimumWidth(fontMetrics().averageCharWidth() * 44);
+    aboutArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     below->addWidget(aboutArea);
     auto* log = new QWidget;
     auto* logLayout = new QVBoxLayout(log);

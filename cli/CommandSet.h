@@ -19,6 +19,7 @@
 #include "cli/Report.h"
 #include "planner/Rotor.h"
 #include "planner/RotorSet.h"
+#include "rotorlog/LogDates.h"
 #include "rotorstore/RotorStore.h"
 
 namespace rotaglen::cli {
@@ -86,6 +87,10 @@ public:
         }
         return nullptr;
     }
+    // The time of the run, for the register and the log: given by main (see RunCli.h), never read
+    // from the clock by a subcommand, so that a test fixes it.
+    void setNow(rotorlog::Instant now) { now_ = now; }
+    rotorlog::Instant now() const { return now_; }
     // The store of the lab's own rotors, for the subcommands that change it.
     const rotorstore::RotorStore& store() const { return store_; }
     const planner::RotorSet& rotors() const { return rotors_(); }
@@ -118,6 +123,7 @@ private:
     std::function<std::optional<std::string>()> myRotorsProblem_;
     std::function<const planner::RotorSet&(std::string_view)> rotorsFor_;
     std::vector<std::pair<const CLI::App*, CommandAction>> actions_;
+    rotorlog::Instant now_{};
 };
 
 // One subcommand of the tool (or of a group such as "rotor"): its name and description for --help,

@@ -3,6 +3,7 @@
 #include "cli/CatalogueCommands.h"
 #include "cli/FigureCommands.h"
 #include "cli/ParticleProtocolBalanceCommands.h"
+#include "cli/RegisterCommands.h"
 #include "cli/RotorCommands.h"
 
 namespace rotaglen::cli {
@@ -23,6 +24,10 @@ const Subcommand kToolSubcommands[] = {
     {"balance", "Where to put N tubes so that the rotor runs balanced", SetUpBalance},
     {"rotor", "Keep the lab's own rotors, listed under \"My rotors\": add, edit, remove, import, export",
      SetUpRotorGroup},
+    {"register", "The lab's rotors by serial number, their life rules, inspections and status",
+     SetUpRegisterGroup},
+    {"log", "Each serial's runs, checked against its limits before they are logged, and their corrections",
+     SetUpLogGroup},
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "cli/CommandLineNumbers.h"
 #include "cli/MessageText.h"
 #include "cli/ParticleOptions.h"
+#include "cli/RegisterCommands.h"
 #include "cli/RotorLookup.h"
 #include "planner/ComparisonJob.h"
 #include "planner/PlannerText.h"
@@ -15,6 +16,7 @@
 #include "planner/RunAnswers.h"
 #include "planner/SaltGradient.h"
 #include "planner/TubePath.h"
+#include "rotorstore/RotorRegister.h"
 
 namespace rotaglen::cli {
 
@@ -129,11 +131,12 @@ RadiusKind RadiusOption(const std::string& text)
 void SetUpConvert(CLI::App* sub, CommandSet& commands)
 {
     struct Options {
-        std::string rotor, rcf, rpm, radius = "max", adapter = "0";
+        std::string rotor, rcf, rpm, radius = "max", adapter = "0", serial;
+        std::optional<Rotor> held;
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
+    CLI::Option* serial = AddSerialOption(sub, o->serial, sub->add_option("ROTOR", o->rotor, kRotorHelp));
     CLI::Option* rcf =
         AddSpeedOption(sub, "--rcf", o->rcf, "The RCF in x g at the radius, to find its speed");
     CLI::Option* rpm =
@@ -144,10 +147,10 @@ void SetUpConvert(CLI::App* sub, CommandSet& commands)
     sub->add_option("--adapter", o->adapter, "An adapter's height in mm, taken off the radius; default 0")
         ->type_name("MM");
     AddFormatOption(sub, o->format);
-    commands.add(sub, [o, rcf, rpm, &commands]() {
+    commands.add(sub, [o, rcf, rpm, serial, &commands]() {
         if (rcf->count() == 0 && rpm->count() == 0)
             throw UsageError("convert needs --rcf G or --rpm N");
-        const Rotor& rotor = RotorNamed(commands, o->rotor);
+        const Rotor& rotor = RotorOrSerial(commands, o->rotor, serial, o->serial, o->held);
         RadiusChoice radius;
         if (const auto named = NamedRadius(o->radius)) {
             radius.kind = *named;
@@ -168,14 +171,15 @@ void SetUpConvert(CLI::App* sub, CommandSet& commands)
 void SetUpTime(CLI::App* sub, CommandSet& commands)
 {
     struct Options {
-        std::string from, minutes, to, fromRpm, fromRcf, toRpm, toRcf, radius = "max";
+        std::string from, minutes, to, fromRpm, fromRcf, toRpm, toRcf, radius = "max", serial;
+        std::optional<Rotor> held;
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
     sub->add_option("FROM_ROTOR", o->from, "The rotor of the run you have: " + std::string(kRotorHelp))
         ->required();
     sub->add_option("MINUTES", o->minutes, "The run's time in minutes")->required();
-    sub->add_option("TO_ROTOR", o->to, "The rotor you will use")->required();
+    CLI::Option* serial = AddSerialOption(sub, o->serial, sub->add_option("TO_ROTOR", o->to, "The rotor you will use"));
     CLI::Option* fromRpm = AddSpeedOption(sub, "--from-rpm", o->fromRpm, "The given run's speed in rpm");
     CLI::Option* fromRcf =
         AddSpeedOption(sub, "--from-rcf", o->fromRcf, "The given run's RCF in x g at --radius");
@@ -187,12 +191,12 @@ void SetUpTime(CLI::App* sub, CommandSet& commands)
         ->type_name("R")
         ->check(CLI::IsMember({"max", "av", "min"}));
     AddFormatOption(sub, o->format);
-    commands.add(sub, [o, fromRpm, fromRcf, toRpm, toRcf, &commands]() {
+    commands.add(sub, [o, fromRpm, fromRcf, toRpm, toRcf, serial, &commands]() {
         if (fromRpm->count() == 0 && fromRcf->count() == 0)
             throw UsageError("time needs the given run's speed: --from-rpm N or --from-rcf G");
         const Rotor& from = RotorNamed(commands, o->from);
         const double minutes = ReadNumber(o->minutes, "MINUTES", NumberRange::NotNegative);
-        const Rotor& to = RotorNamed(commands, o->to);
+        const Rotor& to = RotorOrSerial(commands, o->to, serial, o->serial, o->held, "TO_ROTOR");
         const RadiusKind radius = RadiusOption(o->radius);
         const Speed fromSpeed = *SpeedGiven(fromRpm, o->fromRpm, fromRcf, o->fromRcf, radius);
         const std::optional<Speed> toSpeed = SpeedGiven(toRpm, o->toRpm, toRcf, o->toRcf, radius);
@@ -216,13 +220,14 @@ void SetUpTime(CLI::App* sub, CommandSet& commands)
 void SetUpPellet(CLI::App* sub, CommandSet& commands)
 {
     struct Options {
-        std::string rotor, svedberg, rpm, rcf, radius = "max";
+        std::string rotor, svedberg, rpm, rcf, radius = "max", serial;
+        std::optional<Rotor> held;
         ParticleOptions particle;
         TubeOptions tube;
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
+    CLI::Option* serial = AddSerialOption(sub, o->serial, sub->add_option("ROTOR", o->rotor, kRotorHelp));
     CLI::Option* svedberg = sub->add_option("--svedberg", o->svedberg,
                                             "The particle's sedimentation coefficient in Svedberg units")
                                 ->type_name("S");
@@ -236,11 +241,11 @@ void SetUpPellet(CLI::App* sub, CommandSet& commands)
         ->type_name("R")
         ->check(CLI::IsMember({"max", "av", "min"}));
     AddFormatOption(sub, o->format);
-    commands.add(sub, [o, svedberg, rpm, rcf, &commands]() {
+    commands.add(sub, [o, svedberg, rpm, rcf, serial, &commands]() {
         if (svedberg->count() == 0 && !ParticleAsked(o->particle))
             throw UsageError(
                 "pellet needs the particle: --svedberg S, or --diameter NM --particle-density D");
-        const Rotor& rotor = RotorNamed(commands, o->rotor);
+        const Rotor& rotor = RotorOrSerial(commands, o->rotor, serial, o->serial, o->held);
         const double s = svedberg->count() > 0 ? ReadNumber(o->svedberg, "--svedberg", NumberRange::AboveZero)
                                                : ParticleSvedberg(o->particle, "pellet");
         const RadiusKind radius = RadiusOption(o->radius);
@@ -269,11 +274,12 @@ Salt SaltOption(const std::string& text)
 void SetUpDerate(CLI::App* sub, CommandSet& commands)
 {
     struct Options {
-        std::string rotor, density, ratedDensity, salt, beta, saturation, meniscus;
+        std::string rotor, density, ratedDensity, salt, beta, saturation, meniscus, serial;
+        std::optional<Rotor> held;
         OutputFormat format = OutputFormat::Table;
     };
     auto o = std::make_shared<Options>();
-    sub->add_option("ROTOR", o->rotor, kRotorHelp)->required();
+    CLI::Option* serial = AddSerialOption(sub, o->serial, sub->add_option("ROTOR", o->rotor, kRotorHelp));
     sub->add_option("--density", o->density, "The sample's density in g/ml")->type_name("D")->required();
     CLI::Option* rated =
         sub->add_option("--rated-density", o->ratedDensity,
@@ -302,7 +308,7 @@ void SetUpDerate(CLI::App* sub, CommandSet& commands)
             ->type_name("MM")
             ->needs(salt);
     AddFormatOption(sub, o->format);
-    commands.add(sub, [o, rated, salt, beta, saturation, meniscus, &commands]() {
+    commands.add(sub, [o, rated, salt, beta, saturation, meniscus, serial, &commands]() {
         // The salt's figures are asked for before anything is looked up: without them there is no
         // limit to give, and the user is told where to find them.
         const bool withSalt = salt->count() > 0;
@@ -313,7 +319,7 @@ void SetUpDerate(CLI::App* sub, CommandSet& commands)
                 missing += (missing.empty() ? "" : " and ") + std::string("--saturation-density");
             throw UsageError("--salt needs " + missing + ", from " + std::string(kSaltFiguresWhere));
         }
-        const Rotor& rotor = RotorNamed(commands, o->rotor);
+        const Rotor& rotor = RotorOrSerial(commands, o->rotor, serial, o->serial, o->held);
         const double density = ReadNumber(o->density, "--density", NumberRange::AboveZero);
         const double ratedDensity =
             rated->count() > 0 ? ReadNumber(o->ratedDensity, "--rated-density", NumberRange::AboveZero)
@@ -360,7 +366,7 @@ void SetUpCompare(CLI::App* sub, CommandSet& commands)
 {
     struct Options {
         std::string rcf, radius = "max", maker, minCapacity, density, reference, minutes, rpm, svedberg;
-        std::string within, top;
+        std::string within, top, serial;
         bool mine = false;
         std::vector<std::string> kinds;
         ParticleOptions particle;
@@ -406,6 +412,11 @@ void SetUpCompare(CLI::App* sub, CommandSet& commands)
     // Its clash with --maker is told in the command's own words, not as CLI11's "Excludes:" in
     // --help, which the bash completion would read as a value the flag takes.
     sub->add_flag("--mine", o->mine, "Only the lab's own rotors (My rotors); not with --maker");
+    CLI::Option* serial =
+        sub->add_option("--serial", o->serial,
+                        "A registered rotor by its serial number, compared at the limits in force for it in "
+                        "place of its model")
+            ->type_name("SERIAL");
     CLI::Option* within =
         sub->add_option("--within", o->within,
                         "Only the rotors that finish within MINUTES (a job with minutes: --reference or "
@@ -414,9 +425,26 @@ void SetUpCompare(CLI::App* sub, CommandSet& commands)
     CLI::Option* top =
         sub->add_option("--top", o->top, "Only the first N rows, in the order sorted")->type_name("N");
     AddFormatOption(sub, o->format);
-    commands.add(sub, [o, rcf, maker, kind, capacity, density, reference, rpm, svedberg, within, top,
+    commands.add(sub, [o, rcf, maker, kind, capacity, density, reference, rpm, svedberg, within, top, serial,
                        &commands]() {
-        const RotorSet& rotors = commands.rotors();
+        // With --serial, the rotors with the serial's in place of its model's row, kept as long as
+        // the comparison that points into them.
+        std::shared_ptr<const RotorSet> withSerial;
+        if (serial->count() > 0) {
+            const rotorstore::RotorRegister store(commands.store().path());
+            const auto entry = store.show(o->serial, commands.now());
+            if (!entry)
+                throw RegisterError(entry.error());
+            auto serialRotor = rotorstore::SerialRotor(*entry);
+            if (!serialRotor)
+                throw RegisterError(serialRotor.error());
+            std::vector<Rotor> all;
+            for (const Rotor& each : commands.rotors().all())
+                all.push_back(each.name == entry->model.name && each.maker == entry->model.maker ? *serialRotor
+                                                                                                   : each);
+            withSerial = std::make_shared<const RotorSet>(std::move(all));
+        }
+        const RotorSet& rotors = withSerial ? *withSerial : commands.rotors();
         CompareQuery query;
         if (rcf->count() > 0) {
             query.rcfG = ReadNumber(o->rcf, "--rcf", NumberRange::AboveZero);
@@ -485,7 +513,7 @@ void SetUpCompare(CLI::App* sub, CommandSet& commands)
         const RadiusKind caveatRadius = query.rcfG ? query.radius : RadiusKind::Max;
         const bool svedbergJob = query.svedberg.has_value();
         const std::string job = CompareJobText(query, comparison);
-        output.write = [shared, format, withMinutes, caveatRadius, svedbergJob, job](std::ostream& out) {
+        output.write = [shared, withSerial, format, withMinutes, caveatRadius, svedbergJob, job](std::ostream& out) {
             const Comparison& compared = *shared;
             if (format == OutputFormat::Csv) {
                 ComparisonCsvLines(compared, withMinutes, [&](const std::string& line) { out << line; });

@@ -141,7 +141,9 @@ CommandError StoreError(const rotorstore::Failure& failure)
     switch (failure.problem) {
     case rotorstore::Problem::BadRotor:
     case rotorstore::Problem::NoSuchRotor:
+    case rotorstore::Problem::NoSuchSerial:
         return UsageError(failure.reason);
+    case rotorstore::Problem::Refused:
     case rotorstore::Problem::StoreUnreadable:
     case rotorstore::Problem::StoreUnwritable:
         break;

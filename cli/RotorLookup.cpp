@@ -3,6 +3,8 @@
 #include "basics/AsciiText.h"
 #include "cli/CommandSet.h"
 #include "cli/MessageText.h"
+#include "cli/RegisterCommands.h"
+#include "rotorstore/RotorRegister.h"
 #include "planner/Makers.h"
 
 namespace rotaglen::cli {
@@ -39,6 +41,36 @@ const planner::Rotor& RotorNamed(const CommandSet& commands, std::string_view na
                       " is not in the catalogue, and the lab's rotors could not be read" +
                       (found.closest.empty() ? "" : "; closest: " + Joined(found.closest)));
     return RotorNamed(rotors, name);
+}
+
+CLI::Option* AddSerialOption(CLI::App* sub, std::string& serial, CLI::Option* rotor)
+{
+    CLI::Option* option =
+        sub->add_option("--serial", serial,
+                        "A registered rotor by its serial number, at the limits in force for it (register show)")
+            ->type_name("SERIAL");
+    option->excludes(rotor);
+    return option;
+}
+
+const planner::Rotor& RotorOrSerial(const CommandSet& commands, const std::string& name,
+                                    const CLI::Option* serialOption, const std::string& serial,
+                                    std::optional<planner::Rotor>& held, const std::string& rotorWord)
+{
+    if (serialOption->count() == 0) {
+        if (name.empty())
+            throw UsageError("give the rotor: " + rotorWord + " or --serial SERIAL");
+        return RotorNamed(commands, name);
+    }
+    const rotorstore::RotorRegister store(commands.store().path());
+    const auto entry = store.show(serial, commands.now());
+    if (!entry)
+        throw RegisterError(entry.error());
+    auto rotor = rotorstore::SerialRotor(*entry);
+    if (!rotor)
+        throw RegisterError(rotor.error());
+    held = std::move(rotor.value());
+    return *held;
 }
 
 std::string MakerNamed(std::string_view maker)

@@ -96,7 +96,7 @@ void Fail(std::ostream& err, const std::string& message, const std::string& hint
 }
 
 int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-        const std::filesystem::path& storeFile)
+        const std::filesystem::path& storeFile, rotorlog::Instant now)
 {
     CLI::App app(kDescription, kProgram);
     SetUpApp(app);
@@ -148,6 +148,7 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
         for (const std::string& line : rotorstore::LeftOutLines(read->leftOut))
             err << kProgram << ": " << OneLine(line, kMessageMax) << "\n";
     };
+    commands.setNow(now);
     AddSubcommands(app, ToolSubcommands(), commands);
 
     if (const auto unknown = UnknownSubcommand(app, args)) {
@@ -221,16 +222,32 @@ void AddFormatOption(CLI::App* subcommand, OutputFormat& format)
                 .description(""));
 }
 
+static rotorlog::Instant SystemNow()
+{
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+}
+
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err)
 {
-    return RunCli(args, out, err, rotorstore::RotorStore::DefaultPath());
+    return RunCli(args, out, err, rotorstore::RotorStore::DefaultPath(), SystemNow());
+}
+
+int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err, rotorlog::Instant now)
+{
+    return RunCli(args, out, err, rotorstore::RotorStore::DefaultPath(), now);
 }
 
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
            const std::filesystem::path& storeFile)
 {
+    return RunCli(args, out, err, storeFile, SystemNow());
+}
+
+int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+           const std::filesystem::path& storeFile, rotorlog::Instant now)
+{
     try {
-        return Run(args, out, err, storeFile);
+        return Run(args, out, err, storeFile, now);
     } catch (const std::bad_alloc&) {
         Fail(err, "out of memory");
     } catch (const std::exception& e) {

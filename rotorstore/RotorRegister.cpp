@@ -1,5 +1,7 @@
 #include "rotorstore/RotorRegister.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -7,6 +9,9 @@
 
 #include "basics/CutShort.h"
 #include "basics/FoldedName.h"
+#include "planner/Conversions.h"
+#include "planner/PlannerText.h"
+#include "planner/Refusals.h"
 #include "planner/RotorSet.h"
 #include "rotorstore/RegisterRows.h"
 #include "rotorstore/StoreFile.h"
@@ -262,6 +267,31 @@ Outcome<RegisteredRotor> Checked(Checked<RegisteredRotor> checked)
 
 } // namespace
 
+Outcome<planner::Rotor> SerialRotor(const RegisterEntry& entry)
+{
+    const std::string serial = "serial " + entry.rotor.serial;
+    if (entry.status.retired)
+        return Refused(serial + " is retired: " + entry.status.retiredBecause + "; no run can be planned on it",
+                       LogInput::Serial);
+    planner::Rotor rotor = entry.model;
+    rotor.name = entry.model.name + " " + serial;
+    if (entry.status.maxSpeedInForce < rotor.maxSpeedRpm) {
+        // A k factor is given at the maximum speed: k scales with the inverse square of the speed,
+        // so the model's is carried to the lower one, and every time worked from it stays the same.
+        if (rotor.kFactor) {
+            const double ratio = rotor.maxSpeedRpm / entry.status.maxSpeedInForce;
+            rotor.kFactor = *rotor.kFactor * ratio * ratio;
+            rotor.texts.kFactor = planner::WholeText(*rotor.kFactor);
+        }
+        rotor.maxSpeedRpm = entry.status.maxSpeedInForce;
+        // The RCF the lower speed gives at R max, to the whole x g below: never above the model's.
+        rotor.maxRcfG = std::min(rotor.maxRcfG, std::floor(planner::RcfAt(rotor.rMaxMm, rotor.maxSpeedRpm)));
+        rotor.texts.maxSpeed = planner::ReasonFigure(rotor.maxSpeedRpm);
+        rotor.texts.maxRcf = planner::ReasonFigure(rotor.maxRcfG);
+    }
+    return rotor;
+}
+
 RotorRegister::RotorRegister(std::filesystem::path file) : file_(std::move(file)) {}
 
 Outcome<RegisteredRotor> RotorRegister::add(const RegisteredRotor& rotor)
@@ -301,6 +331,9 @@ Status RotorRegister::setModelRules(std::string_view model, const LifeRules& rul
 
 Status RotorRegister::setSerialRules(std::string_view serial, const LifeRules& rules)
 {
+    // No serial is in a store that does not exist; do not create one to find that out.
+    if (!Exists(file_))
+        return NoSuchSerial(serial);
     return Write(file_, [&](StoreFile& file) -> Status {
         TRY_ASSIGN(const FoundSerial found, SerialNamed(file, serial));
         TRY_ASSIGN(const planner::Rotor model, ModelNamed(file_, found.rotor.model));

@@ -66,6 +66,12 @@ struct LogQuery {
     std::optional<rotorlog::Instant> since, until; // runs at or after, and before, these
 };
 
+// The planner's rotor for one serial, as every front end plans a run on it: its model named
+// "<model> serial <serial>", with the maximum speed in force for it (the model's, or the derated
+// step's) and at most the RCF that speed gives at R max; refused (Problem::Refused) naming the rule
+// or the reason when the serial is retired, since no run may be planned on it.
+Outcome<planner::Rotor> SerialRotor(const RegisterEntry& entry);
+
 class RotorRegister {
 public:
     explicit RotorRegister(std::filesystem::path file = RotorStore::DefaultPath());

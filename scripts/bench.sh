@@ -2,7 +2,8 @@
 # Start-up time to the first painted frame and peak memory of the main window, against a bare Qt
 # window with one label: on a virtual X server (xcb) and on the offscreen platform. Then the cost of
 # a rotaglen-cli run as a process, against a C++ hello-world and a python3 one-liner; the store's
-# costs at 0, 1,000 and 10,000 of the lab's own rotors; the planner window's keystrokes and store
+# costs at 0, 1,000 and 10,000 of the lab's own rotors; logging a run and a serial's status at 1,000
+# serials and 1,000,000 runs against an empty log; the planner window's keystrokes and store
 # changes over 10,000 of My rotors; and the web page in headless Chromium, against a bare page.
 #   ./dev bench [--runs N] [--warmup N]     (ROTAGLEN_BUILD_DIR picks another build folder)
 # It reports; it does not pass or fail on the targets.
@@ -14,7 +15,7 @@ source scripts/lib/progress.bash
 build_dir=${ROTAGLEN_BUILD_DIR:-build}
 echo "bench: building the programs it starts, in $build_dir/"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 2>&1 | progress_filter cmake "bench: "
-cmake --build "$build_dir" --target rotaglen_startup_bench rotaglen_cli_bench rotaglen_store_bench rotaglen-planner \
+cmake --build "$build_dir" --target rotaglen_startup_bench rotaglen_cli_bench rotaglen_store_bench rotaglen_runlog_bench rotaglen-planner \
     rotaglen_planner_window_bench rotaglen_web_site 2>&1 |
     progress_filter ninja "bench: "
 bench=$build_dir/bench/rotaglen_startup_bench
@@ -35,6 +36,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb "$
 QT_QPA_PLATFORM=offscreen "$bench" --targets 1.3,1.3 "$@" "$planner"
 "$build_dir/bench/rotaglen_cli_bench" "$@"
 "$build_dir/bench/rotaglen_store_bench" "$@"
+"$build_dir/bench/rotaglen_runlog_bench" "$@"
 # The planner window over 10,000 of My rotors: keystroke to repaint, and the store changed.
 QT_QPA_PLATFORM=offscreen "$build_dir/bench/rotaglen_planner_window_bench"
 # The web page in headless Chromium, against a bare page with one box.

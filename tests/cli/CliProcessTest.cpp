@@ -726,15 +726,24 @@ TEST(Help, ListsEverySubcommandAndEachHasItsOwn)
 {
     const std::vector<std::string> names = Subcommands();
     EXPECT_EQ(names, (std::vector<std::string>{"rotors", "show", "convert", "time", "pellet", "derate",
-                                               "compare", "particle", "protocol", "balance", "rotor"}));
+                                               "compare", "particle", "protocol", "balance", "rotor", "register",
+                                               "log"}));
     const std::vector<std::string> rotorNames = Subcommands({"rotor"});
     EXPECT_EQ(rotorNames, (std::vector<std::string>{"add", "edit", "remove", "import", "export"}));
+    const std::vector<std::string> registerNames = Subcommands({"register"});
+    EXPECT_EQ(registerNames, (std::vector<std::string>{"add", "rules", "list", "show", "retire", "inspected"}));
+    const std::vector<std::string> logNames = Subcommands({"log"});
+    EXPECT_EQ(logNames, (std::vector<std::string>{"add", "correct", "list", "print"}));
 
     std::vector<std::vector<std::string>> commands;
     for (const std::string& name : names)
         commands.push_back({name});
     for (const std::string& name : rotorNames)
         commands.push_back({"rotor", name});
+    for (const std::string& name : registerNames)
+        commands.push_back({"register", name});
+    for (const std::string& name : logNames)
+        commands.push_back({"log", name});
     for (const std::vector<std::string>& command : commands) {
         std::string words;
         for (const std::string& word : command)
@@ -747,7 +756,9 @@ TEST(Help, ListsEverySubcommandAndEachHasItsOwn)
         EXPECT_NE(ran.out.find("Usage: rotaglen-cli" + words), std::string::npos) << ran.out;
         // Whatever writes figures or rotors can write them for programs too.
         const bool writesNothingToFormat =
-            words == " rotor" || words == " rotor remove" || words == " rotor import";
+            words == " rotor" || words == " rotor remove" || words == " rotor import" || words == " register" ||
+            words == " register rules" || words == " register retire" || words == " register inspected" ||
+            words == " log" || words == " log correct" || words == " log print";
         EXPECT_EQ(ran.out.find("\n  --format F") != std::string::npos, !writesNothingToFormat) << ran.out;
     }
 }
@@ -975,6 +986,37 @@ TEST(Completion, OffersSubcommandsOptionsChoicesAndRotorNames)
     };
     for (const CompletionCase& c : cases) {
         std::vector<std::string> offered = Complete(c.line);
+        std::sort(offered.begin(), offered.end());
+        std::vector<std::string> expected = c.expected;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(offered, expected) << c.name;
+    }
+}
+
+// Serials come from the register, offered where a serial is meant; a model where one is.
+TEST(Completion, OffersTheRegistersSerials)
+{
+    const clitest::Scratch scratch;
+    for (const char* serial : {"06U 1234", "06U 77"}) {
+        const Ran added = clitest::RunIn(scratch, ROTAGLEN_CLI,
+                                         {"register", "add", serial, "--rotor", "SW 41Ti", "--made", "2020-01-01"});
+        ASSERT_EQ(added.status, 0) << added.err;
+    }
+    const CompletionCase cases[] = {
+        {"RegisterGroup", "rotaglen-cli register ",
+         {"--help", "add", "inspected", "list", "retire", "rules", "show"}},
+        {"LogGroup", "rotaglen-cli log ", {"--help", "add", "correct", "list", "print"}},
+        {"PrintASerial", "rotaglen-cli log print 06U\\ 7", {"06U\\ 77"}},
+        {"ShowASerial", "rotaglen-cli register show 06u\\ 1", {"06U\\ 1234"}},
+        {"LogASerial", "rotaglen-cli log add 06", {"06U\\ 1234", "06U\\ 77"}},
+        {"PlanOnASerial", "rotaglen-cli convert --serial \"06U 7", {"\"06U 77\""}},
+        {"TheModelOfASerial", "rotaglen-cli register add X1 --rotor sw41", {"SW\\ 41Ti"}},
+        {"RulesForAModel", "rotaglen-cli register rules sw41", {"SW\\ 41Ti"}},
+        {"NoSerialForANewOne", "rotaglen-cli register add ", {}},
+        {"LogAddOption", "rotaglen-cli log add 06U1234 --min", {"--minutes"}},
+    };
+    for (const CompletionCase& c : cases) {
+        std::vector<std::string> offered = Complete(c.line, scratch);
         std::sort(offered.begin(), offered.end());
         std::vector<std::string> expected = c.expected;
         std::sort(expected.begin(), expected.end());

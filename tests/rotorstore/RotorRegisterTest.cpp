@@ -217,6 +217,16 @@ TEST_F(RotorRegisterTest, AnInspectionDueStopsRunsUntilItIsRecorded)
     EXPECT_EQ(shown->status.inspectionAfterRun, 4);
 }
 
+TEST_F(RotorRegisterTest, ACallOnAMissingSerialOfNoStoreCreatesNoStore)
+{
+    EXPECT_EQ(store.setSerialRules("A1", LifeRules{5, {}, {}, {}, {}}).error().problem, Problem::NoSuchSerial);
+    EXPECT_EQ(store.log(ARun("A1"), kNow).error().problem, Problem::NoSuchSerial);
+    EXPECT_EQ(store.retire("A1", "why").error().problem, Problem::NoSuchSerial);
+    EXPECT_EQ(store.inspected("A1", Inspection{D(2026, 1, 1), "cy", {}}, kNow).error().problem, Problem::NoSuchSerial);
+    EXPECT_FALSE(store.correct(Correction{0, 1, {}, "ada", "why", true, {}, {}}, kNow));
+    EXPECT_FALSE(std::filesystem::exists(storePath()));
+}
+
 TEST_F(RotorRegisterTest, ARetiredSerialTakesNoRun)
 {
     ASSERT_TRUE(store.add(Serial("A1")));

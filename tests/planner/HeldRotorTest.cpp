@@ -44,6 +44,9 @@ TEST_P(HeldRotor, RunsNoFasterThanTheHeldSpeedAndKeepsItsOwnTimes)
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, HeldRotor,
                          ::testing::Values(HeldCase{"SW 41Ti", 36000}, HeldCase{"SW 41Ti", 20000},
+                                           // 33000 rpm gives 186233.6 x g at R max: the RCF held to is the whole
+                                           // number the planner shows for that speed, so the speed itself may run.
+                                           HeldCase{"SW 41Ti", 33000},
                                            HeldCase{"Type 70Ti", 60000}));
 
 TEST(HeldRotorSpeed, AtOrAboveItsOwnMaximumLeavesTheRotorAsItIs)

@@ -98,13 +98,16 @@ RotorLogWindow::RotorLogWindow(std::filesystem::path store, LogClock clock, Mode
       registerButton_(new QPushButton(QStringLiteral("&Register a rotor\u2026"), this)),
       logButton_(new QPushButton(QStringLiteral("&Log a run\u2026"), this)),
       retireButton_(new QPushButton(QStringLiteral("Re&tire\u2026"), this)),
-      printButton_(new QPushButton(QStringLiteral("&Print logbook\u2026"), this)), timer_(new QTimer(this))
+      printButton_(new QPushButton(QStringLiteral("&Print logbook\u2026"), this)),
+      rulesButton_(new QPushButton(QStringLiteral("Life r&ules\u2026"), this)),
+      inspectedButton_(new QPushButton(QStringLiteral("&Inspected\u2026"), this)), timer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("RotorLogWindow"));
     setWindowTitle(QStringLiteral("Rotor log"));
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {registerButton_, logButton_, retireButton_, printButton_})
+    for (QPushButton* button :
+         {registerButton_, logButton_, inspectedButton_, rulesButton_, retireButton_, printButton_})
         buttons->addWidget(button);
     buttons->addStretch(1);
     layout->addLayout(buttons);
@@ -149,6 +152,8 @@ RotorLogWindow::RotorLogWindow(std::filesystem::path store, LogClock clock, Mode
     connect(logButton_, &QPushButton::clicked, this, &RotorLogWindow::openLogRun);
     connect(retireButton_, &QPushButton::clicked, this, &RotorLogWindow::openRetire);
     connect(printButton_, &QPushButton::clicked, this, &RotorLogWindow::printLogbook);
+    connect(rulesButton_, &QPushButton::clicked, this, &RotorLogWindow::openRules);
+    connect(inspectedButton_, &QPushButton::clicked, this, &RotorLogWindow::openInspected);
     connect(timer_, &QTimer::timeout, this, &RotorLogWindow::poll);
     timer_->start(kRegisterPollMs);
     reread();
@@ -219,7 +224,7 @@ void RotorLogWindow::reread()
 void RotorLogWindow::showChosen()
 {
     const rotorstore::RegisterEntry* entry = chosen();
-    for (QPushButton* button : {logButton_, retireButton_, printButton_})
+    for (QPushButton* button : {logButton_, retireButton_, printButton_, rulesButton_, inspectedButton_})
         button->setEnabled(entry != nullptr);
     if (!entry) {
         details_->setText(entries_.empty() ? QStringLiteral("No rotor is registered yet: register one with its "
@@ -232,7 +237,9 @@ void RotorLogWindow::showChosen()
         Fill(*corrections_, {});
         return;
     }
-    retireButton_->setEnabled(!entry->rotor.retired);
+    // What people retired takes no run, rule or inspection any more; its logbook still prints.
+    for (QPushButton* button : {logButton_, retireButton_, rulesButton_, inspectedButton_})
+        button->setEnabled(!entry->rotor.retired);
     details_->setText(Lines(SerialRows(entry->rotor)) + QLatin1Char('\n') + Lines(StatusRows(*entry)));
     rules_->setText(QStringLiteral("Life rules\n") + RuleLines(*entry).join(QLatin1Char('\n')));
     QStringList warnings;
@@ -344,6 +351,81 @@ bool RotorLogWindow::printLogbook()
     }
     say(QStringLiteral("Logbook of %1 written to %2").arg(ToQString(entry->rotor.serial), path));
     return true;
+}
+
+void RotorLogWindow::openRules()
+{
+    const rotorstore::RegisterEntry* entry = chosen();
+    if (!entry)
+        return;
+    if (rulesDialog_)
+        rulesDialog_->close();
+    const std::string serial = entry->rotor.serial;
+    const std::string model = entry->rotor.model;
+    rulesDialog_ = new LifeRulesDialog(
+        ShownAsOneLine(ToQString(model)), ShownAsOneLine(ToQString(serial)),
+        entry->ownRules ? LifeRulesDialog::Whose::Serial : LifeRulesDialog::Whose::Model, entry->rules,
+        [this, serial, model](LifeRulesDialog::Whose whose, const rotorlog::LifeRules& rules) {
+            const rotorstore::Status saved = whose == LifeRulesDialog::Whose::Model
+                                                 ? store_.setModelRules(model, rules)
+                                                 : store_.setSerialRules(serial, rules);
+            if (saved) {
+                reread();
+                say(whose == LifeRulesDialog::Whose::Model
+                        ? QStringLiteral("Life rules set for every %1.").arg(ToQString(model))
+                        : QStringLiteral("Life rules set for serial %1 alone.").arg(ToQString(serial)));
+                emit registerChanged();
+            }
+            return saved;
+        },
+        this);
+    rulesDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    rulesDialog_->open();
+}
+
+void RotorLogWindow::openInspected()
+{
+    const rotorstore::RegisterEntry* entry = chosen();
+    if (!entry)
+        return;
+    if (inspectionDialog_)
+        inspectionDialog_->close();
+    inspectionDialog_ = new QInputDialog(this);
+    inspectionDialog_->setObjectName(QStringLiteral("inspectionDialog"));
+    inspectionDialog_->setWindowTitle(
+        QStringLiteral("Inspection of %1").arg(ShownAsOneLine(ToQString(entry->rotor.serial))));
+    inspectionDialog_->setLabelText(QStringLiteral("The day it was inspected (year-month-day); the inspection "
+                                                   "rules count from it:"));
+    // Today, as the desktop's calendar has it.
+    const rotorlog::Instant now = clock_();
+    inspectionDialog_->setTextValue(ToQString(rotorlog::DateText(rotorlog::DayOf(now + LocalOffsetAt(now)))));
+    inspectionDialog_->setOkButtonText(QStringLiteral("Record"));
+    inspectionDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(inspectionDialog_, &QInputDialog::textValueSelected, this, &RotorLogWindow::inspected);
+    inspectionDialog_->open();
+}
+
+bool RotorLogWindow::inspected(const QString& day)
+{
+    const rotorstore::RegisterEntry* entry = chosen();
+    if (!entry)
+        return false;
+    const std::string serial = entry->rotor.serial;
+    const std::optional<rotorlog::Date> on = rotorlog::ParseDate(day.trimmed().toStdString());
+    if (!on) {
+        say(QStringLiteral("Give the day of the inspection as year-month-day, like 2026-06-01."));
+        return false;
+    }
+    rotorstore::Inspection inspection;
+    inspection.on = *on;
+    inspection.user = AccountUser().toStdString();
+    const rotorstore::Status recorded = store_.inspected(serial, inspection, clock_());
+    reread();
+    say(recorded ? QStringLiteral("Inspection of %1 on %2 recorded.").arg(ToQString(serial), day.trimmed())
+                 : ToQString(recorded.error().reason));
+    if (recorded)
+        emit registerChanged();
+    return recorded.ok();
 }
 
 } // namespace rotaglen::plannerwindow

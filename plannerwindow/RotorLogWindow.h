@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "plannerwindow/LifeRulesDialog.h"
 #include "plannerwindow/LogRunDialog.h"
 #include "plannerwindow/LogTimes.h"
 #include "plannerwindow/RegisterRotorDialog.h"
@@ -49,6 +50,10 @@ public:
     QPushButton* registerButton() const { return registerButton_; }
     QPushButton* retireButton() const { return retireButton_; }
     QPushButton* printButton() const { return printButton_; }
+    QPushButton* rulesButton() const { return rulesButton_; }
+    QPushButton* inspectedButton() const { return inspectedButton_; }
+    LifeRulesDialog* rulesDialog() const { return rulesDialog_; }
+    QInputDialog* inspectionDialog() const { return inspectionDialog_; }
     LogRunDialog* logRunDialog() const { return logRunDialog_; }
     RegisterRotorDialog* registerDialog() const { return registerDialog_; }
     QInputDialog* retireDialog() const { return retireDialog_; }
@@ -64,6 +69,10 @@ public:
     void openRetire();
     bool retire(const QString& reason);
     bool printLogbook();
+    void openRules();
+    void openInspected();
+    // An inspection of the serial chosen recorded on `day` ("2026-06-01"), by the account's user.
+    bool inspected(const QString& day);
     // Reads the register again now, if the store changed since it was last read.
     void poll();
 
@@ -95,10 +104,14 @@ private:
     QPushButton* logButton_;
     QPushButton* retireButton_;
     QPushButton* printButton_;
+    QPushButton* rulesButton_;
+    QPushButton* inspectedButton_;
     QTimer* timer_;
     QPointer<LogRunDialog> logRunDialog_;
     QPointer<RegisterRotorDialog> registerDialog_;
     QPointer<QInputDialog> retireDialog_;
+    QPointer<LifeRulesDialog> rulesDialog_;
+    QPointer<QInputDialog> inspectionDialog_;
 };
 
 } // namespace rotaglen::plannerwindow

@@ -1,4 +1,6 @@
 #include <QAbstractButton>
+#include <QInputDialog>
+#include <QSignalSpy>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -12,6 +14,7 @@
 
 #include "plannerwindow/ConvertPanel.h"
 #include "plannerwindow/FieldBox.h"
+#include "plannerwindow/LifeRulesDialog.h"
 #include "plannerwindow/LogRunDialog.h"
 #include "plannerwindow/RegisterRotorDialog.h"
 #include "plannerwindow/RotorLogWindow.h"
@@ -163,9 +166,11 @@ TEST_P(RotorLogStores, TheStatusShownIsTheCoresForTheSameStore)
         EXPECT_EQ(warnings, "");
     }
     EXPECT_EQ(shown.runsTable()->rowCount(), GetParam().runs);
-    // No run is logged on a rotor people retired, so it is not offered; one retired by a rule is
-    // refused by the log, saying which.
+    // A rotor people retired is offered no run, rule or retirement; one retired by a rule is still
+    // offered them, the log refusing a run and saying which rule, and its rules may be corrected.
     EXPECT_EQ(shown.retireButton()->isEnabled(), !GetParam().retiredByPeople);
+    EXPECT_EQ(shown.logButton()->isEnabled(), !GetParam().retiredByPeople);
+    EXPECT_TRUE(shown.printButton()->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, RotorLogStores, ::testing::ValuesIn(kStores),
@@ -301,6 +306,98 @@ TEST_F(RotorLogWithSerial, TheLogbookHoldsTheSerialItsRulesAndEveryRunAndCorrect
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title: +Logbook of rotor serial A\\(1\\)\\\\x\n")))) << info.toStdString();
 }
 
+TEST_F(RotorLogWithSerial, LifeRulesSetInTheDialogHoldTheSerialAndARefusedSetChangesNothing)
+{
+    RotorLogWindow& shown = log();
+    ASSERT_TRUE(shown.choose(QStringLiteral("R1")));
+    shown.openRules();
+    LifeRulesDialog* dialog = shown.rulesDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(text(dialog->box(LifeRulesDialog::MaxRuns)), "10") << "preset with the rules in force";
+    // A count of runs that is no whole number is marked at its box; a lower speed that is not lower
+    // than the model's maximum is refused by the store, said beneath, and nothing is kept.
+    typeInto(*dialog->box(LifeRulesDialog::MaxRuns), "2.5");
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->box(LifeRulesDialog::MaxRuns)->problem().isEmpty());
+    typeInto(*dialog->box(LifeRulesDialog::MaxRuns), "8");
+    typeInto(*dialog->box(LifeRulesDialog::Derating), "3: 45000");
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    ASSERT_EQ(shown.rulesDialog(), dialog);
+    EXPECT_TRUE(dialog->note()->isVisible());
+    EXPECT_NE(text(dialog->note()).find("45000"), std::string::npos) << text(dialog->note());
+    EXPECT_EQ(rotorstore::RotorRegister().show("R1", kNow)->rules.maxRuns, 10);
+    // Its own rules: derated after its second run, which it has had.
+    dialog->whoseBox()->setCurrentIndex(1);
+    typeInto(*dialog->box(LifeRulesDialog::Derating), "2: 32000");
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    const auto kept = rotorstore::RotorRegister().show("R1", kNow);
+    ASSERT_TRUE(kept) << kept.error().reason;
+    EXPECT_TRUE(kept->ownRules);
+    EXPECT_EQ(kept->rules.maxRuns, 8);
+    EXPECT_EQ(kept->rules.derating, (std::vector<DerateStep>{{2, 32000}}));
+    EXPECT_EQ(Cell(*shown.registerTable(), 0, QStringLiteral("Status")), "derated");
+    EXPECT_NE(text(shown.rules()).find("The serial's own rules"), std::string::npos) << text(shown.rules());
+    EXPECT_NE(text(shown.rules()).find("after 2 runs, no faster than 32000 rpm"), std::string::npos)
+        << text(shown.rules());
+}
+
+TEST_F(RotorLogWithSerial, ARetiredRotorTakesNoRunAndAnInspectionFreesADueOne)
+{
+    {
+        rotorstore::RotorRegister store;
+        RegisteredRotor due = Serial("I1");
+        due.model = "Type 70Ti";
+        ASSERT_TRUE(store.add(due));
+        ASSERT_TRUE(store.setSerialRules("I1", Rules([](LifeRules& r) { r.inspectEveryRuns = 1; })));
+        ASSERT_TRUE(store.log(ARun("I1", 0), kNow));
+    }
+    RotorLogWindow& shown = log();
+    shown.poll();
+    ASSERT_TRUE(shown.choose(QStringLiteral("I1")));
+    EXPECT_EQ(Cell(*shown.registerTable(), 1, QStringLiteral("Status")), "inspection due");
+    shown.openInspected();
+    ASSERT_NE(shown.inspectionDialog(), nullptr);
+    EXPECT_EQ(shown.inspectionDialog()->textValue().toStdString(), "2026-06-01");
+    EXPECT_FALSE(shown.inspected(QStringLiteral("2026-06-09"))) << "a day to come";
+    EXPECT_EQ(Cell(*shown.registerTable(), 1, QStringLiteral("Status")), "inspection due");
+    shown.inspectionDialog()->setTextValue(QStringLiteral("2026-05-31"));
+    shown.inspectionDialog()->accept();
+    EXPECT_EQ(Cell(*shown.registerTable(), 1, QStringLiteral("Status")), "in service");
+
+    ASSERT_TRUE(shown.choose(QStringLiteral("R1")));
+    shown.openRetire();
+    ASSERT_NE(shown.retireDialog(), nullptr);
+    shown.retireDialog()->setTextValue(QStringLiteral("spun out of balance"));
+    shown.retireDialog()->accept();
+    EXPECT_EQ(Cell(*shown.registerTable(), 0, QStringLiteral("Status")), "retired");
+    EXPECT_NE(text(shown.details()).find("retired by the lab: spun out of balance"), std::string::npos)
+        << text(shown.details());
+    EXPECT_FALSE(shown.logButton()->isEnabled());
+    EXPECT_TRUE(shown.printButton()->isEnabled());
+    EXPECT_FALSE(rotorstore::RotorRegister().log(ARun("R1", 5), kNow)) << "the store refuses it too";
+}
+
+// Another program (rotaglen-cli beside the window, another PC) logs a run and registers a serial:
+// the window shows them once it looks at the store, and tells the planner's serial choice.
+TEST_F(RotorLogWithSerial, AnotherProgramsChangeIsShownWhenTheStoreIsLookedAt)
+{
+    RotorLogWindow& shown = log();
+    ASSERT_TRUE(shown.choose(QStringLiteral("R1")));
+    QSignalSpy told(&shown, &RotorLogWindow::registerChanged);
+    shown.poll();
+    EXPECT_EQ(told.count(), 0) << "nothing changed";
+    rotorstore::RotorRegister other;
+    ASSERT_TRUE(other.log(ARun("R1", 7), kNow));
+    ASSERT_TRUE(other.add(Serial("R7")));
+    shown.poll();
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_EQ(shown.registerTable()->rowCount(), 2);
+    EXPECT_EQ(Cell(*shown.registerTable(), 0, QStringLiteral("Runs used")), "3");
+    EXPECT_EQ(shown.runsTable()->rowCount(), 3) << "the serial chosen stays chosen";
+    chooseRotor("SW 41Ti");
+    EXPECT_EQ(window->serialBox()->count(), 3);
+}
+
 class SerialInThePlanner : public RotorLogTest {
 protected:
     void prepareStore() override
@@ -353,8 +450,10 @@ TEST_F(SerialInThePlanner, ADeratedSerialCapsConvertsSpeedAndARetiredOneIsRefuse
 TEST_F(RotorLogWithSerial, AccessKeysAreUniqueInTheWindowAndEachDialog)
 {
     RotorLogWindow& shown = log();
+    ASSERT_TRUE(shown.choose(QStringLiteral("R1")));
     shown.openLogRun();
     shown.openRegister();
+    shown.openRules();
     const auto keys = [](QWidget& top) {
         std::map<QChar, int> count;
         const auto key = [](const QString& text) {
@@ -369,7 +468,8 @@ TEST_F(RotorLogWithSerial, AccessKeysAreUniqueInTheWindowAndEachDialog)
                 ++count[key(button->text())];
         return count;
     };
-    for (QWidget* top : std::initializer_list<QWidget*>{&shown, shown.logRunDialog(), shown.registerDialog()}) {
+    for (QWidget* top : std::initializer_list<QWidget*>{&shown, shown.logRunDialog(), shown.registerDialog(),
+                                                                    shown.rulesDialog()}) {
         ASSERT_NE(top, nullptr);
         const auto count = keys(*top);
         EXPECT_GE(count.size(), 4u) << top->objectName().toStdString();

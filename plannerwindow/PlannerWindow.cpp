@@ -610,6 +610,8 @@ void PlannerWindow::holdToSerial()
     planned_ = rotor;
     tabs_->setEnabled(true);
     serialNote_->clear();
+    heldSerial_.clear();
+    heldLimits_.clear();
     if (serialBox_->currentIndex() > 0) {
         const std::string serial = serialBox_->currentData().toString().toStdString();
         const auto entry = rotorstore::RotorRegister(myRotors_->store().path()).show(serial, clock_());
@@ -623,12 +625,13 @@ void PlannerWindow::holdToSerial()
             tabs_->setEnabled(false);
         } else {
             planned_ = planner::HeldTo(rotor, entry->status.maxSpeedInForce);
-            QString said = QStringLiteral("Held to serial %1's limits: %2 rpm, %3 x g at R max")
-                               .arg(ShownAsOneLine(ToQString(entry->rotor.serial)),
-                                    ToQString(planner::WholeText(planned_.maxSpeedRpm)),
-                                    ToQString(planner::WholeText(planned_.maxRcfG)));
+            heldSerial_ = ShownAsOneLine(ToQString(entry->rotor.serial));
+            heldLimits_ = QStringLiteral("%1 rpm, %2 x g at R max")
+                              .arg(ToQString(planner::WholeText(planned_.maxSpeedRpm)),
+                                   ToQString(planner::WholeText(planned_.maxRcfG)));
             if (entry->status.derated)
-                said += QStringLiteral(" (derated since run %1)").arg(entry->status.derated->afterRuns);
+                heldLimits_ += QStringLiteral(" (derated since run %1)").arg(entry->status.derated->afterRuns);
+            QString said = QStringLiteral("Held to serial %1's limits: %2").arg(heldSerial_, heldLimits_);
             said += QStringLiteral("; ") + ToQString(std::string(rotorlog::StatusWordText(entry->status.word)));
             if (!entry->status.warnings.empty())
                 said += QStringLiteral(". ") + ShownAsOneLine(ToQString(entry->status.warnings.front()));
@@ -718,14 +721,27 @@ RunSheet PlannerWindow::runSheet() const
         index >= 0 && std::size_t(index) < built_.size() ? built_[std::size_t(index)] : nullptr;
     if (!tab)
         return sheet;
-    if (tab->sheetOfTheRotorChosen())
+    if (tab->sheetOfTheRotorChosen()) {
         chooser_->fillSheet(sheet);
+        // The real rotor the run is planned on, and the limits it is held to, at the machine.
+        if (!heldSerial_.isEmpty() && !sheet.left.empty()) {
+            sheet.title += QStringLiteral(", serial ") + heldSerial_;
+            auto& rows = sheet.left.front().rows;
+            rows.insert(rows.begin() + 1, {QStringLiteral("Serial"), heldSerial_});
+            rows.insert(rows.begin() + 2, {QStringLiteral("Limits in force"), heldLimits_});
+        }
+    }
     tab->fillSheet(sheet);
     return sheet;
 }
 
 bool PlannerWindow::printRunSheet()
 {
+    // No sheet of a run on a rotor that may not run: the serial's refusal is said instead.
+    if (!tabs_->isEnabled()) {
+        tell(serialNote_->text());
+        return false;
+    }
     QString problem;
     ChartsAndPaper* paper = LoadChartsAndPaper(&problem);
     if (!paper) {
@@ -751,6 +767,11 @@ bool PlannerWindow::printRunSheet()
 
 bool PlannerWindow::saveRunSheetAsPdf()
 {
+    // No sheet of a run on a rotor that may not run: the serial's refusal is said instead.
+    if (!tabs_->isEnabled()) {
+        tell(serialNote_->text());
+        return false;
+    }
     const QString suggested = ToQString(planner::RunSheetFileName(chooser_->rotor().name));
     const QString path = desktop_.saveFileName(this, QStringLiteral("Save run sheet as PDF"), suggested,
                                                QStringLiteral("PDF files (*.pdf)"));

@@ -152,6 +152,8 @@ private:
     QTimer* registerTimer_ = nullptr;
     rotorstore::ChangeStamp registerStamp_;
     planner::Rotor planned_;
+    // The serial planned for, and its limits in force in words, for the run sheet; empty for none.
+    QString heldSerial_, heldLimits_;
     QPointer<RotorLogWindow> rotorLog_;
     bool writingStore_ = false; // while the window itself adds, changes or removes one of My rotors
 };

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -438,11 +439,26 @@ TEST_F(SerialInThePlanner, ADeratedSerialCapsConvertsSpeedAndARetiredOneIsRefuse
     EXPECT_NE(text(convert.rcfAtRMax()).find(planner::WholeText(atThirty->rcfAtRMaxG)), std::string::npos)
         << text(convert.rcfAtRMax());
 
+    // The run sheet taped to the machine names the serial and the limits it is held to.
+    const RunSheet sheet = window->runSheet();
+    EXPECT_TRUE(sheet.title.endsWith(QStringLiteral(", serial D1"))) << sheet.title.toStdString();
+    ASSERT_FALSE(sheet.left.empty());
+    const auto& rows = sheet.left.front().rows;
+    const auto limits = std::find_if(rows.begin(), rows.end(),
+                                     [](const auto& row) { return row.first == QStringLiteral("Limits in force"); });
+    ASSERT_NE(limits, rows.end());
+    EXPECT_TRUE(limits->second.startsWith(QStringLiteral("30000 rpm, "))) << limits->second.toStdString();
+
     chooseSerial("X9");
     EXPECT_FALSE(window->tabs()->isEnabled());
     EXPECT_NE(text(window->serialNote()).find("cracked at the rim"), std::string::npos) << text(window->serialNote());
+    QTemporaryDir folder;
+    desktop.nextFile = folder.filePath(QStringLiteral("sheet.pdf"));
+    EXPECT_FALSE(window->saveRunSheetAsPdf()) << "no sheet of a run on a retired rotor";
+    EXPECT_FALSE(QFile::exists(desktop.nextFile));
     window->serialBox()->setCurrentIndex(0);
     EXPECT_TRUE(window->tabs()->isEnabled());
+    EXPECT_FALSE(window->runSheet().title.contains(QStringLiteral("serial")));
     EXPECT_EQ(window->plannedRotor().maxSpeedRpm, 41000);
 }
 

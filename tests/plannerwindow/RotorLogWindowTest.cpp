@@ -399,6 +399,46 @@ TEST_F(RotorLogWithSerial, AnotherProgramsChangeIsShownWhenTheStoreIsLookedAt)
     EXPECT_EQ(window->serialBox()->count(), 3);
 }
 
+// A long log goes on to as many pages as it takes, each headed by the table's columns, and no run
+// is left off.
+TEST_F(RotorLogWithSerial, ALongLogbookGoesOnToFurtherPagesWithEveryRun)
+{
+    rotorstore::RotorRegister store;
+    RegisteredRotor rotor = Serial("L1");
+    rotor.model = "Type 70Ti"; // with no rule, unlike the fixture's SW 41Ti
+    ASSERT_TRUE(store.add(rotor));
+    constexpr int kRuns = 70;
+    for (int i = 0; i < kRuns; ++i) {
+        LoggedRun run = ARun("L1", i);
+        run.at = kNow - hours(200) + minutes(150 * i);
+        run.note = "sample batch " + std::to_string(1000 + i);
+        ASSERT_TRUE(store.log(run, kNow));
+    }
+    RotorLogWindow& shown = log();
+    shown.poll();
+    ASSERT_TRUE(shown.choose(QStringLiteral("L1")));
+    QTemporaryDir folder;
+    desktop.nextFile = folder.filePath(QStringLiteral("long.pdf"));
+    ASSERT_TRUE(shown.printLogbook()) << shown.said()->text().toStdString();
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {desktop.nextFile, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2) << text.toStdString();
+    // A caption or a note may wrap within its cell.
+    const auto flattened = [](QString words) {
+        return words.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    };
+    for (const QString& page : pages) {
+        if (page.contains(QStringLiteral("sample")))
+            EXPECT_TRUE(flattened(page).contains(QStringLiteral("Speed (rpm)"))) << page.toStdString();
+    }
+    const QString flat = flattened(text);
+    for (int i = 0; i < kRuns; ++i)
+        EXPECT_TRUE(flat.contains(QStringLiteral("sample batch %1").arg(1000 + i))) << i;
+}
+
 class SerialInThePlanner : public RotorLogTest {
 protected:
     void prepareStore() override

@@ -22,7 +22,10 @@ QString Captioned(const CaptionedRows& rows)
     return html + QStringLiteral("</table>");
 }
 
-QString Table(const QStringList& columns, const std::vector<QStringList>& rows, const QString& none)
+// Cells before column `wrapFrom` are kept on one line (a time, a speed), so that they are read at a
+// glance; the texts people wrote (a note, a reason) wrap within the room left.
+QString Table(const QStringList& columns, const std::vector<QStringList>& rows, qsizetype wrapFrom,
+              const QString& none)
 {
     if (rows.empty())
         return QStringLiteral("<p>%1</p>").arg(E(none));
@@ -32,8 +35,10 @@ QString Table(const QStringList& columns, const std::vector<QStringList>& rows, 
     html += QStringLiteral("</tr></thead>");
     for (const QStringList& row : rows) {
         html += QStringLiteral("<tr>");
-        for (const QString& cell : row)
-            html += QStringLiteral("<td>%1</td>").arg(E(cell));
+        for (qsizetype column = 0; column < row.size(); ++column)
+            html += (column < wrapFrom ? QStringLiteral("<td style=\"white-space: nowrap\">%1</td>")
+                                       : QStringLiteral("<td>%1</td>"))
+                        .arg(E(row[column]));
         html += QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</table>");
@@ -64,9 +69,10 @@ QString LogbookHtml(const rotorstore::RegisterEntry& entry, const rotorstore::Lo
         html += QStringLiteral("</ul>");
     }
     html += QStringLiteral("<h3>Runs (%1)</h3>").arg(log.runs.size());
-    html += Table(RunColumns(), RunRows(log), QStringLiteral("No run is logged."));
+    html += Table(RunColumns(), RunRows(log), RunColumns().indexOf(QStringLiteral("Note")), QStringLiteral("No run is logged."));
     html += QStringLiteral("<h3>Corrections (%1)</h3>").arg(log.corrections.size());
-    html += Table(CorrectionColumns(), CorrectionRows(log), QStringLiteral("No run was corrected."));
+    html += Table(CorrectionColumns(), CorrectionRows(log), CorrectionColumns().indexOf(QStringLiteral("Reason")),
+                  QStringLiteral("No run was corrected."));
     return html + QStringLiteral("</body></html>");
 }
 
@@ -82,7 +88,8 @@ bool WriteLogbookPdf(const QString& path, const rotorstore::RegisterEntry& entry
         QPdfWriter pdf(&file);
         pdf.setTitle(LogbookTitle(entry.rotor));
         pdf.setCreator(QStringLiteral("Rotaglen Run Planner"));
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+        // Across the page: a run's nine columns need the width, and a note is read on one line.
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12),
                                       QPageLayout::Millimeter));
         pdf.setResolution(300);
         QTextDocument document;

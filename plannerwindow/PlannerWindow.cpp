@@ -273,7 +273,7 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
     registerTimer_ = new QTimer(this);
     connect(registerTimer_, &QTimer::timeout, this, [this] {
         if (myRotors_->store().changeStamp() != registerStamp_)
-            showSerials();
+            readSerials();
     });
     registerTimer_->start(kStorePollMs);
     if (!readStoreAfterFirstFrame_)
@@ -446,6 +446,7 @@ void PlannerWindow::readStore()
     else
         myRotors_->pollInBackground();
     myRotors_->watch(kStorePollMs);
+    readSerials();
 }
 
 void PlannerWindow::showStoreNote()
@@ -578,25 +579,37 @@ void PlannerWindow::showRotor()
 void PlannerWindow::setClock(LogClock clock)
 {
     clock_ = std::move(clock);
+    readSerials();
+}
+
+void PlannerWindow::readSerials()
+{
+    // The register is read with the store, once the first frame is on the screen, not before it.
+    if (readStoreAfterFirstFrame_)
+        return;
+    registerStamp_ = myRotors_->store().changeStamp();
+    serials_.clear();
+    if (registerStamp_.exists) {
+        if (auto read = rotorstore::RotorRegister(myRotors_->store().path()).list(clock_()))
+            serials_ = std::move(read->entries);
+    }
     showSerials();
 }
 
 void PlannerWindow::showSerials()
 {
-    registerStamp_ = myRotors_->store().changeStamp();
+    // The serials of the rotor chosen, from the register as last read: choosing another rotor, as
+    // the user types its name, reads nothing.
     const QString kept = serialBox_->currentIndex() > 0 ? serialBox_->currentText() : QString();
     const QSignalBlocker quiet(serialBox_);
     serialBox_->clear();
     serialBox_->addItem(QStringLiteral("no serial: the model's limits"));
     const planner::Rotor& rotor = chooser_->rotor();
-    if (registerStamp_.exists) {
-        const auto read = rotorstore::RotorRegister(myRotors_->store().path()).list(clock_());
-        for (const rotorstore::RegisterEntry& entry : read ? read->entries : std::vector<rotorstore::RegisterEntry>{}) {
-            if (entry.model.maker == rotor.maker &&
-                planner::RotorSet::FoldedName(entry.model.name) == planner::RotorSet::FoldedName(rotor.name))
-                serialBox_->addItem(ShownAsOneLine(ToQString(entry.rotor.serial)),
-                                    QVariant::fromValue(ToQString(entry.rotor.serial)));
-        }
+    for (const rotorstore::RegisterEntry& entry : serials_) {
+        if (entry.model.maker == rotor.maker &&
+            planner::RotorSet::FoldedName(entry.model.name) == planner::RotorSet::FoldedName(rotor.name))
+            serialBox_->addItem(ShownAsOneLine(ToQString(entry.rotor.serial)),
+                                QVariant::fromValue(ToQString(entry.rotor.serial)));
     }
     const int found = kept.isEmpty() ? 0 : serialBox_->findText(kept);
     serialBox_->setCurrentIndex(std::max(found, 0));
@@ -609,6 +622,7 @@ void PlannerWindow::holdToSerial()
     const planner::Rotor& rotor = chooser_->rotor();
     planned_ = rotor;
     tabs_->setEnabled(true);
+    tabs_->setVisible(true);
     serialNote_->clear();
     heldSerial_.clear();
     heldLimits_.clear();
@@ -618,11 +632,13 @@ void PlannerWindow::holdToSerial()
         if (!entry) {
             serialNote_->setText(ShownAsOneLine(ToQString(entry.error().reason)));
         } else if (entry->status.retired) {
-            // No run is planned on a rotor that may not run: the tabs wait for another choice.
+            // No run is planned on a rotor that may not run: the tabs, and every figure on them, are
+            // out of sight until another serial, or none, is chosen.
             serialNote_->setText(QStringLiteral("Serial %1 is retired: %2. Choose another serial or no serial.")
                                      .arg(ShownAsOneLine(ToQString(entry->rotor.serial)),
                                           ShownAsOneLine(ToQString(entry->status.retiredBecause))));
             tabs_->setEnabled(false);
+            tabs_->setVisible(false);
         } else {
             planned_ = planner::HeldTo(rotor, entry->status.maxSpeedInForce);
             heldSerial_ = ShownAsOneLine(ToQString(entry->rotor.serial));
@@ -660,7 +676,7 @@ RotorLogWindow* PlannerWindow::openRotorLog()
             },
             desktop_, this);
         rotorLog_->setAttribute(Qt::WA_DeleteOnClose);
-        connect(rotorLog_, &RotorLogWindow::registerChanged, this, &PlannerWindow::showSerials);
+        connect(rotorLog_, &RotorLogWindow::registerChanged, this, &PlannerWindow::readSerials);
     }
     rotorLog_->show();
     rotorLog_->raise();

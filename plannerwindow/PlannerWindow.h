@@ -11,6 +11,7 @@
 #include "planner/RotorSet.h"
 #include "plannerwindow/LogTimes.h"
 #include "plannerwindow/RunSheet.h"
+#include "rotorstore/RotorRegister.h"
 #include "rotorstore/RotorStore.h"
 
 class QComboBox;
@@ -75,8 +76,8 @@ public:
     // The Rotor log window, opened from the File menu; none until it is first opened.
     RotorLogWindow* rotorLog() const;
     RotorLogWindow* openRotorLog();
-    // Reads the register's serials of the rotor chosen again.
-    void showSerials();
+    // Reads the register's serials again, as the window does when the store's stamp changes.
+    void readSerials();
     // Said above the tabs when another program removed the rotor planned for.
     QLabel* rotorGoneNote() const { return goneNote_; }
     QTabWidget* tabs() const { return tabs_; }
@@ -145,7 +146,9 @@ private:
     QAction* exportAction_ = nullptr;
     QPointer<MyRotorDialog> rotorDialog_;
     QLabel* goneNote_ = nullptr;
+    void showSerials();
     void holdToSerial();
+    std::vector<rotorstore::RegisterEntry> serials_; // the register as last read
     LogClock clock_ = SystemNow;
     QComboBox* serialBox_ = nullptr;
     QLabel* serialNote_ = nullptr;

@@ -244,7 +244,7 @@ void RotorLogWindow::showChosen()
     rules_->setText(QStringLiteral("Life rules\n") + RuleLines(*entry).join(QLatin1Char('\n')));
     QStringList warnings;
     for (const std::string& warning : entry->status.warnings)
-        warnings << QStringLiteral("\u26a0 ") + ShownAsOneLine(ToQString(warning));
+        warnings << QStringLiteral("Warning: ") + ShownAsOneLine(ToQString(warning));
     warnings_->setText(warnings.join(QLatin1Char('\n')));
     rotorstore::LogQuery query;
     query.serial = entry->rotor.serial;

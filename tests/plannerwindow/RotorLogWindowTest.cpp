@@ -491,6 +491,7 @@ TEST_F(SerialInThePlanner, ADeratedSerialCapsConvertsSpeedAndARetiredOneIsRefuse
 
     chooseSerial("X9");
     EXPECT_FALSE(window->tabs()->isEnabled());
+    EXPECT_FALSE(window->tabs()->isVisible()) << "no figure of the model is left in sight";
     EXPECT_NE(text(window->serialNote()).find("cracked at the rim"), std::string::npos) << text(window->serialNote());
     QTemporaryDir folder;
     desktop.nextFile = folder.filePath(QStringLiteral("sheet.pdf"));
@@ -498,6 +499,7 @@ TEST_F(SerialInThePlanner, ADeratedSerialCapsConvertsSpeedAndARetiredOneIsRefuse
     EXPECT_FALSE(QFile::exists(desktop.nextFile));
     window->serialBox()->setCurrentIndex(0);
     EXPECT_TRUE(window->tabs()->isEnabled());
+    EXPECT_TRUE(window->tabs()->isVisible());
     EXPECT_FALSE(window->runSheet().title.contains(QStringLiteral("serial")));
     EXPECT_EQ(window->plannedRotor().maxSpeedRpm, 41000);
 }

@@ -29,11 +29,12 @@ namespace {
 // at My rotors.
 constexpr int kRegisterPollMs = 1500;
 
-QTableWidget* Table(const QStringList& columns, const QString& name, QWidget* parent)
+// `spoken`: what screen readers call the table.
+QTableWidget* Table(const QStringList& columns, const QString& name, const QString& spoken, QWidget* parent)
 {
     auto* table = new QTableWidget(0, int(columns.size()), parent);
     table->setObjectName(name);
-    table->setAccessibleName(name);
+    table->setAccessibleName(spoken);
     table->setHorizontalHeaderLabels(columns);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -90,17 +91,18 @@ QString LogbookFileName(const std::string& serial)
 RotorLogWindow::RotorLogWindow(std::filesystem::path store, LogClock clock, Models models, PlannerDesktop& desktop,
                                QWidget* parent)
     : QWidget(parent, Qt::Window), store_(store), stamps_(store), clock_(std::move(clock)),
-      models_(std::move(models)), desktop_(desktop), register_(Table(RegisterColumns(), QStringLiteral("register"), this)),
+      models_(std::move(models)), desktop_(desktop), register_(Table(RegisterColumns(), QStringLiteral("register"), QStringLiteral("Registered rotors"), this)),
       details_(Words(QStringLiteral("serialDetails"), this)), warnings_(Words(QStringLiteral("serialWarnings"), this)),
-      rules_(Words(QStringLiteral("serialRules"), this)), runs_(Table(RunColumns(), QStringLiteral("runs"), this)),
-      corrections_(Table(CorrectionColumns(), QStringLiteral("corrections"), this)),
+      rules_(Words(QStringLiteral("serialRules"), this)), runs_(Table(RunColumns(), QStringLiteral("runs"), QStringLiteral("Runs"), this)),
+      corrections_(Table(CorrectionColumns(), QStringLiteral("corrections"), QStringLiteral("Corrections"), this)),
       said_(Words(QStringLiteral("rotorLogSaid"), this)),
       registerButton_(new QPushButton(QStringLiteral("&Register a rotor\u2026"), this)),
       logButton_(new QPushButton(QStringLiteral("&Log a run\u2026"), this)),
       retireButton_(new QPushButton(QStringLiteral("Re&tire\u2026"), this)),
       printButton_(new QPushButton(QStringLiteral("&Print logbook\u2026"), this)),
       rulesButton_(new QPushButton(QStringLiteral("Life r&ules\u2026"), this)),
-      inspectedButton_(new QPushButton(QStringLiteral("&Inspected\u2026"), this)), timer_(new QTimer(this))
+      inspectedButton_(new QPushButton(QStringLiteral("&Inspected\u2026"), this)),
+      correctButton_(new QPushButton(QStringLiteral("&Correct run\u2026"), this)), timer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("RotorLogWindow"));
     setWindowTitle(QStringLiteral("Rotor log"));
@@ -135,6 +137,10 @@ RotorLogWindow::RotorLogWindow(std::filesystem::path store, LogClock clock, Mode
     runsCaption->setBuddy(runs_);
     logLayout->addWidget(runsCaption);
     logLayout->addWidget(runs_, 3);
+    auto* correctRow = new QHBoxLayout;
+    correctRow->addWidget(correctButton_);
+    correctRow->addStretch(1);
+    logLayout->addLayout(correctRow);
     auto* correctionsCaption = new QLabel(QStringLiteral("Corrections:"), log);
     correctionsCaption->setBuddy(corrections_);
     logLayout->addWidget(correctionsCaption);
@@ -154,6 +160,9 @@ RotorLogWindow::RotorLogWindow(std::filesystem::path store, LogClock clock, Mode
     connect(printButton_, &QPushButton::clicked, this, &RotorLogWindow::printLogbook);
     connect(rulesButton_, &QPushButton::clicked, this, &RotorLogWindow::openRules);
     connect(inspectedButton_, &QPushButton::clicked, this, &RotorLogWindow::openInspected);
+    connect(correctButton_, &QPushButton::clicked, this, &RotorLogWindow::openCorrect);
+    connect(runs_, &QTableWidget::currentCellChanged, this,
+            [this] { correctButton_->setEnabled(chosen() && runs_->currentRow() >= 0); });
     connect(timer_, &QTimer::timeout, this, &RotorLogWindow::poll);
     timer_->start(kRegisterPollMs);
     reread();
@@ -235,6 +244,7 @@ void RotorLogWindow::showChosen()
         log_ = {};
         Fill(*runs_, {});
         Fill(*corrections_, {});
+        correctButton_->setEnabled(false);
         return;
     }
     // What people retired takes no run, rule or inspection any more; its logbook still prints.
@@ -254,6 +264,7 @@ void RotorLogWindow::showChosen()
         say(ToQString(read.error().reason));
     Fill(*runs_, RunRows(log_));
     Fill(*corrections_, CorrectionRows(log_));
+    correctButton_->setEnabled(runs_->currentRow() >= 0);
 }
 
 void RotorLogWindow::openLogRun()
@@ -426,6 +437,36 @@ bool RotorLogWindow::inspected(const QString& day)
     if (recorded)
         emit registerChanged();
     return recorded.ok();
+}
+
+void RotorLogWindow::openCorrect()
+{
+    const int row = runs_->currentRow();
+    if (!chosen() || row < 0 || row >= runs_->rowCount() || !runs_->item(row, 0))
+        return;
+    if (correctDialog_)
+        correctDialog_->close();
+    // The run as the table shows it, so the user sees which one is corrected.
+    QStringList shown;
+    const QStringList columns = RunColumns();
+    for (int column = 0; column < runs_->columnCount() && column < columns.size(); ++column)
+        if (runs_->item(row, column) && !runs_->item(row, column)->text().isEmpty())
+            shown << columns[column] + QStringLiteral(": ") + runs_->item(row, column)->text();
+    const long long runId = runs_->item(row, 0)->text().toLongLong();
+    correctDialog_ = new CorrectRunDialog(
+        runId, shown.join(QStringLiteral("; ")),
+        [this](const rotorlog::Correction& correction) {
+            auto kept = store_.correct(correction, clock_());
+            if (kept) {
+                reread();
+                say(QStringLiteral("Run %1 corrected (entry %2).").arg(kept->runId).arg(kept->id));
+                emit registerChanged();
+            }
+            return kept;
+        },
+        this);
+    correctDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    correctDialog_->open();
 }
 
 } // namespace rotaglen::plannerwindow

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "plannerwindow/CorrectRunDialog.h"
 #include "plannerwindow/LifeRulesDialog.h"
 #include "plannerwindow/LogRunDialog.h"
 #include "plannerwindow/LogTimes.h"
@@ -52,6 +53,8 @@ public:
     QPushButton* printButton() const { return printButton_; }
     QPushButton* rulesButton() const { return rulesButton_; }
     QPushButton* inspectedButton() const { return inspectedButton_; }
+    QPushButton* correctButton() const { return correctButton_; }
+    CorrectRunDialog* correctDialog() const { return correctDialog_; }
     LifeRulesDialog* rulesDialog() const { return rulesDialog_; }
     QInputDialog* inspectionDialog() const { return inspectionDialog_; }
     LogRunDialog* logRunDialog() const { return logRunDialog_; }
@@ -70,6 +73,8 @@ public:
     bool retire(const QString& reason);
     bool printLogbook();
     void openRules();
+    // The run chosen in the runs' table corrected: voided, or given its real speed or time.
+    void openCorrect();
     void openInspected();
     // An inspection of the serial chosen recorded on `day` ("2026-06-01"), by the account's user.
     bool inspected(const QString& day);
@@ -106,11 +111,13 @@ private:
     QPushButton* printButton_;
     QPushButton* rulesButton_;
     QPushButton* inspectedButton_;
+    QPushButton* correctButton_;
     QTimer* timer_;
     QPointer<LogRunDialog> logRunDialog_;
     QPointer<RegisterRotorDialog> registerDialog_;
     QPointer<QInputDialog> retireDialog_;
     QPointer<LifeRulesDialog> rulesDialog_;
+    QPointer<CorrectRunDialog> correctDialog_;
     QPointer<QInputDialog> inspectionDialog_;
 };
 

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QInputDialog>
 #include <QSignalSpy>
 #include <QProcess>
@@ -14,6 +15,7 @@
 #include <set>
 
 #include "plannerwindow/ConvertPanel.h"
+#include "plannerwindow/CorrectRunDialog.h"
 #include "plannerwindow/FieldBox.h"
 #include "plannerwindow/LifeRulesDialog.h"
 #include "plannerwindow/LogRunDialog.h"
@@ -399,6 +401,44 @@ TEST_F(RotorLogWithSerial, AnotherProgramsChangeIsShownWhenTheStoreIsLookedAt)
     EXPECT_EQ(window->serialBox()->count(), 3);
 }
 
+// A run is corrected by an entry added to the log: a correction without a reason adds nothing, one
+// giving the real speed shows the run at it beside what was logged, and a voided run no longer counts.
+TEST_F(RotorLogWithSerial, ARunCorrectedThroughTheDialogIsShownAsCorrectedAndNothingIsRemoved)
+{
+    RotorLogWindow& shown = log();
+    ASSERT_TRUE(shown.choose(QStringLiteral("R1")));
+    EXPECT_FALSE(shown.correctButton()->isEnabled()) << "no run chosen";
+    shown.runsTable()->setCurrentCell(1, 0);
+    ASSERT_TRUE(shown.correctButton()->isEnabled());
+    const std::string runId = Cell(*shown.runsTable(), 1, QStringLiteral("Run"));
+    shown.openCorrect();
+    CorrectRunDialog* dialog = shown.correctDialog();
+    ASSERT_NE(dialog, nullptr);
+    typeInto(*dialog->box(LogInput::Rpm), "28000");
+    QTest::mouseClick(dialog->correctButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->box(LogInput::Reason)->problem().isEmpty()) << "a correction says why";
+    EXPECT_EQ(shown.correctionsTable()->rowCount(), 0);
+    typeInto(*dialog->box(LogInput::Reason), "the speed set was 28000");
+    QTest::mouseClick(dialog->correctButton(), Qt::LeftButton);
+    ASSERT_EQ(shown.correctionsTable()->rowCount(), 1);
+    EXPECT_EQ(Cell(*shown.correctionsTable(), 0, QStringLiteral("Of run")), runId);
+    EXPECT_EQ(Cell(*shown.correctionsTable(), 0, QStringLiteral("Reason")), "the speed set was 28000");
+    EXPECT_EQ(Cell(*shown.runsTable(), 1, QStringLiteral("Speed (rpm)")), "28000");
+    EXPECT_NE(Cell(*shown.runsTable(), 1, QStringLiteral("Corrected")).find("logged as 30000 rpm"), std::string::npos);
+
+    shown.runsTable()->setCurrentCell(0, 0);
+    shown.openCorrect();
+    dialog = shown.correctDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->voidBox()->setChecked(true);
+    typeInto(*dialog->box(LogInput::Reason), "logged on the wrong rotor");
+    QTest::mouseClick(dialog->correctButton(), Qt::LeftButton);
+    EXPECT_EQ(shown.correctionsTable()->rowCount(), 2);
+    EXPECT_EQ(shown.runsTable()->rowCount(), 2) << "a voided run stays in the log";
+    EXPECT_EQ(Cell(*shown.registerTable(), 0, QStringLiteral("Runs used")), "1");
+    EXPECT_EQ(RunsLogged("R1"), 2);
+}
+
 // A long log goes on to as many pages as it takes, each headed by the table's columns, and no run
 // is left off.
 TEST_F(RotorLogWithSerial, ALongLogbookGoesOnToFurtherPagesWithEveryRun)
@@ -431,8 +471,9 @@ TEST_F(RotorLogWithSerial, ALongLogbookGoesOnToFurtherPagesWithEveryRun)
         return words.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
     };
     for (const QString& page : pages) {
-        if (page.contains(QStringLiteral("sample")))
+        if (page.contains(QStringLiteral("sample"))) {
             EXPECT_TRUE(flattened(page).contains(QStringLiteral("Speed (rpm)"))) << page.toStdString();
+        }
     }
     const QString flat = flattened(text);
     for (int i = 0; i < kRuns; ++i)
@@ -512,6 +553,8 @@ TEST_F(RotorLogWithSerial, AccessKeysAreUniqueInTheWindowAndEachDialog)
     shown.openLogRun();
     shown.openRegister();
     shown.openRules();
+    shown.runsTable()->setCurrentCell(0, 0);
+    shown.openCorrect();
     const auto keys = [](QWidget& top) {
         std::map<QChar, int> count;
         const auto key = [](const QString& text) {
@@ -527,7 +570,7 @@ TEST_F(RotorLogWithSerial, AccessKeysAreUniqueInTheWindowAndEachDialog)
         return count;
     };
     for (QWidget* top : std::initializer_list<QWidget*>{&shown, shown.logRunDialog(), shown.registerDialog(),
-                                                                    shown.rulesDialog()}) {
+                                                                    shown.rulesDialog(), shown.correctDialog()}) {
         ASSERT_NE(top, nullptr);
         const auto count = keys(*top);
         EXPECT_GE(count.size(), 4u) << top->objectName().toStdString();

@@ -112,6 +112,22 @@ column with a click on its header or with Sort by. The line under the table name
 left out and counts the rest; Why left out lists them by reason, each reason once with its count,
 then every one with its own.
 
+## Rotor log
+
+File > Rotor log opens the lab's register of its real rotors, by the serial printed on each, and
+their run log, kept in the same store as My rotors and shared with rotaglen-cli. Each serial shows
+its status: runs used and left, its age, the next inspection, the maximum speed in force and why it
+is retired, with a warning from 90 % of any limit. Log a run, register a rotor, record an
+inspection, set the life rules from the rotor's manual (for every serial of a model, or one serial
+alone), correct a run (a correction is added beside it; nothing is deleted), retire a rotor, and
+print a serial's logbook as PDF for the safety office. The program ships no life rule: every rule
+is the lab's, typed from its manual. A run that would pass a limit is refused before it is logged.
+
+Choose a serial beside the rotor, under Serial, and every tab plans for that rotor as it is now:
+no faster than the speed in force for it (a derated speed after so many runs), and at most the RCF
+that speed gives at R max. A retired serial is refused, with the rule or reason, and no run is
+planned on it.
+
 ## The k factor and its limits
 
 Where a rotor's k factor is not known, or where its own radii contradict it by more than 10 %, the

@@ -6,6 +6,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include "planner/Refusals.h"
 
@@ -260,6 +261,11 @@ std::string LogbookPdf(const rotorstore::RegisterEntry& entry, const rotorstore:
     cairo_surface_finish(surface);
     const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
+    // The faces cairo found through fontconfig are held by both for the process's life; let go of
+    // them once the logbook is drawn, so that a program that goes on (or a leak checker at its exit)
+    // holds nothing of them.
+    cairo_debug_reset_static_data();
+    FcFini();
     return ok ? pdf : std::string();
 }
 

@@ -188,6 +188,13 @@ void SetUpAdd(CLI::App* sub, CommandSet& commands)
             rotor.made = ReadDay(o->made, "--made");
         if (bought->count() > 0)
             rotor.bought = ReadDay(o->bought, "--bought");
+        // A day to come is a typing slip: its life would be counted from a day it has not seen.
+        const Date today = DayOf(commands.now() + LocalOffset(commands.now()));
+        for (const auto& [day, what] : {std::pair{rotor.made, "--made"}, std::pair{rotor.bought, "--bought"}}) {
+            if (day && *day > today)
+                throw UsageError(std::string(what) + " " + DateText(*day) + " is a day to come (today is " +
+                                 DateText(today) + ")");
+        }
         if (name->count() > 0)
             rotor.name = o->name;
         RotorRegister store(path);
@@ -413,10 +420,14 @@ void SetUpCorrect(CLI::App* sub, CommandSet& commands)
             correction.rpm = ReadNumber(o->rpm, "--rpm", NumberRange::AboveZero);
         if (minutes->count())
             correction.minutes = ReadNumber(o->minutes, "--minutes", NumberRange::AboveZero);
-        const Correction kept = Done(RotorRegister(path).correct(correction, commands.now()));
+        std::optional<std::string> warning;
+        const Correction kept = Done(RotorRegister(path).correct(correction, commands.now(), &warning));
+        std::vector<std::string> notes;
+        if (warning)
+            notes.push_back(*warning);
         return CommandOutput{"correction " + std::to_string(kept.id) + " of run " + std::to_string(kept.runId) +
                                  " logged\n",
-                             {}};
+                             notes};
     });
 }
 

@@ -3,29 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "basics/AsciiText.h"
 #include "basics/FoldedName.h"
 #include "basics/TextCharacters.h"
+#include "rotorlog/SerialStatus.h"
 
 namespace rotaglen::rotorlog {
 
 namespace {
 
-std::string Trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
-}
-
-std::string Figure(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    return text;
-}
+std::string Trimmed(std::string_view text) { return std::string(basics::Trimmed(text)); }
 
 LogRefusal Refused(std::string reason, LogInput input) { return LogRefusal{std::move(reason), input}; }
 
@@ -105,8 +92,8 @@ Checked<LifeRules> CheckLifeRules(LifeRules rules, double modelMaxRpm)
             return Refused("two lower speeds come after the same " + std::to_string(step.afterRuns) + " runs",
                            LogInput::Rules);
         if (!(step.maxRpm < before))
-            return Refused("the speed after " + std::to_string(step.afterRuns) + " runs (" + Figure(step.maxRpm) +
-                               " rpm) must be below the " + Figure(before) + " rpm " +
+            return Refused("the speed after " + std::to_string(step.afterRuns) + " runs (" + RpmText(step.maxRpm) +
+                               " rpm) must be below the " + RpmText(before) + " rpm " +
                                (i == 0 ? "the model allows" : "of the step before it"),
                            LogInput::Rules);
         if (rules.maxRuns && step.afterRuns >= *rules.maxRuns)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "basics/AsciiText.h"
 #include "rotorlog/Register.h"
 
 namespace rotaglen::rotorlog {
@@ -11,13 +12,7 @@ namespace {
 
 bool Positive(double value) { return std::isfinite(value) && value > 0; }
 
-std::string Trimmed(std::string text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
+std::string Trimmed(const std::string& text) { return std::string(basics::Trimmed(text)); }
 
 LogRefusal Refused(std::string reason, LogInput input) { return LogRefusal{std::move(reason), input}; }
 

@@ -7,13 +7,6 @@ namespace rotaglen::rotorlog {
 
 namespace {
 
-std::string Years(double years)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.15g", years);
-    return text;
-}
-
 std::string Count(long long n, std::string_view one, std::string_view many)
 {
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
@@ -60,11 +53,11 @@ std::string RuleWords(LifeLimit limit, const LifeRules& rules)
     case LifeLimit::MaxRuns:
         return "retire after " + Count(rules.maxRuns.value_or(0), "run", "runs");
     case LifeLimit::MaxYears:
-        return "retire after " + Years(rules.maxYears.value_or(0)) + " years";
+        return "retire after " + RpmText(rules.maxYears.value_or(0)) + " years";
     case LifeLimit::InspectEveryRuns:
         return "inspect every " + Count(rules.inspectEveryRuns.value_or(0), "run", "runs");
     case LifeLimit::InspectEveryYears:
-        return "inspect every " + Years(rules.inspectEveryYears.value_or(0)) + " years";
+        return "inspect every " + RpmText(rules.inspectEveryYears.value_or(0)) + " years";
     case LifeLimit::Derating:
         return "lower speeds after set runs";
     }
@@ -80,6 +73,16 @@ std::string RpmText(double rpm)
     char text[32];
     std::snprintf(text, sizeof text, "%.15g", rpm);
     return text;
+}
+
+double MaxSpeedForRun(double modelMaxRpm, const LifeRules& rules, long long runNumber)
+{
+    double speed = modelMaxRpm;
+    for (const DerateStep& step : rules.derating) {
+        if (runNumber - 1 >= step.afterRuns)
+            speed = step.maxRpm;
+    }
+    return speed;
 }
 
 std::string_view StatusWordText(StatusWord word)
@@ -126,7 +129,7 @@ SerialStatus StatusOf(const StatusInputs& in)
         status.retired = true;
         status.retiredBy = LifeLimit::MaxYears;
         status.retiredBecause = "its years were up on " + DateText(*limits.retireOn) + ", " +
-                                Years(*rules.maxYears) + " years from the day it was " + status.ageFrom + " (" +
+                                RpmText(*rules.maxYears) + " years from the day it was " + status.ageFrom + " (" +
                                 RuleWords(LifeLimit::MaxYears, rules) + ", " + Whose(in) + ")";
     }
     if (!status.retired) {
@@ -145,7 +148,7 @@ SerialStatus StatusOf(const StatusInputs& in)
                                   " allowed: " + Count(*status.runsLeft, "run", "runs") +
                                   " left before it is retired");
     if (limits.retireOn && status.ageYears >= kWarnAtShare * *rules.maxYears)
-        status.warnings.push_back("it is retired on " + DateText(*limits.retireOn) + ", " + Years(*rules.maxYears) +
+        status.warnings.push_back("it is retired on " + DateText(*limits.retireOn) + ", " + RpmText(*rules.maxYears) +
                                   " years from the day it was " + status.ageFrom);
     if (rules.inspectEveryRuns && !status.inspectionDue &&
         NearCount(in.counts.runsSinceInspection, *rules.inspectEveryRuns))
@@ -201,7 +204,7 @@ std::optional<LogRefusal> RunRefusal(const StatusInputs& before, const NewRun& r
                           LogInput::Serial};
     if (status.inspectionBy && DayOf(run.at) >= *status.inspectionBy)
         return LogRefusal{serial + " must be inspected before its next run: " + Whose(before) + " ask for an "
-                              "inspection every " + Years(*rules.inspectEveryYears) + " years, due by " +
+                              "inspection every " + RpmText(*rules.inspectEveryYears) + " years, due by " +
                               DateText(*status.inspectionBy) + "; record the inspection first",
                           LogInput::Serial};
     if (run.rpm > status.maxSpeedInForce) {

@@ -74,7 +74,13 @@ struct NewRun {
 // of years: a run logged late is judged by the day it ran.
 std::optional<LogRefusal> RunRefusal(const StatusInputs& before, const NewRun& run);
 
-// The RPM figure as the status writes it: at most 15 significant digits ("36000", "12500.5").
+// The maximum speed in force for a serial's Nth run (from 1): its model's, or that of the last
+// derating step whose runs had been had before it. A correction that gives a run a speed above it
+// tells of a run the rules did not allow, which the lab must hear of.
+double MaxSpeedForRun(double modelMaxRpm, const LifeRules& rules, long long runNumber);
+
+// A figure as the register's words write it, a speed or a number of years: at most 15 significant
+// digits, no trailing zeros ("36000", "12500.5", "7.5"), as the planner's reasons write theirs.
 std::string RpmText(double rpm);
 
 } // namespace rotaglen::rotorlog

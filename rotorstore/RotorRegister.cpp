@@ -67,6 +67,20 @@ Outcome<planner::Rotor> ModelNamed(const std::filesystem::path& path, std::strin
     return ModelFrom(LoadPlannerRotorsFor(RotorStore(path), name), name);
 }
 
+// A registered serial's model, which may since have gone from My rotors or been renamed there: the
+// serial's entry is kept, and the user is told which serial and model the store no longer matches.
+Outcome<planner::Rotor> ModelOfSerial(const std::filesystem::path& path, const RegisteredRotor& rotor)
+{
+    auto model = ModelNamed(path, rotor.model);
+    if (model)
+        return model;
+    return Failure{Problem::Refused,
+                   "the model of serial " + basics::QuotedShort(rotor.serial) + ", " + basics::QuotedShort(rotor.model) +
+                       ", is no rotor the planner knows now (" + model.error().reason +
+                       "): add it to My rotors again under that name",
+                   std::nullopt, std::nullopt, LogInput::Model};
+}
+
 // Runs a statement to its one row and gives its first column as a whole number (0 for NULL).
 Outcome<long long> Number(StoreFile& file, SqliteStatement& statement)
 {
@@ -336,7 +350,7 @@ Status RotorRegister::setSerialRules(std::string_view serial, const LifeRules& r
         return NoSuchSerial(serial);
     return Write(file_, [&](StoreFile& file) -> Status {
         TRY_ASSIGN(const FoundSerial found, SerialNamed(file, serial));
-        TRY_ASSIGN(const planner::Rotor model, ModelNamed(file_, found.rotor.model));
+        TRY_ASSIGN(const planner::Rotor model, ModelOfSerial(file_, found.rotor));
         auto checked = CheckLifeRules(rules, model.maxSpeedRpm);
         if (!checked)
             return Refused(checked.error());
@@ -390,7 +404,7 @@ Outcome<RegisterEntry> RotorRegister::show(std::string_view serial, Instant now)
     if (!HasRegister(contents))
         return NoSuchSerial(serial);
     TRY_ASSIGN(const FoundSerial found, SerialNamed(file, serial));
-    TRY_ASSIGN(const planner::Rotor model, ModelNamed(file_, found.rotor.model));
+    TRY_ASSIGN(const planner::Rotor model, ModelOfSerial(file_, found.rotor));
     TRY_ASSIGN(Worked worked, EntryOf(file, found, model, now));
     return std::move(worked.entry);
 }
@@ -463,7 +477,7 @@ Outcome<LoggedRun> RotorRegister::log(const LoggedRun& run, Instant now)
         // The count the limits are checked against and the insert are in this one transaction,
         // begun IMMEDIATE: no other writer can add a run between them.
         TRY_ASSIGN(const FoundSerial found, SerialNamed(file, run.serial));
-        TRY_ASSIGN(const planner::Rotor model, ModelNamed(file_, found.rotor.model));
+        TRY_ASSIGN(const planner::Rotor model, ModelOfSerial(file_, found.rotor));
         TRY_ASSIGN(const Worked worked, EntryOf(file, found, model, now));
         if (auto refusal = RunRefusal(InputsOf(worked.entry, now), NewRun{kept.at, kept.rpm, kept.minutes}))
             return Refused(*refusal);
@@ -477,7 +491,8 @@ Outcome<LoggedRun> RotorRegister::log(const LoggedRun& run, Instant now)
     return kept;
 }
 
-Outcome<Correction> RotorRegister::correct(const Correction& correction, Instant now)
+Outcome<Correction> RotorRegister::correct(const Correction& correction, Instant now,
+                                           std::optional<std::string>* warning)
 {
     Correction withTime = correction;
     withTime.at = now;
@@ -508,6 +523,24 @@ Outcome<Correction> RotorRegister::correct(const Correction& correction, Instant
         }
         if (auto refusal = CorrectionRefusal(kept.runId, kind, voided))
             return Refused(*refusal);
+        if (kept.rpm && warning) {
+            // Against the limit the rules set for that run, as they stand now.
+            SqliteStatement select(file.handle(), SelectSql(SerialTable()) + " WHERE id = ?1");
+            select.bind(1, serialId);
+            TRY(file.gotRow(select.step()));
+            SerialRow row = ReadSerial(select);
+            if (!row.rotor)
+                return Trouble(file.path(), "holds a serial that cannot be used: " + row.leftOutReason);
+            const FoundSerial found{row.id, std::move(*row.rotor)};
+            TRY_ASSIGN(const planner::Rotor model, ModelOfSerial(file_, found.rotor));
+            TRY_ASSIGN(const Worked worked, EntryOf(file, found, model, now));
+            const double limit = MaxSpeedForRun(model.maxSpeedRpm, worked.entry.rules, runNumber);
+            if (*kept.rpm > limit)
+                *warning = "run " + std::to_string(kept.runId) + " of serial " + found.rotor.serial + " is now at " +
+                           RpmText(*kept.rpm) + " rpm, above the " + RpmText(limit) +
+                           " rpm in force for it: tell the safety officer, and have the rotor inspected as its "
+                           "manual asks after a run above its limit";
+        }
         SqliteStatement insert(file.handle(), InsertSql(LogTable()));
         BindCorrection(insert, serialId, runNumber, kept);
         TRY(file.finished(insert.step()));

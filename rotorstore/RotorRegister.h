@@ -106,7 +106,10 @@ public:
     // with its number in the log.
     Outcome<rotorlog::LoggedRun> log(const rotorlog::LoggedRun& run, rotorlog::Instant now);
     // The correction checked and added, naming a run of the log (rotorlog::CorrectionRefusal).
-    Outcome<rotorlog::Correction> correct(const rotorlog::Correction& correction, rotorlog::Instant now);
+    // A speed is taken as the run's real one even above the limit then in force (the log says what
+    // happened); `warning`, where given, then gets one line for the user saying so.
+    Outcome<rotorlog::Correction> correct(const rotorlog::Correction& correction, rotorlog::Instant now,
+                                          std::optional<std::string>* warning = nullptr);
     Outcome<LogRead> runs(const LogQuery& query = {}) const;
 
 private:

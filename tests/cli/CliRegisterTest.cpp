@@ -77,6 +77,8 @@ const BadCase kBadCases[] = {
      "serial \"a\u00a006\" is already registered as \"A06\""},
     {"UnknownModel", {"register", "add", "Z1", "--rotor", "SW 99", "--made", "2020-01-01"}, 2, "SW 99"},
     {"NoDate", {"register", "add", "Z1", "--rotor", "SW 41Ti"}, 2, "--made DATE or --bought DATE"},
+    {"MadeInTheFuture", {"register", "add", "Z1", "--rotor", "SW 41Ti", "--made", "2026-06-02"}, 2,
+     "--made 2026-06-02 is a day to come (today is 2026-06-01)"},
     {"InspectionInTheFuture", {"register", "inspected", "A06", "--date", "2026-06-02"}, 1, "in the future"},
     {"DerateFasterThanTheModel", {"register", "rules", "SW 41Ti", "--derate-after", "10", "--derated-speed", "45000"},
      1, "below the 41000 rpm the model allows"},
@@ -98,6 +100,44 @@ TEST_P(CliRegisterRefusals, SayWhyAndWriteNothing)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliRegisterRefusals, testing::ValuesIn(kBadCases),
                          [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+TEST(CliRegister, ASerialWhoseModelIsGoneFromMyRotorsSaysSo)
+{
+    const Scratch scratch;
+    Ok(scratch, {"rotor", "add", "Lab A", "--max-speed", "10000", "--r-max", "100"});
+    Ok(scratch, {"register", "add", "L1", "--rotor", "lab a", "--made", "2020-01-01"});
+    Ok(scratch, {"log", "add", "L1", "--rpm", "10000", "--minutes", "5"});
+    ExpectRefused(Cli(scratch, {"log", "add", "L1", "--rpm", "10001", "--minutes", "5"}), 1,
+                  "10001 rpm is above the 10000 rpm maximum of Lab A");
+    Ok(scratch, {"rotor", "remove", "Lab A"});
+    ExpectRefused(Cli(scratch, {"register", "show", "L1"}), 2,
+                  "the model of serial \"L1\", \"Lab A\", is no rotor the planner knows now");
+    ExpectRefused(Cli(scratch, {"log", "add", "L1", "--rpm", "100", "--minutes", "5"}), 2, "the model of serial");
+    const Ran listed = Cli(scratch, {"register", "list"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.err.find("serial \"L1\" is left out: its model"), std::string::npos) << listed.err;
+}
+
+TEST(CliRegister, ACorrectionThatPutsARunAboveItsLimitIsKeptAndSaidAloud)
+{
+    const Scratch scratch;
+    Register(scratch);
+    Ok(scratch, {"register", "rules", "SW 41Ti", "--derate-after", "1", "--derated-speed", "38000"});
+    Ok(scratch, {"log", "add", "A06", "--rpm", "37000", "--minutes", "30", "--at", "2026-05-31T08:00Z"});
+    Ok(scratch, {"log", "add", "A06", "--rpm", "37000", "--minutes", "30", "--at", "2026-05-31T09:00Z"});
+    const Ran within = Cli(scratch, {"log", "correct", "4", "--reason", "typo", "--rpm", "38000"});
+    EXPECT_EQ(within.status, 0) << within.err;
+    EXPECT_EQ(within.err, "") << "38000 rpm is the limit for the third run";
+    const Ran above = Cli(scratch, {"log", "correct", "4", "--reason", "the display said 39000", "--rpm", "39000"});
+    EXPECT_EQ(above.status, 0) << above.err;
+    EXPECT_EQ(above.out, "correction 6 of run 4 logged\n");
+    EXPECT_NE(above.err.find("run 4 of serial A06 is now at 39000 rpm, above the 38000 rpm in force for it"),
+              std::string::npos)
+        << above.err;
+    const Ran listed = Cli(scratch, {"log", "list", "A06", "--format", "json"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(Json(listed)[2]["rpm"], 39000) << "the log keeps what happened";
+}
 
 TEST(CliRegister, ShowGivesTheStatusProgramsReadAndWarnsFromNinetyPercent)
 {

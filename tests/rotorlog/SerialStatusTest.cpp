@@ -118,6 +118,18 @@ TEST(SerialStatus, SaysWhereTheNextInspectionFallsAndHowOldTheRotorIs)
     EXPECT_EQ(status.ageFrom, "made");
 }
 
+TEST(SerialStatus, EachRunIsHeldToTheSpeedInForceWhenItRan)
+{
+    const LifeRules rules = Derating({{100, 45000}, {200, 40000}});
+    const struct {
+        long long run;
+        double speed;
+    } cases[] = {{1, 50000}, {100, 50000}, {101, 45000}, {200, 45000}, {201, 40000}, {5000, 40000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MaxSpeedForRun(50000, rules, c.run), c.speed) << "run " << c.run;
+    EXPECT_EQ(MaxSpeedForRun(50000, {}, 7), 50000);
+}
+
 struct RefusalCase {
     const char* what;
     StatusInputs in;

@@ -456,10 +456,13 @@ void RotorLogWindow::openCorrect()
     correctDialog_ = new CorrectRunDialog(
         runId, shown.join(QStringLiteral("; ")),
         [this](const rotorlog::Correction& correction) {
-            auto kept = store_.correct(correction, clock_());
+            // A real speed above the limit then in force is kept, as what happened, and said.
+            std::optional<std::string> warning;
+            auto kept = store_.correct(correction, clock_(), &warning);
             if (kept) {
                 reread();
-                say(QStringLiteral("Run %1 corrected (entry %2).").arg(kept->runId).arg(kept->id));
+                say(QStringLiteral("Run %1 corrected (entry %2).").arg(kept->runId).arg(kept->id) +
+                    (warning ? QStringLiteral(" Warning: ") + ToQString(*warning) : QString()));
                 emit registerChanged();
             }
             return kept;

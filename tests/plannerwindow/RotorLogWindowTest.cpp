@@ -425,6 +425,18 @@ TEST_F(RotorLogWithSerial, ARunCorrectedThroughTheDialogIsShownAsCorrectedAndNot
     EXPECT_EQ(Cell(*shown.correctionsTable(), 0, QStringLiteral("Reason")), "the speed set was 28000");
     EXPECT_EQ(Cell(*shown.runsTable(), 1, QStringLiteral("Speed (rpm)")), "28000");
     EXPECT_NE(Cell(*shown.runsTable(), 1, QStringLiteral("Corrected")).find("logged as 30000 rpm"), std::string::npos);
+    EXPECT_EQ(text(shown.said()).find("Warning"), std::string::npos) << text(shown.said());
+
+    // A real speed above the rotor's limit is kept, as what happened, and the lab is told of it.
+    shown.openCorrect();
+    dialog = shown.correctDialog();
+    ASSERT_NE(dialog, nullptr);
+    typeInto(*dialog->box(LogInput::Rpm), "45000");
+    typeInto(*dialog->box(LogInput::Reason), "the panel showed 45000");
+    QTest::mouseClick(dialog->correctButton(), Qt::LeftButton);
+    ASSERT_EQ(shown.correctionsTable()->rowCount(), 2);
+    EXPECT_NE(text(shown.said()).find("Warning: "), std::string::npos) << text(shown.said());
+    EXPECT_NE(text(shown.said()).find("45000"), std::string::npos) << text(shown.said());
 
     shown.runsTable()->setCurrentCell(0, 0);
     shown.openCorrect();
@@ -433,7 +445,7 @@ TEST_F(RotorLogWithSerial, ARunCorrectedThroughTheDialogIsShownAsCorrectedAndNot
     dialog->voidBox()->setChecked(true);
     typeInto(*dialog->box(LogInput::Reason), "logged on the wrong rotor");
     QTest::mouseClick(dialog->correctButton(), Qt::LeftButton);
-    EXPECT_EQ(shown.correctionsTable()->rowCount(), 2);
+    EXPECT_EQ(shown.correctionsTable()->rowCount(), 3);
     EXPECT_EQ(shown.runsTable()->rowCount(), 2) << "a voided run stays in the log";
     EXPECT_EQ(Cell(*shown.registerTable(), 0, QStringLiteral("Runs used")), "1");
     EXPECT_EQ(RunsLogged("R1"), 2);

@@ -241,7 +241,9 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
     serialNote_->setWordWrap(true);
     serialRow->addWidget(serialNote_, 1);
     resultsLayout->addLayout(serialRow);
-    resultsLayout->addWidget(tabs_);
+    resultsLayout->addWidget(tabs_, 1);
+    // While the tabs are out of sight (a retired serial chosen) the serial's row stays at the top.
+    resultsLayout->addStretch(0);
     connect(serialBox_, &QComboBox::currentIndexChanged, this, [this] { holdToSerial(); });
     splitter->addWidget(results);
     splitter->setStretchFactor(0, 0);

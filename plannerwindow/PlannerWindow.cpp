@@ -273,10 +273,7 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
     // Another program's runs and serials (rotaglen-cli beside the window) are looked for as My
     // rotors are: by the store's stamp.
     registerTimer_ = new QTimer(this);
-    connect(registerTimer_, &QTimer::timeout, this, [this] {
-        if (myRotors_->store().changeStamp() != registerStamp_)
-            readSerials();
-    });
+    connect(registerTimer_, &QTimer::timeout, this, &PlannerWindow::pollRegister);
     registerTimer_->start(kStorePollMs);
     if (!readStoreAfterFirstFrame_)
         readStore();
@@ -590,12 +587,19 @@ void PlannerWindow::readSerials()
     if (readStoreAfterFirstFrame_)
         return;
     registerStamp_ = myRotors_->store().changeStamp();
+    registerReadOn_ = rotorlog::DayOf(clock_());
     serials_.clear();
     if (registerStamp_.exists) {
         if (auto read = rotorstore::RotorRegister(myRotors_->store().path()).list(clock_()))
             serials_ = std::move(read->entries);
     }
     showSerials();
+}
+
+void PlannerWindow::pollRegister()
+{
+    if (myRotors_->store().changeStamp() != registerStamp_ || rotorlog::DayOf(clock_()) != registerReadOn_)
+        readSerials();
 }
 
 void PlannerWindow::showSerials()

@@ -78,6 +78,9 @@ public:
     RotorLogWindow* openRotorLog();
     // Reads the register's serials again, as the window does when the store's stamp changes.
     void readSerials();
+    // What the window's timer does: reads them again if the store changed since they were read, or
+    // the day did (a rule of years may have come due for the serial planned for).
+    void pollRegister();
     // Said above the tabs when another program removed the rotor planned for.
     QLabel* rotorGoneNote() const { return goneNote_; }
     QTabWidget* tabs() const { return tabs_; }
@@ -154,6 +157,7 @@ private:
     QLabel* serialNote_ = nullptr;
     QTimer* registerTimer_ = nullptr;
     rotorstore::ChangeStamp registerStamp_;
+    rotorlog::Date registerReadOn_{};
     planner::Rotor planned_;
     // The serial planned for, and its limits in force in words, for the run sheet; empty for none.
     QString heldSerial_, heldLimits_;

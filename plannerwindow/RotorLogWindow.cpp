@@ -198,7 +198,7 @@ void RotorLogWindow::say(const QString& text) { said_->setText(ShownAsOneLine(te
 
 void RotorLogWindow::poll()
 {
-    if (stamp_ && stamps_.changeStamp() == *stamp_)
+    if (stamp_ && stamps_.changeStamp() == *stamp_ && rotorlog::DayOf(clock_()) == readOn_)
         return;
     reread();
     emit registerChanged();
@@ -208,6 +208,7 @@ void RotorLogWindow::reread()
 {
     // The stamp before the register: a write that falls between the two is seen by the next poll.
     stamp_ = stamps_.changeStamp();
+    readOn_ = rotorlog::DayOf(clock_());
     const std::string kept = chosen() ? chosen()->rotor.serial : std::string();
     const rotorstore::Outcome<rotorstore::RegisterRead> read = store_.list(clock_());
     if (!read) {

@@ -78,7 +78,8 @@ public:
     void openInspected();
     // An inspection of the serial chosen recorded on `day` ("2026-06-01"), by the account's user.
     bool inspected(const QString& day);
-    // Reads the register again now, if the store changed since it was last read.
+    // Reads the register again now, if the store changed since it was last read or the day did
+    // since then (a rule of years may have come due).
     void poll();
 
 signals:
@@ -96,6 +97,7 @@ private:
     Models models_;
     PlannerDesktop& desktop_;
     std::optional<rotorstore::ChangeStamp> stamp_;
+    rotorlog::Date readOn_{}; // the day, at UTC, the statuses shown were worked out on
     std::vector<rotorstore::RegisterEntry> entries_;
     rotorstore::LogRead log_;
     QTableWidget* register_;

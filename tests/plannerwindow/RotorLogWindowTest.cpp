@@ -557,6 +557,27 @@ TEST_F(SerialInThePlanner, ADeratedSerialCapsConvertsSpeedAndARetiredOneIsRefuse
     EXPECT_EQ(window->plannedRotor().maxSpeedRpm, 41000);
 }
 
+// A window left open over the day a rule of years comes due shows the rotor retired, and the planner
+// no longer plans on it, though nothing in the store changed.
+TEST_F(SerialInThePlanner, ARuleOfYearsComingDueWhileTheWindowIsOpenIsShown)
+{
+    ASSERT_TRUE(rotorstore::RotorRegister().setSerialRules("D1", Rules([](LifeRules& r) { r.maxYears = 6.5; })));
+    Instant now = kNow; // 6.4 years from the day D1 was made
+    window->setClock([&now] { return now; });
+    RotorLogWindow& shown = *window->openRotorLog();
+    chooseRotor("SW 41Ti");
+    chooseSerial("D1");
+    EXPECT_TRUE(window->tabs()->isVisible());
+    EXPECT_EQ(Cell(*shown.registerTable(), 0, QStringLiteral("Status")), "in service");
+    now = Instant(D(2026, 7, 2)) + hours(9);
+    shown.poll();
+    window->pollRegister();
+    EXPECT_EQ(Cell(*shown.registerTable(), 0, QStringLiteral("Status")), "retired");
+    EXPECT_FALSE(window->tabs()->isVisible());
+    EXPECT_NE(text(window->serialNote()).find("its years were up on 2026-07-02"), std::string::npos)
+        << text(window->serialNote());
+}
+
 // Every access key the Rotor log window and its dialogs show is the only one there with it.
 TEST_F(RotorLogWithSerial, AccessKeysAreUniqueInTheWindowAndEachDialog)
 {

@@ -33,11 +33,11 @@ constexpr BoxShown kBoxes[] = {
 
 } // namespace
 
-LogRunDialog::LogRunDialog(const QString& serial, rotorlog::Instant now, Log log, QWidget* parent)
-    : QDialog(parent), serial_(serial.toStdString()), log_(std::move(log)), note_(new QLabel(this))
+LogRunDialog::LogRunDialog(std::string serial, rotorlog::Instant now, Log log, QWidget* parent)
+    : QDialog(parent), serial_(std::move(serial)), log_(std::move(log)), note_(new QLabel(this))
 {
     setObjectName(QStringLiteral("logRunDialog"));
-    setWindowTitle(QStringLiteral("Log a run of %1").arg(serial));
+    setWindowTitle(QStringLiteral("Log a run of %1").arg(ShownAsOneLine(ToQString(serial_))));
     auto* grid = new QGridLayout(this);
     int row = 0;
     for (const BoxShown& shown : kBoxes) {

@@ -24,7 +24,8 @@ class LogRunDialog final : public QDialog {
     Q_OBJECT
 public:
     using Log = std::function<rotorstore::Outcome<rotorlog::LoggedRun>(const rotorlog::LoggedRun&)>;
-    LogRunDialog(const QString& serial, rotorlog::Instant now, Log log, QWidget* parent);
+    // `serial` as the register keeps it: the run is logged under it.
+    LogRunDialog(std::string serial, rotorlog::Instant now, Log log, QWidget* parent);
 
     FieldBox* box(rotorlog::LogInput input) const;
     QLabel* note() const { return note_; }

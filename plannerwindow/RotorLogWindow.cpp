@@ -275,9 +275,8 @@ void RotorLogWindow::openLogRun()
         return;
     if (logRunDialog_)
         logRunDialog_->close();
-    const QString serial = ToQString(entry->rotor.serial);
     logRunDialog_ = new LogRunDialog(
-        ShownAsOneLine(serial), clock_(),
+        entry->rotor.serial, clock_(),
         [this](const rotorlog::LoggedRun& run) {
             auto logged = store_.log(run, clock_());
             if (logged) {

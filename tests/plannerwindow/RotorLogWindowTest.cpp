@@ -273,6 +273,10 @@ TEST_F(RotorLogWithSerial, TheLogbookHoldsTheSerialItsRulesAndEveryRunAndCorrect
     ASSERT_TRUE(store.add(odd));
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(store.log(ARun("A(1)\\x", i), kNow));
+    // A note that reads as markup is printed as typed, not laid out.
+    LoggedRun marked = ARun("A(1)\\x", 3);
+    marked.note = "<b>lysate</b> & <i>buffer";
+    ASSERT_TRUE(store.log(marked, kNow));
     Correction correction;
     correction.runId = store.runs()->runs.back().id;
     correction.at = kNow;
@@ -298,6 +302,7 @@ TEST_F(RotorLogWithSerial, TheLogbookHoldsTheSerialItsRulesAndEveryRunAndCorrect
     EXPECT_NE(all.find("cold room 2"), std::string::npos) << all;
     for (int i = 0; i < 3; ++i)
         EXPECT_NE(all.find(*ARun("", i).note), std::string::npos) << i << all;
+    EXPECT_NE(all.find("<b>lysate</b> & <i>buffer"), std::string::npos) << all;
     EXPECT_NE(all.find("logged on the wrong rotor"), std::string::npos) << all;
     EXPECT_NE(all.find("voided"), std::string::npos) << all;
     EXPECT_NE(all.find("The rules for SW 41Ti: retire after 10 runs"), std::string::npos) << all;

@@ -1,4 +1,6 @@
 #include <QAbstractButton>
+#include <QMenu>
+#include <QMenuBar>
 #include <QCheckBox>
 #include <QInputDialog>
 #include <QSignalSpy>
@@ -581,6 +583,47 @@ TEST_F(SerialInThePlanner, ARuleOfYearsComingDueWhileTheWindowIsOpenIsShown)
     EXPECT_FALSE(window->tabs()->isVisible());
     EXPECT_NE(text(window->serialNote()).find("its years were up on 2026-07-02"), std::string::npos)
         << text(window->serialNote());
+}
+
+// The Rotor log opens from the File menu, and a rotor of the lab's own (My rotors) is registered as
+// a catalogue rotor is, its serials then planned for beside it.
+class RotorLogWithMyRotor : public RotorLogTest {
+protected:
+    void prepareStore() override
+    {
+        const auto rotor = rotorstore::RotorFromTexts({"Lab swing 6", "12000", "", "150", "", "", "", "", ""});
+        ASSERT_TRUE(rotor) << rotor.error().reason;
+        ASSERT_TRUE(rotorstore::RotorStore().add(*rotor));
+    }
+};
+
+TEST_F(RotorLogWithMyRotor, OpensFromTheFileMenuAndRegistersARotorOfTheLabsOwn)
+{
+    QAction* opens = nullptr;
+    for (QAction* menu : window->menuBar()->actions())
+        if (menu->menu())
+            for (QAction* item : menu->menu()->actions())
+                if (item->text() == QStringLiteral("Rotor &log\u2026"))
+                    opens = item;
+    ASSERT_NE(opens, nullptr);
+    opens->trigger();
+    RotorLogWindow* shown = window->rotorLog();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    shown->openRegister();
+    RegisterRotorDialog* dialog = shown->registerDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_GE(dialog->modelBox()->findText(QStringLiteral("Lab swing 6")), 0);
+    typeInto(*dialog->box(LogInput::Serial), "LS-1");
+    dialog->modelBox()->setCurrentText(QStringLiteral("Lab swing 6"));
+    typeInto(*dialog->box(LogInput::Bought), "2024-09-01");
+    QTest::mouseClick(dialog->registerButton(), Qt::LeftButton);
+    ASSERT_EQ(shown->registerTable()->rowCount(), 1);
+    EXPECT_EQ(Cell(*shown->registerTable(), 0, QStringLiteral("Model")), "Lab swing 6");
+    EXPECT_NE(text(shown->details()).find("Bought: 2024-09-01"), std::string::npos) << text(shown->details());
+    chooseRotor("Lab swing 6");
+    ASSERT_EQ(window->serialBox()->count(), 2);
+    EXPECT_EQ(window->serialBox()->itemText(1).toStdString(), "LS-1");
 }
 
 // Every access key the Rotor log window and its dialogs show is the only one there with it.

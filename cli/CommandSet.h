@@ -105,10 +105,11 @@ public:
     // naming the store, rather than writing a lab file the user did not name.
     std::filesystem::path registerFile() const
     {
-        if (store().kind() != storechoice::StoreKind::Lab)
+        const std::filesystem::path* file = store().labFile();
+        if (file == nullptr)
             throw Refused("the rotor register and run log are kept in a lab's SQLite store; " + store().shown() +
                           " is the facility's store, which keeps My rotors only");
-        return storeName();
+        return *file;
     }
     const planner::RotorSet& rotors() const { return rotors_(); }
     // For a run that names one rotor: its cost does not grow with the lab's store.

@@ -245,6 +245,20 @@ TEST(CliRegister, ASerialIsPlannedOnAtTheSpeedInForceAndTheRcfItGives)
         << "the model's k carried to the lower speed: the same run";
 }
 
+// Derated to 33000 rpm, SW 41Ti gives 186232.8 x g at R max: the speed in force itself is planned
+// on (a limit floored to 186232 x g once refused 33000 rpm as too fast, "top speed 32999").
+TEST(CliRegister, TheDeratedSpeedItselfIsPlannedOn)
+{
+    const Scratch scratch;
+    Register(scratch);
+    Ok(scratch, {"register", "rules", "--serial", "A06", "--derate-after", "1", "--derated-speed", "33000"});
+    Ok(scratch, {"log", "add", "A06", "--rpm", "30000", "--minutes", "60", "--at", "2026-05-31T10:00Z"});
+    const Ran converted = Cli(scratch, {"convert", "--serial", "A06", "--rpm", "33000", "--format", "json"});
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    EXPECT_EQ(Json(converted)["rcf"], 186233) << converted.out;
+    ExpectRefused(Cli(scratch, {"convert", "--serial", "A06", "--rpm", "33001"}), 1, "max 33000 rpm");
+}
+
 // The PDF's text as pdftotext reads it, in its layout.
 std::string PdfText(const std::string& file)
 {

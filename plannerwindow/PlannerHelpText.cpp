@@ -126,7 +126,23 @@ underlined in a caption goes to its box, list or button:
 - Particles: Alt+T Diameter (nm), Alt+N Particle density (g/ml), Alt+U Medium, Alt+W Water at (°C), Alt+Y Medium density (g/ml), Alt+C Viscosity (mPa s), Alt+E Speed, Alt+G Run length (min), Alt+I Tube diameter (mm), Alt+A Tube angle (°).
 - Protocol: Alt+N New step, Alt+E Remove step, Alt+C Open protocol, Alt+T Save protocol, Alt+Y Particle density (g/ml), Alt+W Water at (°C).
 - Compare: Alt+R RCF (x g), Alt+A Radius, Alt+Y Only maker, Alt+C Least capacity (ml), Alt+N Sample density (g/ml), Alt+Z Particle size (S), Alt+U Match a reference run, Alt+E Reference speed, Alt+I Reference time (min), Alt+T Finish within (min), Alt+W Only the first rows, Alt+B Sort by, Alt+X Export CSV; the comparison is copied, printed and saved as PDF from the File menu.
-- The File menu (Alt+F): then C Copy comparison, E Export comparison as CSV, P Print run sheet (Ctrl+P), D Save run sheet as PDF, A Add rotor to My rotors, I Edit this rotor, R Remove this rotor, Q Quit (Ctrl+Q).
+- The File menu (Alt+F): then C Copy comparison, E Export comparison as CSV, P Print run sheet (Ctrl+P), D Save run sheet as PDF, A Add rotor to My rotors, I Edit this rotor, R Remove this rotor, L Rotor log, Q Quit (Ctrl+Q).
+
+## Rotor log
+
+File > Rotor log opens the lab's register of its real rotors, by the serial printed on each, and
+their run log, kept in the same store as My rotors and shared with rotaglen-cli. Each serial shows
+its status: runs used and left, its age, the next inspection, the maximum speed in force and why it
+is retired, with a warning from 90 % of any limit. Log a run, register a rotor, record an
+inspection, set the life rules from the rotor's manual (for every serial of a model, or one serial
+alone), correct a run (a correction is added beside it; nothing is deleted), retire a rotor, and
+print a serial's logbook as PDF for the safety office. The program ships no life rule: every rule
+is the lab's, typed from its manual. A run that would pass a limit is refused before it is logged.
+
+Choose a serial beside the rotor, under Serial, and every tab plans for that rotor as it is now:
+no faster than the speed in force for it (a derated speed after so many runs), and at most the RCF
+that speed gives at R max. A retired serial is refused, with the rule or reason, and no run is
+planned on it.
 
 ## The k factor and its limits
 

@@ -53,6 +53,10 @@
 #include "plannerwindow/ProtocolPanel.h"
 #include "plannerwindow/RcfChart.h"
 #include "plannerwindow/RotorChooser.h"
+#include "plannerwindow/RotorLogWindow.h"
+#include "planner/HeldRotor.h"
+#include "planner/PlannerText.h"
+#include "rotorstore/RotorRegister.h"
 #include "plannerwindow/SpeedInput.h"
 #include "plannerwindow/rotaglen-planner.xpm"
 
@@ -236,7 +240,25 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
     goneNote_->setMargin(6);
     goneNote_->setVisible(false);
     resultsLayout->addWidget(goneNote_);
-    resultsLayout->addWidget(tabs_);
+    // The serial beside the rotor: a real rotor of the lab's, whose limits in force hold every tab.
+    auto* serialRow = new QHBoxLayout;
+    serialBox_ = new QComboBox(results);
+    serialBox_->setObjectName(QStringLiteral("serialBox"));
+    serialBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const QString serialCaption = QStringLiteral("Serial:");
+    serialBox_->setAccessibleName(SpokenCaption(serialCaption));
+    serialRow->addWidget(Caption(serialCaption, *serialBox_));
+    serialRow->addWidget(serialBox_);
+    serialNote_ = new QLabel(results);
+    serialNote_->setObjectName(QStringLiteral("serialNote"));
+    serialNote_->setTextFormat(Qt::PlainText);
+    serialNote_->setWordWrap(true);
+    serialRow->addWidget(serialNote_, 1);
+    resultsLayout->addLayout(serialRow);
+    resultsLayout->addWidget(tabs_, 1);
+    // While the tabs are out of sight (a retired serial chosen) the serial's row stays at the top.
+    resultsLayout->addStretch(0);
+    connect(serialBox_, &QComboBox::currentIndexChanged, this, [this] { holdToSerial(); });
     splitter->addWidget(results);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
@@ -259,8 +281,14 @@ PlannerWindow::PlannerWindow(Start start, PlannerDesktop* desktop, std::unique_p
     setTabOrder(chooser_->rotorList(), chooser_->addButton());
     setTabOrder(chooser_->addButton(), chooser_->editButton());
     setTabOrder(chooser_->editButton(), chooser_->removeButton());
-    setTabOrder(chooser_->removeButton(), tabs_);
+    setTabOrder(chooser_->removeButton(), serialBox_);
+    setTabOrder(serialBox_, tabs_);
     showRotor();
+    // Another program's runs and serials (rotaglen-cli beside the window) are looked for as My
+    // rotors are: by the store's stamp.
+    registerTimer_ = new QTimer(this);
+    connect(registerTimer_, &QTimer::timeout, this, &PlannerWindow::pollRegister);
+    registerTimer_->start(kStorePollMs);
     if (!readStoreAfterFirstFrame_)
         readStore();
     chooser_->searchBox()->setFocus(Qt::OtherFocusReason);
@@ -302,6 +330,13 @@ void PlannerWindow::addMenus()
     file->addAction(chooser_->editAction());
     file->addAction(chooser_->removeAction());
     file->addSeparator();
+    QAction* rotorLog = file->addAction(QStringLiteral("Rotor &log\u2026"), this, &PlannerWindow::openRotorLog);
+    if (!myRotors_->store().labFile()) {
+        rotorLog->setEnabled(false);
+        rotorLog->setStatusTip(QStringLiteral("The rotor register and run log are kept in a lab's own store; "
+                                              "the facility's store keeps My rotors only."));
+    }
+    file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
     // Every letter of "Help" is an access key of a tab or a box already; F1 opens it.
@@ -341,7 +376,7 @@ void PlannerWindow::buildTab(int index)
         return;
     const TabRow::Made made = TabRows()[std::size_t(index)].make(*this);
     built_[std::size_t(index)] = made.tab;
-    made.tab->setRotor(chooser_->rotor());
+    made.tab->setRotor(planned_);
     QScrollArea* area = Scrolling(made.page);
     tabs_->widget(index)->layout()->addWidget(area);
     // Shown at once, not when the layout gets round to it, so that the page takes keys and the
@@ -429,6 +464,7 @@ void PlannerWindow::readStore()
     else
         myRotors_->pollInBackground();
     myRotors_->watch(kStorePollMs);
+    readSerials();
 }
 
 void PlannerWindow::showStoreNote()
@@ -555,11 +591,137 @@ void PlannerWindow::showRotor()
     // rotor says its own words after this.
     goneNote_->setVisible(false);
     statusBar()->clearMessage();
+    showSerials();
+}
+
+void PlannerWindow::setClock(LogClock clock)
+{
+    clock_ = std::move(clock);
+    readSerials();
+}
+
+namespace {
+
+// The stamp of the file that keeps the register, as the window polls it: none on the facility's
+// store, which keeps no register.
+rotorstore::ChangeStamp RegisterStamp(const storechoice::MyRotorsStore& store)
+{
+    const std::filesystem::path* file = store.labFile();
+    return file ? rotorstore::RotorStore(*file).changeStamp() : rotorstore::ChangeStamp{};
+}
+
+} // namespace
+
+void PlannerWindow::readSerials()
+{
+    // The register is read with the store, once the first frame is on the screen, not before it.
+    if (readStoreAfterFirstFrame_)
+        return;
+    registerStamp_ = RegisterStamp(myRotors_->store());
+    registerReadOn_ = rotorlog::DayOf(clock_());
+    serials_.clear();
+    if (registerStamp_.exists) {
+        if (auto read = rotorstore::RotorRegister(*myRotors_->store().labFile()).list(clock_()))
+            serials_ = std::move(read->entries);
+    }
+    showSerials();
+}
+
+void PlannerWindow::pollRegister()
+{
+    if (RegisterStamp(myRotors_->store()) != registerStamp_ || rotorlog::DayOf(clock_()) != registerReadOn_)
+        readSerials();
+}
+
+void PlannerWindow::showSerials()
+{
+    // The serials of the rotor chosen, from the register as last read: choosing another rotor, as
+    // the user types its name, reads nothing.
+    const QString kept = serialBox_->currentIndex() > 0 ? serialBox_->currentText() : QString();
+    const QSignalBlocker quiet(serialBox_);
+    serialBox_->clear();
+    serialBox_->addItem(QStringLiteral("no serial: the model's limits"));
     const planner::Rotor& rotor = chooser_->rotor();
+    for (const rotorstore::RegisterEntry& entry : serials_) {
+        if (entry.model.maker == rotor.maker &&
+            planner::RotorSet::FoldedName(entry.model.name) == planner::RotorSet::FoldedName(rotor.name))
+            serialBox_->addItem(ShownAsOneLine(ToQString(entry.rotor.serial)),
+                                QVariant::fromValue(ToQString(entry.rotor.serial)));
+    }
+    const int found = kept.isEmpty() ? 0 : serialBox_->findText(kept);
+    serialBox_->setCurrentIndex(std::max(found, 0));
+    serialBox_->setEnabled(serialBox_->count() > 1);
+    holdToSerial();
+}
+
+void PlannerWindow::holdToSerial()
+{
+    const planner::Rotor& rotor = chooser_->rotor();
+    planned_ = rotor;
+    tabs_->setEnabled(true);
+    tabs_->setVisible(true);
+    serialNote_->clear();
+    heldSerial_.clear();
+    heldLimits_.clear();
+    if (serialBox_->currentIndex() > 0) {
+        const std::string serial = serialBox_->currentData().toString().toStdString();
+        const auto entry = rotorstore::RotorRegister(*myRotors_->store().labFile()).show(serial, clock_());
+        if (!entry) {
+            serialNote_->setText(ShownAsOneLine(ToQString(entry.error().reason)));
+        } else if (entry->status.retired) {
+            // No run is planned on a rotor that may not run: the tabs, and every figure on them, are
+            // out of sight until another serial, or none, is chosen.
+            serialNote_->setText(QStringLiteral("Serial %1 is retired: %2. Choose another serial or no serial.")
+                                     .arg(ShownAsOneLine(ToQString(entry->rotor.serial)),
+                                          ShownAsOneLine(ToQString(entry->status.retiredBecause))));
+            tabs_->setEnabled(false);
+            tabs_->setVisible(false);
+        } else {
+            planned_ = planner::HeldTo(rotor, entry->status.maxSpeedInForce);
+            heldSerial_ = ShownAsOneLine(ToQString(entry->rotor.serial));
+            heldLimits_ = QStringLiteral("%1 rpm, %2 x g at R max")
+                              .arg(ToQString(planner::WholeText(planned_.maxSpeedRpm)),
+                                   ToQString(planner::WholeText(planned_.maxRcfG)));
+            if (entry->status.derated)
+                heldLimits_ += QStringLiteral(" (derated since run %1)").arg(entry->status.derated->afterRuns);
+            QString said = QStringLiteral("Held to serial %1's limits: %2").arg(heldSerial_, heldLimits_);
+            said += QStringLiteral("; ") + ToQString(std::string(rotorlog::StatusWordText(entry->status.word)));
+            if (!entry->status.warnings.empty())
+                said += QStringLiteral(". ") + ShownAsOneLine(ToQString(entry->status.warnings.front()));
+            serialNote_->setText(said + QLatin1Char('.'));
+        }
+    }
     for (PlannerTab* tab : built_) {
         if (tab)
-            tab->setRotor(rotor);
+            tab->setRotor(planned_);
     }
+}
+
+RotorLogWindow* PlannerWindow::rotorLog() const { return rotorLog_; }
+
+RotorLogWindow* PlannerWindow::openRotorLog()
+{
+    // The facility's store keeps My rotors only, so far; its menu item says so and is off.
+    if (!myRotors_->store().labFile())
+        return nullptr;
+    if (!rotorLog_) {
+        rotorLog_ = new RotorLogWindow(
+            *myRotors_->store().labFile(), [this] { return clock_(); },
+            [this] {
+                QStringList names{ToQString(chooser_->rotor().name)};
+                for (const planner::Rotor& rotor : rotors_->all())
+                    if (rotor.name != chooser_->rotor().name)
+                        names << ToQString(rotor.name);
+                return names;
+            },
+            desktop_, this);
+        rotorLog_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(rotorLog_, &RotorLogWindow::registerChanged, this, &PlannerWindow::readSerials);
+    }
+    rotorLog_->show();
+    rotorLog_->raise();
+    rotorLog_->activateWindow();
+    return rotorLog_;
 }
 
 void PlannerWindow::tell(const QString& message) { statusBar()->showMessage(message); }
@@ -615,14 +777,27 @@ RunSheet PlannerWindow::runSheet() const
         index >= 0 && std::size_t(index) < built_.size() ? built_[std::size_t(index)] : nullptr;
     if (!tab)
         return sheet;
-    if (tab->sheetOfTheRotorChosen())
+    if (tab->sheetOfTheRotorChosen()) {
         chooser_->fillSheet(sheet);
+        // The real rotor the run is planned on, and the limits it is held to, at the machine.
+        if (!heldSerial_.isEmpty() && !sheet.left.empty()) {
+            sheet.title += QStringLiteral(", serial ") + heldSerial_;
+            auto& rows = sheet.left.front().rows;
+            rows.insert(rows.begin() + 1, {QStringLiteral("Serial"), heldSerial_});
+            rows.insert(rows.begin() + 2, {QStringLiteral("Limits in force"), heldLimits_});
+        }
+    }
     tab->fillSheet(sheet);
     return sheet;
 }
 
 bool PlannerWindow::printRunSheet()
 {
+    // No sheet of a run on a rotor that may not run: the serial's refusal is said instead.
+    if (!tabs_->isEnabled()) {
+        tell(serialNote_->text());
+        return false;
+    }
     QString problem;
     ChartsAndPaper* paper = LoadChartsAndPaper(&problem);
     if (!paper) {
@@ -648,6 +823,11 @@ bool PlannerWindow::printRunSheet()
 
 bool PlannerWindow::saveRunSheetAsPdf()
 {
+    // No sheet of a run on a rotor that may not run: the serial's refusal is said instead.
+    if (!tabs_->isEnabled()) {
+        tell(serialNote_->text());
+        return false;
+    }
     const QString suggested = ToQString(planner::RunSheetFileName(chooser_->rotor().name));
     const QString path = desktop_.saveFileName(this, QStringLiteral("Save run sheet as PDF"), suggested,
                                                QStringLiteral("PDF files (*.pdf)"));

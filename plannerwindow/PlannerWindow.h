@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "planner/RotorSet.h"
+#include "plannerwindow/LogTimes.h"
 #include "plannerwindow/RunSheet.h"
+#include "rotorstore/RotorRegister.h"
 #include "rotorstore/RotorStore.h"
 #include "storechoice/MyRotorsStore.h"
 
+class QComboBox;
 class QLabel;
 class QTabWidget;
+class QTimer;
 
 namespace rotaglen::plannerwindow {
 
@@ -30,6 +34,7 @@ class PlannerDesktop;
 class PlannerTab;
 class ProtocolPanel;
 class RotorChooser;
+class RotorLogWindow;
 
 // "Rotaglen Run Planner": the rotor chooser beside the planner's questions, one tab each, every
 // figure worked out as the user types; over the catalogue and My rotors,
@@ -63,6 +68,23 @@ public:
     MyRotorDialog* rotorDialog() const;
 
     RotorChooser* chooser() const { return chooser_; }
+    // The serial of the rotor chosen that the run is planned for, among the register's serials of
+    // that model; "no serial" plans for the model's own limits. Beside it, the limits it holds the
+    // tabs to, or why a serial is refused.
+    QComboBox* serialBox() const { return serialBox_; }
+    QLabel* serialNote() const { return serialNote_; }
+    // The rotor the tabs plan for: the one chosen, held to its serial's limits where one is chosen.
+    const planner::Rotor& plannedRotor() const { return planned_; }
+    // The time the register's statuses are worked out at; the desktop's clock unless a test sets one.
+    void setClock(LogClock clock);
+    // The Rotor log window, opened from the File menu; none until it is first opened.
+    RotorLogWindow* rotorLog() const;
+    RotorLogWindow* openRotorLog();
+    // Reads the register's serials again, as the window does when the store's stamp changes.
+    void readSerials();
+    // What the window's timer does: reads them again if the store changed since they were read, or
+    // the day did (a rule of years may have come due for the serial planned for).
+    void pollRegister();
     // Said above the tabs when another program removed the rotor planned for.
     QLabel* rotorGoneNote() const { return goneNote_; }
     QTabWidget* tabs() const { return tabs_; }
@@ -131,6 +153,19 @@ private:
     QAction* exportAction_ = nullptr;
     QPointer<MyRotorDialog> rotorDialog_;
     QLabel* goneNote_ = nullptr;
+    void showSerials();
+    void holdToSerial();
+    std::vector<rotorstore::RegisterEntry> serials_; // the register as last read
+    LogClock clock_ = SystemNow;
+    QComboBox* serialBox_ = nullptr;
+    QLabel* serialNote_ = nullptr;
+    QTimer* registerTimer_ = nullptr;
+    rotorstore::ChangeStamp registerStamp_;
+    rotorlog::Date registerReadOn_{};
+    planner::Rotor planned_;
+    // The serial planned for, and its limits in force in words, for the run sheet; empty for none.
+    QString heldSerial_, heldLimits_;
+    QPointer<RotorLogWindow> rotorLog_;
     bool writingStore_ = false; // while the window itself adds, changes or removes one of My rotors
 };
 

@@ -10,6 +10,7 @@
 #include "basics/CutShort.h"
 #include "basics/FoldedName.h"
 #include "planner/Conversions.h"
+#include "planner/HeldRotor.h"
 #include "planner/PlannerText.h"
 #include "planner/Refusals.h"
 #include "planner/RotorSet.h"
@@ -342,22 +343,10 @@ Outcome<planner::Rotor> SerialRotor(const RegisterEntry& entry)
     if (entry.status.retired)
         return Refused(serial + " is retired: " + entry.status.retiredBecause + "; no run can be planned on it",
                        LogInput::Serial);
-    planner::Rotor rotor = entry.model;
+    // Held to the speed in force as the window holds it, its RCF at R max rounded as the planner
+    // rounds every RCF, so that the derated speed itself is allowed.
+    planner::Rotor rotor = planner::HeldTo(entry.model, entry.status.maxSpeedInForce);
     rotor.name = entry.model.name + " " + serial;
-    if (entry.status.maxSpeedInForce < rotor.maxSpeedRpm) {
-        // A k factor is given at the maximum speed: k scales with the inverse square of the speed,
-        // so the model's is carried to the lower one, and every time worked from it stays the same.
-        if (rotor.kFactor) {
-            const double ratio = rotor.maxSpeedRpm / entry.status.maxSpeedInForce;
-            rotor.kFactor = *rotor.kFactor * ratio * ratio;
-            rotor.texts.kFactor = planner::WholeText(*rotor.kFactor);
-        }
-        rotor.maxSpeedRpm = entry.status.maxSpeedInForce;
-        // The RCF the lower speed gives at R max, to the whole x g below: never above the model's.
-        rotor.maxRcfG = std::min(rotor.maxRcfG, std::floor(planner::RcfAt(rotor.rMaxMm, rotor.maxSpeedRpm)));
-        rotor.texts.maxSpeed = planner::ReasonFigure(rotor.maxSpeedRpm);
-        rotor.texts.maxRcf = planner::ReasonFigure(rotor.maxRcfG);
-    }
     return rotor;
 }
 

@@ -15,6 +15,7 @@ public:
     explicit Lab(std::filesystem::path file) : store_(std::move(file)) {}
 
     StoreKind kind() const override { return StoreKind::Lab; }
+    const std::filesystem::path* labFile() const override { return &store_.path(); }
     std::string shown() const override { return store_.path().string(); }
     Outcome<StoreRead> read() const override { return store_.read(); }
     Outcome<std::optional<MyRotor>> named(std::string_view name) const override { return store_.named(name); }
@@ -52,6 +53,7 @@ public:
     explicit Facility(std::string conninfo) : store_(std::move(conninfo)) {}
 
     StoreKind kind() const override { return StoreKind::Facility; }
+    const std::filesystem::path* labFile() const override { return nullptr; }
     std::string shown() const override { return store_.shown(); }
     Outcome<StoreRead> read() const override { return store_.read(); }
     Outcome<std::optional<MyRotor>> named(std::string_view name) const override { return store_.named(name); }

@@ -51,6 +51,9 @@ public:
     virtual ~MyRotorsStore() = default;
 
     virtual StoreKind kind() const = 0;
+    // The lab's SQLite file, which also keeps the rotor register and the run log; none for the
+    // facility's store.
+    virtual const std::filesystem::path* labFile() const = 0;
     // The store as messages name it: the file's path, or the connection string without its password.
     virtual std::string shown() const = 0;
 

@@ -763,7 +763,8 @@ TEST(Help, ListsEverySubcommandAndEachHasItsOwn)
         const bool writesNothingToFormat =
             words == " rotor" || words == " rotor remove" || words == " rotor import" || words == " register" ||
             words == " register rules" || words == " register retire" || words == " register inspected" ||
-            words == " log" || words == " log correct" || words == " log print" || words.starts_with(" store");
+            words == " log" || words == " log correct" || words == " log print" ||
+            words.starts_with(" store");
         EXPECT_EQ(ran.out.find("\n  --format F") != std::string::npos, !writesNothingToFormat) << ran.out;
     }
 }

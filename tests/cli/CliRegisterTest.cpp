@@ -101,6 +101,26 @@ TEST_P(CliRegisterRefusals, SayWhyAndWriteNothing)
 INSTANTIATE_TEST_SUITE_P(Cases, CliRegisterRefusals, testing::ValuesIn(kBadCases),
                          [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
 
+// The register is kept in the store the run names, by --store (after the subcommand too) as by
+// ROTAGLEN_STORE: once, the store was chosen before the command line was read, so --store was
+// passed over and the serial went into the lab's default file.
+TEST(CliRegister, TheRegisterIsKeptInTheStoreTheRunNames)
+{
+    const Scratch scratch;
+    const std::string other = (std::filesystem::path(scratch.storeFile()).parent_path() / "other.sqlite").string();
+    Ok(scratch, {"register", "add", "B2", "--rotor", "SW 41Ti", "--made", "2020-01-01", "--store", other});
+    Ok(scratch, {"log", "add", "B2", "--rpm", "30000", "--minutes", "60", "--store", other});
+    EXPECT_FALSE(std::filesystem::exists(scratch.storeFile())) << "the default store was written";
+    const Ran listed = Cli(scratch, {"log", "list", "B2", "--format", "csv", "--store", other});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(Lines(listed.out).size(), 2u) << listed.out;
+    const Ran byVariable = clitest::RunIn(scratch, ROTAGLEN_CLI, {"register", "show", "B2", "--format", "json"},
+                                          {kNow, "TZ=UTC", "ROTAGLEN_STORE=" + other});
+    ASSERT_EQ(byVariable.status, 0) << byVariable.err;
+    EXPECT_EQ(Json(byVariable)["runs"], 1) << byVariable.out;
+    ExpectRefused(Cli(scratch, {"register", "show", "B2"}), 2, "no rotor of serial \"B2\"");
+}
+
 TEST(CliRegister, ASerialWhoseModelIsGoneFromMyRotorsSaysSo)
 {
     const Scratch scratch;
@@ -223,6 +243,20 @@ TEST(CliRegister, ASerialIsPlannedOnAtTheSpeedInForceAndTheRcfItGives)
     ASSERT_EQ(time.status, 0) << time.err;
     EXPECT_NEAR(Json(time)["to"]["minutes"].get<double>(), 60, 1e-9)
         << "the model's k carried to the lower speed: the same run";
+}
+
+// Derated to 33000 rpm, SW 41Ti gives 186232.8 x g at R max: the speed in force itself is planned
+// on (a limit floored to 186232 x g once refused 33000 rpm as too fast, "top speed 32999").
+TEST(CliRegister, TheDeratedSpeedItselfIsPlannedOn)
+{
+    const Scratch scratch;
+    Register(scratch);
+    Ok(scratch, {"register", "rules", "--serial", "A06", "--derate-after", "1", "--derated-speed", "33000"});
+    Ok(scratch, {"log", "add", "A06", "--rpm", "30000", "--minutes", "60", "--at", "2026-05-31T10:00Z"});
+    const Ran converted = Cli(scratch, {"convert", "--serial", "A06", "--rpm", "33000", "--format", "json"});
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    EXPECT_EQ(Json(converted)["rcf"], 186233) << converted.out;
+    ExpectRefused(Cli(scratch, {"convert", "--serial", "A06", "--rpm", "33001"}), 1, "max 33000 rpm");
 }
 
 // The PDF's text as pdftotext reads it, in its layout.

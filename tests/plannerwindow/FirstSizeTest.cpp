@@ -2,7 +2,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScreen>
+#include <QHeaderView>
+#include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 
 #include <functional>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "plannerwindow/ParticlesPanel.h"
 #include "plannerwindow/PelletingPanel.h"
 #include "plannerwindow/ProtocolPanel.h"
+#include "plannerwindow/RotorLogWindow.h"
 #include "plannerwindow/RotorPicker.h"
 #include "plannerwindow/SpeedInput.h"
 #include "tests/plannerwindow/PlannerWindowFixture.h"
@@ -111,6 +115,26 @@ TEST_F(PlannerWindowTest, TheFirstSizeFitsTheScreenWithItsFrame)
     ASSERT_EQ(screen.size(), QSize(1366, 768)) << "the tests' screen is not the one the window is made for";
     EXPECT_LE(window->width() + kFrameSides, screen.width());
     EXPECT_LE(window->height() + kFrameTitleAndBottom, screen.height());
+}
+
+// The Rotor log window opens within the screen with its frame, its boxes and buttons at no less
+// than the room they ask for, and the register's table wide enough for its columns' captions.
+TEST_F(PlannerWindowTest, TheRotorLogFitsTheScreenAtItsFirstSize)
+{
+    RotorLogWindow& log = *window->openRotorLog();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&log));
+    const QRect screen = log.screen()->availableGeometry();
+    EXPECT_LE(log.width() + kFrameSides, screen.width());
+    EXPECT_LE(log.height() + kFrameTitleAndBottom, screen.height());
+    EXPECT_GE(log.width(), log.minimumSizeHint().width());
+    EXPECT_GE(log.height(), log.minimumSizeHint().height());
+    for (QPushButton* button : {log.registerButton(), log.logButton(), log.retireButton(), log.printButton()})
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    const QTableWidget& table = *log.registerTable();
+    int captions = 0;
+    for (int column = 0; column < table.columnCount(); ++column)
+        captions += table.horizontalHeader()->sectionSizeHint(column);
+    EXPECT_LE(captions, table.viewport()->width()) << "the register's columns scroll sideways when empty";
 }
 
 // Inside the visible part of the page, as the page is when its tab is chosen.

@@ -39,8 +39,9 @@ TEST_P(StoreNamed, IsOfTheKindItsNameSays)
 {
     const auto store = OpenStore(GetParam().named);
     EXPECT_EQ(store->kind(), GetParam().kind);
-    if (GetParam().kind == StoreKind::Lab && *GetParam().named != '\0')
+    if (GetParam().kind == StoreKind::Lab && *GetParam().named != '\0') {
         EXPECT_EQ(store->shown(), GetParam().named);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, StoreNamed, ::testing::ValuesIn(kNameCases));

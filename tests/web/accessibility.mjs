@@ -17,6 +17,14 @@ const tabs = [
     ['Compare', [['#panel-compare [data-field=rcf]', '100000']]],
     ['Compare', [['#panel-compare [data-field=rcf]', ''], ['#panel-compare [data-field=diameter]', '100'], ['#panel-compare [data-field=particleDensity]', '1.1']]],
     ['My rotors', [['#own-form [data-field=r_min]', 'x']]],
+    // A rotor registered and a run logged, so that the register and the runs are tables, then a
+    // run refused, to check the marks.
+    ['Rotor log', [['#panel-log [data-kind=serial] [data-field=serial]', 'SN-1'], ['#panel-log [data-kind=serial] [data-field=rotor]', 'SW 41Ti'],
+        ['#panel-log [data-kind=serial] [data-field=made]', '2020-01-01'], ['submit', 'serial'],
+        ['#panel-log [data-kind=run] [data-field=serial]', 'SN-1'], ['#panel-log [data-kind=run] [data-field=user]', 'ana'],
+        ['#panel-log [data-kind=run] [data-field=rpm]', '30000'], ['#panel-log [data-kind=run] [data-field=minutes]', '60'], ['submit', 'run'],
+        ['#log-register button[data-runs]', 'click'],
+        ['#panel-log [data-kind=run] [data-field=rpm]', '99000'], ['#panel-log [data-kind=run] [data-field=minutes]', '60'], ['submit', 'run']]],
 ];
 const interactive = new Set(['textbox', 'searchbox', 'combobox', 'listbox', 'option', 'button', 'tab', 'spinbutton', 'checkbox', 'link']);
 
@@ -27,7 +35,14 @@ await chooseRotor(page, 'SW 41Ti');
 
 for (const [tab, boxes] of tabs) {
     await chooseTab(page, tab);
-    for (const [selector, value] of boxes) await page.fill(selector, value);
+    for (const [selector, value] of boxes) {
+        if (selector === 'submit') {
+            await page.click(`#panel-log form[data-kind=${value}] button[type=submit]`);
+            await page.waitForSelector('#panel-log:not([data-busy])');
+        }
+        else if (value === 'click') await page.click(selector);
+        else await page.fill(selector, value);
+    }
     if (tab === 'My rotors') await page.click('#own-save'); // a refused rotor, to check the marks
     for (const colorScheme of ['light', 'dark']) {
         await page.emulateMedia({ colorScheme });

@@ -117,7 +117,8 @@ async function fillForm(form) {
 
 await chooseRotor(page, 'SH-3000/microplate'); // its tubes give no places: the load's places box is shown
 for (const [tab, names] of [['Convert', ['convert', 'balance']], ['Change rotor', ['time']], ['Pelleting', ['pellet']],
-    ['Particles', ['particle']], ['Dense samples', ['derate']], ['Protocol', ['protocol']], ['Compare', ['compare']], ['My rotors', ['own']]]) {
+    ['Particles', ['particle']], ['Dense samples', ['derate']], ['Protocol', ['protocol']], ['Compare', ['compare']], ['My rotors', ['own']],
+    ['Rotor log', ['log-serial', 'log-rules', 'log-run', 'log-correction', 'log-inspection', 'log-retirement']]]) {
     await chooseTab(page, tab);
     if (tab === 'Protocol') {
         await page.fill('#protocol-steps [data-step-cell="0"]', 'SW 28');
@@ -148,6 +149,10 @@ for (const [tab, names] of [['Convert', ['convert', 'balance']], ['Change rotor'
         await page.emulateMedia({ media: 'screen' });
     }
     if (tab === 'My rotors') await page.click('#own-save');
+    if (tab === 'Rotor log') {
+        for (const form of await page.$$('#panel-log form.log-form')) await (await form.$('button[type=submit]')).click();
+        await page.waitForSelector('#panel-log:not([data-busy])');
+    }
 }
 const requests = await asked();
 checkEqual(faults(requests), [], 'every question sends its form\'s boxes by the names the core gives them, and no other');

@@ -1,7 +1,7 @@
 // After one visit the page opens and computes with no network: the network is cut through the
 // DevTools protocol and a reload still gives the CLI's figures. Nothing is fetched from anywhere but
 // the page's own folder.
-import { check, chooseRotor, cliFigures, finish, openPage, startBrowser } from './harness.mjs';
+import { check, chooseRotor, chooseTab, cliFigures, finish, openPage, startBrowser } from './harness.mjs';
 
 const browser = await startBrowser();
 const requested = [];
@@ -45,6 +45,20 @@ await chooseRotor(page, 'SS-34');
 await page.fill('#panel-convert [data-field=rcf]', '10000');
 check((await page.textContent('#panel-convert td[data-key=rpm]')) === expectedRpm, 'offline, a reload still converts', expectedRpm);
 check((await page.evaluate(() => navigator.onLine)) === false, 'the network really is cut');
+// The rotor log too: a rotor registered and a run logged offline, and its status worked out.
+await chooseTab(page, 'Rotor log');
+await page.fill('#panel-log [data-kind=serial] [data-field=serial]', 'SN-OFF');
+await page.fill('#panel-log [data-kind=serial] [data-field=rotor]', 'SS-34');
+await page.fill('#panel-log [data-kind=serial] [data-field=made]', '2020-01-01');
+await page.click('#panel-log [data-kind=serial] button[type=submit]');
+await page.fill('#panel-log [data-kind=run] [data-field=serial]', 'SN-OFF');
+await page.fill('#panel-log [data-kind=run] [data-field=user]', 'ana');
+await page.fill('#panel-log [data-kind=run] [data-field=rpm]', '15000');
+await page.fill('#panel-log [data-kind=run] [data-field=minutes]', '20');
+await page.click('#panel-log [data-kind=run] button[type=submit]');
+await page.waitForSelector('#panel-log:not([data-busy])');
+check((await page.textContent('#log-register td[data-key=runs]')) === '1', 'offline, a run is logged in the rotor log',
+    await page.textContent('#log-register'));
 
 const foreign = requested.filter((url) => !url.startsWith(browser.base));
 check(foreign.length === 0, 'no file comes from anywhere but the page\'s own folder', foreign.join(' '));

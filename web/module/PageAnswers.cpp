@@ -1,6 +1,8 @@
 #include "PageAnswers.h"
 #include "PageForms.h"
 
+#include "RotorLogAnswers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -896,21 +898,6 @@ ordered_json SetMyRotors(Answering& a, const nlohmann::json& request)
     return {{"rotors", kept}, {"leftOut", leftOut}, {"refused", refused}};
 }
 
-// A file the browser could not read as UTF-8 comes as its bytes, one character a byte (U+0000 to
-// U+00FF): back to those bytes, so that the reader names the first that is not UTF-8.
-std::string BytesOf(std::string_view oneCharacterAByte)
-{
-    const std::optional<std::u32string> characters = basics::DecodedUtf8(oneCharacterAByte);
-    // A character past U+00FF was not put there for a byte: the text is read as the text it is.
-    if (!characters || std::ranges::any_of(*characters, [](char32_t c) { return c > 0xFF; }))
-        return std::string(oneCharacterAByte);
-    std::string bytes;
-    bytes.reserve(characters->size());
-    for (const char32_t c : *characters)
-        bytes.push_back(static_cast<char>(static_cast<unsigned char>(c)));
-    return bytes;
-}
-
 // Every row of a CSV file added, or none: the first bad row refuses the file, with its number.
 ordered_json ImportMyRotors(Answering& a)
 {
@@ -1300,6 +1287,19 @@ constexpr Question kQuestions[] = {
 
 } // namespace
 
+std::string BytesOf(std::string_view oneCharacterAByte)
+{
+    const std::optional<std::u32string> characters = basics::DecodedUtf8(oneCharacterAByte);
+    // A character past U+00FF was not put there for a byte: the text is read as the text it is.
+    if (!characters || std::ranges::any_of(*characters, [](char32_t c) { return c > 0xFF; }))
+        return std::string(oneCharacterAByte);
+    std::string bytes;
+    bytes.reserve(characters->size());
+    for (const char32_t c : *characters)
+        bytes.push_back(static_cast<char>(static_cast<unsigned char>(c)));
+    return bytes;
+}
+
 PageState::PageState() : rotors_(std::make_shared<const RotorSet>(RotorSet::Catalogue())) { fold(); }
 
 void PageState::setMyRotors(std::vector<MyRotor> own)
@@ -1321,6 +1321,8 @@ void PageState::fold()
 ordered_json Answer(PageState& state, std::string_view question, const Fields& fields,
                     const nlohmann::json& request)
 {
+    if (auto answer = LogAnswer(state.log(), state.rotors(), question, fields, request))
+        return std::move(*answer);
     for (const Question& each : kQuestions) {
         if (each.name != question)
             continue;
@@ -1360,6 +1362,8 @@ std::vector<std::string> QuestionNames()
     std::vector<std::string> names;
     for (const Question& each : kQuestions)
         names.emplace_back(each.name);
+    for (std::string& name : LogQuestionNames())
+        names.push_back(std::move(name));
     return names;
 }
 

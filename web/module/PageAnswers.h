@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "RotorLogBook.h"
 #include "planner/ComparableRotors.h"
 #include "planner/RotorSet.h"
 #include "rotorstore/MyRotor.h"
@@ -32,6 +33,8 @@ public:
     // Each rotor's name as a search compares it (RotorSet::FoldedName), in the set's order: made
     // once a set, as a search keystroke over the lab's thousands of names would fold each again.
     const std::vector<std::string>& foldedNames() const { return folded_; }
+    // The lab's register and run log, as the browser keeps it.
+    RotorLogBook& log() { return log_; }
 
 private:
     void fold();
@@ -39,6 +42,7 @@ private:
     std::vector<rotorstore::MyRotor> own_;
     planner::ComparableRotors rotors_;
     std::vector<std::string> folded_;
+    RotorLogBook log_;
 };
 
 // The answer to one question, as a JSON object:
@@ -49,6 +53,10 @@ private:
 // `rotors` in the request is a list of the lab's rotors' texts, for "own.set".
 nlohmann::ordered_json Answer(PageState& state, std::string_view question, const Fields& fields,
                               const nlohmann::json& request);
+
+// A file the browser could not read as UTF-8 comes as its bytes, one character a byte (U+0000 to
+// U+00FF): back to those bytes, so that the reader names the first that is not UTF-8.
+std::string BytesOf(std::string_view oneCharacterAByte);
 
 // The names Answer knows, for the page to check it asks nothing else.
 std::vector<std::string> QuestionNames();

@@ -1,5 +1,7 @@
 #include "PageForms.h"
 
+#include "RotorLogForms.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -331,8 +333,13 @@ bool Form::describes(std::string_view field) const
 
 const std::vector<Form>& PageForms()
 {
-    static const std::vector<Form> forms = {Convert(), Balance(),  ChangeRotor(), Pellet(), Particle(),
-                                            Dense(),   Protocol(), Compare(),     MyRotor()};
+    static const std::vector<Form> forms = [] {
+        std::vector<Form> all = {Convert(), Balance(),  ChangeRotor(), Pellet(), Particle(),
+                                 Dense(),   Protocol(), Compare(),     MyRotor()};
+        for (Form& form : RotorLogForms())
+            all.push_back(std::move(form));
+        return all;
+    }();
     return forms;
 }
 

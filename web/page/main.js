@@ -2,6 +2,7 @@
 // is worked out here; every number shown is the core's text.
 import { drawCurve } from './chart.js';
 import { loadCore } from './core.js';
+import { startRotorLog } from './rotorlog.js';
 import { drawFraction } from './fraction.js';
 import { boxOf, buildForms, nameOf, valuesOf } from './forms.js';
 import { drawLoad } from './load.js';
@@ -14,6 +15,7 @@ const $$ = (selector, root = document) => [...root.querySelectorAll(selector)];
 const keystrokeTimes = (window.rotaglenKeystrokes = []);
 
 let core;
+let rotorLog = null;
 // The forms the core describes, by name, once built (see forms.js).
 let forms = new Map();
 let myRotors = [];
@@ -464,6 +466,7 @@ function selectTab(tab) {
     // On a phone the tabs are one row that scrolls: the tab chosen is brought into it.
     tab.scrollIntoView({ block: 'nearest', inline: 'nearest' });
     renderOwnList();
+    rotorLog?.render();
     answerPanel(currentPanel());
 }
 for (const [i, tab] of tabs.entries()) {
@@ -607,6 +610,9 @@ async function keepMyRotors(rotors, { joined = false } = {}) {
     fillMakers();
     fillRotors({ rotorsChanged: true });
     renderOwnList();
+    // The register read again over the rotors as they now are: a serial of a rotor added back is
+    // read, one of a rotor removed is said.
+    rotorLog?.readBack();
     return answer;
 }
 
@@ -1002,6 +1008,10 @@ async function start() {
     }
     renderOwnList();
     document.body.dataset.own = 'loaded';
+    // The register after the lab's rotors: a serial of one of them is read once its model is known.
+    rotorLog = startRotorLog({ core, forms, valuesOf, boxOf, element, showProblems, clearProblems, download, csvOf, suggestRotors, announce: (text) => (announcer.textContent = text) });
+    await rotorLog.load();
+    document.body.dataset.log = 'loaded';
 }
 
 start().catch((error) => {

@@ -101,3 +101,55 @@ export function storedAsJson(value) {
         return shown;
     }, 2);
 }
+
+// The rotor register and run log, kept beside the rotors in the same store: one list of entries,
+// only ever added to. As with the rotors, the list is data from outside the page, and what the
+// page cannot read in it is kept as it is.
+const LOG_KEY = 'rotor-log';
+
+function logProblemOf(value) {
+    if (value === undefined || Array.isArray(value)) return null;
+    return `it holds ${kindOf(value)}, not a list of entries`;
+}
+
+// The list as the page found it: `entries`, each for the core to check, or `unreadable` (why, and
+// the value, for the user to download) with no entries.
+export async function readRotorLog() {
+    const db = await open();
+    return new Promise((resolve, reject) => {
+        const request = db.transaction(STORE).objectStore(STORE).get(LOG_KEY);
+        request.onsuccess = () => {
+            const value = request.result;
+            const why = logProblemOf(value);
+            resolve(why ? { entries: [], unreadable: { why, value } } : { entries: value ?? [] });
+        };
+        request.onerror = () => reject(request.error);
+    });
+}
+
+// New entries added after those the list holds, in one transaction that reads the list again
+// first: the entries it holds are written back as they are, never from the page's copy, so that an
+// entry the page could not read is kept in its place. A list that is no list, or one that has
+// grown since the page read it (`known` entries: another tab has added to it), is left as it is and
+// the write refused with why.
+export async function appendRotorLog(known, added) {
+    const db = await open();
+    return new Promise((resolve, reject) => {
+        const transaction = db.transaction(STORE, 'readwrite');
+        const store = transaction.objectStore(STORE);
+        let refusal = null;
+        const current = store.get(LOG_KEY);
+        current.onsuccess = () => {
+            const why = logProblemOf(current.result);
+            const held = current.result ?? [];
+            if (why) refusal = new Error(`the rotor log kept in this browser cannot be read (${why})`);
+            else if (held.length !== known)
+                refusal = new Error('the rotor log was added to in another tab or window since this page read it; reload the page');
+            if (refusal) transaction.abort();
+            else store.put([...held, ...added], LOG_KEY);
+        };
+        transaction.oncomplete = () => resolve();
+        transaction.onerror = () => reject(refusal ?? transaction.error);
+        transaction.onabort = () => reject(refusal ?? transaction.error);
+    });
+}

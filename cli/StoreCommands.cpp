@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "storechoice/RegisterStore.h"
 #include "storechoice/StoreAdmin.h"
 
 namespace rotaglen::cli {
@@ -94,13 +96,21 @@ void SetUpCopy(CLI::App* sub, CommandSet& commands)
     sub->add_option("FROM", names->from, "The store to copy from: a SQLite file's path, or a PostgreSQL URI")
         ->required();
     sub->add_option("TO", names->to, "The store to copy into, holding no rotors yet")->required();
-    commands.add(sub, [names] {
+    commands.add(sub, [names, &commands] {
         if (names->from.empty() || names->to.empty())
             throw UsageError("store copy needs two stores: FROM and TO");
         const std::size_t copied = Done(storechoice::CopyStore(names->from, names->to));
+        // The register and the log are not moved with the rotors: said, so that nobody takes the
+        // facility's empty log for the lab's.
+        std::vector<std::string> notes;
+        if (const auto read = storechoice::OpenRegister(names->from)->list(commands.now());
+            read && !read->entries.empty())
+            notes.push_back("the register's " + std::to_string(read->entries.size()) +
+                            (read->entries.size() == 1 ? " serial and its runs stay" : " serials and their runs stay") +
+                            " in " + Shown(names->from) + ": store copy copies My rotors only");
         return CommandOutput{"copied " + std::to_string(copied) + (copied == 1 ? " rotor" : " rotors") + " from " +
                                  Shown(names->from) + " to " + Shown(names->to) + "\n",
-                             {}};
+                             notes};
     });
 }
 

@@ -114,5 +114,29 @@ TEST_F(CliRegisterStore, AUserIsToldInOneLineWhatOnlyAManagerMayDo)
     EXPECT_EQ(listed.status, 0) << listed.err;
 }
 
+TEST_F(CliRegisterStore, ACopySaysTheLabsRegisterStaysBehind)
+{
+    const Ran made = run({"store", "init", "--store", uri()}, {});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string lab = scratch.path() + "/lab.sqlite";
+    for (const std::vector<std::string>& add :
+         {std::vector<std::string>{"rotor", "add", "Lab A", "--max-speed", "12000", "--r-max", "80"},
+          {"register", "add", "A1", "--rotor", "Lab A", "--made", "2020-01-01"},
+          {"register", "add", "B2", "--rotor", "SW 41Ti", "--made", "2020-01-01"}}) {
+        std::vector<std::string> args = add;
+        args.insert(args.end(), {"--store", lab});
+        const Ran added = run(args, {});
+        ASSERT_EQ(added.status, 0) << added.err;
+    }
+    const Ran copied = run({"store", "copy", lab, uri()}, {});
+    ASSERT_EQ(copied.status, 0) << copied.err;
+    EXPECT_EQ(copied.out, "copied 1 rotor from " + lab + " to " + uri() + "\n");
+    EXPECT_EQ(copied.err, "rotaglen-cli: the register's 2 serials and their runs stay in " + lab +
+                              ": store copy copies My rotors only\n");
+    // A serial of a rotor copied registers in the facility's store as in the lab's.
+    const Ran again = run({"register", "add", "A1", "--rotor", "Lab A", "--made", "2020-01-01", "--store", uri()}, {});
+    EXPECT_EQ(again.status, 0) << again.err;
+}
+
 } // namespace
 } // namespace rotaglen::clitest

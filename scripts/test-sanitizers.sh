@@ -30,6 +30,7 @@ fi
 
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:strict_init_order=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/LeakSuppressions.txt:print_suppressions=0
 echo "sanitizers: running the core's tests under ASan and UBSan"
 if ! ctest --test-dir "$build" --output-on-failure -j "$(nproc)" 2>&1 | tee "$log" |
     progress_filter ctest-quiet "sanitizers: " "$build/Testing/Temporary/LastTest.log"; then

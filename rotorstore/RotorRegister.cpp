@@ -525,10 +525,7 @@ Outcome<Correction> RotorRegister::correct(const Correction& correction, Instant
             TRY_ASSIGN(const Worked worked, EntryOf(file, found, model, now));
             const double limit = MaxSpeedForRun(model.maxSpeedRpm, worked.entry.rules, runNumber);
             if (*kept.rpm > limit)
-                *warning = "run " + std::to_string(kept.runId) + " of serial " + found.rotor.serial + " is now at " +
-                           RpmText(*kept.rpm) + " rpm, above the " + RpmText(limit) +
-                           " rpm in force for it: tell the safety officer, and have the rotor inspected as its "
-                           "manual asks after a run above its limit";
+                *warning = AboveLimitWarning(kept.runId, found.rotor.serial, *kept.rpm, limit);
         }
         SqliteStatement insert(file.handle(), InsertSql(LogTable()));
         BindCorrection(insert, serialId, runNumber, kept);

@@ -14,6 +14,7 @@
 #include "planner/PlannerText.h"
 #include "planner/Refusals.h"
 #include "planner/SpreadsheetCell.h"
+#include "registeranswers/RegisterAnswers.h"
 
 namespace rotaglen::web {
 
@@ -99,66 +100,40 @@ std::string KindWords(const EntryTexts& entry)
 
 // ---- the register and a serial's status, in rotaglen-cli's columns ----
 
-struct Column {
-    std::string_view key;
-    std::string_view heading;
-};
+using planner::AnswerColumn;
 
-constexpr Column kStatusColumns[] = {
-    {"serial", "Serial"},
-    {"rotor", "Rotor"},
-    {"name", "Name"},
-    {"runs", "Runs"},
-    {"runs_left", "Runs left"},
-    {"age_years", "Age (years)"},
-    {"next_inspection", "Next inspection"},
-    {"max_speed_in_force", "Max speed in force (rpm)"},
-    {"status", "Status"},
-    {"retired_because", "Retired because"},
-    {"warnings", "Warnings"},
-};
-
-constexpr Column kRunColumns[] = {
-    {"run", "Run"},           {"serial", "Serial"},          {"at", "When"},
-    {"user", "User"},         {"rpm", "Speed (rpm)"},        {"minutes", "Minutes"},
-    {"density", "Density (g/ml)"}, {"temperature", "Temp (C)"}, {"note", "Note"},
-    {"corrected", "Corrected"},
-};
-
-template <std::size_t N> ordered_json ColumnsJson(const Column (&columns)[N])
+ordered_json ColumnsJson(const std::vector<AnswerColumn>& columns)
 {
     ordered_json list = ordered_json::array();
-    for (const Column& column : columns)
+    for (const AnswerColumn& column : columns)
         list.push_back({{"key", column.key}, {"heading", column.heading}});
     return list;
 }
 
+// The answer's cells as the page reads them, each a text under its column's key ("" for none).
+void PutCells(ordered_json& row, const std::vector<AnswerColumn>& columns,
+              const std::vector<planner::AnswerCell>& cells)
+{
+    for (std::size_t c = 0; c < columns.size() && c < cells.size(); ++c)
+        row[columns[c].key] = cells[c].forPrograms();
+}
+
 // The rows as `rotaglen-cli register list` and `log list` write them with --format csv.
-template <std::size_t N> std::string CsvOf(const Column (&columns)[N], const ordered_json& rows)
+std::string CsvOf(const std::vector<AnswerColumn>& columns, const ordered_json& rows)
 {
     std::vector<std::string> fields;
-    for (const Column& column : columns)
-        fields.emplace_back(column.key);
+    for (const AnswerColumn& column : columns)
+        fields.push_back(column.key);
     std::string csv = planner::CsvLine(fields);
     for (const ordered_json& row : rows) {
         fields.clear();
-        for (const Column& column : columns) {
+        for (const AnswerColumn& column : columns) {
             const auto found = row.find(column.key);
             fields.push_back(found != row.end() && found->is_string() ? found->get<std::string>() : "");
         }
         csv += planner::CsvLine(fields);
     }
     return csv;
-}
-
-std::string NextInspection(const SerialStatus& status)
-{
-    std::string text;
-    if (status.inspectionAfterRun)
-        text = "after run " + std::to_string(*status.inspectionAfterRun);
-    if (status.inspectionBy)
-        text += (text.empty() ? "by " : " or by ") + DateText(*status.inspectionBy);
-    return text;
 }
 
 ordered_json StatusRow(const RotorLogBook& book, const planner::RotorSet& rotors, const RegisteredRotor& rotor,
@@ -172,19 +147,7 @@ ordered_json StatusRow(const RotorLogBook& book, const planner::RotorSet& rotors
         return row;
     }
     const SerialStatus s = StatusOf(*inputs);
-    char age[32];
-    std::snprintf(age, sizeof age, "%.2f", s.ageYears);
-    std::string warnings;
-    for (const std::string& line : s.warnings)
-        warnings += (warnings.empty() ? "" : "; ") + line;
-    row["runs"] = std::to_string(s.runs);
-    row["runs_left"] = s.runsLeft ? std::to_string(*s.runsLeft) : "";
-    row["age_years"] = age;
-    row["next_inspection"] = NextInspection(s);
-    row["max_speed_in_force"] = planner::ReasonFigure(s.maxSpeedInForce);
-    row["status"] = std::string(StatusWordText(s.word));
-    row["retired_because"] = s.retiredBecause;
-    row["warnings"] = warnings;
+    PutCells(row, registeranswers::StatusColumns(), registeranswers::StatusCells(rotor, s));
     row["warningLines"] = s.warnings;
     return row;
 }
@@ -200,11 +163,9 @@ ordered_json ListRegister(const Asked& a)
     if (!only.empty() && rows.empty())
         return Problem("serial", "there is no serial " + basics::QuotedShort(only) + " in the register");
     if (a.text("format") == "csv")
-        return {{"csv", CsvOf(kStatusColumns, rows)}};
-    return {{"columns", ColumnsJson(kStatusColumns)}, {"rows", rows}};
+        return {{"csv", CsvOf(registeranswers::StatusColumns(), rows)}};
+    return {{"columns", ColumnsJson(registeranswers::StatusColumns())}, {"rows", rows}};
 }
-
-std::string Figure(double value) { return planner::ReasonFigure(value); }
 
 ordered_json ListRuns(const Asked& a)
 {
@@ -224,34 +185,15 @@ ordered_json ListRuns(const Asked& a)
     }
     for (std::size_t at = from; at < all.size(); ++at) {
         const CorrectedRun& each = all[at];
-        const LoggedRun& run = each.run;
-        // As rotaglen-cli's log list says it.
-        std::string corrected;
-        if (each.voided)
-            corrected = "void";
-        else if (!each.corrections.empty())
-            corrected = "logged as " + Figure(each.asLogged.rpm) + " rpm, " + Figure(each.asLogged.minutes) + " min";
-        if (!each.corrections.empty()) {
-            corrected += " (correction";
-            for (const long long id : each.corrections)
-                corrected += " " + std::to_string(id);
-            corrected += ")";
-        }
-        rows.push_back({{"run", std::to_string(run.id)},
-                        {"serial", run.serial},
-                        {"at", TimeText(run.at, clock.offsetAt(run.at))},
-                        {"user", run.user},
-                        {"rpm", Figure(run.rpm)},
-                        {"minutes", Figure(run.minutes)},
-                        {"density", run.density ? Figure(*run.density) : ""},
-                        {"temperature", run.temperature ? Figure(*run.temperature) : ""},
-                        {"note", run.note.value_or("")},
-                        {"corrected", corrected},
-                        {"voided", each.voided}});
+        ordered_json row = ordered_json::object();
+        PutCells(row, registeranswers::RunColumns(),
+                 registeranswers::RunCells(each, clock.offsetAt(each.run.at)));
+        row["voided"] = each.voided;
+        rows.push_back(std::move(row));
     }
     if (a.text("format") == "csv")
-        return {{"csv", CsvOf(kRunColumns, rows)}};
-    return {{"columns", ColumnsJson(kRunColumns)}, {"rows", rows}, {"count", all.size()}};
+        return {{"csv", CsvOf(registeranswers::RunColumns(), rows)}};
+    return {{"columns", ColumnsJson(registeranswers::RunColumns())}, {"rows", rows}, {"count", all.size()}};
 }
 
 // ---- entries: typed in, read back from the browser, and in the CSV file ----

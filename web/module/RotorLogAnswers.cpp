@@ -14,6 +14,7 @@
 #include "planner/PlannerText.h"
 #include "planner/Refusals.h"
 #include "planner/SpreadsheetCell.h"
+#include "registeranswers/LogCsv.h"
 #include "registeranswers/RegisterAnswers.h"
 
 namespace rotaglen::web {
@@ -249,37 +250,8 @@ ordered_json SetEntries(const Asked& a)
     return {{"kept", kept}, {"leftOut", leftOut}, {"refused", refused}};
 }
 
-std::vector<std::string> HeaderFields()
-{
-    std::vector<std::string> fields;
-    for (const std::string_view key : EntryKeys())
-        fields.emplace_back(key);
-    return fields;
-}
-
-std::string CsvHeader()
-{
-    std::string line;
-    for (const std::string_view key : EntryKeys())
-        line += (line.empty() ? "" : ",") + std::string(key);
-    return line;
-}
-
 // Every entry the book holds, one a line, in its order: what the page imports again.
-ordered_json ExportEntries(const Asked& a)
-{
-    std::string csv = planner::CsvLine(HeaderFields());
-    std::vector<std::string> fields;
-    for (const EntryTexts& entry : a.book.entries()) {
-        fields.clear();
-        for (const std::string_view key : EntryKeys()) {
-            const auto found = entry.find(key);
-            fields.push_back(found == entry.end() ? "" : found->second);
-        }
-        csv += planner::CsvLine(fields);
-    }
-    return {{"csv", csv}};
-}
+ordered_json ExportEntries(const Asked& a) { return {{"csv", registeranswers::LogCsv(a.book.entries())}}; }
 
 // A file's entries added to the book after its own, every one or none: the first that cannot be
 // kept refuses the file, naming its row. Runs and corrections are numbered after the book's last,
@@ -289,39 +261,19 @@ ordered_json ImportEntries(const Asked& a)
 {
     const std::string bytes = a.text("csvBytes");
     const std::string text = bytes.empty() ? a.text("csv") : BytesOf(bytes);
-    const auto records = basics::ReadCsvRecords(text);
     const auto rowProblem = [](std::size_t row, std::string reason) {
         return Problem("csv", basics::CutShort("row " + std::to_string(row) + ": " + reason, kLineCharacters));
     };
-    if (!records)
-        return rowProblem(records.error().row, records.error().reason);
-    if (records->empty())
-        return rowProblem(1, "the file is empty; it needs a header row naming the columns " + CsvHeader());
-    std::vector<std::string> columns;
-    for (const std::string& cell : records->front().fields) {
-        const std::string key = basics::AsciiLower(basics::Trimmed(cell, " "));
-        if (std::ranges::find(EntryKeys(), key) == EntryKeys().end())
-            return rowProblem(records->front().row,
-                              "unknown column " + basics::QuotedShort(cell) + "; the columns are " + CsvHeader());
-        if (std::ranges::find(columns, key) != columns.end())
-            return rowProblem(records->front().row, "the column " + key + " is given twice");
-        columns.push_back(key);
-    }
-    if (std::ranges::find(columns, "kind") == columns.end())
-        return rowProblem(records->front().row, "the file has no column kind; the columns are " + CsvHeader());
+    const auto rows = registeranswers::ReadLogCsv(text);
+    if (!rows)
+        return rowProblem(rows.error().row, rows.error().reason);
 
     const long long offset = a.book.lastNumber();
     std::map<long long, bool> fileNumbers; // the file's own numbers: true for a run
     RotorLogBook trial = a.book;
     ordered_json added = ordered_json::array();
-    for (std::size_t i = 1; i < records->size(); ++i) {
-        const basics::CsvRecord& record = (*records)[i];
-        if (record.fields.size() != columns.size())
-            return rowProblem(record.row, "it has " + std::to_string(record.fields.size()) + " fields; the header has " +
-                                              std::to_string(columns.size()));
-        EntryTexts entry;
-        for (std::size_t c = 0; c < columns.size(); ++c)
-            entry[columns[c]] = planner::FormulaRestored(record.fields[c]);
+    for (const registeranswers::LogCsvRow& record : *rows) {
+        EntryTexts entry = record.entry;
         const std::string kind = entry["kind"];
         // The file's numbers moved past the book's; a number that is no whole number is left for
         // the book to refuse in its words.

@@ -18,13 +18,6 @@ namespace {
 using namespace rotorlog;
 using Added = std::variant<EntryTexts, EntryRefusal>;
 
-constexpr std::string_view kKeys[] = {
-    "kind",     "id",        "serial",      "rotor", "made",  "bought",  "name",
-    "max_runs", "max_years", "inspect_every_runs", "inspect_every_years", "derate_after", "derated_speed",
-    "run",      "at",        "user",        "rpm",   "minutes", "density", "temperature",
-    "note",     "void",      "reason",      "date",
-};
-
 std::string Text(const EntryTexts& entry, std::string_view key)
 {
     const auto found = entry.find(key);
@@ -210,8 +203,6 @@ std::optional<EntryRefusal> ReadNumber(const EntryTexts& entry, bool fresh, long
 std::string Optional(const std::optional<double>& value) { return value ? Figure(*value) : std::string(); }
 
 } // namespace
-
-std::span<const std::string_view> EntryKeys() { return kKeys; }
 
 std::chrono::seconds PageClock::offsetAt(Instant at) const
 {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "basics/AsciiText.h"
+#include "cli/LogExchangeCommands.h"
 #include "cli/LogbookPdf.h"
 
 #include "cli/CommandLineNumbers.h"
@@ -395,6 +396,8 @@ void SetUpLogList(CLI::App* sub, CommandSet& commands)
     });
 }
 
+} // namespace
+
 // The whole file or none: written beside its place under another name and renamed over it, so that
 // a full disk or a kill never leaves half a logbook where the last one was. A new file gets the
 // mode the user's umask leaves of 0666, as a file a program creates.
@@ -425,6 +428,8 @@ void WriteWhole(const std::string& path, const std::string& bytes)
     ::unlink(temporary.c_str());
     throw Refused("cannot write " + Quoted(path) + ": " + std::strerror(failed));
 }
+
+namespace {
 
 void SetUpPrint(CLI::App* sub, CommandSet& commands)
 {
@@ -470,6 +475,7 @@ const Subcommand kLogSubcommands[] = {
     {"correct", "Correct a logged run: void it or give its real speed or time, with the reason", SetUpCorrect},
     {"list", "The logged runs, as their corrections leave them", SetUpLogList},
     {"print", "A serial's logbook for the safety office, as a PDF file", SetUpPrint},
+    {"export", "The whole register and log as one CSV file of entries, as the page exports it", SetUpLogExport},
 };
 
 } // namespace

@@ -592,4 +592,42 @@ Outcome<LogRead> RotorRegister::runs(const LogQuery& query) const
     return read;
 }
 
+Outcome<std::vector<RecordedInspection>> RotorRegister::inspections() const
+{
+    StoreFile file(file_);
+    TRY_ASSIGN(const std::optional<Contents> contents, BeginReading(file));
+    std::vector<RecordedInspection> read;
+    if (!HasRegister(contents))
+        return read;
+    std::map<long long, std::string> serials;
+    {
+        SqliteStatement select(file.handle(), SelectSql(SerialTable()) + " ORDER BY id");
+        int code = SQLITE_OK;
+        while ((code = select.step()) == SQLITE_ROW) {
+            SerialRow row = ReadSerial(select);
+            if (row.rotor)
+                serials.emplace(row.id, row.rotor->serial);
+        }
+        TRY(file.finished(code));
+    }
+    SqliteStatement select(file.handle(), kInspectionsSql);
+    int code = SQLITE_OK;
+    while ((code = select.step()) == SQLITE_ROW) {
+        const auto serial = serials.find(select.isNumber(0) ? select.integer(0) : 0);
+        // An inspection of a serial left out of the register is left out with it.
+        if (serial == serials.end())
+            continue;
+        const std::optional<Date> on = select.isText(1) ? ParseDate(select.text(1)) : std::optional<Date>();
+        if (!on || !select.isNumber(2) || !select.isText(3))
+            return Trouble(file.path(), "holds an inspection that cannot be used: its day, its run or its user is "
+                                        "not one");
+        RecordedInspection recorded{serial->second, select.integer(2), Inspection{*on, select.text(3), std::nullopt}};
+        if (select.isText(4))
+            recorded.inspection.note = select.text(4);
+        read.push_back(std::move(recorded));
+    }
+    TRY(file.finished(code));
+    return read;
+}
+
 } // namespace rotaglen::rotorstore

@@ -53,6 +53,14 @@ struct Inspection {
     std::optional<std::string> note;
 };
 
+// An inspection as the register keeps it: of which serial, and after how many of its runs (voided
+// ones counted) it was recorded.
+struct RecordedInspection {
+    std::string serial;
+    long long afterRun = 0;
+    Inspection inspection;
+};
+
 // What the log holds over a span: the runs in the order logged, each with its corrections, and the
 // rows left out.
 struct LogRead {
@@ -111,6 +119,8 @@ public:
     Outcome<rotorlog::Correction> correct(const rotorlog::Correction& correction, rotorlog::Instant now,
                                           std::optional<std::string>* warning = nullptr);
     Outcome<LogRead> runs(const LogQuery& query = {}) const;
+    // Every inspection of every serial, in the order recorded: what a whole log exported holds.
+    Outcome<std::vector<RecordedInspection>> inspections() const;
 
 private:
     std::filesystem::path file_;

@@ -4,7 +4,6 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <set>
 #include <system_error>
 
 #include "cli/MessageText.h"
@@ -81,11 +80,10 @@ std::vector<EntryTexts> EntriesOf(const RotorRegister& store, const rotorstore::
                            {"bought", rotor.bought ? DateText(*rotor.bought) : ""},
                            {"name", rotor.name.value_or("")}});
     }
-    std::set<std::string> models;
-    for (const rotorstore::RegisterEntry& each : read.entries)
-        if (models.insert(each.rotor.model).second)
-            if (const auto rules = Done(store.modelRules(each.rotor.model)); rules && !rules->empty())
-                entries.push_back(RulesEntry(*rules, "", each.rotor.model));
+    // Every model's rules, a model no serial is registered under yet too.
+    for (const auto& [model, rules] : Done(store.everyModelsRules()))
+        if (!rules.empty())
+            entries.push_back(RulesEntry(rules, "", model));
     for (const rotorstore::RegisterEntry& each : read.entries)
         if (each.ownRules)
             entries.push_back(RulesEntry(each.rules, each.rotor.serial, ""));

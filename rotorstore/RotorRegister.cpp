@@ -357,6 +357,34 @@ Outcome<std::optional<LifeRules>> RotorRegister::modelRules(std::string_view mod
     return ReadRules(file, "folded_model", 0, basics::FoldedName(found.name), found.maxSpeedRpm);
 }
 
+Outcome<std::vector<std::pair<std::string, LifeRules>>> RotorRegister::everyModelsRules() const
+{
+    StoreFile file(file_);
+    TRY_ASSIGN(const std::optional<Contents> contents, BeginReading(file));
+    std::vector<std::pair<std::string, LifeRules>> every;
+    if (!HasRegister(contents))
+        return every;
+    std::vector<std::string> folded;
+    {
+        SqliteStatement select(file.handle(), kRuledModelsSql);
+        int code = SQLITE_OK;
+        while ((code = select.step()) == SQLITE_ROW)
+            if (select.isText(0))
+                folded.push_back(select.text(0));
+        TRY(file.finished(code));
+    }
+    for (const std::string& name : folded) {
+        const Outcome<planner::Rotor> model = ModelNamed(file_, name);
+        if (!model)
+            continue;
+        TRY_ASSIGN(const std::optional<LifeRules> rules,
+                   ReadRules(file, "folded_model", 0, name, model.value().maxSpeedRpm));
+        if (rules)
+            every.emplace_back(model.value().name, *rules);
+    }
+    return every;
+}
+
 Outcome<RegisterRead> RotorRegister::list(Instant now) const
 {
     StoreFile file(file_);

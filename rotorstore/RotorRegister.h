@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "planner/Rotor.h"
@@ -97,6 +98,9 @@ public:
     Status setSerialRules(std::string_view serial, const rotorlog::LifeRules& rules);
     // The rules set for a model, when any are.
     Outcome<std::optional<rotorlog::LifeRules>> modelRules(std::string_view model) const;
+    // Every model's rules, by the model's name as the planner has it, in the order first set; the
+    // rules of a model the planner no longer knows (one of My rotors removed) are left out.
+    Outcome<std::vector<std::pair<std::string, rotorlog::LifeRules>>> everyModelsRules() const;
 
     // Every serial with its status at `now`.
     Outcome<RegisterRead> list(rotorlog::Instant now) const;

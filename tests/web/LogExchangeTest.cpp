@@ -59,12 +59,15 @@ TEST_F(LogExchangeTest, TheCliExportReadIntoThePageListsAsTheCliDoes)
     cli({"log", "correct", "5", "--minutes", "12", "--reason", "timer", "--user", "ann"});
     cli({"log", "add", "A1", "--rpm", "30000", "--minutes", "20", "--at", "2026-04-03T10:00Z", "--user", "ann"});
     cli({"register", "retire", "C3", "--reason", "dropped"});
+    // Rules for a model no serial is registered under yet go with the log too.
+    cli({"register", "rules", "SS-34", "--max-runs", "500", "--inspect-every-years", "1.5"});
 
     const std::string file = scratch_.path() + "/log.csv";
     cli({"log", "export", "--output", file});
     const std::string exported = clitest::ReadFile(file);
     EXPECT_EQ(cli({"log", "export"}).out, exported);
 
+    EXPECT_NE(exported.find("\r\nrules,,,SS-34,,,,500,,,1.5,"), std::string::npos) << exported;
     const ordered_json imported = ask("log.import", {{"csv", exported}});
     ASSERT_TRUE(imported.contains("entries")) << imported.dump();
     EXPECT_EQ(ask("log.list", {{"format", "csv"}})["csv"], cli({"register", "list", "--format", "csv"}).out);

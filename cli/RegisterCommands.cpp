@@ -12,11 +12,12 @@
 #include <unistd.h>
 
 #include "basics/AsciiText.h"
+#include "cli/LogExchangeCommands.h"
 #include "cli/LogbookPdf.h"
 
 #include "cli/CommandLineNumbers.h"
 #include "cli/MessageText.h"
-#include "planner/Refusals.h"
+#include "registeranswers/RegisterAnswers.h"
 #include "rotorstore/RotorRegister.h"
 #include "storechoice/RegisterStore.h"
 
@@ -25,6 +26,8 @@ namespace rotaglen::cli {
 namespace {
 
 using namespace rotorlog;
+using registeranswers::RunColumns;
+using registeranswers::StatusColumns;
 
 } // namespace
 
@@ -85,8 +88,6 @@ Instant ReadTime(const std::string& text, const std::string& what)
     return InstantOf(*typed, LocalOffset(first));
 }
 
-std::string LocalText(Instant at) { return TimeText(at, LocalOffset(at)); }
-
 // The account's user, for a run or an inspection logged without --user.
 std::string AccountUser()
 {
@@ -95,66 +96,9 @@ std::string AccountUser()
     return "uid " + std::to_string(::getuid());
 }
 
-std::string Figure(double value) { return planner::ReasonFigure(value); }
-
-Cell OptionalCount(const std::optional<long long>& n)
-{
-    return n ? Cell::Number(std::to_string(*n)) : Cell::None();
-}
-
-std::string NextInspection(const SerialStatus& status)
-{
-    std::string text;
-    if (status.inspectionAfterRun)
-        text = "after run " + std::to_string(*status.inspectionAfterRun);
-    if (status.inspectionBy)
-        text += (text.empty() ? "by " : " or by ") + DateText(*status.inspectionBy);
-    return text;
-}
-
-std::string Joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += (text.empty() ? "" : "; ") + line;
-    return text;
-}
-
-const std::vector<Column>& StatusColumns()
-{
-    static const std::vector<Column> columns = {
-        {"serial", "Serial"},
-        {"rotor", "Rotor"},
-        {"name", "Name"},
-        {"runs", "Runs"},
-        {"runs_left", "Runs left"},
-        {"age_years", "Age (years)"},
-        {"next_inspection", "Next inspection"},
-        {"max_speed_in_force", "Max speed in force (rpm)"},
-        {"status", "Status"},
-        {"retired_because", "Retired because"},
-        {"warnings", "Warnings"},
-    };
-    return columns;
-}
-
 std::vector<Cell> StatusCells(const rotorstore::RegisterEntry& entry)
 {
-    const SerialStatus& s = entry.status;
-    const auto text = [](const std::string& t) { return t.empty() ? Cell::None() : Cell::Text(t); };
-    char age[32];
-    std::snprintf(age, sizeof age, "%.2f", s.ageYears);
-    return {Cell::Text(entry.rotor.serial),
-            Cell::Text(entry.rotor.model),
-            entry.rotor.name ? Cell::Text(*entry.rotor.name) : Cell::None(),
-            Cell::Number(std::to_string(s.runs)),
-            OptionalCount(s.runsLeft),
-            Cell::Number(age),
-            text(NextInspection(s)),
-            Cell::Number(Figure(s.maxSpeedInForce)),
-            Cell::Text(std::string(StatusWordText(s.word))),
-            text(s.retiredBecause),
-            text(Joined(s.warnings))};
+    return registeranswers::StatusCells(entry.rotor, entry.status);
 }
 
 struct SerialOptions {
@@ -320,31 +264,7 @@ void SetUpInspected(CLI::App* sub, CommandSet& commands)
     });
 }
 
-const std::vector<Column>& RunColumns()
-{
-    static const std::vector<Column> columns = {
-        {"run", "Run"},       {"serial", "Serial"},     {"at", "When"},
-        {"user", "User"},     {"rpm", "Speed (rpm)"},   {"minutes", "Minutes"},
-        {"density", "Density (g/ml)"}, {"temperature", "Temp (C)"}, {"note", "Note"},
-        {"corrected", "Corrected"},
-    };
-    return columns;
-}
-
-std::vector<Cell> RunCells(const CorrectedRun& run, const std::string& corrected)
-{
-    const auto figure = [](const std::optional<double>& v) { return v ? Cell::Number(Figure(*v)) : Cell::None(); };
-    return {Cell::Number(std::to_string(run.run.id)),
-            Cell::Text(run.run.serial),
-            Cell::Text(LocalText(run.run.at)),
-            Cell::Text(run.run.user),
-            Cell::Number(Figure(run.run.rpm)),
-            Cell::Number(Figure(run.run.minutes)),
-            figure(run.run.density),
-            figure(run.run.temperature),
-            run.run.note ? Cell::Text(*run.run.note) : Cell::None(),
-            corrected.empty() ? Cell::None() : Cell::Text(corrected)};
-}
+std::vector<Cell> RunCells(const CorrectedRun& run) { return registeranswers::RunCells(run, LocalOffset(run.run.at)); }
 
 void SetUpLogAdd(CLI::App* sub, CommandSet& commands)
 {
@@ -379,7 +299,7 @@ void SetUpLogAdd(CLI::App* sub, CommandSet& commands)
             run.note = o->note;
         const LoggedRun kept = Done(storechoice::OpenRegister(commands.storeName())->log(run, commands.now()));
         Report report(RunColumns());
-        report.addRow(RunCells(CorrectedRun{kept, kept, false, {}}, ""));
+        report.addRow(RunCells(CorrectedRun{kept, kept, false, {}}));
         return CommandOutput{report.write(o->format, true), {}};
     });
 }
@@ -449,26 +369,16 @@ void SetUpLogList(CLI::App* sub, CommandSet& commands)
             query.until = dayStart(ReadDay(o->until, "--until") + std::chrono::days(1));
         const rotorstore::LogRead read = Done(storechoice::OpenRegister(commands.storeName())->runs(query));
         Report report(RunColumns());
-        for (const CorrectedRun& run : Corrected(read.runs, read.corrections)) {
-            std::string corrected;
-            if (run.voided)
-                corrected = "void";
-            else if (!run.corrections.empty())
-                corrected = "logged as " + Figure(run.asLogged.rpm) + " rpm, " + Figure(run.asLogged.minutes) + " min";
-            if (!run.corrections.empty()) {
-                corrected += " (correction";
-                for (const long long id : run.corrections)
-                    corrected += " " + std::to_string(id);
-                corrected += ")";
-            }
-            report.addRow(RunCells(run, corrected));
-        }
+        for (const CorrectedRun& run : Corrected(read.runs, read.corrections))
+            report.addRow(RunCells(run));
         std::vector<std::string> notes;
         for (const rotorstore::LeftOutRow& row : read.leftOut)
             notes.push_back(row.reason);
         return CommandOutput{report.write(o->format, false), notes};
     });
 }
+
+} // namespace
 
 // The whole file or none: written beside its place under another name and renamed over it, so that
 // a full disk or a kill never leaves half a logbook where the last one was. A new file gets the
@@ -500,6 +410,8 @@ void WriteWhole(const std::string& path, const std::string& bytes)
     ::unlink(temporary.c_str());
     throw Refused("cannot write " + Quoted(path) + ": " + std::strerror(failed));
 }
+
+namespace {
 
 void SetUpPrint(CLI::App* sub, CommandSet& commands)
 {
@@ -543,6 +455,7 @@ const Subcommand kLogSubcommands[] = {
     {"correct", "Correct a logged run: void it or give its real speed or time, with the reason", SetUpCorrect},
     {"list", "The logged runs, as their corrections leave them", SetUpLogList},
     {"print", "A serial's logbook for the safety office, as a PDF file", SetUpPrint},
+    {"export", "The whole register and log as one CSV file of entries, as the page exports it", SetUpLogExport},
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 // The register of the lab's rotors by serial number and their run log: register add, rules, list,
 // show, retire, inspected; log add, correct, list.
 
+#include <string>
+
 #include <CLI/CLI.hpp>
 
 #include "cli/CommandSet.h"
@@ -16,5 +18,8 @@ void SetUpRegisterGroup(CLI::App* group, CommandSet& commands);
 // planner's limits are; a serial or model that is not there 2, as an unknown rotor is.
 CommandError RegisterError(const rotorstore::Failure& failure);
 void SetUpLogGroup(CLI::App* group, CommandSet& commands);
+
+// `bytes` written to `path` whole or not at all (renamed over it once written); refused saying why.
+void WriteWhole(const std::string& path, const std::string& bytes);
 
 } // namespace rotaglen::cli

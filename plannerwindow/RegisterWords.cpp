@@ -4,6 +4,7 @@
 
 #include "plannerwindow/LogTimes.h"
 #include "plannerwindow/PanelParts.h"
+#include "registeranswers/RegisterAnswers.h"
 
 namespace rotaglen::plannerwindow {
 
@@ -15,22 +16,18 @@ QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizety
 QString Q(const std::string& text) { return ShownAsOneLine(ToQString(text)); }
 QString DateQ(Date date) { return Q(DateText(date)); }
 
-QString Runs(long long n) { return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? "run" : "runs"); }
-
 QString NextInspection(const SerialStatus& status)
 {
     if (status.retired)
         return QStringLiteral("none: retired");
     if (status.inspectionDue)
         return QStringLiteral("due now");
-    QStringList when;
-    if (status.inspectionAfterRun)
-        when << QStringLiteral("after run %1").arg(*status.inspectionAfterRun);
-    if (status.inspectionBy)
-        when << QStringLiteral("by %1").arg(DateQ(*status.inspectionBy));
-    if (when.isEmpty())
+    const std::string when = registeranswers::NextInspectionText(status);
+    if (when.empty())
         return QStringLiteral("no rule");
-    return when.join(QStringLiteral(" or ")) + (when.size() > 1 ? QStringLiteral(", whichever is first") : QString());
+    // Both rules of inspection: the one that comes due first holds.
+    return Q(when) + (status.inspectionAfterRun && status.inspectionBy ? QStringLiteral(", whichever is first")
+                                                                       : QString());
 }
 
 QString RunsLeft(const SerialStatus& status)
@@ -101,26 +98,10 @@ CaptionedRows StatusRows(const rotorstore::RegisterEntry& entry)
 
 QStringList RuleLines(const rotorstore::RegisterEntry& entry)
 {
-    const LifeRules& rules = entry.rules;
     QStringList lines;
-    if (rules.empty()) {
-        lines << QStringLiteral("No life rules are set for this serial or its model: it is held to %1 rpm, "
-                                "the model's maximum.")
-                     .arg(Q(RpmText(entry.model.maxSpeedRpm)));
-        return lines;
-    }
-    lines << (entry.ownRules ? QStringLiteral("The serial's own rules:")
-                             : QStringLiteral("The rules for %1:").arg(Q(entry.rotor.model)));
-    if (rules.maxRuns)
-        lines << QStringLiteral("retire after %1").arg(Runs(*rules.maxRuns));
-    if (rules.maxYears)
-        lines << QStringLiteral("retire after %1 years").arg(FigureText(*rules.maxYears));
-    if (rules.inspectEveryRuns)
-        lines << QStringLiteral("inspect every %1").arg(Runs(*rules.inspectEveryRuns));
-    if (rules.inspectEveryYears)
-        lines << QStringLiteral("inspect every %1 years").arg(FigureText(*rules.inspectEveryYears));
-    for (const DerateStep& step : rules.derating)
-        lines << QStringLiteral("after %1, no faster than %2 rpm").arg(Runs(step.afterRuns), Q(RpmText(step.maxRpm)));
+    for (const std::string& line :
+         registeranswers::RuleLines(entry.rules, entry.ownRules, entry.rotor.model, entry.model.maxSpeedRpm))
+        lines << Q(line);
     return lines;
 }
 

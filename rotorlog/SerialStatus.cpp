@@ -68,6 +68,34 @@ std::string Whose(const StatusInputs& in) { return in.ownRules ? "its own rules"
 
 } // namespace
 
+LogCounts CountsOf(std::span<const CountedEntry> entries)
+{
+    LogCounts counts;
+    for (const CountedEntry& entry : entries) {
+        switch (entry.kind) {
+        case CountedEntry::Kind::Run:
+            ++counts.runs;
+            ++counts.runsSinceInspection;
+            break;
+        case CountedEntry::Kind::VoidedRun:
+            break;
+        case CountedEntry::Kind::Inspection:
+            counts.lastInspection = entry.inspectedOn;
+            counts.runsSinceInspection = 0;
+            break;
+        }
+    }
+    return counts;
+}
+
+std::string AboveLimitWarning(long long runId, std::string_view serial, double rpm, double limit)
+{
+    return "run " + std::to_string(runId) + " of serial " + std::string(serial) + " is now at " + RpmText(rpm) +
+           " rpm, above the " + RpmText(limit) +
+           " rpm in force for it: tell the safety officer, and have the rotor inspected as its manual asks after a run "
+           "above its limit";
+}
+
 std::string RpmText(double rpm)
 {
     char text[32];

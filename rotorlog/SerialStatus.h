@@ -5,6 +5,7 @@
 // a new run before it is logged, so what the status says and what the log refuses never part.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,16 @@ struct LogCounts {
     long long runsSinceInspection = 0;     // all of them when it was never inspected
     std::optional<Date> lastInspection;
 };
+
+// One entry of a serial's log as its counts see it, in the order the log keeps them: a run (voided
+// or not) or an inspection on a day.
+struct CountedEntry {
+    enum class Kind { Run, VoidedRun, Inspection } kind = Kind::Run;
+    Date inspectedOn{}; // for an inspection
+};
+// The counts of one serial's log, from its entries in their order: runs not voided, those after
+// the last inspection, and that inspection's day.
+LogCounts CountsOf(std::span<const CountedEntry> entries);
 
 struct StatusInputs {
     RegisteredRotor rotor;
@@ -78,6 +89,10 @@ std::optional<LogRefusal> RunRefusal(const StatusInputs& before, const NewRun& r
 // derating step whose runs had been had before it. A correction that gives a run a speed above it
 // tells of a run the rules did not allow, which the lab must hear of.
 double MaxSpeedForRun(double modelMaxRpm, const LifeRules& rules, long long runNumber);
+
+// What the lab is told of a correction that gives run `runId` of `serial` a real speed `rpm` above
+// the `limit` in force for that run: the run is kept as it happened, and this said of it.
+std::string AboveLimitWarning(long long runId, std::string_view serial, double rpm, double limit);
 
 // A figure as the register's words write it, a speed or a number of years: at most 15 significant
 // digits, no trailing zeros ("36000", "12500.5", "7.5"), as the planner's reasons write theirs.

@@ -83,6 +83,10 @@ inline constexpr std::string_view kVoidsAfterSql =
     "SELECT count(*) FROM log_entry WHERE serial_id = ?1 AND voids = 1 AND run_number > ?2";
 inline constexpr std::string_view kLastInspectionSql =
     "SELECT on_date, after_run FROM inspection WHERE serial_id = ?1 ORDER BY id DESC LIMIT 1";
+inline constexpr std::string_view kRuledModelsSql =
+    "SELECT folded_model FROM life_rules WHERE folded_model IS NOT NULL ORDER BY id";
+inline constexpr std::string_view kInspectionsSql =
+    "SELECT serial_id, on_date, after_run, user, note FROM inspection ORDER BY id";
 inline constexpr std::string_view kSerialByFoldedSql = "SELECT id FROM serial WHERE folded_serial = ?1";
 inline constexpr std::string_view kEntryByIdSql =
     "SELECT serial_id, run_number, corrects FROM log_entry WHERE id = ?1";

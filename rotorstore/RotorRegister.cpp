@@ -409,6 +409,34 @@ Outcome<std::optional<LifeRules>> RotorRegister::modelRules(std::string_view mod
     return ReadRules(file, "folded_model", 0, basics::FoldedName(found.name), found.maxSpeedRpm);
 }
 
+Outcome<std::vector<std::pair<std::string, LifeRules>>> RotorRegister::everyModelsRules() const
+{
+    StoreFile file(file_);
+    TRY_ASSIGN(const std::optional<Contents> contents, BeginReading(file));
+    std::vector<std::pair<std::string, LifeRules>> every;
+    if (!HasRegister(contents))
+        return every;
+    std::vector<std::string> folded;
+    {
+        SqliteStatement select(file.handle(), kRuledModelsSql);
+        int code = SQLITE_OK;
+        while ((code = select.step()) == SQLITE_ROW)
+            if (select.isText(0))
+                folded.push_back(select.text(0));
+        TRY(file.finished(code));
+    }
+    for (const std::string& name : folded) {
+        const Outcome<planner::Rotor> model = ModelNamed(file_, name);
+        if (!model)
+            continue;
+        TRY_ASSIGN(const std::optional<LifeRules> rules,
+                   ReadRules(file, "folded_model", 0, name, model.value().maxSpeedRpm));
+        if (rules)
+            every.emplace_back(model.value().name, *rules);
+    }
+    return every;
+}
+
 Outcome<RegisterRead> RotorRegister::list(Instant now) const
 {
     StoreFile file(file_);
@@ -621,6 +649,44 @@ Outcome<LogRead> RotorRegister::runs(const LogQuery& query) const
         } else if (runsRead.contains(row.correction->runId)) {
             read.corrections.push_back(std::move(*row.correction));
         }
+    }
+    TRY(file.finished(code));
+    return read;
+}
+
+Outcome<std::vector<RecordedInspection>> RotorRegister::inspections() const
+{
+    StoreFile file(file_);
+    TRY_ASSIGN(const std::optional<Contents> contents, BeginReading(file));
+    std::vector<RecordedInspection> read;
+    if (!HasRegister(contents))
+        return read;
+    std::map<long long, std::string> serials;
+    {
+        SqliteStatement select(file.handle(), SelectSql(SerialTable()) + " ORDER BY id");
+        int code = SQLITE_OK;
+        while ((code = select.step()) == SQLITE_ROW) {
+            SerialRow row = ReadSerial(select);
+            if (row.rotor)
+                serials.emplace(row.id, row.rotor->serial);
+        }
+        TRY(file.finished(code));
+    }
+    SqliteStatement select(file.handle(), kInspectionsSql);
+    int code = SQLITE_OK;
+    while ((code = select.step()) == SQLITE_ROW) {
+        const auto serial = serials.find(select.isNumber(0) ? select.integer(0) : 0);
+        // An inspection of a serial left out of the register is left out with it.
+        if (serial == serials.end())
+            continue;
+        const std::optional<Date> on = select.isText(1) ? ParseDate(select.text(1)) : std::optional<Date>();
+        if (!on || !select.isNumber(2) || !select.isText(3))
+            return Trouble(file.path(), "holds an inspection that cannot be used: its day, its run or its user is "
+                                        "not one");
+        RecordedInspection recorded{serial->second, select.integer(2), Inspection{*on, select.text(3), std::nullopt}};
+        if (select.isText(4))
+            recorded.inspection.note = select.text(4);
+        read.push_back(std::move(recorded));
     }
     TRY(file.finished(code));
     return read;

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "planner/Rotor.h"
@@ -51,6 +52,14 @@ struct Inspection {
     rotorlog::Date on{};
     std::string user;
     std::optional<std::string> note;
+};
+
+// An inspection as the register keeps it: of which serial, and after how many of its runs (voided
+// ones counted) it was recorded.
+struct RecordedInspection {
+    std::string serial;
+    long long afterRun = 0;
+    Inspection inspection;
 };
 
 // What the log holds over a span: the runs in the order logged, each with its corrections, and the
@@ -89,6 +98,9 @@ public:
     Status setSerialRules(std::string_view serial, const rotorlog::LifeRules& rules);
     // The rules set for a model, when any are.
     Outcome<std::optional<rotorlog::LifeRules>> modelRules(std::string_view model) const;
+    // Every model's rules, by the model's name as the planner has it, in the order first set; the
+    // rules of a model the planner no longer knows (one of My rotors removed) are left out.
+    Outcome<std::vector<std::pair<std::string, rotorlog::LifeRules>>> everyModelsRules() const;
 
     // Every serial with its status at `now`.
     Outcome<RegisterRead> list(rotorlog::Instant now) const;
@@ -111,6 +123,8 @@ public:
     Outcome<rotorlog::Correction> correct(const rotorlog::Correction& correction, rotorlog::Instant now,
                                           std::optional<std::string>* warning = nullptr);
     Outcome<LogRead> runs(const LogQuery& query = {}) const;
+    // Every inspection of every serial, in the order recorded: what a whole log exported holds.
+    Outcome<std::vector<RecordedInspection>> inspections() const;
 
 private:
     std::filesystem::path file_;

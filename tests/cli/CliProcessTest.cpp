@@ -734,7 +734,7 @@ TEST(Help, ListsEverySubcommandAndEachHasItsOwn)
     const std::vector<std::string> registerNames = Subcommands({"register"});
     EXPECT_EQ(registerNames, (std::vector<std::string>{"add", "rules", "list", "show", "retire", "inspected"}));
     const std::vector<std::string> logNames = Subcommands({"log"});
-    EXPECT_EQ(logNames, (std::vector<std::string>{"add", "correct", "list", "print"}));
+    EXPECT_EQ(logNames, (std::vector<std::string>{"add", "correct", "list", "print", "export"}));
     const std::vector<std::string> storeNames = Subcommands({"store"});
     EXPECT_EQ(storeNames, (std::vector<std::string>{"init", "check", "upgrade", "copy"}));
 
@@ -763,7 +763,7 @@ TEST(Help, ListsEverySubcommandAndEachHasItsOwn)
         const bool writesNothingToFormat =
             words == " rotor" || words == " rotor remove" || words == " rotor import" || words == " register" ||
             words == " register rules" || words == " register retire" || words == " register inspected" ||
-            words == " log" || words == " log correct" || words == " log print" ||
+            words == " log" || words == " log correct" || words == " log print" || words == " log export" ||
             words.starts_with(" store");
         EXPECT_EQ(ran.out.find("\n  --format F") != std::string::npos, !writesNothingToFormat) << ran.out;
     }
@@ -1011,7 +1011,7 @@ TEST(Completion, OffersTheRegistersSerials)
     const CompletionCase cases[] = {
         {"RegisterGroup", "rotaglen-cli register ",
          {"--help", "add", "inspected", "list", "retire", "rules", "show"}},
-        {"LogGroup", "rotaglen-cli log ", {"--help", "add", "correct", "list", "print"}},
+        {"LogGroup", "rotaglen-cli log ", {"--help", "add", "correct", "export", "list", "print"}},
         {"PrintASerial", "rotaglen-cli log print 06U\\ 7", {"06U\\ 77"}},
         {"ShowASerial", "rotaglen-cli register show 06u\\ 1", {"06U\\ 1234"}},
         {"LogASerial", "rotaglen-cli log add 06", {"06U\\ 1234", "06U\\ 77"}},
@@ -1020,6 +1020,7 @@ TEST(Completion, OffersTheRegistersSerials)
         {"RulesForAModel", "rotaglen-cli register rules sw41", {"SW\\ 41Ti"}},
         {"NoSerialForANewOne", "rotaglen-cli register add ", {}},
         {"LogAddOption", "rotaglen-cli log add 06U1234 --min", {"--minutes"}},
+        {"LogExportOption", "rotaglen-cli log export --ou", {"--output"}},
     };
     for (const CompletionCase& c : cases) {
         std::vector<std::string> offered = Complete(c.line, scratch);

@@ -32,6 +32,8 @@ const std::map<std::string, int, std::less<>> kLayers = {
     {"planner", 2},
     // The register and run log: rules over plain values, a peer of the planner.
     {"rotorlog", 2},
+    // The register's and the log's answers as data, over the planner's answer type and the log.
+    {"registeranswers", 3},
     {"rotorstore", 3},
     // The facility's store on PostgreSQL, over the lab's rotors and their checks.
     {"pgstore", 4},
@@ -54,6 +56,7 @@ const std::map<std::string, int, std::less<>> kLayers = {
     {"tests/catalogue", 10},
     {"tests/layers", 10},
     {"tests/pgstore", 10},
+    {"tests/registeranswers", 10},
     {"tests/rotorlog", 10},
     {"tests/rotorstore", 10},
     {"tests/storechoice", 10},

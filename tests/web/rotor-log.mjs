@@ -267,5 +267,25 @@ const untouched = await page.evaluate(() => new Promise((resolve) => {
 }));
 checkEqual(untouched, { entries: 'elsewhere' }, 'and the record is as it was');
 checkEqual(await register(page), [], 'and the register shows nothing kept');
+await fresh.close();
 
-await finish(fresh);
+// rotaglen-cli's whole log, exported and imported into an empty browser: the page then lists every
+// serial and every run as rotaglen-cli lists them.
+const cliFile = join(scratchFolder, 'rotaglen-cli-log.csv');
+checkEqual(cli('log', 'export', '--output', cliFile).status, 0, 'rotaglen-cli exports its whole log');
+const fromCli = await startBrowser();
+page = await openAt(fromCli);
+await page.setInputFiles('#log-import', cliFile);
+await page.waitForSelector('#log-register table');
+const downloadFromCli = async (button) => {
+    const file = page.waitForEvent('download');
+    await page.click(button);
+    return readFileSync(await (await file).path(), 'utf8');
+};
+checkEqual(await downloadFromCli('#log-register-csv'), cli('register', 'list', '--format', 'csv').out,
+    'the register imported from rotaglen-cli is rotaglen-cli register list\'s');
+checkEqual(await downloadFromCli('#log-runs-csv'), cli('log', 'list', '--format', 'csv').out,
+    'and its runs are rotaglen-cli log list\'s');
+checkEqual(await downloadFromCli('#log-export'), readFileSync(cliFile, 'utf8'), 'and the page exports the file rotaglen-cli wrote');
+
+await finish(fromCli);

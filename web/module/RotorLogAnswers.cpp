@@ -14,6 +14,8 @@
 #include "planner/PlannerText.h"
 #include "planner/Refusals.h"
 #include "planner/SpreadsheetCell.h"
+#include "registeranswers/LogCsv.h"
+#include "registeranswers/RegisterAnswers.h"
 
 namespace rotaglen::web {
 
@@ -99,66 +101,40 @@ std::string KindWords(const EntryTexts& entry)
 
 // ---- the register and a serial's status, in rotaglen-cli's columns ----
 
-struct Column {
-    std::string_view key;
-    std::string_view heading;
-};
+using planner::AnswerColumn;
 
-constexpr Column kStatusColumns[] = {
-    {"serial", "Serial"},
-    {"rotor", "Rotor"},
-    {"name", "Name"},
-    {"runs", "Runs"},
-    {"runs_left", "Runs left"},
-    {"age_years", "Age (years)"},
-    {"next_inspection", "Next inspection"},
-    {"max_speed_in_force", "Max speed in force (rpm)"},
-    {"status", "Status"},
-    {"retired_because", "Retired because"},
-    {"warnings", "Warnings"},
-};
-
-constexpr Column kRunColumns[] = {
-    {"run", "Run"},           {"serial", "Serial"},          {"at", "When"},
-    {"user", "User"},         {"rpm", "Speed (rpm)"},        {"minutes", "Minutes"},
-    {"density", "Density (g/ml)"}, {"temperature", "Temp (C)"}, {"note", "Note"},
-    {"corrected", "Corrected"},
-};
-
-template <std::size_t N> ordered_json ColumnsJson(const Column (&columns)[N])
+ordered_json ColumnsJson(const std::vector<AnswerColumn>& columns)
 {
     ordered_json list = ordered_json::array();
-    for (const Column& column : columns)
+    for (const AnswerColumn& column : columns)
         list.push_back({{"key", column.key}, {"heading", column.heading}});
     return list;
 }
 
+// The answer's cells as the page reads them, each a text under its column's key ("" for none).
+void PutCells(ordered_json& row, const std::vector<AnswerColumn>& columns,
+              const std::vector<planner::AnswerCell>& cells)
+{
+    for (std::size_t c = 0; c < columns.size() && c < cells.size(); ++c)
+        row[columns[c].key] = cells[c].forPrograms();
+}
+
 // The rows as `rotaglen-cli register list` and `log list` write them with --format csv.
-template <std::size_t N> std::string CsvOf(const Column (&columns)[N], const ordered_json& rows)
+std::string CsvOf(const std::vector<AnswerColumn>& columns, const ordered_json& rows)
 {
     std::vector<std::string> fields;
-    for (const Column& column : columns)
-        fields.emplace_back(column.key);
+    for (const AnswerColumn& column : columns)
+        fields.push_back(column.key);
     std::string csv = planner::CsvLine(fields);
     for (const ordered_json& row : rows) {
         fields.clear();
-        for (const Column& column : columns) {
+        for (const AnswerColumn& column : columns) {
             const auto found = row.find(column.key);
             fields.push_back(found != row.end() && found->is_string() ? found->get<std::string>() : "");
         }
         csv += planner::CsvLine(fields);
     }
     return csv;
-}
-
-std::string NextInspection(const SerialStatus& status)
-{
-    std::string text;
-    if (status.inspectionAfterRun)
-        text = "after run " + std::to_string(*status.inspectionAfterRun);
-    if (status.inspectionBy)
-        text += (text.empty() ? "by " : " or by ") + DateText(*status.inspectionBy);
-    return text;
 }
 
 ordered_json StatusRow(const RotorLogBook& book, const planner::RotorSet& rotors, const RegisteredRotor& rotor,
@@ -172,19 +148,7 @@ ordered_json StatusRow(const RotorLogBook& book, const planner::RotorSet& rotors
         return row;
     }
     const SerialStatus s = StatusOf(*inputs);
-    char age[32];
-    std::snprintf(age, sizeof age, "%.2f", s.ageYears);
-    std::string warnings;
-    for (const std::string& line : s.warnings)
-        warnings += (warnings.empty() ? "" : "; ") + line;
-    row["runs"] = std::to_string(s.runs);
-    row["runs_left"] = s.runsLeft ? std::to_string(*s.runsLeft) : "";
-    row["age_years"] = age;
-    row["next_inspection"] = NextInspection(s);
-    row["max_speed_in_force"] = planner::ReasonFigure(s.maxSpeedInForce);
-    row["status"] = std::string(StatusWordText(s.word));
-    row["retired_because"] = s.retiredBecause;
-    row["warnings"] = warnings;
+    PutCells(row, registeranswers::StatusColumns(), registeranswers::StatusCells(rotor, s));
     row["warningLines"] = s.warnings;
     return row;
 }
@@ -200,11 +164,9 @@ ordered_json ListRegister(const Asked& a)
     if (!only.empty() && rows.empty())
         return Problem("serial", "there is no serial " + basics::QuotedShort(only) + " in the register");
     if (a.text("format") == "csv")
-        return {{"csv", CsvOf(kStatusColumns, rows)}};
-    return {{"columns", ColumnsJson(kStatusColumns)}, {"rows", rows}};
+        return {{"csv", CsvOf(registeranswers::StatusColumns(), rows)}};
+    return {{"columns", ColumnsJson(registeranswers::StatusColumns())}, {"rows", rows}};
 }
-
-std::string Figure(double value) { return planner::ReasonFigure(value); }
 
 ordered_json ListRuns(const Asked& a)
 {
@@ -224,34 +186,15 @@ ordered_json ListRuns(const Asked& a)
     }
     for (std::size_t at = from; at < all.size(); ++at) {
         const CorrectedRun& each = all[at];
-        const LoggedRun& run = each.run;
-        // As rotaglen-cli's log list says it.
-        std::string corrected;
-        if (each.voided)
-            corrected = "void";
-        else if (!each.corrections.empty())
-            corrected = "logged as " + Figure(each.asLogged.rpm) + " rpm, " + Figure(each.asLogged.minutes) + " min";
-        if (!each.corrections.empty()) {
-            corrected += " (correction";
-            for (const long long id : each.corrections)
-                corrected += " " + std::to_string(id);
-            corrected += ")";
-        }
-        rows.push_back({{"run", std::to_string(run.id)},
-                        {"serial", run.serial},
-                        {"at", TimeText(run.at, clock.offsetAt(run.at))},
-                        {"user", run.user},
-                        {"rpm", Figure(run.rpm)},
-                        {"minutes", Figure(run.minutes)},
-                        {"density", run.density ? Figure(*run.density) : ""},
-                        {"temperature", run.temperature ? Figure(*run.temperature) : ""},
-                        {"note", run.note.value_or("")},
-                        {"corrected", corrected},
-                        {"voided", each.voided}});
+        ordered_json row = ordered_json::object();
+        PutCells(row, registeranswers::RunColumns(),
+                 registeranswers::RunCells(each, clock.offsetAt(each.run.at)));
+        row["voided"] = each.voided;
+        rows.push_back(std::move(row));
     }
     if (a.text("format") == "csv")
-        return {{"csv", CsvOf(kRunColumns, rows)}};
-    return {{"columns", ColumnsJson(kRunColumns)}, {"rows", rows}, {"count", all.size()}};
+        return {{"csv", CsvOf(registeranswers::RunColumns(), rows)}};
+    return {{"columns", ColumnsJson(registeranswers::RunColumns())}, {"rows", rows}, {"count", all.size()}};
 }
 
 // ---- entries: typed in, read back from the browser, and in the CSV file ----
@@ -307,37 +250,8 @@ ordered_json SetEntries(const Asked& a)
     return {{"kept", kept}, {"leftOut", leftOut}, {"refused", refused}};
 }
 
-std::vector<std::string> HeaderFields()
-{
-    std::vector<std::string> fields;
-    for (const std::string_view key : EntryKeys())
-        fields.emplace_back(key);
-    return fields;
-}
-
-std::string CsvHeader()
-{
-    std::string line;
-    for (const std::string_view key : EntryKeys())
-        line += (line.empty() ? "" : ",") + std::string(key);
-    return line;
-}
-
 // Every entry the book holds, one a line, in its order: what the page imports again.
-ordered_json ExportEntries(const Asked& a)
-{
-    std::string csv = planner::CsvLine(HeaderFields());
-    std::vector<std::string> fields;
-    for (const EntryTexts& entry : a.book.entries()) {
-        fields.clear();
-        for (const std::string_view key : EntryKeys()) {
-            const auto found = entry.find(key);
-            fields.push_back(found == entry.end() ? "" : found->second);
-        }
-        csv += planner::CsvLine(fields);
-    }
-    return {{"csv", csv}};
-}
+ordered_json ExportEntries(const Asked& a) { return {{"csv", registeranswers::LogCsv(a.book.entries())}}; }
 
 // A file's entries added to the book after its own, every one or none: the first that cannot be
 // kept refuses the file, naming its row. Runs and corrections are numbered after the book's last,
@@ -347,39 +261,19 @@ ordered_json ImportEntries(const Asked& a)
 {
     const std::string bytes = a.text("csvBytes");
     const std::string text = bytes.empty() ? a.text("csv") : BytesOf(bytes);
-    const auto records = basics::ReadCsvRecords(text);
     const auto rowProblem = [](std::size_t row, std::string reason) {
         return Problem("csv", basics::CutShort("row " + std::to_string(row) + ": " + reason, kLineCharacters));
     };
-    if (!records)
-        return rowProblem(records.error().row, records.error().reason);
-    if (records->empty())
-        return rowProblem(1, "the file is empty; it needs a header row naming the columns " + CsvHeader());
-    std::vector<std::string> columns;
-    for (const std::string& cell : records->front().fields) {
-        const std::string key = basics::AsciiLower(basics::Trimmed(cell, " "));
-        if (std::ranges::find(EntryKeys(), key) == EntryKeys().end())
-            return rowProblem(records->front().row,
-                              "unknown column " + basics::QuotedShort(cell) + "; the columns are " + CsvHeader());
-        if (std::ranges::find(columns, key) != columns.end())
-            return rowProblem(records->front().row, "the column " + key + " is given twice");
-        columns.push_back(key);
-    }
-    if (std::ranges::find(columns, "kind") == columns.end())
-        return rowProblem(records->front().row, "the file has no column kind; the columns are " + CsvHeader());
+    const auto rows = registeranswers::ReadLogCsv(text);
+    if (!rows)
+        return rowProblem(rows.error().row, rows.error().reason);
 
     const long long offset = a.book.lastNumber();
     std::map<long long, bool> fileNumbers; // the file's own numbers: true for a run
     RotorLogBook trial = a.book;
     ordered_json added = ordered_json::array();
-    for (std::size_t i = 1; i < records->size(); ++i) {
-        const basics::CsvRecord& record = (*records)[i];
-        if (record.fields.size() != columns.size())
-            return rowProblem(record.row, "it has " + std::to_string(record.fields.size()) + " fields; the header has " +
-                                              std::to_string(columns.size()));
-        EntryTexts entry;
-        for (std::size_t c = 0; c < columns.size(); ++c)
-            entry[columns[c]] = planner::FormulaRestored(record.fields[c]);
+    for (const registeranswers::LogCsvRow& record : *rows) {
+        EntryTexts entry = record.entry;
         const std::string kind = entry["kind"];
         // The file's numbers moved past the book's; a number that is no whole number is left for
         // the book to refuse in its words.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <limits>
 #include <cmath>
 #include <system_error>
 #include <tuple>
@@ -16,13 +17,6 @@ namespace {
 
 using namespace rotorlog;
 using Added = std::variant<EntryTexts, EntryRefusal>;
-
-constexpr std::string_view kKeys[] = {
-    "kind",     "id",        "serial",      "rotor", "made",  "bought",  "name",
-    "max_runs", "max_years", "inspect_every_runs", "inspect_every_years", "derate_after", "derated_speed",
-    "run",      "at",        "user",        "rpm",   "minutes", "density", "temperature",
-    "note",     "void",      "reason",      "date",
-};
 
 std::string Text(const EntryTexts& entry, std::string_view key)
 {
@@ -210,8 +204,6 @@ std::string Optional(const std::optional<double>& value) { return value ? Figure
 
 } // namespace
 
-std::span<const std::string_view> EntryKeys() { return kKeys; }
-
 std::chrono::seconds PageClock::offsetAt(Instant at) const
 {
     const auto after = std::upper_bound(changes.begin(), changes.end(), at,
@@ -244,21 +236,23 @@ const LifeRules* RotorLogBook::modelRules(std::string_view model) const
 
 LogCounts RotorLogBook::counts(const std::string& folded) const
 {
-    LogCounts counts;
-    const Inspection* last = nullptr;
-    for (const Inspection& inspection : inspections_)
-        if (inspection.folded == folded)
-            last = &inspection;
-    if (last)
-        counts.lastInspection = last->on;
+    // The serial's runs and inspections in the log's order: an inspection comes after the runs
+    // numbered up to the log's last number when it was recorded.
+    std::vector<CountedEntry> entries;
+    auto inspection = inspections_.begin();
+    const auto inspectionsUpTo = [&](long long number) {
+        for (; inspection != inspections_.end() && inspection->afterNumber < number; ++inspection)
+            if (inspection->folded == folded)
+                entries.push_back({CountedEntry::Kind::Inspection, inspection->on});
+    };
     for (const auto& [number, place] : runAt_) {
-        if (place.voided || runFolded_[place.at] != folded)
+        if (runFolded_[place.at] != folded)
             continue;
-        ++counts.runs;
-        if (!last || number > last->afterNumber)
-            ++counts.runsSinceInspection;
+        inspectionsUpTo(number);
+        entries.push_back({place.voided ? CountedEntry::Kind::VoidedRun : CountedEntry::Kind::Run, {}});
     }
-    return counts;
+    inspectionsUpTo(std::numeric_limits<long long>::max());
+    return CountsOf(entries);
 }
 
 std::optional<StatusInputs> RotorLogBook::inputs(const RegisteredRotor& rotor, const planner::RotorSet& rotors,
@@ -302,10 +296,7 @@ std::optional<std::string> RotorLogBook::speedWarning(const Correction& correcti
     const double limit = MaxSpeedForRun(in->modelMaxRpm, in->rules, runNumber);
     if (!(*correction.rpm > limit))
         return std::nullopt;
-    return "run " + std::to_string(correction.runId) + " of serial " + rotor->serial + " is now at " +
-           RpmText(*correction.rpm) + " rpm, above the " + RpmText(limit) +
-           " rpm in force for it: tell the safety officer, and have the rotor inspected as its manual asks after a run "
-           "above its limit";
+    return AboveLimitWarning(correction.runId, rotor->serial, *correction.rpm, limit);
 }
 
 std::vector<CorrectedRun> RotorLogBook::runs(std::string_view serial) const

@@ -20,17 +20,18 @@
 #include <nlohmann/json.hpp>
 
 #include "planner/RotorSet.h"
+#include "registeranswers/LogCsv.h"
 #include "rotorlog/Register.h"
 #include "rotorlog/RunLog.h"
 #include "rotorlog/SerialStatus.h"
 
 namespace rotaglen::web {
 
-// An entry's texts by their names: "kind", "serial", "rpm", ...
-using EntryTexts = std::map<std::string, std::string, std::less<>>;
+// An entry's texts by their names, as the log's CSV file holds them.
+using registeranswers::EntryTexts;
 
 // Every name an entry may hold, in the order of the CSV file's columns.
-std::span<const std::string_view> EntryKeys();
+inline std::span<const std::string_view> EntryKeys() { return registeranswers::LogEntryKeys(); }
 
 // Why an entry is refused, and the name of the text it is about ("" for the entry as a whole).
 struct EntryRefusal {

@@ -1,0 +1,14 @@
+#pragma once
+
+// The whole register and run log as one CSV file of entries, the file the page exports and
+// imports: log export.
+
+#include <CLI/CLI.hpp>
+
+#include "cli/CommandSet.h"
+
+namespace rotaglen::cli {
+
+void SetUpLogExport(CLI::App* sub, CommandSet& commands);
+
+} // namespace rotaglen::cli

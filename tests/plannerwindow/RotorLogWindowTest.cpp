@@ -3,6 +3,8 @@
 #include <QMenuBar>
 #include <QCheckBox>
 #include <QInputDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QProcess>
 #include <QPushButton>
@@ -26,6 +28,7 @@
 #include "planner/Conversions.h"
 #include "planner/PlannerText.h"
 #include "rotorstore/RotorRegister.h"
+#include "tests/plannerwindow/CliRun.h"
 #include "tests/plannerwindow/PlannerWindowFixture.h"
 
 // The Rotor log window over a real store in a temporary data folder, at a fixed time: it shows what
@@ -171,6 +174,28 @@ TEST_P(RotorLogStores, TheStatusShownIsTheCoresForTheSameStore)
         EXPECT_EQ(warnings, "");
     }
     EXPECT_EQ(shown.runsTable()->rowCount(), GetParam().runs);
+
+    // The same serial as rotaglen-cli reads it from the same store at the same time.
+    qputenv("ROTAGLEN_NOW_EPOCH", QByteArray::number(qint64(duration_cast<seconds>(kNow.time_since_epoch()).count())));
+    const CliRun cli = RunCli(QStringList{QStringLiteral("register"), QStringLiteral("show"), QStringLiteral("R1"),
+                                          QStringLiteral("--format"), QStringLiteral("json")});
+    qunsetenv("ROTAGLEN_NOW_EPOCH");
+    ASSERT_EQ(cli.exitCode, 0) << cli.err;
+    const QJsonObject told = QJsonDocument::fromJson(QByteArray::fromStdString(cli.out)).object();
+    EXPECT_EQ(Cell(table, 0, QStringLiteral("Serial")), told.value(QStringLiteral("serial")).toString().toStdString());
+    EXPECT_EQ(Cell(table, 0, QStringLiteral("Status")), told.value(QStringLiteral("status")).toString().toStdString());
+    EXPECT_EQ(Cell(table, 0, QStringLiteral("Runs used")), std::to_string(told.value(QStringLiteral("runs")).toInt()));
+    if (told.value(QStringLiteral("runs_left")).isDouble()) {
+        EXPECT_EQ(Cell(table, 0, QStringLiteral("Runs left")),
+                  std::to_string(told.value(QStringLiteral("runs_left")).toInt()));
+    }
+    EXPECT_NE(details.find("Max speed in force: " +
+                           std::to_string(told.value(QStringLiteral("max_speed_in_force")).toInt()) + " rpm"),
+              std::string::npos)
+        << details;
+    const QString toldWarnings = told.value(QStringLiteral("warnings")).toString();
+    for (const QString& warning : toldWarnings.split(QStringLiteral("; "), Qt::SkipEmptyParts))
+        EXPECT_NE(warnings.find(warning.toStdString()), std::string::npos) << warnings;
     // A rotor people retired is offered no run, rule or retirement; one retired by a rule is still
     // offered them, the log refusing a run and saying which rule, and its rules may be corrected.
     EXPECT_EQ(shown.retireButton()->isEnabled(), !GetParam().retiredByPeople);

@@ -108,4 +108,22 @@ await page.keyboard.type('30000');
 const { rcf: typedRcf } = cliFigures('convert', 'SW 41Ti', '--rpm', '30000');
 check((await page.textContent('#panel-convert td[data-key=rcf]')) === typedRcf, 'a speed typed by keyboard gives its RCF');
 
+// The Rotor log by Tab from its tab: the register and the runs first, where its answer is, then
+// the forms, Log a run the first of them, then the log's import and export.
+await chooseTab(page, 'Rotor log');
+await page.focus('#tab-log');
+const reached = [];
+for (let step = 0; step < 80 && !reached.includes('log-export'); step++) {
+    await page.keyboard.press('Tab');
+    reached.push(await page.evaluate(() => {
+        const focused = document.activeElement;
+        const form = focused.closest('form.log-form');
+        return form ? `form ${form.dataset.kind}` : focused.id || focused.getAttribute('aria-label') || focused.textContent;
+    }));
+}
+const order = ['Register', 'Show runs of SN-1', 'Runs', 'log-register-csv', 'form run', 'form serial', 'form rules',
+    'form correction', 'form inspection', 'form retirement', 'log-import', 'log-export'].map((stop) => [stop, reached.indexOf(stop)]);
+check(order.every(([, at], i) => at >= 0 && (i === 0 || at > order[i - 1][1])), 'Tab goes through the Rotor log in order',
+    JSON.stringify(reached));
+
 await finish(browser);

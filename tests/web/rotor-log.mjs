@@ -7,7 +7,7 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { check, checkEqual, chooseTab, cli, finish, openPage, scratchFolder, startBrowser } from './harness.mjs';
+import { axeSource, check, checkEqual, chooseTab, cli, finish, openPage, scratchFolder, startBrowser } from './harness.mjs';
 
 const now = new Date('2026-06-01T12:00:00Z');
 
@@ -105,6 +105,56 @@ checkEqual(await downloadOf('#log-register-csv'), cli('register', 'list', '--for
 checkEqual(await downloadOf('#log-runs-csv'), cli('log', 'list', '--format', 'csv').out, 'the runs\' CSV is rotaglen-cli log list\'s');
 await page.click('#log-register button[data-runs="SN-300"]');
 checkEqual(await downloadOf('#log-runs-csv'), cli('log', 'list', 'SN-300', '--format', 'csv').out, 'one serial\'s runs are rotaglen-cli log list SERIAL\'s');
+// The register and a serial's runs read whole on a phone, a laptop and a 4K screen: the page
+// does not scroll sideways, no cell is cut off by the window, by its table's box or by its own
+// edges, and with the page at its top the first serial, its status and its warnings are on the
+// first screen, above the forms.
+for (const [width, height] of [[360, 740], [1280, 800], [3840, 2160]]) {
+    // Opened at its size, as a phone opens it: the rotor chooser closed to its bar.
+    await page.setViewportSize({ width, height });
+    await openAt(cliBrowser, page);
+    await page.click('#log-register button[data-runs="SN-300"]');
+    const seen = await page.evaluate(() => {
+        window.scrollTo(0, 0);
+        const cut = [];
+        for (const cell of document.querySelectorAll('#log-register :is(td, th), #log-runs :is(td, th)')) {
+            // A head a phone leaves to screen readers, its headings shown beside each figure.
+            if (!cell.checkVisibility() || cell.closest('thead')?.getBoundingClientRect().width <= 1) continue;
+            const rect = cell.getBoundingClientRect();
+            const box = cell.closest('.table-scroll').getBoundingClientRect();
+            const text = `${cell.dataset.key ?? 'runs'} "${cell.textContent}"`;
+            if (rect.left < Math.max(0, box.left) - 0.5 || rect.right > Math.min(innerWidth, box.right) + 0.5)
+                cut.push(`${text} at ${rect.left}-${rect.right} px in ${box.left}-${box.right}`);
+            if (cell.scrollWidth > cell.clientWidth + 1) cut.push(`${text} needs ${cell.scrollWidth} px in ${cell.clientWidth}`);
+        }
+        const first = document.querySelector('#log-register tbody tr');
+        const bottomOf = (key) => first.querySelector(`td[data-key=${key}]`).getBoundingClientRect().bottom;
+        return {
+            pageWide: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+            cut,
+            first: first.querySelector('td[data-key=serial]').textContent,
+            warnings: first.querySelector('td[data-key=warnings]').textContent,
+            bottoms: ['serial', 'status', 'warnings'].map((key) => [key, bottomOf(key)]),
+            formTop: document.querySelector('#panel-log form').getBoundingClientRect().top,
+            registerBottom: document.querySelector('#log-register').getBoundingClientRect().bottom,
+        };
+    });
+    const at = `${width} x ${height}`;
+    check(seen.pageWide <= 0, `${at}: the log does not scroll sideways`, `${seen.pageWide} px too wide`);
+    checkEqual(seen.cut, [], `${at}: every cell of the register and the runs read whole`);
+    check(seen.first === 'SN-100' && seen.warnings !== '', `${at}: the first serial has warnings to look at`, JSON.stringify(seen));
+    for (const [key, bottom] of seen.bottoms) check(bottom <= height, `${at}: the first serial's ${key} on the first screen`, `it ends at ${bottom} px`);
+    check(seen.formTop >= seen.registerBottom, `${at}: the forms below the register`, JSON.stringify(seen));
+    // Laid out as cards or as a table, the register and the runs are still tables to a screen reader.
+    await page.addScriptTag({ content: axeSource });
+    const { violations } = await page.evaluate(() => window.axe.run('#panel-log', { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'best-practice'] } }));
+    checkEqual(violations.map((violation) => violation.id), [], `${at}: axe-core finds no violation in the log`);
+    const { nodes } = await (await cliBrowser.context.newCDPSession(page)).send('Accessibility.getFullAXTree');
+    const tables = nodes.filter((node) => !node.ignored && node.role?.value === 'table').length;
+    const cells = nodes.filter((node) => !node.ignored && node.role?.value === 'cell').length;
+    check(tables === 2 && cells > 20, `${at}: the register and the runs are tables to the browser`, `${tables} tables, ${cells} cells`);
+}
+
 await cliBrowser.close();
 
 // A reader in a zone with summer time: a run of each season read and shown at its own offset, as

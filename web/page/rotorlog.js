@@ -76,9 +76,12 @@ export function startRotorLog({ core, forms, valuesOf, boxOf, element, showProbl
 
     function table(answer, label, rowsOf) {
         const keys = answer.columns.map((column) => column.key);
-        const head = element('tr', {}, ...answer.columns.map((column) => element('th', { scope: 'col' }, column.heading)), ...rowsOf.extraHeads);
+        const headings = Object.fromEntries(answer.columns.map((column) => [column.key, column.heading]));
+        const head = element('tr', {}, ...answer.columns.map((column) => element('th', { scope: 'col', 'data-key': column.key }, column.heading)), ...rowsOf.extraHeads);
+        // Each cell carries its column's heading, which a phone shows beside it when a row is laid
+        // out as a card of its own.
         const rows = answer.rows.map((row) => element('tr', row.voided ? { class: 'voided' } : {},
-            ...keys.map((key) => element('td', { 'data-key': key }, row.problem && !['serial', 'rotor', 'name'].includes(key) ? '' : row[key])),
+            ...keys.map((key) => element('td', { 'data-key': key, 'data-heading': headings[key] }, row.problem && !['serial', 'rotor', 'name'].includes(key) ? '' : row[key])),
             ...rowsOf.extraCells(row)));
         return element('div', { class: 'table-scroll', tabindex: '0', role: 'region', 'aria-label': label },
             element('table', {}, element('thead', {}, head), element('tbody', {}, ...rows)));
@@ -94,7 +97,7 @@ export function startRotorLog({ core, forms, valuesOf, boxOf, element, showProbl
         if (register.rows.length === 0) {
             list.replaceChildren(element('p', { class: 'note' }, unreadable
                 ? 'The rotor log kept in this browser cannot be read: see the line above.'
-                : 'No rotors registered yet: register one above, or import a CSV file of the log.'));
+                : 'No rotors registered yet: register one with the form below, or import a CSV file of the log.'));
         } else {
             list.replaceChildren(table(register, 'Register', {
                 extraHeads: [element('th', { scope: 'col' }, 'Runs')],

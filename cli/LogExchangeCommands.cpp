@@ -333,12 +333,14 @@ rotorstore::LogEntry EntryOf(const EntryTexts& entry, long long& number)
 void SetUpLogImport(CLI::App* sub, CommandSet& commands)
 {
     auto path = std::make_shared<std::string>();
-    sub->add_option("FILE", *path, "The CSV file of entries, as log export and the page write it")->required();
+    sub->add_option("FILE", *path, "The CSV file of entries, as log export and the page write it")
+        ->type_name("FILE")
+        ->required();
     commands.add(sub, [path, &commands]() {
         const std::filesystem::path* file = commands.store().labFile();
         if (file == nullptr)
             throw Refused("log import writes into a lab's own store; " + commands.store().shown() +
-                          " is the facility's store: import into a lab's file, then move it with store copy");
+                          " is the facility's store");
         auto read = basics::ReadRegularFile(*path, kLogMaxBytes);
         if (!read) {
             if (read.error().kind == basics::FileProblem::Kind::NotAFile)

@@ -456,6 +456,8 @@ const Subcommand kLogSubcommands[] = {
     {"list", "The logged runs, as their corrections leave them", SetUpLogList},
     {"print", "A serial's logbook for the safety office, as a PDF file", SetUpPrint},
     {"export", "The whole register and log as one CSV file of entries, as the page exports it", SetUpLogExport},
+    {"import", "A whole log exported by the page or another lab PC, into a lab's empty store, all or nothing",
+     SetUpLogImport},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <functional>
 #include <set>
 
 #include <sqlite3.h>
@@ -335,6 +336,118 @@ Outcome<RegisteredRotor> Checked(Checked<RegisteredRotor> checked)
     return std::move(*checked);
 }
 
+// The model of a registered serial, found by whoever calls: a call of its own reads My rotors
+// afresh, a whole log imported reads them once.
+using ModelOfSerialFn = std::function<Outcome<planner::Rotor>(const RegisteredRotor&)>;
+
+Status AddSerialTo(StoreFile& file, const RegisteredRotor& checked)
+{
+    SqliteStatement taken(file.handle(), SelectSql(SerialTable()) + " WHERE folded_serial = ?1");
+    taken.bind(1, std::string_view(FoldedSerial(checked.serial)));
+    if (const int code = taken.step(); code == SQLITE_ROW) {
+        return AlreadyRegistered(checked.serial,
+                                 taken.isText(At(kSerialText)) ? taken.text(At(kSerialText)) : std::string());
+    } else {
+        TRY(file.finished(code));
+    }
+    SqliteStatement insert(file.handle(), InsertSql(SerialTable()));
+    BindSerial(insert, checked);
+    return file.finished(insert.step());
+}
+
+Status RetireIn(StoreFile& file, std::string_view serial, std::string_view reason)
+{
+    TRY_ASSIGN(FoundSerial found, SerialNamed(file, serial));
+    if (found.rotor.retired)
+        return AlreadyRetired(found.rotor);
+    found.rotor.retired = true;
+    found.rotor.retiredReason = std::string(reason);
+    TRY_ASSIGN(const RegisteredRotor checked, Checked(CheckRegisteredRotor(found.rotor)));
+    SqliteStatement update(file.handle(), "UPDATE serial SET retired = 1, retired_reason = ?1 WHERE id = ?2");
+    update.bind(1, std::string_view(checked.retiredReason));
+    update.bind(2, found.id);
+    return file.finished(update.step());
+}
+
+// `checked` has passed CheckInspection.
+Status InspectedIn(StoreFile& file, std::string_view serial, const Inspection& checked, Instant now)
+{
+    TRY_ASSIGN(const FoundSerial found, SerialNamed(file, serial));
+    TRY_ASSIGN(const Counted counted, CountsOf(file, found.id));
+    TRY(InspectionDayRefusal(checked.on, now, found.rotor, counted.counts.lastInspection));
+    SqliteStatement insert(file.handle(), InsertSql(InspectionTable()));
+    insert.bind(At(kInspectedSerialId), found.id);
+    insert.bind(At(kOnDate), std::string_view(DateText(checked.on)));
+    insert.bind(At(kAfterRun), counted.lastRunNumber);
+    insert.bind(At(kInspectedBy), std::string_view(checked.user));
+    insert.bind(At(kInspectionNote), checked.note);
+    return file.finished(insert.step());
+}
+
+// `kept` has passed CheckRun; its number in the log is set once it is inserted. The count the
+// limits are checked against and the insert are in the caller's one transaction, begun IMMEDIATE:
+// no other writer can add a run between them.
+Status LogIn(StoreFile& file, const ModelOfSerialFn& modelOf, LoggedRun& kept, Instant now)
+{
+    TRY_ASSIGN(const FoundSerial found, SerialNamed(file, kept.serial));
+    TRY_ASSIGN(const planner::Rotor model, modelOf(found.rotor));
+    TRY_ASSIGN(const Worked worked, EntryOf(file, found, model, now));
+    if (auto refusal = RunRefusal(InputsOf(worked.entry, now), NewRun{kept.at, kept.rpm, kept.minutes}))
+        return Refused(*refusal);
+    kept.serial = found.rotor.serial;
+    SqliteStatement insert(file.handle(), InsertSql(LogTable()));
+    BindRun(insert, found.id, worked.lastRunNumber + 1, kept);
+    TRY(file.finished(insert.step()));
+    kept.id = sqlite3_last_insert_rowid(file.handle());
+    return Done{};
+}
+
+// `kept` has passed CheckCorrection; its number in the log is set once it is inserted.
+Status CorrectIn(StoreFile& file, const ModelOfSerialFn& modelOf, Correction& kept, Instant now,
+                 std::optional<std::string>* warning)
+{
+    SqliteStatement entry(file.handle(), kEntryByIdSql);
+    entry.bind(1, kept.runId);
+    std::optional<EntryKind> kind;
+    long long serialId = 0, runNumber = 0;
+    if (const int code = entry.step(); code == SQLITE_ROW) {
+        kind = entry.isNull(2) ? EntryKind::Run : EntryKind::Correction;
+        serialId = entry.integer(0);
+        runNumber = entry.integer(1);
+    } else {
+        TRY(file.finished(code));
+    }
+    bool voided = false;
+    if (kind == EntryKind::Run) {
+        SqliteStatement voids(file.handle(), kVoidOfRunSql);
+        voids.bind(1, kept.runId);
+        TRY_ASSIGN(const long long count, Number(file, voids));
+        voided = count > 0;
+    }
+    if (auto refusal = CorrectionRefusal(kept.runId, kind, voided))
+        return Refused(*refusal);
+    if (kept.rpm && warning) {
+        // Against the limit the rules set for that run, as they stand now.
+        SqliteStatement select(file.handle(), SelectSql(SerialTable()) + " WHERE id = ?1");
+        select.bind(1, serialId);
+        TRY(file.gotRow(select.step()));
+        SerialRow row = ReadSerial(select);
+        if (!row.rotor)
+            return Trouble(file.path(), "holds a serial that cannot be used: " + row.leftOutReason);
+        const FoundSerial found{row.id, std::move(*row.rotor)};
+        TRY_ASSIGN(const planner::Rotor model, modelOf(found.rotor));
+        TRY_ASSIGN(const Worked worked, EntryOf(file, found, model, now));
+        const double limit = MaxSpeedForRun(model.maxSpeedRpm, worked.entry.rules, runNumber);
+        if (*kept.rpm > limit)
+            *warning = AboveLimitWarning(kept.runId, found.rotor.serial, *kept.rpm, limit);
+    }
+    SqliteStatement insert(file.handle(), InsertSql(LogTable()));
+    BindCorrection(insert, serialId, runNumber, kept);
+    TRY(file.finished(insert.step()));
+    kept.id = sqlite3_last_insert_rowid(file.handle());
+    return Done{};
+}
+
 } // namespace
 
 Outcome<planner::Rotor> SerialRotor(const RegisterEntry& entry)
@@ -357,19 +470,7 @@ Outcome<RegisteredRotor> RotorRegister::add(const RegisteredRotor& rotor)
     TRY_ASSIGN(RegisteredRotor checked, Checked(CheckRegisteredRotor(rotor)));
     TRY_ASSIGN(const planner::Rotor model, ModelNamed(file_, checked.model));
     checked.model = model.name;
-    TRY(Write(file_, [&](StoreFile& file) -> Status {
-        SqliteStatement taken(file.handle(), SelectSql(SerialTable()) + " WHERE folded_serial = ?1");
-        taken.bind(1, std::string_view(FoldedSerial(checked.serial)));
-        if (const int code = taken.step(); code == SQLITE_ROW) {
-            return AlreadyRegistered(checked.serial,
-                                     taken.isText(At(kSerialText)) ? taken.text(At(kSerialText)) : std::string());
-        } else {
-            TRY(file.finished(code));
-        }
-        SqliteStatement insert(file.handle(), InsertSql(SerialTable()));
-        BindSerial(insert, checked);
-        return file.finished(insert.step());
-    }));
+    TRY(Write(file_, [&](StoreFile& file) { return AddSerialTo(file, checked); }));
     return checked;
 }
 
@@ -482,38 +583,15 @@ Status RotorRegister::retire(std::string_view serial, std::string_view reason)
 {
     if (!Exists(file_))
         return NoSuchSerial(serial);
-    return Write(file_, [&](StoreFile& file) -> Status {
-        TRY_ASSIGN(FoundSerial found, SerialNamed(file, serial));
-        if (found.rotor.retired)
-            return AlreadyRetired(found.rotor);
-        found.rotor.retired = true;
-        found.rotor.retiredReason = std::string(reason);
-        TRY_ASSIGN(const RegisteredRotor checked, Checked(CheckRegisteredRotor(found.rotor)));
-        SqliteStatement update(file.handle(), "UPDATE serial SET retired = 1, retired_reason = ?1 WHERE id = ?2");
-        update.bind(1, std::string_view(checked.retiredReason));
-        update.bind(2, found.id);
-        return file.finished(update.step());
-    });
+    return Write(file_, [&](StoreFile& file) { return RetireIn(file, serial, reason); });
 }
 
 Status RotorRegister::inspected(std::string_view serial, const Inspection& inspection, Instant now)
 {
     if (!Exists(file_))
         return NoSuchSerial(serial);
-    const Inspection& checked = inspection;
-    TRY(CheckInspection(checked));
-    return Write(file_, [&](StoreFile& file) -> Status {
-        TRY_ASSIGN(const FoundSerial found, SerialNamed(file, serial));
-        TRY_ASSIGN(const Counted counted, CountsOf(file, found.id));
-        TRY(InspectionDayRefusal(checked.on, now, found.rotor, counted.counts.lastInspection));
-        SqliteStatement insert(file.handle(), InsertSql(InspectionTable()));
-        insert.bind(At(kInspectedSerialId), found.id);
-        insert.bind(At(kOnDate), std::string_view(DateText(checked.on)));
-        insert.bind(At(kAfterRun), counted.lastRunNumber);
-        insert.bind(At(kInspectedBy), std::string_view(checked.user));
-        insert.bind(At(kInspectionNote), checked.note);
-        return file.finished(insert.step());
-    });
+    TRY(CheckInspection(inspection));
+    return Write(file_, [&](StoreFile& file) { return InspectedIn(file, serial, inspection, now); });
 }
 
 Outcome<LoggedRun> RotorRegister::log(const LoggedRun& run, Instant now)
@@ -524,21 +602,8 @@ Outcome<LoggedRun> RotorRegister::log(const LoggedRun& run, Instant now)
     LoggedRun kept = *checkedRun;
     if (!Exists(file_))
         return NoSuchSerial(run.serial);
-    TRY(Write(file_, [&](StoreFile& file) -> Status {
-        // The count the limits are checked against and the insert are in this one transaction,
-        // begun IMMEDIATE: no other writer can add a run between them.
-        TRY_ASSIGN(const FoundSerial found, SerialNamed(file, run.serial));
-        TRY_ASSIGN(const planner::Rotor model, ModelOfSerial(file_, found.rotor));
-        TRY_ASSIGN(const Worked worked, EntryOf(file, found, model, now));
-        if (auto refusal = RunRefusal(InputsOf(worked.entry, now), NewRun{kept.at, kept.rpm, kept.minutes}))
-            return Refused(*refusal);
-        kept.serial = found.rotor.serial;
-        SqliteStatement insert(file.handle(), InsertSql(LogTable()));
-        BindRun(insert, found.id, worked.lastRunNumber + 1, kept);
-        TRY(file.finished(insert.step()));
-        kept.id = sqlite3_last_insert_rowid(file.handle());
-        return Done{};
-    }));
+    const auto modelOf = [&](const RegisteredRotor& rotor) { return ModelOfSerial(file_, rotor); };
+    TRY(Write(file_, [&](StoreFile& file) { return LogIn(file, modelOf, kept, now); }));
     return kept;
 }
 
@@ -553,49 +618,104 @@ Outcome<Correction> RotorRegister::correct(const Correction& correction, Instant
     Correction kept = *checked;
     if (!Exists(file_))
         return Refused(*CorrectionRefusal(kept.runId, std::nullopt, false));
-    TRY(Write(file_, [&](StoreFile& file) -> Status {
-        SqliteStatement entry(file.handle(), kEntryByIdSql);
-        entry.bind(1, kept.runId);
-        std::optional<EntryKind> kind;
-        long long serialId = 0, runNumber = 0;
-        if (const int code = entry.step(); code == SQLITE_ROW) {
-            kind = entry.isNull(2) ? EntryKind::Run : EntryKind::Correction;
-            serialId = entry.integer(0);
-            runNumber = entry.integer(1);
-        } else {
-            TRY(file.finished(code));
-        }
-        bool voided = false;
-        if (kind == EntryKind::Run) {
-            SqliteStatement voids(file.handle(), kVoidOfRunSql);
-            voids.bind(1, kept.runId);
-            TRY_ASSIGN(const long long count, Number(file, voids));
-            voided = count > 0;
-        }
-        if (auto refusal = CorrectionRefusal(kept.runId, kind, voided))
-            return Refused(*refusal);
-        if (kept.rpm && warning) {
-            // Against the limit the rules set for that run, as they stand now.
-            SqliteStatement select(file.handle(), SelectSql(SerialTable()) + " WHERE id = ?1");
-            select.bind(1, serialId);
-            TRY(file.gotRow(select.step()));
-            SerialRow row = ReadSerial(select);
-            if (!row.rotor)
-                return Trouble(file.path(), "holds a serial that cannot be used: " + row.leftOutReason);
-            const FoundSerial found{row.id, std::move(*row.rotor)};
-            TRY_ASSIGN(const planner::Rotor model, ModelOfSerial(file_, found.rotor));
-            TRY_ASSIGN(const Worked worked, EntryOf(file, found, model, now));
-            const double limit = MaxSpeedForRun(model.maxSpeedRpm, worked.entry.rules, runNumber);
-            if (*kept.rpm > limit)
-                *warning = AboveLimitWarning(kept.runId, found.rotor.serial, *kept.rpm, limit);
-        }
-        SqliteStatement insert(file.handle(), InsertSql(LogTable()));
-        BindCorrection(insert, serialId, runNumber, kept);
-        TRY(file.finished(insert.step()));
-        kept.id = sqlite3_last_insert_rowid(file.handle());
-        return Done{};
-    }));
+    const auto modelOf = [&](const RegisteredRotor& rotor) { return ModelOfSerial(file_, rotor); };
+    TRY(Write(file_, [&](StoreFile& file) { return CorrectIn(file, modelOf, kept, now, warning); }));
     return kept;
+}
+
+basics::Result<std::vector<std::string>, ImportRefusal> RotorRegister::importLog(std::span<const LogEntry> entries,
+                                                                                 Instant now)
+{
+    // My rotors are read once, before the transaction: no entry of a log changes them.
+    const PlannerRotors rotors = LoadPlannerRotors(RotorStore(file_));
+    const ModelOfSerialFn modelOf = [&](const RegisteredRotor& rotor) {
+        return ModelOfSerialFrom(ModelFrom(rotors, rotor.model), rotor);
+    };
+    std::vector<std::string> warnings;
+    std::optional<std::size_t> refusedAt;
+    const auto numbered = [&](StoreFile& file, long long given) -> Status {
+        // An empty log numbers its entries 1, 2, ... as they come, which are the numbers given.
+        if (sqlite3_last_insert_rowid(file.handle()) != given)
+            return Trouble(file.path(), "did not give log entry " + std::to_string(given) + " its number");
+        return Done{};
+    };
+    const auto one = [&](StoreFile& file, const LogEntry& entry) -> Status {
+        if (const auto* rotor = std::get_if<RegisteredRotor>(&entry)) {
+            TRY_ASSIGN(RegisteredRotor checked, Checked(CheckRegisteredRotor(*rotor)));
+            TRY_ASSIGN(const planner::Rotor model, ModelFrom(rotors, checked.model));
+            checked.model = model.name;
+            return AddSerialTo(file, checked);
+        }
+        if (const auto* rules = std::get_if<RulesEntry>(&entry)) {
+            if (!rules->serial.empty()) {
+                TRY_ASSIGN(const FoundSerial found, SerialNamed(file, rules->serial));
+                TRY_ASSIGN(const planner::Rotor model, modelOf(found.rotor));
+                auto checked = CheckLifeRules(rules->rules, model.maxSpeedRpm);
+                if (!checked)
+                    return Refused(checked.error());
+                return ReplaceRules(file, "serial_id", found.id, {}, *checked);
+            }
+            TRY_ASSIGN(const planner::Rotor model, ModelFrom(rotors, rules->model));
+            auto checked = CheckLifeRules(rules->rules, model.maxSpeedRpm);
+            if (!checked)
+                return Refused(checked.error());
+            return ReplaceRules(file, "folded_model", 0, basics::FoldedName(model.name), *checked);
+        }
+        if (const auto* run = std::get_if<LoggedRun>(&entry)) {
+            auto checked = CheckRun(*run);
+            if (!checked)
+                return Refused(checked.error());
+            LoggedRun kept = *checked;
+            TRY(LogIn(file, modelOf, kept, now));
+            return numbered(file, run->id);
+        }
+        if (const auto* correction = std::get_if<Correction>(&entry)) {
+            auto checked = CheckCorrection(*correction);
+            if (!checked)
+                return Refused(checked.error());
+            if (checked->at > now)
+                return Refused("the correction's time, " + TimeText(checked->at, std::chrono::seconds(0)) +
+                                   ", is in the future",
+                               LogInput::At);
+            Correction kept = *checked;
+            std::optional<std::string> warning;
+            TRY(CorrectIn(file, modelOf, kept, now, &warning));
+            if (warning)
+                warnings.push_back(*warning);
+            return numbered(file, correction->id);
+        }
+        if (const auto* inspection = std::get_if<InspectionEntry>(&entry)) {
+            TRY(CheckInspection(inspection->inspection));
+            return InspectedIn(file, inspection->serial, inspection->inspection, now);
+        }
+        const auto& retirement = std::get<RetirementEntry>(entry);
+        return RetireIn(file, retirement.serial, retirement.reason);
+    };
+    const bool existed = Exists(file_);
+    const Status written = Write(file_, [&](StoreFile& file) -> Status {
+        for (const std::string_view table : {"serial", "life_rules", "inspection", "log_entry"}) {
+            SqliteStatement count(file.handle(), "SELECT EXISTS (SELECT 1 FROM " + std::string(table) + ")");
+            TRY_ASSIGN(const long long held, Number(file, count));
+            if (held != 0)
+                return Refused(file.path().string() + " holds a register or a log already: a whole log is imported "
+                                                      "only into a store with no serial, rule or run yet",
+                               LogInput::None);
+        }
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            refusedAt = i;
+            TRY(one(file, entries[i]));
+        }
+        refusedAt.reset();
+        return Done{};
+    });
+    if (!written) {
+        // Nothing written is no file either, where there was none: opening it made an empty one.
+        std::error_code ignored;
+        if (!existed && std::filesystem::file_size(file_, ignored) == 0)
+            std::filesystem::remove(file_, ignored);
+        return ImportRefusal{refusedAt, written.error()};
+    }
+    return warnings;
 }
 
 Outcome<LogRead> RotorRegister::runs(const LogQuery& query) const

@@ -21,7 +21,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <span>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "planner/Rotor.h"
@@ -75,6 +77,31 @@ struct LogQuery {
     std::optional<rotorlog::Instant> since, until; // runs at or after, and before, these
 };
 
+// The entries of a whole log moved from another register (the page's, another lab PC's), each as
+// it was typed in there, in the order made.
+struct RulesEntry {
+    std::string model;  // the rules of every serial of a model, or
+    std::string serial; // of one serial: one of the two is given
+    rotorlog::LifeRules rules;
+};
+struct InspectionEntry {
+    std::string serial;
+    Inspection inspection;
+};
+struct RetirementEntry {
+    std::string serial;
+    std::string reason;
+};
+using LogEntry = std::variant<rotorlog::RegisteredRotor, RulesEntry, rotorlog::LoggedRun, rotorlog::Correction,
+                              InspectionEntry, RetirementEntry>;
+
+// Why a whole log was not taken: the entry refused (its place in the entries given), or nothing
+// when the store itself was (it holds a register or a log already).
+struct ImportRefusal {
+    std::optional<std::size_t> entry;
+    Failure failure;
+};
+
 // The planner's rotor for one serial, as every front end plans a run on it: its model named
 // "<model> serial <serial>", with the maximum speed in force for it (the model's, or the derated
 // step's) and at most the RCF that speed gives at R max; refused (Problem::Refused) naming the rule
@@ -125,6 +152,16 @@ public:
     Outcome<LogRead> runs(const LogQuery& query = {}) const;
     // Every inspection of every serial, in the order recorded: what a whole log exported holds.
     Outcome<std::vector<RecordedInspection>> inspections() const;
+
+    // A whole log into a register that holds nothing yet (no serial, rule, inspection or log
+    // entry; refused otherwise), in one write transaction: every entry checked in its order as the
+    // call that adds it one at a time checks it, against what the entries before it made (a run
+    // against the limits in force at its own time), and nothing written when one is refused.
+    // Runs and corrections keep the numbers and times given, which must be 1, 2, ... in order;
+    // an inspection or a run at a time after `now` is refused. Gives, one line each, what the lab
+    // is told of a correction that gave a run a speed above the limit in force for it.
+    basics::Result<std::vector<std::string>, ImportRefusal> importLog(std::span<const LogEntry> entries,
+                                                                      rotorlog::Instant now);
 
 private:
     std::filesystem::path file_;

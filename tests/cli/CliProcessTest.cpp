@@ -734,7 +734,7 @@ TEST(Help, ListsEverySubcommandAndEachHasItsOwn)
     const std::vector<std::string> registerNames = Subcommands({"register"});
     EXPECT_EQ(registerNames, (std::vector<std::string>{"add", "rules", "list", "show", "retire", "inspected"}));
     const std::vector<std::string> logNames = Subcommands({"log"});
-    EXPECT_EQ(logNames, (std::vector<std::string>{"add", "correct", "list", "print", "export"}));
+    EXPECT_EQ(logNames, (std::vector<std::string>{"add", "correct", "list", "print", "export", "import"}));
     const std::vector<std::string> storeNames = Subcommands({"store"});
     EXPECT_EQ(storeNames, (std::vector<std::string>{"init", "check", "upgrade", "copy"}));
 
@@ -764,6 +764,7 @@ TEST(Help, ListsEverySubcommandAndEachHasItsOwn)
             words == " rotor" || words == " rotor remove" || words == " rotor import" || words == " register" ||
             words == " register rules" || words == " register retire" || words == " register inspected" ||
             words == " log" || words == " log correct" || words == " log print" || words == " log export" ||
+            words == " log import" ||
             words.starts_with(" store");
         EXPECT_EQ(ran.out.find("\n  --format F") != std::string::npos, !writesNothingToFormat) << ran.out;
     }
@@ -1011,7 +1012,7 @@ TEST(Completion, OffersTheRegistersSerials)
     const CompletionCase cases[] = {
         {"RegisterGroup", "rotaglen-cli register ",
          {"--help", "add", "inspected", "list", "retire", "rules", "show"}},
-        {"LogGroup", "rotaglen-cli log ", {"--help", "add", "correct", "export", "list", "print"}},
+        {"LogGroup", "rotaglen-cli log ", {"--help", "add", "correct", "export", "import", "list", "print"}},
         {"PrintASerial", "rotaglen-cli log print 06U\\ 7", {"06U\\ 77"}},
         {"ShowASerial", "rotaglen-cli register show 06u\\ 1", {"06U\\ 1234"}},
         {"LogASerial", "rotaglen-cli log add 06", {"06U\\ 1234", "06U\\ 77"}},

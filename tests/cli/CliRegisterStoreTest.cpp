@@ -114,6 +114,20 @@ TEST_F(CliRegisterStore, AUserIsToldInOneLineWhatOnlyAManagerMayDo)
     EXPECT_EQ(listed.status, 0) << listed.err;
 }
 
+TEST_F(CliRegisterStore, ALogImportIsRefusedNamingTheFacilitysStore)
+{
+    const Ran made = run({"store", "init", "--store", uri()}, {});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string file = scratch.path() + "/log.csv";
+    clitest::WriteFile(file, "kind,serial,rotor,made\r\nserial,A1,SW 41Ti,2020-01-01\r\n");
+    const Ran imported = run({"log", "import", file, "--store", uri()}, {});
+    EXPECT_EQ(imported.status, 1);
+    EXPECT_EQ(imported.err,
+              "rotaglen-cli: log import writes into a lab's own store; " + uri() + " is the facility's store\n");
+    const Ran listed = run({"register", "list", "--format", "csv", "--store", uri()}, {});
+    EXPECT_EQ(listed.out.find("A1"), std::string::npos) << listed.out;
+}
+
 TEST_F(CliRegisterStore, ACopySaysTheLabsRegisterStaysBehind)
 {
     const Ran made = run({"store", "init", "--store", uri()}, {});

@@ -429,7 +429,8 @@ Outcome<std::size_t> FacilityRotors::importCsv(std::string_view csvText)
     return parsed.size();
 }
 
-Outcome<std::size_t> FacilityRotors::addAllToEmpty(const std::vector<MyRotor>& rotors)
+Outcome<std::size_t> FacilityRotors::addAllToEmpty(const std::vector<MyRotor>& rotors,
+                                                   const std::function<Status(Connection&)>& alsoAdd)
 {
     std::vector<MyRotor> checked;
     for (const MyRotor& rotor : rotors) {
@@ -446,9 +447,12 @@ Outcome<std::size_t> FacilityRotors::addAllToEmpty(const std::vector<MyRotor>& r
             return connection.failure(Problem::StoreUnwritable,
                                       "store copy refused: the store already holds rotors; copy only into "
                                       "an empty store");
-        return InsertAll(connection, checked, [](const MyRotor& rotor, std::size_t) {
+        TRY(InsertAll(connection, checked, [](const MyRotor& rotor, std::size_t) {
             return std::pair<std::optional<std::size_t>, MyRotor>(std::nullopt, rotor);
-        });
+        }));
+        if (alsoAdd)
+            TRY(alsoAdd(connection));
+        return Done{};
     }));
     return checked.size();
 }

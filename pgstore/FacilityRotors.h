@@ -71,8 +71,10 @@ public:
     // Every row of the CSV text added in one transaction, or none; gives how many were added.
     Outcome<std::size_t> importCsv(std::string_view csvText);
     // `rotors` added in one transaction, or none (store copy): refused when the store already holds
-    // a row, so that a copy never mixes two lists.
-    Outcome<std::size_t> addAllToEmpty(const std::vector<rotorstore::MyRotor>& rotors);
+    // a row, so that a copy never mixes two lists. `alsoAdd`, where given, adds the rest of a store
+    // copied (the register and its log) in the same transaction, so that all of it or none is kept.
+    Outcome<std::size_t> addAllToEmpty(const std::vector<rotorstore::MyRotor>& rotors,
+                                       const std::function<Status(Connection&)>& alsoAdd = {});
     Outcome<std::string> exportCsv() const;
 
     FacilityStamp changeStamp() const;

@@ -27,6 +27,7 @@
 #include "rotorlog/Register.h"
 #include "rotorlog/RunLog.h"
 #include "rotorlog/SerialStatus.h"
+#include "rotorstore/RegisterRows.h"
 #include "rotorstore/RotorStore.h"
 #include "rotorstore/StoreOutcome.h"
 
@@ -59,6 +60,14 @@ struct LogRead {
     std::vector<rotorlog::LoggedRun> runs;
     std::vector<rotorlog::Correction> corrections;
     std::vector<LeftOutRow> leftOut;
+};
+
+// Every row of one of the register's tables (RegisterTables()), by id, for a copy into another
+// store: the id first, then the table's columns, each value in its exact text (a count in digits, a
+// figure in the shortest text that reads back as the same number), or nothing for NULL.
+struct TableRows {
+    const RegisterTable* table = nullptr;
+    std::vector<std::vector<std::optional<std::string>>> rows;
 };
 
 struct LogQuery {
@@ -111,6 +120,11 @@ public:
     Outcome<rotorlog::Correction> correct(const rotorlog::Correction& correction, rotorlog::Instant now,
                                           std::optional<std::string>* warning = nullptr);
     Outcome<LogRead> runs(const LogQuery& query = {}) const;
+
+    // Every row of every register table, in one read: the register as it is kept, for store copy,
+    // which first holds every row to the checks of list() and runs(). Empty tables where the file has
+    // no register yet.
+    Outcome<std::vector<TableRows>> everyRow() const;
 
 private:
     std::filesystem::path file_;

@@ -183,9 +183,10 @@ std::string InsertSerialSql()
 {
     std::string sql = InsertOf(rotorstore::SerialTable());
     const std::size_t columnsEnd = sql.find(") VALUES (");
-    sql.insert(columnsEnd, ", folded_model");
+    sql.insert(columnsEnd, ", folded_model, model_max_rpm");
     const std::size_t valuesEnd = sql.find(") RETURNING");
-    return sql.insert(valuesEnd, ", $" + std::to_string(rotorstore::SerialTable().columns.size() + 1));
+    return sql.insert(valuesEnd, ", $" + std::to_string(rotorstore::SerialTable().columns.size() + 1) + ", $" +
+                                     std::to_string(rotorstore::SerialTable().columns.size() + 2));
 }
 
 // A serial row read with the lab's checks, and left out too where its model's folded name is not
@@ -393,6 +394,7 @@ Outcome<RegisteredRotor> FacilityRegister::add(const RegisteredRotor& rotor)
             return rotorstore::AlreadyRegistered(checked.serial, taken.text(0, 0));
         std::vector<Parameter> parameters = SerialParameters(checked);
         parameters.push_back(basics::FoldedName(checked.model));
+        parameters.push_back(FigureText(model.maxSpeedRpm));
         auto inserted = connection.exec(InsertSerialSql(), parameters);
         if (!inserted) {
             // Two PCs registering one serial at once: the unique index lets one in.
@@ -672,6 +674,7 @@ Status FacilityRegister::AddRows(Connection& connection, std::span<const rotorst
                                 "(SELECT max(id) FROM rotaglen." + std::string(table.table->name) + "))",
                                 {"rotaglen." + std::string(table.table->name)}));
     }
+    TRY(KeepModelSpeeds(connection));
     TRY(connection.exec("ALTER TABLE rotaglen.log_entry ENABLE TRIGGER check_entry"));
     return Done{};
 }

@@ -82,8 +82,28 @@ TEST_F(CliFacilityStore, ACopyListsTheSameRotorsByteForByteFromEitherStore)
     const Ran checked = run({"store", "check", "--store", uri()});
     ASSERT_EQ(checked.status, 0) << checked.err;
     EXPECT_EQ(checked.out, "store: " + uri() +
-                               "\nkind: the facility's store, a PostgreSQL database\nformat: 3 (this program's)\n"
+                               "\nkind: the facility's store, a PostgreSQL database\nformat: 4 (this program's)\n"
                                "schema: this program's\nrotors: 3\nrows left out: 0\n");
+}
+
+TEST_F(CliFacilityStore, StoreInitTwiceSaysOnlyItsOwnLine)
+{
+    const Ran first = init();
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+    // The server's notices (a role made already, a member already) are libpq's to print unless the
+    // program takes them: a second init on the same server says one line of its own, and nothing else.
+    const Ran second = init();
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.err, "");
+    EXPECT_EQ(Lines(second.out).size(), 1u) << second.out;
+    AsSuperuser("CREATE DATABASE other");
+    const std::string other = "postgresql:///other?host=" + server().socketFolder().string() + "&user=" +
+                              std::string(PostgresServer::kSuperuser);
+    const Ran elsewhere = run({"store", "init", "--store", other});
+    EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
+    EXPECT_EQ(elsewhere.err, "");
+    EXPECT_EQ(elsewhere.out, "made the store " + other + "\n");
 }
 
 TEST_F(CliFacilityStore, ACopyTheTargetRefusesLeavesItAsItWas)

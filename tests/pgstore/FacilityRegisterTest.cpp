@@ -359,7 +359,7 @@ TEST_F(FacilityRegisterTest, AStoreOfTheFormatBeforeTheRegisterHasNoneUntilUpgra
     const auto added = facility.add(Serial("A1"));
     ASSERT_FALSE(added);
     EXPECT_EQ(added.error().reason, facility.shown() + ": cannot change the register: the store has no register of "
-                                                       "serials yet; store upgrade brings it to format 3");
+                                                       "serials yet; store upgrade brings it to format 4");
     auto connection = Connection::Open(conninfo());
     ASSERT_TRUE(connection);
     const auto upgraded = UpgradeStore(connection.value());

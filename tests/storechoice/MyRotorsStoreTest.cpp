@@ -157,7 +157,7 @@ TEST_F(BothStores, AFirstFormatFacilityStoreIsReadOnlyUntilUpgraded)
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().reason,
               facility->shown() + ": cannot change the facility's rotors: the store is of format 1, and only "
-                                  "read until store upgrade brings it to format 3");
+                                  "read until store upgrade brings it to format 4");
     EXPECT_NE(StampProblem(facility->changeStamp()), "");
 
     auto connection = pgstore::Connection::Open(conninfo());

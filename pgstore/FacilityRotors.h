@@ -33,7 +33,11 @@ namespace rotaglen::pgstore {
 struct FacilityStamp {
     bool reached = false;
     std::uint32_t store = 0;
-    std::int64_t changes = 0;
+    std::int64_t changes = 0; // rotors, serials and life rules added, changed or removed
+    // The log and the inspections are only added to: their last ids, which a run or an inspection
+    // logged raises, rather than a count every PC's run would wait on.
+    std::int64_t lastEntry = 0;
+    std::int64_t lastInspection = 0;
     std::string problem; // why the count cannot be read, when it cannot
 
     friend bool operator==(const FacilityStamp&, const FacilityStamp&) = default;

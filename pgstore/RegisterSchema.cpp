@@ -153,6 +153,18 @@ constexpr std::string_view kKeepModelSpeedTriggerSql =
     "CREATE OR REPLACE TRIGGER keep_model_speed AFTER INSERT OR UPDATE OR DELETE ON rotaglen.rotor FOR EACH ROW "
     "EXECUTE FUNCTION rotaglen.keep_model_speed()";
 
+// A window polls the count of changes: a serial registered or retired, rules set, counts as a rotor
+// changed does (a run or an inspection raises the log's or the inspections' last id instead).
+constexpr std::string_view kCountSerialChangesSql =
+    "CREATE OR REPLACE TRIGGER count_change AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON rotaglen.serial "
+    "FOR EACH STATEMENT EXECUTE FUNCTION rotaglen.count_change()";
+constexpr std::string_view kCountRulesChangesSql =
+    "CREATE OR REPLACE TRIGGER count_change AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON rotaglen.life_rules "
+    "FOR EACH STATEMENT EXECUTE FUNCTION rotaglen.count_change()";
+constexpr std::string_view kCountStepChangesSql =
+    "CREATE OR REPLACE TRIGGER count_change AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON rotaglen.derate_step "
+    "FOR EACH STATEMENT EXECUTE FUNCTION rotaglen.count_change()";
+
 // The columns and their names are the lab's file's (rotorstore/StoreSchema.cpp); "user" is written
 // quoted, as PostgreSQL keeps the word for itself.
 constexpr std::string_view kRegisterSql[] = {
@@ -251,6 +263,9 @@ $body$)sql",
 
     kKeepModelSpeedSql,
     kKeepModelSpeedTriggerSql,
+    kCountSerialChangesSql,
+    kCountRulesChangesSql,
+    kCountStepChangesSql,
     "REVOKE ALL ON FUNCTION rotaglen.hold_serial(bigint), rotaglen.entry_logged_by(bigint), "
     "rotaglen.check_entry(), rotaglen.hold_inspected(), rotaglen.keep_model_speed() FROM PUBLIC",
     "GRANT EXECUTE ON FUNCTION rotaglen.hold_serial(bigint), rotaglen.entry_logged_by(bigint) TO rotaglen_user",
@@ -291,7 +306,8 @@ Status AddModelSpeeds(Connection& connection)
 {
     for (const std::string_view sql :
          {std::string_view("ALTER TABLE rotaglen.serial ADD COLUMN model_max_rpm double precision"), kCheckEntrySql,
-          kCheckEntryTriggerSql, kKeepModelSpeedSql, kKeepModelSpeedTriggerSql,
+          kCheckEntryTriggerSql, kKeepModelSpeedSql, kKeepModelSpeedTriggerSql, kCountSerialChangesSql,
+          kCountRulesChangesSql, kCountStepChangesSql,
           std::string_view("REVOKE ALL ON FUNCTION rotaglen.keep_model_speed() FROM PUBLIC")})
         TRY(connection.exec(sql));
     return KeepModelSpeeds(connection);

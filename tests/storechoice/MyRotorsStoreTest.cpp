@@ -150,7 +150,7 @@ TEST_F(BothStores, AFirstFormatFacilityStoreIsReadOnlyUntilUpgraded)
 {
     const auto& facility = stores[1];
     ASSERT_TRUE(facility->add(Minimal("Lab A")));
-    AsSuperuser("DROP TRIGGER count_change ON rotaglen.rotor; DROP FUNCTION rotaglen.count_change(); "
+    AsSuperuser("DROP FUNCTION rotaglen.count_change() CASCADE; "
                 "DROP TABLE rotaglen.store_changes; UPDATE rotaglen.store_format SET format = 1");
     ASSERT_EQ(facility->rotors().value().size(), 1u);
     const auto refused = facility->add(Minimal("Lab B"));

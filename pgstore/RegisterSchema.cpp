@@ -165,6 +165,9 @@ constexpr std::string_view kCountStepChangesSql =
     "CREATE OR REPLACE TRIGGER count_change AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON rotaglen.derate_step "
     "FOR EACH STATEMENT EXECUTE FUNCTION rotaglen.count_change()";
 
+constexpr std::string_view kManagerUpdatesSerialSql =
+    "GRANT UPDATE (retired, retired_reason) ON rotaglen.serial TO rotaglen_manager";
+
 // The columns and their names are the lab's file's (rotorstore/StoreSchema.cpp); "user" is written
 // quoted, as PostgreSQL keeps the word for itself.
 constexpr std::string_view kRegisterSql[] = {
@@ -274,7 +277,10 @@ $body$)sql",
     // Every column but logged_by, which is always the session's role.
     "GRANT INSERT (serial_id, run_number, corrects, at, \"user\", rpm, minutes, density, temperature, note, "
     "voids, reason) ON rotaglen.log_entry TO rotaglen_user",
-    "GRANT INSERT, UPDATE ON rotaglen.serial TO rotaglen_manager",
+    // A manager retires a serial, and changes nothing else of one: not the model or the folded model
+    // its rules are found by, nor the model's maximum speed the server holds its runs to.
+    "GRANT INSERT ON rotaglen.serial TO rotaglen_manager",
+    kManagerUpdatesSerialSql,
     "GRANT INSERT, UPDATE, DELETE ON rotaglen.life_rules, rotaglen.derate_step TO rotaglen_manager",
     "GRANT INSERT ON rotaglen.inspection TO rotaglen_manager",
 };
@@ -308,6 +314,7 @@ Status AddModelSpeeds(Connection& connection)
          {std::string_view("ALTER TABLE rotaglen.serial ADD COLUMN model_max_rpm double precision"), kCheckEntrySql,
           kCheckEntryTriggerSql, kKeepModelSpeedSql, kKeepModelSpeedTriggerSql, kCountSerialChangesSql,
           kCountRulesChangesSql, kCountStepChangesSql,
+          std::string_view("REVOKE UPDATE ON rotaglen.serial FROM rotaglen_manager"), kManagerUpdatesSerialSql,
           std::string_view("REVOKE ALL ON FUNCTION rotaglen.keep_model_speed() FROM PUBLIC")})
         TRY(connection.exec(sql));
     return KeepModelSpeeds(connection);

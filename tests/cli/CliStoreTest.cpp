@@ -106,6 +106,18 @@ TEST_F(CliFacilityStore, StoreInitTwiceSaysOnlyItsOwnLine)
     EXPECT_EQ(elsewhere.out, "made the store " + other + "\n");
 }
 
+TEST_F(CliFacilityStore, AWarningOfTheServersIsOneLineNamingTheStore)
+{
+    ASSERT_EQ(init().status, 0);
+    // A trigger of the facility's own that warns, as a server's extension or administrator may.
+    AsSuperuser("CREATE FUNCTION public.warn() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE WARNING "
+                "'the disk is nearly full' USING DETAIL = 'a second line'; RETURN NULL; END$$; "
+                "CREATE TRIGGER warn AFTER INSERT ON rotaglen.rotor FOR EACH STATEMENT EXECUTE FUNCTION public.warn()");
+    const Ran added = run({"rotor", "add", "Lab Z", "--max-speed", "9000", "--r-max", "60", "--store", uri()});
+    EXPECT_EQ(added.status, 0) << added.err;
+    EXPECT_EQ(added.err, uri() + ": the facility's server warns: the disk is nearly full\n");
+}
+
 TEST_F(CliFacilityStore, ACopyTheTargetRefusesLeavesItAsItWas)
 {
     ASSERT_EQ(init().status, 0);

@@ -95,16 +95,19 @@ void SetUpCopy(CLI::App* sub, CommandSet& commands)
     auto names = std::make_shared<Names>();
     sub->add_option("FROM", names->from, "The store to copy from: a SQLite file's path, or a PostgreSQL URI")
         ->required();
-    sub->add_option("TO", names->to, "The store to copy into, holding no rotors yet")->required();
+    sub->add_option("TO", names->to, "The store to copy into, holding no rotors (and, for the facility's, no register) yet")->required();
     commands.add(sub, [names, &commands] {
         if (names->from.empty() || names->to.empty())
             throw UsageError("store copy needs two stores: FROM and TO");
-        const std::size_t copied = Done(storechoice::CopyStore(names->from, names->to));
-        // The register and the log are not moved with the rotors: said, so that nobody takes the
-        // facility's empty log for the lab's.
+        const std::size_t copied = Done(storechoice::CopyStore(names->from, names->to, commands.now()));
+        // A lab's register and log go into the facility's store with its rotors; between two files,
+        // or out of the facility's store, only the rotors are copied: said, so that nobody takes the
+        // empty log for the lab's.
         std::vector<std::string> notes;
+        const bool registerCopied =
+            storechoice::NamesFacilityStore(names->to) && !storechoice::NamesFacilityStore(names->from);
         if (const auto read = storechoice::OpenRegister(names->from)->list(commands.now());
-            read && !read->entries.empty())
+            !registerCopied && read && !read->entries.empty())
             notes.push_back("the register's " + std::to_string(read->entries.size()) +
                             (read->entries.size() == 1 ? " serial and its runs stay" : " serials and their runs stay") +
                             " in " + Shown(names->from) + ": store copy copies My rotors only");

@@ -1,5 +1,6 @@
 #include "pgstore/Connection.h"
 
+#include <cstdio>
 #include <vector>
 
 #include <libpq-fe.h>
@@ -49,6 +50,25 @@ std::string OneLine(std::string_view message)
     return line;
 }
 
+namespace {
+
+// The server's notices would otherwise go to standard error as libpq writes them, several lines
+// each, between the program's own messages: "role ... is already a member of role ..." when a second
+// database is made a store on the same server. A notice tells of something done as asked, and is
+// dropped; a warning, which a user may need, is said in one line naming the store.
+void OnNotice(void* shown, const PGresult* notice)
+{
+    const char* severity = PQresultErrorField(notice, PG_DIAG_SEVERITY_NONLOCALIZED);
+    if (severity == nullptr || std::string_view(severity) != "WARNING")
+        return;
+    const char* primary = PQresultErrorField(notice, PG_DIAG_MESSAGE_PRIMARY);
+    const std::string line = *static_cast<const std::string*>(shown) + ": the facility's server warns: " +
+                             OneLine(primary != nullptr ? primary : "") + "\n";
+    std::fputs(line.c_str(), stderr);
+}
+
+} // namespace
+
 Outcome<Connection> Connection::Open(std::string_view conninfo)
 {
     ShownAddress address = ShowAddress(conninfo);
@@ -66,6 +86,8 @@ Outcome<Connection> Connection::Open(std::string_view conninfo)
     connection.connection_.reset(PQconnectdbParams(keywords, values, 1));
     if (!connection.connection_)
         return connection.failure(Problem::StoreUnwritable, "cannot reach the facility store: out of memory");
+    connection.noticeName_ = std::make_unique<std::string>(connection.shown_);
+    PQsetNoticeReceiver(connection.connection_.get(), OnNotice, connection.noticeName_.get());
     if (PQstatus(connection.connection_.get()) != CONNECTION_OK) {
         const std::string why = OneLine(PQerrorMessage(connection.connection_.get()));
         // libpq can repeat a piece of the string it could not read, which may be the password.

@@ -83,6 +83,9 @@ private:
     struct Finish {
         void operator()(pg_conn* connection) const;
     };
+    // The store's name as the server's warnings are said with, where libpq's receiver finds it
+    // however often the connection is moved; made before the connection and gone after it.
+    std::unique_ptr<std::string> noticeName_;
     std::unique_ptr<pg_conn, Finish> connection_;
     std::string shown_;
     std::string lastState_;

@@ -183,9 +183,10 @@ std::string InsertSerialSql()
 {
     std::string sql = InsertOf(rotorstore::SerialTable());
     const std::size_t columnsEnd = sql.find(") VALUES (");
-    sql.insert(columnsEnd, ", folded_model");
+    sql.insert(columnsEnd, ", folded_model, model_max_rpm");
     const std::size_t valuesEnd = sql.find(") RETURNING");
-    return sql.insert(valuesEnd, ", $" + std::to_string(rotorstore::SerialTable().columns.size() + 1));
+    return sql.insert(valuesEnd, ", $" + std::to_string(rotorstore::SerialTable().columns.size() + 1) + ", $" +
+                                     std::to_string(rotorstore::SerialTable().columns.size() + 2));
 }
 
 // A serial row read with the lab's checks, and left out too where its model's folded name is not
@@ -393,6 +394,7 @@ Outcome<RegisteredRotor> FacilityRegister::add(const RegisteredRotor& rotor)
             return rotorstore::AlreadyRegistered(checked.serial, taken.text(0, 0));
         std::vector<Parameter> parameters = SerialParameters(checked);
         parameters.push_back(basics::FoldedName(checked.model));
+        parameters.push_back(FigureText(model.maxSpeedRpm));
         auto inserted = connection.exec(InsertSerialSql(), parameters);
         if (!inserted) {
             // Two PCs registering one serial at once: the unique index lets one in.
@@ -621,6 +623,60 @@ Outcome<Correction> FacilityRegister::correct(const Correction& correction, Inst
         return Done{};
     }));
     return kept;
+}
+
+Status FacilityRegister::AddRows(Connection& connection, std::span<const rotorstore::TableRows> tables)
+{
+    bool anyRow = false;
+    for (const rotorstore::TableRows& table : tables)
+        anyRow = anyRow || !table.rows.empty();
+    if (!anyRow)
+        return Done{};
+    TRY(CheckRegisterWritable(connection));
+    // Held until the copy commits, so that no PC registers or logs in between and the copy mixes two registers.
+    TRY(connection.exec("LOCK TABLE rotaglen.serial, rotaglen.life_rules, rotaglen.derate_step, rotaglen.inspection, "
+                        "rotaglen.log_entry IN SHARE ROW EXCLUSIVE MODE"));
+    for (const rotorstore::TableRows& table : tables) {
+        TRY_ASSIGN(const Rows any, connection.exec("SELECT 1 FROM rotaglen." + std::string(table.table->name) +
+                                                   " LIMIT 1"));
+        if (any.count() > 0)
+            return connection.failure(Problem::StoreUnwritable,
+                                      "store copy refused: the store already holds a register of serials; copy "
+                                      "only into an empty store");
+    }
+    if (!connection.exec("ALTER TABLE rotaglen.log_entry DISABLE TRIGGER check_entry"))
+        return connection.failure(Problem::StoreUnwritable,
+                                  "store copy refused: only the role that made the store may copy a register "
+                                  "and its log into it");
+    for (const rotorstore::TableRows& table : tables) {
+        const bool serials = table.table == &rotorstore::SerialTable();
+        std::string columns = "id", values = "$1";
+        int at = 1;
+        for (const std::string_view column : table.table->columns) {
+            columns += ", " + Quoted(column);
+            values += ", $" + std::to_string(++at);
+        }
+        if (serials) {
+            columns += ", folded_model";
+            values += ", $" + std::to_string(++at);
+        }
+        const std::string sql = "INSERT INTO rotaglen." + std::string(table.table->name) + " (" + columns +
+                                ") OVERRIDING SYSTEM VALUE VALUES (" + values + ")";
+        for (const std::vector<std::optional<std::string>>& row : table.rows) {
+            std::vector<Parameter> parameters(row.begin(), row.end());
+            if (serials)
+                parameters.push_back(basics::FoldedName(row.at(At(rotorstore::kModel)).value_or("")));
+            TRY(connection.exec(sql, parameters));
+        }
+        // The next row added takes the id after the last copied, as it would in the lab's file.
+        if (!table.rows.empty())
+            TRY(connection.exec("SELECT pg_catalog.setval(pg_catalog.pg_get_serial_sequence($1, 'id'), "
+                                "(SELECT max(id) FROM rotaglen." + std::string(table.table->name) + "))",
+                                {"rotaglen." + std::string(table.table->name)}));
+    }
+    TRY(KeepModelSpeeds(connection));
+    TRY(connection.exec("ALTER TABLE rotaglen.log_entry ENABLE TRIGGER check_entry"));
+    return Done{};
 }
 
 Outcome<LogRead> FacilityRegister::runs(const rotorstore::LogQuery& query) const

@@ -15,6 +15,7 @@
 // one line naming the store and who may. Every row read is checked as the lab's are
 // (rotorstore/RegisterRows.h), since a manager with psql can write any row.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,14 @@ public:
     Outcome<rotorlog::Correction> correct(const rotorlog::Correction& correction, rotorlog::Instant now,
                                           std::optional<std::string>* warning = nullptr);
     Outcome<rotorstore::LogRead> runs(const rotorstore::LogQuery& query = {}) const;
+
+    // The register of a lab's file, every row as RotorRegister::everyRow gives it, added to this
+    // store's empty register in the caller's transaction (store copy's, with the rotors), under the
+    // same ids, so that a run is named by the same number in either store. The rows are the lab's
+    // history, checked by the program as it read them: the check that a new run is allowed now is
+    // not made of them (the log's trigger is off until the copy is done), which only the role that
+    // made the store may do. Refused, naming the store, when its register holds a row already.
+    static Status AddRows(Connection& connection, std::span<const rotorstore::TableRows> tables);
 
 private:
     // Kept only to connect again at each call, and handed to libpq alone.

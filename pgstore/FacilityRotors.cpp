@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "pgstore/FacilitySchema.h"
+#include "pgstore/RegisterSchema.h"
 #include "pgstore/StoreAddress.h"
 #include "planner/Rotor.h"
 #include "rotorstore/RotorCsv.h"
@@ -429,7 +430,8 @@ Outcome<std::size_t> FacilityRotors::importCsv(std::string_view csvText)
     return parsed.size();
 }
 
-Outcome<std::size_t> FacilityRotors::addAllToEmpty(const std::vector<MyRotor>& rotors)
+Outcome<std::size_t> FacilityRotors::addAllToEmpty(const std::vector<MyRotor>& rotors,
+                                                   const std::function<Status(Connection&)>& alsoAdd)
 {
     std::vector<MyRotor> checked;
     for (const MyRotor& rotor : rotors) {
@@ -446,9 +448,12 @@ Outcome<std::size_t> FacilityRotors::addAllToEmpty(const std::vector<MyRotor>& r
             return connection.failure(Problem::StoreUnwritable,
                                       "store copy refused: the store already holds rotors; copy only into "
                                       "an empty store");
-        return InsertAll(connection, checked, [](const MyRotor& rotor, std::size_t) {
+        TRY(InsertAll(connection, checked, [](const MyRotor& rotor, std::size_t) {
             return std::pair<std::optional<std::size_t>, MyRotor>(std::nullopt, rotor);
-        });
+        }));
+        if (alsoAdd)
+            TRY(alsoAdd(connection));
+        return Done{};
     }));
     return checked.size();
 }
@@ -472,8 +477,13 @@ FacilityStamp FacilityRotors::changeStamp() const
     auto counted = connection.transaction([&]() -> Outcome<Rows> {
         TRY(CheckFacilityStore(connection));
         TRY(CheckWritable(connection));
-        return connection.exec("SELECT 'rotaglen.store_changes'::pg_catalog.regclass::pg_catalog.oid, changes "
-                                "FROM rotaglen.store_changes");
+        TRY_ASSIGN(const int format, StoreFormat(connection));
+        if (format < kFirstFacilityFormatWithRegister)
+            return connection.exec("SELECT 'rotaglen.store_changes'::pg_catalog.regclass::pg_catalog.oid, changes, "
+                                   "0, 0 FROM rotaglen.store_changes");
+        return connection.exec("SELECT 'rotaglen.store_changes'::pg_catalog.regclass::pg_catalog.oid, changes, "
+                               "(SELECT COALESCE(max(id), 0) FROM rotaglen.log_entry), "
+                               "(SELECT COALESCE(max(id), 0) FROM rotaglen.inspection) FROM rotaglen.store_changes");
     });
     if (!counted || counted->count() != 1) {
         stamp.problem = counted ? connection.shown() + ": the count of changes is missing" : counted.error().reason;
@@ -481,6 +491,8 @@ FacilityStamp FacilityRotors::changeStamp() const
     }
     stamp.store = static_cast<std::uint32_t>(std::stoul(std::string(counted->text(0, 0))));
     stamp.changes = std::stoll(std::string(counted->text(0, 1)));
+    stamp.lastEntry = std::stoll(std::string(counted->text(0, 2)));
+    stamp.lastInspection = std::stoll(std::string(counted->text(0, 3)));
     return stamp;
 }
 

@@ -33,7 +33,11 @@ namespace rotaglen::pgstore {
 struct FacilityStamp {
     bool reached = false;
     std::uint32_t store = 0;
-    std::int64_t changes = 0;
+    std::int64_t changes = 0; // rotors, serials and life rules added, changed or removed
+    // The log and the inspections are only added to: their last ids, which a run or an inspection
+    // logged raises, rather than a count every PC's run would wait on.
+    std::int64_t lastEntry = 0;
+    std::int64_t lastInspection = 0;
     std::string problem; // why the count cannot be read, when it cannot
 
     friend bool operator==(const FacilityStamp&, const FacilityStamp&) = default;
@@ -71,8 +75,10 @@ public:
     // Every row of the CSV text added in one transaction, or none; gives how many were added.
     Outcome<std::size_t> importCsv(std::string_view csvText);
     // `rotors` added in one transaction, or none (store copy): refused when the store already holds
-    // a row, so that a copy never mixes two lists.
-    Outcome<std::size_t> addAllToEmpty(const std::vector<rotorstore::MyRotor>& rotors);
+    // a row, so that a copy never mixes two lists. `alsoAdd`, where given, adds the rest of a store
+    // copied (the register and its log) in the same transaction, so that all of it or none is kept.
+    Outcome<std::size_t> addAllToEmpty(const std::vector<rotorstore::MyRotor>& rotors,
+                                       const std::function<Status(Connection&)>& alsoAdd = {});
     Outcome<std::string> exportCsv() const;
 
     FacilityStamp changeStamp() const;

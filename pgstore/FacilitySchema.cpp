@@ -196,6 +196,8 @@ Outcome<Upgraded> UpgradeInTransaction(Connection& connection)
                connection.exec("SELECT pg_catalog.to_regclass('rotaglen.serial') IS NOT NULL"));
     if (hasRegister.text(0, 0) != "t")
         TRY(MakeRegisterTables(connection));
+    else if (format == "3")
+        TRY(AddModelSpeeds(connection));
     TRY(connection.exec("UPDATE rotaglen.store_format SET format = $1", {std::to_string(kFacilityFormat)}));
     return Upgraded::Upgraded;
 }

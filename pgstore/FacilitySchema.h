@@ -24,7 +24,9 @@ namespace rotaglen::pgstore {
 // (store_changes); it is read as it is, but written only once store upgrade has brought it to this
 // one. Format 2 had no register of serials and no run log (RegisterSchema.h); its rotors are read
 // and written as they are, and its register is empty until store upgrade makes it.
-inline constexpr int kFacilityFormat = 3;
+// Format 3 kept no model's maximum speed with a serial, and its server checked only the rules
+// counted in runs; store upgrade brings it to this one.
+inline constexpr int kFacilityFormat = 4;
 inline constexpr int kFirstFacilityFormat = 1;
 
 inline constexpr std::string_view kSchema = "rotaglen";

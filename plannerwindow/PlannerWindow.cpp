@@ -1,5 +1,7 @@
 #include "plannerwindow/PlannerWindow.h"
 
+#include "storechoice/RegisterStore.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -330,12 +332,7 @@ void PlannerWindow::addMenus()
     file->addAction(chooser_->editAction());
     file->addAction(chooser_->removeAction());
     file->addSeparator();
-    QAction* rotorLog = file->addAction(QStringLiteral("Rotor &log\u2026"), this, &PlannerWindow::openRotorLog);
-    if (!myRotors_->store().labFile()) {
-        rotorLog->setEnabled(false);
-        rotorLog->setStatusTip(QStringLiteral("The rotor register and run log are kept in a lab's own store; "
-                                              "the facility's store keeps My rotors only."));
-    }
+    file->addAction(QStringLiteral("Rotor &log\u2026"), this, &PlannerWindow::openRotorLog);
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
@@ -600,28 +597,17 @@ void PlannerWindow::setClock(LogClock clock)
     readSerials();
 }
 
-namespace {
-
-// The stamp of the file that keeps the register, as the window polls it: none on the facility's
-// store, which keeps no register.
-rotorstore::ChangeStamp RegisterStamp(const storechoice::MyRotorsStore& store)
-{
-    const std::filesystem::path* file = store.labFile();
-    return file ? rotorstore::RotorStore(*file).changeStamp() : rotorstore::ChangeStamp{};
-}
-
-} // namespace
-
 void PlannerWindow::readSerials()
 {
     // The register is read with the store, once the first frame is on the screen, not before it.
     if (readStoreAfterFirstFrame_)
         return;
-    registerStamp_ = RegisterStamp(myRotors_->store());
+    // The stamp before the register: a write that falls between the two is seen by the next poll.
+    registerStamp_ = myRotors_->store().changeStamp();
     registerReadOn_ = rotorlog::DayOf(clock_());
     serials_.clear();
-    if (registerStamp_.exists) {
-        if (auto read = rotorstore::RotorRegister(*myRotors_->store().labFile()).list(clock_()))
+    if (storechoice::StampProblem(registerStamp_).empty()) {
+        if (auto read = myRotors_->store().openRegister()->list(clock_()))
             serials_ = std::move(read->entries);
     }
     showSerials();
@@ -629,7 +615,7 @@ void PlannerWindow::readSerials()
 
 void PlannerWindow::pollRegister()
 {
-    if (RegisterStamp(myRotors_->store()) != registerStamp_ || rotorlog::DayOf(clock_()) != registerReadOn_)
+    if (myRotors_->store().changeStamp() != registerStamp_ || rotorlog::DayOf(clock_()) != registerReadOn_)
         readSerials();
 }
 
@@ -665,7 +651,7 @@ void PlannerWindow::holdToSerial()
     heldLimits_.clear();
     if (serialBox_->currentIndex() > 0) {
         const std::string serial = serialBox_->currentData().toString().toStdString();
-        const auto entry = rotorstore::RotorRegister(*myRotors_->store().labFile()).show(serial, clock_());
+        const auto entry = myRotors_->store().openRegister()->show(serial, clock_());
         if (!entry) {
             serialNote_->setText(ShownAsOneLine(ToQString(entry.error().reason)));
         } else if (entry->status.retired) {
@@ -701,12 +687,9 @@ RotorLogWindow* PlannerWindow::rotorLog() const { return rotorLog_; }
 
 RotorLogWindow* PlannerWindow::openRotorLog()
 {
-    // The facility's store keeps My rotors only, so far; its menu item says so and is off.
-    if (!myRotors_->store().labFile())
-        return nullptr;
     if (!rotorLog_) {
         rotorLog_ = new RotorLogWindow(
-            *myRotors_->store().labFile(), [this] { return clock_(); },
+            myRotors_->store(), [this] { return clock_(); },
             [this] {
                 QStringList names{ToQString(chooser_->rotor().name)};
                 for (const planner::Rotor& rotor : rotors_->all())

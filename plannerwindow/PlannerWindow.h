@@ -14,6 +14,7 @@
 #include "rotorstore/RotorRegister.h"
 #include "rotorstore/RotorStore.h"
 #include "storechoice/MyRotorsStore.h"
+#include "storechoice/MyRotorsStore.h"
 
 class QComboBox;
 class QLabel;
@@ -160,7 +161,7 @@ private:
     QComboBox* serialBox_ = nullptr;
     QLabel* serialNote_ = nullptr;
     QTimer* registerTimer_ = nullptr;
-    rotorstore::ChangeStamp registerStamp_;
+    storechoice::StoreStamp registerStamp_;
     rotorlog::Date registerReadOn_{};
     planner::Rotor planned_;
     // The serial planned for, and its limits in force in words, for the run sheet; empty for none.

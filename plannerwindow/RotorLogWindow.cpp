@@ -88,9 +88,24 @@ QString LogbookFileName(const std::string& serial)
 
 } // namespace
 
+RotorLogWindow::RotorLogWindow(const storechoice::MyRotorsStore& store, LogClock clock, Models models,
+                               PlannerDesktop& desktop, QWidget* parent)
+    : RotorLogWindow(nullptr, &store, std::move(clock), std::move(models), desktop, parent)
+{
+}
+
 RotorLogWindow::RotorLogWindow(std::filesystem::path store, LogClock clock, Models models, PlannerDesktop& desktop,
                                QWidget* parent)
-    : QWidget(parent, Qt::Window), store_(store), stamps_(store), clock_(std::move(clock)),
+    : RotorLogWindow(storechoice::LabStore(std::move(store)), nullptr, std::move(clock), std::move(models), desktop,
+                     parent)
+{
+}
+
+RotorLogWindow::RotorLogWindow(std::unique_ptr<storechoice::MyRotorsStore> owned,
+                               const storechoice::MyRotorsStore* store, LogClock clock, Models models,
+                               PlannerDesktop& desktop, QWidget* parent)
+    : QWidget(parent, Qt::Window), ownStore_(std::move(owned)), stamps_(ownStore_ ? *ownStore_ : *store),
+      store_(stamps_.openRegister()), clock_(std::move(clock)),
       models_(std::move(models)), desktop_(desktop), register_(Table(RegisterColumns(), QStringLiteral("register"), QStringLiteral("Registered rotors"), this)),
       details_(Words(QStringLiteral("serialDetails"), this)), warnings_(Words(QStringLiteral("serialWarnings"), this)),
       rules_(Words(QStringLiteral("serialRules"), this)), runs_(Table(RunColumns(), QStringLiteral("runs"), QStringLiteral("Runs"), this)),
@@ -210,7 +225,7 @@ void RotorLogWindow::reread()
     stamp_ = stamps_.changeStamp();
     readOn_ = rotorlog::DayOf(clock_());
     const std::string kept = chosen() ? chosen()->rotor.serial : std::string();
-    const rotorstore::Outcome<rotorstore::RegisterRead> read = store_.list(clock_());
+    const rotorstore::Outcome<rotorstore::RegisterRead> read = store_->list(clock_());
     if (!read) {
         entries_.clear();
         say(ToQString(read.error().reason));
@@ -259,7 +274,7 @@ void RotorLogWindow::showChosen()
     warnings_->setText(warnings.join(QLatin1Char('\n')));
     rotorstore::LogQuery query;
     query.serial = entry->rotor.serial;
-    const rotorstore::Outcome<rotorstore::LogRead> read = store_.runs(query);
+    const rotorstore::Outcome<rotorstore::LogRead> read = store_->runs(query);
     log_ = read ? *read : rotorstore::LogRead{};
     if (!read)
         say(ToQString(read.error().reason));
@@ -278,7 +293,7 @@ void RotorLogWindow::openLogRun()
     logRunDialog_ = new LogRunDialog(
         entry->rotor.serial, clock_(),
         [this](const rotorlog::LoggedRun& run) {
-            auto logged = store_.log(run, clock_());
+            auto logged = store_->log(run, clock_());
             if (logged) {
                 reread();
                 say(QStringLiteral("Logged run %1 of %2.").arg(logged->id).arg(ToQString(logged->serial)));
@@ -298,7 +313,7 @@ void RotorLogWindow::openRegister()
     registerDialog_ = new RegisterRotorDialog(
         models_(),
         [this](const rotorlog::RegisteredRotor& rotor) {
-            auto added = store_.add(rotor);
+            auto added = store_->add(rotor);
             if (added) {
                 reread();
                 choose(ToQString(added->serial));
@@ -337,7 +352,7 @@ bool RotorLogWindow::retire(const QString& reason)
     if (!entry)
         return false;
     const std::string serial = entry->rotor.serial;
-    const rotorstore::Status retired = store_.retire(serial, reason.toStdString());
+    const rotorstore::Status retired = store_->retire(serial, reason.toStdString());
     reread();
     say(retired ? QStringLiteral("Retired %1.").arg(ToQString(serial)) : ToQString(retired.error().reason));
     if (retired)
@@ -378,8 +393,8 @@ void RotorLogWindow::openRules()
         entry->ownRules ? LifeRulesDialog::Whose::Serial : LifeRulesDialog::Whose::Model, entry->rules,
         [this, serial, model](LifeRulesDialog::Whose whose, const rotorlog::LifeRules& rules) {
             const rotorstore::Status saved = whose == LifeRulesDialog::Whose::Model
-                                                 ? store_.setModelRules(model, rules)
-                                                 : store_.setSerialRules(serial, rules);
+                                                 ? store_->setModelRules(model, rules)
+                                                 : store_->setSerialRules(serial, rules);
             if (saved) {
                 reread();
                 say(whose == LifeRulesDialog::Whose::Model
@@ -430,7 +445,7 @@ bool RotorLogWindow::inspected(const QString& day)
     rotorstore::Inspection inspection;
     inspection.on = *on;
     inspection.user = AccountUser().toStdString();
-    const rotorstore::Status recorded = store_.inspected(serial, inspection, clock_());
+    const rotorstore::Status recorded = store_->inspected(serial, inspection, clock_());
     reread();
     say(recorded ? QStringLiteral("Inspection of %1 on %2 recorded.").arg(ToQString(serial), day.trimmed())
                  : ToQString(recorded.error().reason));
@@ -458,7 +473,7 @@ void RotorLogWindow::openCorrect()
         [this](const rotorlog::Correction& correction) {
             // A real speed above the limit then in force is kept, as what happened, and said.
             std::optional<std::string> warning;
-            auto kept = store_.correct(correction, clock_(), &warning);
+            auto kept = store_->correct(correction, clock_(), &warning);
             if (kept) {
                 reread();
                 say(QStringLiteral("Run %1 corrected (entry %2).").arg(kept->runId).arg(kept->id) +

@@ -14,7 +14,8 @@
 #include "plannerwindow/LogTimes.h"
 #include "plannerwindow/RegisterRotorDialog.h"
 #include "rotorstore/RotorRegister.h"
-#include "rotorstore/RotorStore.h"
+#include "storechoice/MyRotorsStore.h"
+#include "storechoice/RegisterStore.h"
 
 class QLabel;
 class QPushButton;
@@ -35,6 +36,11 @@ class RotorLogWindow final : public QWidget {
 public:
     // The names of the rotors a serial may be registered as, the one planned for first.
     using Models = std::function<QStringList()>;
+    // The register kept beside `store`'s rotors, in the lab's file or the facility's database; the
+    // window polls the store's stamp, which another PC's run or serial changes too.
+    RotorLogWindow(const storechoice::MyRotorsStore& store, LogClock clock, Models models, PlannerDesktop& desktop,
+                   QWidget* parent);
+    // A lab's file.
     RotorLogWindow(std::filesystem::path store, LogClock clock, Models models, PlannerDesktop& desktop,
                    QWidget* parent);
     ~RotorLogWindow() override;
@@ -87,16 +93,19 @@ signals:
     void registerChanged();
 
 private:
+    RotorLogWindow(std::unique_ptr<storechoice::MyRotorsStore> owned, const storechoice::MyRotorsStore* store,
+                   LogClock clock, Models models, PlannerDesktop& desktop, QWidget* parent);
     void reread();
     void showChosen();
     void say(const QString& text);
 
-    rotorstore::RotorRegister store_;
-    rotorstore::RotorStore stamps_;
+    std::unique_ptr<storechoice::MyRotorsStore> ownStore_; // a lab's file named by its path alone
+    const storechoice::MyRotorsStore& stamps_;
+    std::unique_ptr<storechoice::RegisterStore> store_;
     LogClock clock_;
     Models models_;
     PlannerDesktop& desktop_;
-    std::optional<rotorstore::ChangeStamp> stamp_;
+    std::optional<storechoice::StoreStamp> stamp_;
     rotorlog::Date readOn_{}; // the day, at UTC, the statuses shown were worked out on
     std::vector<rotorstore::RegisterEntry> entries_;
     rotorstore::LogRead log_;

@@ -1,6 +1,7 @@
 #include "rotorstore/RotorRegister.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <functional>
@@ -810,6 +811,44 @@ Outcome<std::vector<RecordedInspection>> RotorRegister::inspections() const
     }
     TRY(file.finished(code));
     return read;
+}
+
+} // namespace rotaglen::rotorstore
+
+namespace rotaglen::rotorstore {
+
+Outcome<std::vector<TableRows>> RotorRegister::everyRow() const
+{
+    StoreFile file(file_);
+    TRY_ASSIGN(const std::optional<Contents> contents, BeginReading(file));
+    std::vector<TableRows> all;
+    for (const RegisterTable* table : RegisterTables()) {
+        TableRows& rows = all.emplace_back();
+        rows.table = table;
+        if (!HasRegister(contents))
+            continue;
+        SqliteStatement select(file.handle(), SelectSql(*table) + " ORDER BY id");
+        int code = SQLITE_OK;
+        while ((code = select.step()) == SQLITE_ROW) {
+            std::vector<std::optional<std::string>>& values = rows.rows.emplace_back();
+            for (int column = 0; column < select.columnCount(); ++column) {
+                if (select.isNull(column)) {
+                    values.emplace_back();
+                } else if (select.isInteger(column)) {
+                    values.emplace_back(std::to_string(select.integer(column)));
+                } else if (select.isNumber(column)) {
+                    // SQLite's own text of a REAL keeps 15 digits, which would change a figure.
+                    char text[32];
+                    const auto written = std::to_chars(text, text + sizeof text, select.real(column));
+                    values.emplace_back(std::string(text, written.ptr));
+                } else {
+                    values.emplace_back(select.text(column));
+                }
+            }
+        }
+        TRY(file.finished(code));
+    }
+    return all;
 }
 
 } // namespace rotaglen::rotorstore

@@ -30,6 +30,7 @@
 #include "rotorlog/Register.h"
 #include "rotorlog/RunLog.h"
 #include "rotorlog/SerialStatus.h"
+#include "rotorstore/RegisterRows.h"
 #include "rotorstore/RotorStore.h"
 #include "rotorstore/StoreOutcome.h"
 
@@ -70,6 +71,14 @@ struct LogRead {
     std::vector<rotorlog::LoggedRun> runs;
     std::vector<rotorlog::Correction> corrections;
     std::vector<LeftOutRow> leftOut;
+};
+
+// Every row of one of the register's tables (RegisterTables()), by id, for a copy into another
+// store: the id first, then the table's columns, each value in its exact text (a count in digits, a
+// figure in the shortest text that reads back as the same number), or nothing for NULL.
+struct TableRows {
+    const RegisterTable* table = nullptr;
+    std::vector<std::vector<std::optional<std::string>>> rows;
 };
 
 struct LogQuery {
@@ -162,6 +171,11 @@ public:
     // is told of a correction that gave a run a speed above the limit in force for it.
     basics::Result<std::vector<std::string>, ImportRefusal> importLog(std::span<const LogEntry> entries,
                                                                       rotorlog::Instant now);
+
+    // Every row of every register table, in one read: the register as it is kept, for store copy,
+    // which first holds every row to the checks of list() and runs(). Empty tables where the file has
+    // no register yet.
+    Outcome<std::vector<TableRows>> everyRow() const;
 
 private:
     std::filesystem::path file_;

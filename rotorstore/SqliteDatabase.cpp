@@ -63,6 +63,11 @@ bool SqliteStatement::isNumber(int column) const
     return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
 }
 
+bool SqliteStatement::isInteger(int column) const
+{
+    return sqlite3_column_type(statement_, column) == SQLITE_INTEGER;
+}
+
 bool SqliteStatement::isText(int column) const
 {
     return sqlite3_column_type(statement_, column) == SQLITE_TEXT;

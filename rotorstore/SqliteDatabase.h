@@ -34,6 +34,7 @@ public:
 
     bool isNull(int column) const;
     bool isNumber(int column) const; // an integer or a real
+    bool isInteger(int column) const;
     bool isText(int column) const;
     double real(int column) const;
     std::optional<double> optionalReal(int column) const;

@@ -5,6 +5,7 @@
 #include "basics/AsciiText.h"
 #include "rotorstore/PlannerRotorsOf.h"
 #include "rotorstore/RotorCsv.h"
+#include "storechoice/RegisterStore.h"
 
 namespace rotaglen::storechoice {
 
@@ -17,6 +18,7 @@ public:
     StoreKind kind() const override { return StoreKind::Lab; }
     const std::filesystem::path* labFile() const override { return &store_.path(); }
     std::string shown() const override { return store_.path().string(); }
+    std::unique_ptr<RegisterStore> openRegister() const override { return OpenRegister(store_.path().string()); }
     Outcome<StoreRead> read() const override { return store_.read(); }
     Outcome<std::optional<MyRotor>> named(std::string_view name) const override { return store_.named(name); }
     Status readable() const override { return store_.readable(); }
@@ -50,11 +52,12 @@ private:
 
 class Facility final : public MyRotorsStore {
 public:
-    explicit Facility(std::string conninfo) : store_(std::move(conninfo)) {}
+    explicit Facility(std::string conninfo) : conninfo_(conninfo), store_(std::move(conninfo)) {}
 
     StoreKind kind() const override { return StoreKind::Facility; }
     const std::filesystem::path* labFile() const override { return nullptr; }
     std::string shown() const override { return store_.shown(); }
+    std::unique_ptr<RegisterStore> openRegister() const override { return OpenRegister(conninfo_); }
     Outcome<StoreRead> read() const override { return store_.read(); }
     Outcome<std::optional<MyRotor>> named(std::string_view name) const override { return store_.named(name); }
     Status readable() const override { return store_.readable(); }
@@ -72,6 +75,7 @@ public:
     }
 
 private:
+    std::string conninfo_;
     pgstore::FacilityRotors store_;
 };
 

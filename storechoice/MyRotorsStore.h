@@ -26,6 +26,8 @@
 
 namespace rotaglen::storechoice {
 
+class RegisterStore;
+
 using rotorstore::MyRotor;
 using rotorstore::Outcome;
 using rotorstore::Status;
@@ -40,7 +42,8 @@ enum class StoreKind {
 inline constexpr std::string_view kStoreVariable = "ROTAGLEN_STORE";
 
 // What a window polls to notice that another program or PC changed the store: equal stamps, the
-// same rotors. The SQLite file's stamp, or the facility's count of changes.
+// same rotors, serials and runs. The SQLite file's stamp, or the facility's count of changes with
+// its last log entry and inspection.
 using StoreStamp = std::variant<rotorstore::ChangeStamp, pgstore::FacilityStamp>;
 
 // Why the stamp's store cannot be read now, "" when it can.
@@ -56,6 +59,8 @@ public:
     virtual const std::filesystem::path* labFile() const = 0;
     // The store as messages name it: the file's path, or the connection string without its password.
     virtual std::string shown() const = 0;
+    // The register of serials and the run log kept in the same store, beside these rotors.
+    virtual std::unique_ptr<RegisterStore> openRegister() const = 0;
 
     // As RotorStore's calls of the same names, on either kind.
     virtual Outcome<StoreRead> read() const = 0;

@@ -1,7 +1,9 @@
 #include "storechoice/StoreAdmin.h"
 
 #include "pgstore/Connection.h"
+#include "pgstore/FacilityRegister.h"
 #include "pgstore/FacilitySchema.h"
+#include "rotorstore/RotorRegister.h"
 #include "rotorstore/RotorRows.h"
 #include "rotorstore/RotorStore.h"
 #include "rotorstore/StoreFile.h"
@@ -109,6 +111,16 @@ Outcome<Upgrade> MakeLabCurrent(const std::filesystem::path& path)
     return Upgrade{contents.empty ? 0 : contents.format, rotorstore::kStoreFormat};
 }
 
+Failure LostRows(const std::string& shown, const std::vector<rotorstore::LeftOutRow>& leftOut)
+{
+    return Failure{Problem::StoreUnreadable,
+                   shown + ": store copy refused: " + std::to_string(leftOut.size()) +
+                       (leftOut.size() == 1 ? " row is" : " rows are") +
+                       " left out, and would be lost; correct or remove them first (the first: " +
+                       leftOut.front().reason + ")",
+                   std::nullopt, std::nullopt};
+}
+
 } // namespace
 
 Outcome<StoreSummary> CheckStore(std::string_view named)
@@ -158,18 +170,27 @@ Outcome<Upgrade> UpgradeStore(std::string_view named)
     return MakeLabCurrent(path);
 }
 
-Outcome<std::size_t> CopyStore(std::string_view from, std::string_view to)
+Outcome<std::size_t> CopyStore(std::string_view from, std::string_view to, rotorlog::Instant now)
 {
     const auto source = OpenStore(from);
     TRY_ASSIGN(const StoreRead read, source->read());
     if (!read.leftOut.empty())
-        return Failure{Problem::StoreUnreadable,
-                       source->shown() + ": store copy refused: " + std::to_string(read.leftOut.size()) +
-                           (read.leftOut.size() == 1 ? " row is" : " rows are") +
-                           " left out, and would be lost; correct or remove them first (the first: " +
-                           read.leftOut.front().reason + ")",
-                       std::nullopt, std::nullopt};
-    return OpenStore(to)->addAllToEmpty(read.rotors);
+        return LostRows(source->shown(), read.leftOut);
+    if (!NamesFacilityStore(to) || NamesFacilityStore(from))
+        return OpenStore(to)->addAllToEmpty(read.rotors);
+    // A lab's file into the facility's store: its register and log too, every row first held to the
+    // checks the register's reads make, so that nothing the lab's file leaves out is copied or lost.
+    const rotorstore::RotorRegister labRegister(LabPath(from));
+    TRY_ASSIGN(const rotorstore::RegisterRead serials, labRegister.list(now));
+    TRY_ASSIGN(const rotorstore::LogRead runs, labRegister.runs());
+    std::vector<rotorstore::LeftOutRow> leftOut = serials.leftOut;
+    leftOut.insert(leftOut.end(), runs.leftOut.begin(), runs.leftOut.end());
+    if (!leftOut.empty())
+        return LostRows(source->shown(), leftOut);
+    TRY_ASSIGN(const std::vector<rotorstore::TableRows> rows, labRegister.everyRow());
+    return pgstore::FacilityRotors(std::string(to)).addAllToEmpty(read.rotors, [&](pgstore::Connection& connection) {
+        return pgstore::FacilityRegister::AddRows(connection, rows);
+    });
 }
 
 } // namespace rotaglen::storechoice

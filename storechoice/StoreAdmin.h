@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rotorlog/LogDates.h"
 #include "rotorstore/StoreOutcome.h"
 #include "storechoice/MyRotorsStore.h"
 
@@ -44,7 +45,11 @@ struct Upgrade {
 Outcome<Upgrade> UpgradeStore(std::string_view named);
 
 // Every rotor of `from` added to `to` in one transaction on `to`, or none: refused when `to`
-// already holds rotors, and when `from` holds rows a read leaves out, which a copy would lose.
-Outcome<std::size_t> CopyStore(std::string_view from, std::string_view to);
+// already holds rotors, and when `from` holds rows a read leaves out, which a copy would lose. A
+// lab's file copied into the facility's store takes its register of serials, their life rules,
+// inspections and run log with it, in the same transaction, under the same ids and run numbers;
+// refused too when the facility's register holds anything. `now` is the time the register's rows
+// are read at (a read works out each serial's status).
+Outcome<std::size_t> CopyStore(std::string_view from, std::string_view to, rotorlog::Instant now);
 
 } // namespace rotaglen::storechoice

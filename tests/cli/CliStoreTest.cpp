@@ -82,8 +82,40 @@ TEST_F(CliFacilityStore, ACopyListsTheSameRotorsByteForByteFromEitherStore)
     const Ran checked = run({"store", "check", "--store", uri()});
     ASSERT_EQ(checked.status, 0) << checked.err;
     EXPECT_EQ(checked.out, "store: " + uri() +
-                               "\nkind: the facility's store, a PostgreSQL database\nformat: 3 (this program's)\n"
+                               "\nkind: the facility's store, a PostgreSQL database\nformat: 4 (this program's)\n"
                                "schema: this program's\nrotors: 3\nrows left out: 0\n");
+}
+
+TEST_F(CliFacilityStore, StoreInitTwiceSaysOnlyItsOwnLine)
+{
+    const Ran first = init();
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+    // The server's notices (a role made already, a member already) are libpq's to print unless the
+    // program takes them: a second init on the same server says one line of its own, and nothing else.
+    const Ran second = init();
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.err, "");
+    EXPECT_EQ(Lines(second.out).size(), 1u) << second.out;
+    AsSuperuser("CREATE DATABASE other");
+    const std::string other = "postgresql:///other?host=" + server().socketFolder().string() + "&user=" +
+                              std::string(PostgresServer::kSuperuser);
+    const Ran elsewhere = run({"store", "init", "--store", other});
+    EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
+    EXPECT_EQ(elsewhere.err, "");
+    EXPECT_EQ(elsewhere.out, "made the store " + other + "\n");
+}
+
+TEST_F(CliFacilityStore, AWarningOfTheServersIsOneLineNamingTheStore)
+{
+    ASSERT_EQ(init().status, 0);
+    // A trigger of the facility's own that warns, as a server's extension or administrator may.
+    AsSuperuser("CREATE FUNCTION public.warn() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE WARNING "
+                "'the disk is nearly full' USING DETAIL = 'a second line'; RETURN NULL; END$$; "
+                "CREATE TRIGGER warn AFTER INSERT ON rotaglen.rotor FOR EACH STATEMENT EXECUTE FUNCTION public.warn()");
+    const Ran added = run({"rotor", "add", "Lab Z", "--max-speed", "9000", "--r-max", "60", "--store", uri()});
+    EXPECT_EQ(added.status, 0) << added.err;
+    EXPECT_EQ(added.err, uri() + ": the facility's server warns: the disk is nearly full\n");
 }
 
 TEST_F(CliFacilityStore, ACopyTheTargetRefusesLeavesItAsItWas)

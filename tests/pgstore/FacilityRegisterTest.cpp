@@ -228,6 +228,10 @@ const Sent kSent[] = {
     {"boss", "UPDATE rotaglen.log_entry SET rpm = 1000", "permission denied for table log_entry"},
     {"boss", "DELETE FROM rotaglen.inspection", "permission denied for table inspection"},
     {"boss", "UPDATE rotaglen.serial SET retired = 1, retired_reason = 'worn' WHERE id = 1", ""},
+    // Nor a serial's model, or the model's maximum speed its runs are held to.
+    {"boss", "UPDATE rotaglen.serial SET model_max_rpm = 99000 WHERE id = 1", "permission denied for table serial"},
+    {"boss", "UPDATE rotaglen.serial SET model = 'SW 55Ti', folded_model = 'sw 55ti' WHERE id = 1",
+     "permission denied for table serial"},
 };
 
 TEST_F(FacilityRegisterTest, HoldsEveryRoleToItsRightsAsPsqlSendsThem)
@@ -359,7 +363,7 @@ TEST_F(FacilityRegisterTest, AStoreOfTheFormatBeforeTheRegisterHasNoneUntilUpgra
     const auto added = facility.add(Serial("A1"));
     ASSERT_FALSE(added);
     EXPECT_EQ(added.error().reason, facility.shown() + ": cannot change the register: the store has no register of "
-                                                       "serials yet; store upgrade brings it to format 3");
+                                                       "serials yet; store upgrade brings it to format 4");
     auto connection = Connection::Open(conninfo());
     ASSERT_TRUE(connection);
     const auto upgraded = UpgradeStore(connection.value());

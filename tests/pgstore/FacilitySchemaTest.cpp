@@ -147,7 +147,7 @@ const ForeignCase kForeignCases[] = {
     {"AnotherFormat",
      "CREATE SCHEMA rotaglen; CREATE TABLE rotaglen.store_format (format int); "
      "INSERT INTO rotaglen.store_format VALUES (7)",
-     "store init refused: the database \"facility\" is a Rotaglen store of format 7, not of format 3, the "
+     "store init refused: the database \"facility\" is a Rotaglen store of format 7, not of format 4, the "
      "one this "
      "program makes; it is left as it is"},
     {"ARoleOfOurNameThatLogsIn", "CREATE ROLE rotaglen_user LOGIN",

@@ -150,14 +150,14 @@ TEST_F(BothStores, AFirstFormatFacilityStoreIsReadOnlyUntilUpgraded)
 {
     const auto& facility = stores[1];
     ASSERT_TRUE(facility->add(Minimal("Lab A")));
-    AsSuperuser("DROP TRIGGER count_change ON rotaglen.rotor; DROP FUNCTION rotaglen.count_change(); "
+    AsSuperuser("DROP FUNCTION rotaglen.count_change() CASCADE; "
                 "DROP TABLE rotaglen.store_changes; UPDATE rotaglen.store_format SET format = 1");
     ASSERT_EQ(facility->rotors().value().size(), 1u);
     const auto refused = facility->add(Minimal("Lab B"));
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().reason,
               facility->shown() + ": cannot change the facility's rotors: the store is of format 1, and only "
-                                  "read until store upgrade brings it to format 3");
+                                  "read until store upgrade brings it to format 4");
     EXPECT_NE(StampProblem(facility->changeStamp()), "");
 
     auto connection = pgstore::Connection::Open(conninfo());

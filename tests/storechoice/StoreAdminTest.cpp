@@ -97,7 +97,7 @@ TEST_F(StoreAdmin, ACopyThatWouldLoseARowIsRefusedBeforeAnythingIsWritten)
     ASSERT_TRUE(InitStore(uri()));
     ASSERT_TRUE(OpenStore(uri())->add(MyRotor{"Lab A", 12000, {}, 80}));
     AsSuperuser("INSERT INTO rotaglen.rotor (name, max_speed_rpm, r_max_mm, folded_name) VALUES ('Lab N', -5, 80, 'labn')");
-    const auto copied = CopyStore(uri(), lab().string());
+    const auto copied = CopyStore(uri(), lab().string(), rotorlog::Instant{});
     ASSERT_FALSE(copied);
     EXPECT_TRUE(copied.error().reason.starts_with(OpenStore(uri())->shown() +
                                                    ": store copy refused: 1 row is left out, and would be lost"))

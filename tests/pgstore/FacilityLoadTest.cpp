@@ -154,8 +154,9 @@ TEST_F(FacilityLoadTest, TwentyPcsLoggingThroughKillsAndARestartLoseAndDoubleNot
     for (int client = 0; client < kClients; ++client) {
         int status = 0;
         ::waitpid(clients[client], &status, 0);
-        if (!killed.contains(client))
+        if (!killed.contains(client)) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "client " << client;
+        }
     }
 
     std::map<long long, std::string> reported;
@@ -203,8 +204,9 @@ TEST_F(FacilityLoadTest, TwentyPcsLoggingThroughKillsAndARestartLoseAndDoubleNot
         const auto shown = manager.show(serial, kNow);
         ASSERT_TRUE(shown) << shown.error().reason;
         EXPECT_EQ(shown->status.runs, count) << serial;
-        if (std::string(serial) == "L1")
+        if (std::string(serial) == "L1") {
             EXPECT_LE(count, kLimit) << "the limit was passed";
+        }
     }
 }
 

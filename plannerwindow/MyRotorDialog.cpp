@@ -164,10 +164,7 @@ QWidget* MyRotorDialog::input(Field field) const
     return nullptr;
 }
 
-FieldBox* MyRotorDialog::box(Field field) const
-{
-    return field == Field::Kind ? nullptr : static_cast<FieldBox*>(input(field));
-}
+FieldBox* MyRotorDialog::box(Field field) const { return qobject_cast<FieldBox*>(input(field)); }
 
 void MyRotorDialog::showProblem(const std::optional<Failure>& failure)
 {

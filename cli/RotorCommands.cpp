@@ -279,6 +279,51 @@ void SetUpImport(CLI::App* sub, CommandSet& commands)
     });
 }
 
+// A column of `rotor export`'s table and JSON, keyed as the CSV export heads it, and its cell of a
+// rotor. Every field is named, so a field added to a rotor stops this from compiling until the
+// export writes it.
+planner::ColumnOf<MyRotor> ExportColumn(Field field)
+{
+    using Member = std::optional<double> MyRotor::*;
+    const auto figure = [](std::optional<double> value) {
+        return value ? Cell::Number(rotorstore::FigureText(*value)) : Cell::None();
+    };
+    const auto figureOf = [figure](Member member) {
+        return [figure, member](const MyRotor& rotor) { return figure(rotor.*member); };
+    };
+    const auto column = [field](std::string heading, bool figures = false) {
+        return planner::AnswerColumn{std::string(rotorstore::FieldKey(field)), std::move(heading), figures};
+    };
+    switch (field) {
+    case Field::Name:
+        return {column("Rotor"), [](const MyRotor& rotor) { return Cell::Text(rotor.name); }};
+    case Field::MaxSpeed:
+        return {column("Max speed (rpm)"), [figure](const MyRotor& rotor) { return figure(rotor.maxSpeedRpm); }};
+    case Field::MaxRcf:
+        return {column("Max RCF (x g)"), figureOf(&MyRotor::maxRcfG)};
+    case Field::RMax:
+        return {column("R max (mm)"), [figure](const MyRotor& rotor) { return figure(rotor.rMaxMm); }};
+    case Field::RMin:
+        return {column("R min (mm)"), figureOf(&MyRotor::rMinMm)};
+    case Field::RAv:
+        return {column("R av (mm)"), figureOf(&MyRotor::rAvMm)};
+    case Field::Tubes:
+        return {column("Tubes x vol (ml)"),
+                [](const MyRotor& rotor) { return rotor.tubes ? Cell::Text(*rotor.tubes) : Cell::None(); }};
+    case Field::Capacity:
+        return {column("Capacity (ml)", true), figureOf(&MyRotor::capacityMl)};
+    case Field::KFactor:
+        return {column("k factor", true), figureOf(&MyRotor::kFactor)};
+    case Field::Kind:
+        return {column("Kind"), [](const MyRotor& rotor) {
+                    return rotor.kind == planner::RotorKind::Unknown
+                               ? Cell::None()
+                               : Cell::Text(std::string(planner::RotorKindName(rotor.kind)));
+                }};
+    }
+    return {column(std::string(rotorstore::FieldLabel(field))), [](const MyRotor&) { return Cell::None(); }};
+}
+
 void SetUpExport(CLI::App* sub, CommandSet& commands)
 {
     const CommandSet* set = &commands;
@@ -293,28 +338,12 @@ void SetUpExport(CLI::App* sub, CommandSet& commands)
         // The CSV is the store's own, so that what is exported imports again as it was.
         if (*format == OutputFormat::Csv)
             return CommandOutput{rotorstore::RotorsCsv(rotors), leftOut};
-        Report report({{"rotor", "Rotor"},
-                       {"max_speed", "Max speed (rpm)"},
-                       {"max_rcf", "Max RCF (x g)"},
-                       {"r_max", "R max (mm)"},
-                       {"r_min", "R min (mm)"},
-                       {"r_av", "R av (mm)"},
-                       {"tubes", "Tubes x vol (ml)"},
-                       {"capacity", "Capacity (ml)", true},
-                       {"k_factor", "k factor", true},
-                       {"kind", "Kind"}});
-        const auto figure = [](std::optional<double> value) {
-            return value ? Cell::Number(rotorstore::FigureText(*value)) : Cell::None();
-        };
-        for (const MyRotor& rotor : rotors) {
-            report.addRow({Cell::Text(rotor.name), figure(rotor.maxSpeedRpm), figure(rotor.maxRcfG),
-                           figure(rotor.rMaxMm), figure(rotor.rMinMm), figure(rotor.rAvMm),
-                           rotor.tubes ? Cell::Text(*rotor.tubes) : Cell::None(), figure(rotor.capacityMl),
-                           figure(rotor.kFactor),
-                           rotor.kind == planner::RotorKind::Unknown
-                               ? Cell::None()
-                               : Cell::Text(std::string(planner::RotorKindName(rotor.kind)))});
-        }
+        std::vector<planner::ColumnOf<MyRotor>> columns;
+        for (const Field field : rotorstore::kCsvFields)
+            columns.push_back(ExportColumn(field));
+        Report report(planner::ColumnsOf(columns));
+        for (const MyRotor& rotor : rotors)
+            report.addRow(planner::CellsOf(columns, rotor));
         return CommandOutput{report.write(*format, false), leftOut};
     });
 }

@@ -34,6 +34,10 @@ constexpr std::string_view kNotAllowed = "42501";
 
 template <class Member> using ValueOf = std::remove_cvref_t<decltype(std::declval<MyRotor&>().*Member{})>;
 
+// The facility's rotor table has every column up to the kind: one of a later store format is not in
+// it, and selecting it would fail every read until the facility's schema and this select know it.
+static_assert(rotorstore::kNewestRotorColumnFormat == 2, "a rotor column the facility's table lacks");
+
 // Every column of a rotor, in rotorstore's order, then the row's id and folded name.
 const std::string& SelectRotorsSql()
 {

@@ -36,6 +36,16 @@ constexpr FieldShown kShown[] = {
 };
 static_assert(std::size(kShown) == std::size(kFields));
 
+// The boxes are kept by the field's number, which is its place in kFields.
+constexpr bool FieldsAreNumberedInOrder()
+{
+    for (std::size_t i = 0; i < std::size(kFields); ++i)
+        if (kFields[i] != static_cast<Field>(i))
+            return false;
+    return true;
+}
+static_assert(FieldsAreNumberedInOrder());
+
 std::string Text(const FieldBox* box) { return box->text().toStdString(); }
 
 QString KindWord(planner::RotorKind kind)
@@ -133,6 +143,29 @@ MyRotorTexts MyRotorDialog::texts() const
                                                             : std::string(planner::RotorKindName(kind))};
 }
 
+QWidget* MyRotorDialog::input(Field field) const
+{
+    // Every field is named, so that a field added to a rotor stops this from compiling until the
+    // dialog has a place where the user gives it.
+    switch (field) {
+    case Field::Name:
+    case Field::MaxSpeed:
+    case Field::MaxRcf:
+    case Field::RMax:
+    case Field::RMin:
+    case Field::RAv:
+    case Field::Tubes:
+    case Field::Capacity:
+    case Field::KFactor:
+        return boxes_[std::size_t(field)];
+    case Field::Kind:
+        return kind_;
+    }
+    return nullptr;
+}
+
+FieldBox* MyRotorDialog::box(Field field) const { return qobject_cast<FieldBox*>(input(field)); }
+
 void MyRotorDialog::showProblem(const std::optional<Failure>& failure)
 {
     for (FieldBox* box : boxes_)
@@ -141,8 +174,8 @@ void MyRotorDialog::showProblem(const std::optional<Failure>& failure)
     note_->setVisible(false);
     if (failure) {
         const QString reason = ToQString(failure->reason);
-        if (failure->field && *failure->field != Field::Kind) {
-            box(*failure->field)->mark(reason);
+        if (FieldBox* marked = failure->field ? box(*failure->field) : nullptr) {
+            marked->mark(reason);
         } else {
             note_->setText(reason);
             note_->setVisible(true);
@@ -177,8 +210,7 @@ void MyRotorDialog::trySave()
     }
     showProblem(saved.error());
     if (saved.error().field)
-        (*saved.error().field == Field::Kind ? static_cast<QWidget*>(kind_) : box(*saved.error().field))
-            ->setFocus(Qt::OtherFocusReason);
+        input(*saved.error().field)->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace rotaglen::plannerwindow

@@ -28,8 +28,8 @@ public:
     MyRotorDialog(const QString& title, const QString& saveText, const rotorstore::MyRotorTexts& texts,
                   Save save, QWidget* parent);
 
-    // The box of a field of rotorstore::kFields; the kind is chosen in kindBox().
-    FieldBox* box(rotorstore::Field field) const { return boxes_[std::size_t(field)]; }
+    // The box of a field of rotorstore::kFields; none for the kind, which is chosen in kindBox().
+    FieldBox* box(rotorstore::Field field) const;
     // The kinds rotaglen-cli rotor add --kind takes, by their words, preset to the rotor's.
     QComboBox* kindBox() const { return kind_; }
     QLabel* note() const { return note_; }
@@ -42,6 +42,8 @@ public:
 private:
     void showProblem(const std::optional<rotorstore::Failure>& failure);
     void recheck();
+    // Where the user gives this field: its box, or the kind's list.
+    QWidget* input(rotorstore::Field field) const;
 
     Save save_;
     bool tried_ = false; // once the user has tried to save, the marks follow the typing

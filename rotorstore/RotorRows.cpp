@@ -50,6 +50,15 @@ constexpr bool EveryFieldHasOneColumn()
 }
 static_assert(EveryFieldHasOneColumn(), "every field of a rotor needs exactly one column in kColumns");
 
+constexpr int NewestColumnFormat()
+{
+    int newest = 1;
+    for (const RotorColumn& column : kColumns)
+        newest = column.sinceFormat > newest ? column.sinceFormat : newest;
+    return newest;
+}
+static_assert(NewestColumnFormat() == kNewestRotorColumnFormat, "a new column moves kNewestRotorColumnFormat");
+
 // A member added to MyRotor stops this from compiling until it is given a Field and a column above.
 [[maybe_unused]] void EveryMemberIsAField(const MyRotor& rotor)
 {

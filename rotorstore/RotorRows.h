@@ -32,6 +32,10 @@ struct RotorColumn {
     int sinceFormat = 1; // the first store format whose table has it
 };
 
+// The first store format with every one of RotorColumns(): the facility's store, which keeps the
+// same columns in a table of its own, holds its table to it.
+inline constexpr int kNewestRotorColumnFormat = 2;
+
 // One column for every field of a rotor, in the order the statements bind them. The table also has
 // the row's id and the folded name the rotor is found by (FoldedRotorName of its name), which are
 // no field of a rotor.

@@ -856,6 +856,8 @@ TEST_F(MyRotorsTest, TheDialogsFieldsAreNamedReachedByKeyAndInOrder)
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), dialog->kindBox());
+    // The kind has no box of its own: asking for one gives none, not whatever lies past the boxes.
+    EXPECT_EQ(dialog->box(Field::Kind), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), dialog->saveButton());
     // Qt on Linux gives a combo box's current text as its accessible name and its caption by relation.

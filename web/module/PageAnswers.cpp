@@ -785,6 +785,18 @@ constexpr std::pair<Field, std::string MyRotorTexts::*> kOwnTexts[] = {
     {Field::Tubes, &MyRotorTexts::tubes},     {Field::Capacity, &MyRotorTexts::capacity},
     {Field::KFactor, &MyRotorTexts::kFactor}, {Field::Kind, &MyRotorTexts::kind}};
 
+// A field the page's answers left out of its texts would be lost on every check, import and edit.
+constexpr bool EveryOwnTextInItsPlace()
+{
+    if (std::size(kOwnTexts) != std::size(rotorstore::kCsvFields))
+        return false;
+    for (std::size_t i = 0; i < std::size(kOwnTexts); ++i)
+        if (kOwnTexts[i].first != rotorstore::kCsvFields[i])
+            return false;
+    return true;
+}
+static_assert(EveryOwnTextInItsPlace(), "every field of a rotor needs its text in kOwnTexts, in the CSV's order");
+
 ordered_json TextsJson(const MyRotor& rotor)
 {
     const MyRotorTexts texts = rotorstore::TextsOf(rotor);

@@ -239,28 +239,50 @@ Form Balance()
     return form;
 }
 
-// The lab's own rotor, by the names its CSV export and the command line's JSON give its figures.
+// A box of the lab's own rotor's form, named as its CSV export and the command line's JSON name the
+// field. Each field is named in the switch, so a field added to a rotor stops this from compiling
+// until the page asks for it.
+FormBox OwnRotorBox(Field field)
+{
+    const std::string key(FieldKey(field));
+    switch (field) {
+    case Field::Name:
+        return Needed(Of(BoxKind::Text, Figure(key, "Name")));
+    case Field::MaxSpeed:
+        return Needed(Figure(key, "Max speed", "rpm"));
+    case Field::MaxRcf:
+        return Figure(key, "Max RCF", "x g");
+    case Field::RMax:
+        return Needed(Figure(key, "R max", "mm"));
+    case Field::RMin:
+        return Figure(key, "R min", "mm");
+    case Field::RAv:
+        return Figure(key, "R av", "mm");
+    case Field::Tubes:
+        return Of(BoxKind::Text, Figure(key, "Tubes x vol", "ml"));
+    case Field::Capacity:
+        return Figure(key, "Capacity", "ml");
+    case Field::KFactor:
+        return Figure(key, "k factor");
+    case Field::Kind:
+        return Choice(key, "Kind",
+                      {{"", "unknown"},
+                       {"fixed-angle", "fixed-angle"},
+                       {"swinging-bucket", "swinging-bucket"},
+                       {"vertical", "vertical"},
+                       {"near-vertical", "near-vertical"}});
+    }
+    return Figure(key, key);
+}
+
+// The lab's own rotor: a box for every field, in the order of its CSV export.
 Form MyRotor()
 {
-    const auto key = [](Field field) { return std::string(FieldKey(field)); };
     Form form = Named("own", {"own.check"});
-    form.boxes = {Needed(Of(BoxKind::Text, Figure(key(Field::Name), "Name"))),
-                  Needed(Figure(key(Field::MaxSpeed), "Max speed", "rpm")),
-                  Figure(key(Field::MaxRcf), "Max RCF", "x g"),
-                  Needed(Figure(key(Field::RMax), "R max", "mm")),
-                  Figure(key(Field::RMin), "R min", "mm"),
-                  Figure(key(Field::RAv), "R av", "mm"),
-                  Of(BoxKind::Text, Figure(key(Field::Tubes), "Tubes x vol", "ml")),
-                  Figure(key(Field::Capacity), "Capacity", "ml"),
-                  Figure(key(Field::KFactor), "k factor"),
-                  Choice(key(Field::Kind), "Kind",
-                         {{"", "unknown"},
-                          {"fixed-angle", "fixed-angle"},
-                          {"swinging-bucket", "swinging-bucket"},
-                          {"vertical", "vertical"},
-                          {"near-vertical", "near-vertical"}})};
+    for (const Field field : rotorstore::kCsvFields)
+        form.boxes.push_back(OwnRotorBox(field));
     form.sends.editing = "editing";
-    form.nameBox = key(Field::Name);
+    form.nameBox = FieldKey(Field::Name);
     return form;
 }
 

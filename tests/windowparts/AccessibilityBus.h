@@ -52,8 +52,18 @@ inline QDBusConnection AccessibilityBus()
     QDBusMessage ask =
         QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
                                        QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(ask);
-    const QString address = reply.arguments().value(0).toString();
+    // On a busy machine the session bus can be slow to start the accessibility bus it starts on
+    // first use, and answer the first question with an error: ask again until it gives an address.
+    const QDeadlineTimer deadline(60000);
+    QString address;
+    for (;;) {
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(ask);
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            address = reply.arguments().value(0).toString();
+        if (!address.isEmpty() || deadline.hasExpired())
+            break;
+        QThread::msleep(100);
+    }
     return QDBusConnection::connectToBus(address, QStringLiteral("a11y"));
 }
 
@@ -174,8 +184,10 @@ private:
 };
 
 // Polls until `done` holds or the time is up; the program answers on the bus from its own
-// event loop, in its own time. Events from the bus are taken in meanwhile.
-inline bool WaitUntil(const std::function<bool()>& done, int milliseconds = 10000)
+// event loop, in its own time. Events from the bus are taken in meanwhile. The time is long enough
+// for a program to start and reach the bus on a machine busy with other builds; a check that holds
+// waits only as long as it takes.
+inline bool WaitUntil(const std::function<bool()>& done, int milliseconds = 30000)
 {
     const QDeadlineTimer deadline(milliseconds);
     while (!deadline.hasExpired()) {

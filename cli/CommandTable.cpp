@@ -29,7 +29,7 @@ const Subcommand kToolSubcommands[] = {
      SetUpRegisterGroup},
     {"log", "Each serial's runs, checked against its limits before they are logged, and their corrections",
      SetUpLogGroup},
-    {"store", "The store My rotors are kept in, a SQLite file or the facility's PostgreSQL database: init, "
+    {"store", "The store My rotors, the register and the run log are kept in, a SQLite file or the facility's PostgreSQL database: init, "
               "check, upgrade, copy",
      SetUpStoreGroup},
 };

@@ -40,8 +40,8 @@ std::string Description()
 
 constexpr const char* kFooter =
     "Every subcommand takes --help. Numbers are plain decimals with \".\": 12000, 1.5, 1.2e4.\n"
-    "My rotors are kept where --store or ROTAGLEN_STORE says: a SQLite file, or the facility's PostgreSQL\n"
-    "database (postgresql://...).\n"
+    "My rotors, the register and the run log are kept where --store or ROTAGLEN_STORE says: a SQLite\n"
+    "file, or the facility's PostgreSQL database (postgresql://...).\n"
     "Exit status: 0 done; 1 refused by a rotor's limit or not computable for it; 2 bad usage.";
 
 void SetUpApp(CLI::App& app)
@@ -120,7 +120,7 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err,
     std::string storeNamed;
     CLI::Option* storeOption =
         app.add_option("--store", storeNamed,
-                       "Where My rotors are kept: a SQLite file's path, or a PostgreSQL URI "
+                       "Where My rotors, the register and the run log are kept: a SQLite file's path, or a PostgreSQL URI "
                        "(postgresql://...) for the facility's store; default $ROTAGLEN_STORE, else the "
                        "lab's file")
             ->type_name("STORE");

@@ -89,7 +89,9 @@ TEST_F(CliRegisterStore, ALabsWorkSaysTheSameOnEitherStore)
         const Ran fromLab = run(inLab, {});
         // The facility's store named by the environment, as a PC is set up for it.
         const Ran fromFacility = run(command, {"ROTAGLEN_STORE=" + uri()});
-        const std::string said = command[0] + " " + command[1] + " " + command[2];
+        std::string said;
+        for (const std::string& word : command)
+            said += (said.empty() ? "" : " ") + word;
         EXPECT_EQ(fromFacility.status, fromLab.status) << said << "\n" << fromFacility.err;
         EXPECT_EQ(fromFacility.out, fromLab.out) << said;
         EXPECT_EQ(fromFacility.err, fromLab.err) << said;
